@@ -1,0 +1,14 @@
+// The program block: the application, its title and the main window, then the message loop.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Edit Norvane"));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Edit Norvane"));
+    window.resize(900, 600);
+    window.show();
+    return app.exec();
+}

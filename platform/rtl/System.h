@@ -1,0 +1,29 @@
+#pragma once
+// The root of the run-time's object model: what the class library's TObject and TPersistent give the code above.
+
+#include <QString>
+#include <functional>
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    virtual QString ClassName() const;
+};
+
+class TPersistent : public TObject {
+public:
+    // Copies Source into this object; raises EConvertError when neither side knows the other.
+    virtual void Assign(const TPersistent* Source);
+
+protected:
+    virtual void AssignTo(TPersistent* Dest) const;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Days since 1899-12-30, the fraction being the time of day.
+using TDateTime = double;
