@@ -34,7 +34,8 @@ public:
     void FreeNotification(TComponent* AComponent);
     void RemoveFreeNotification(TComponent* AComponent);
 
-    int Tag = 0;
+    int Tag() const { return FTag; }
+    void SetTag(int Value) { FTag = Value; }
 
     // Called by the form loader once every property of the description is set.
     virtual void Loaded();
@@ -50,4 +51,5 @@ private:
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
     TComponentState FComponentState = 0;
+    int FTag = 0;
 };
