@@ -1,0 +1,171 @@
+#include "base/vtool.h"
+
+namespace {
+
+QString UpperOneForOne(const QString& S)
+{
+    QString Result = S;
+    for (QChar& C : Result)
+        C = C.toUpper();
+    return Result;
+}
+
+// Searches one text repeatedly, upper-cased once when the search ignores case.
+class TFinder {
+public:
+    TFinder(const QString& SubStr, const QString& S, bool CaseSensitive)
+        : FSub(CaseSensitive ? SubStr : UpperOneForOne(SubStr)), FText(CaseSensitive ? S : UpperOneForOne(S))
+    {
+    }
+
+    // 1-based position at or after StartAt, 0 when absent.
+    int Find(int StartAt) const
+    {
+        if (FSub.isEmpty())
+            return 0;
+        if (StartAt < 1)
+            StartAt = 1;
+        if (StartAt > FText.size())
+            return 0;
+        return static_cast<int>(FText.indexOf(FSub, StartAt - 1)) + 1;
+    }
+
+    int SubLength() const { return static_cast<int>(FSub.size()); }
+
+private:
+    QString FSub;
+    QString FText;
+};
+
+// Empty after trimming blanks and control characters.
+bool IsBlank(const QString& S)
+{
+    for (QChar C : S) {
+        if (C.unicode() > u' ')
+            return false;
+    }
+    return true;
+}
+
+int Length(const QString& S)
+{
+    return static_cast<int>(S.size());
+}
+
+} // namespace
+
+int PosStr(const QString& SubStr, const QString& S, int StartAt, bool CaseSensitive)
+{
+    return TFinder(SubStr, S, CaseSensitive).Find(StartAt);
+}
+
+QString GetToken(const QString& S, const QString& Delimiter, int Index, bool CaseSensitive)
+{
+    if (IsBlank(S))
+        return QString();
+    const TFinder Finder(Delimiter, S, CaseSensitive);
+    int Start = 1;
+    for (int I = 2; I <= Index; ++I) {
+        const int P = Finder.Find(Start);
+        if (P == 0)
+            return QString();
+        Start = P + Finder.SubLength();
+    }
+    int End = Finder.Find(Start);
+    if (End == 0)
+        End = Length(S) + 1;
+    return S.mid(Start - 1, End - Start);
+}
+
+QString CutToken(QString& S, const QString& Delimiter, bool CaseSensitive)
+{
+    if (IsBlank(S))
+        return QString();
+    const TFinder Finder(Delimiter, S, CaseSensitive);
+    const int P = Finder.Find(1);
+    if (P == 0) {
+        QString Result = S;
+        S.clear();
+        return Result;
+    }
+    QString Result = S.left(P - 1);
+    S.remove(0, P - 1 + Finder.SubLength());
+    return Result;
+}
+
+QString GetTextBetween(const QString& StartMarker, const QString& EndMarker, const QString& S, bool CaseSensitive,
+                       bool RemoveStartMarker)
+{
+    const int P1 = PosStr(StartMarker, S, 1, CaseSensitive);
+    if (P1 == 0)
+        return QString();
+    const int AfterStart = P1 + Length(StartMarker);
+    const int P2 = PosStr(EndMarker, S, AfterStart, CaseSensitive);
+    if (P2 == 0)
+        return QString();
+    const int From = RemoveStartMarker ? AfterStart : P1;
+    return S.mid(From - 1, P2 - From);
+}
+
+QString DeleteAllStr(const QString& SubStr, const QString& S, bool CaseSensitive)
+{
+    return StrReplace(SubStr, QString(), S, true, CaseSensitive);
+}
+
+QString StrReplace(const QString& OldPattern, const QString& NewPattern, const QString& S, bool ReplaceAll,
+                   bool CaseSensitive)
+{
+    const TFinder Finder(OldPattern, S, CaseSensitive);
+    QString Result;
+    int From = 1;
+    for (int P = Finder.Find(From); P > 0; P = Finder.Find(From)) {
+        Result += S.mid(From - 1, P - From);
+        Result += NewPattern;
+        From = P + Finder.SubLength();
+        if (!ReplaceAll)
+            break;
+    }
+    Result += S.mid(From - 1);
+    return Result;
+}
+
+QString ReplaceBetween(const QString& StartMarker, const QString& EndMarker, const QString& NewText, const QString& S,
+                       bool IncludeEndMarker, bool ReplaceAll, bool CaseSensitive)
+{
+    const TFinder Starts(StartMarker, S, CaseSensitive);
+    const TFinder Ends(EndMarker, S, CaseSensitive);
+    QString Result;
+    int From = 1;
+    for (int P1 = Starts.Find(From); P1 > 0; P1 = Starts.Find(From)) {
+        const int P2 = Ends.Find(P1 + Starts.SubLength());
+        if (P2 == 0)
+            break;
+        Result += S.mid(From - 1, P1 - From);
+        Result += NewText;
+        From = IncludeEndMarker ? P2 + Ends.SubLength() : P2;
+        if (!ReplaceAll)
+            break;
+    }
+    Result += S.mid(From - 1);
+    return Result;
+}
+
+bool ContainsWholeWord(const QString& Word, const QString& S, const QString& Delimiters, int AtPos)
+{
+    const auto IsDelimiter = [&Delimiters](QChar C) { return C.unicode() < 256 && Delimiters.contains(C); };
+    const TFinder Finder(Word, S, false);
+    int Start = AtPos != 0 ? AtPos : 1;
+    for (int P = Finder.Find(Start); P > 0; P = Finder.Find(Start)) {
+        if (AtPos > 0 && P != AtPos)
+            return false;
+        const int Last = P + Finder.SubLength() - 1;
+        const bool StartsWhole = P == 1 || IsDelimiter(S.at(P - 2));
+        const bool EndsWhole = Last == Length(S) || IsDelimiter(S.at(Last));
+        if (StartsWhole && EndsWhole)
+            return true;
+        if (AtPos > 0)
+            return false;
+        Start = Last + 1;
+    }
+    return false;
+}

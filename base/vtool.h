@@ -1,0 +1,31 @@
+#pragma once
+// The library's free routines: string searching and cutting with a case switch.
+// Positions are 1-based character indexes. Without CaseSensitive both texts are upper-cased one character for one,
+// so positions found stay valid in the original text.
+
+#include <QString>
+
+// Position of the first SubStr in S at or after StartAt (below 1 counts as 1); 0 when absent or SubStr is empty.
+int PosStr(const QString& SubStr, const QString& S, int StartAt, bool CaseSensitive);
+// The Index-th Delimiter-separated token of S (Index 0 and 1 both give the first); empty when S is blank or
+// there are fewer tokens.
+QString GetToken(const QString& S, const QString& Delimiter, int Index, bool CaseSensitive);
+// Returns the text before the first Delimiter and removes it, with the Delimiter, from S; without a Delimiter
+// returns all of S and empties it. A blank S gives an empty text and stays unchanged.
+QString CutToken(QString& S, const QString& Delimiter, bool CaseSensitive);
+// From the first StartMarker up to the first EndMarker behind it (the StartMarker included unless
+// RemoveStartMarker); empty when either marker is missing.
+QString GetTextBetween(const QString& StartMarker, const QString& EndMarker, const QString& S, bool CaseSensitive,
+                       bool RemoveStartMarker);
+// S without any non-overlapping occurrence of SubStr, scanning from the left.
+QString DeleteAllStr(const QString& SubStr, const QString& S, bool CaseSensitive);
+// Replaces the first (or every) OldPattern by NewPattern; the search resumes behind the inserted text.
+QString StrReplace(const QString& OldPattern, const QString& NewPattern, const QString& S, bool ReplaceAll,
+                   bool CaseSensitive);
+// Replaces the span from a StartMarker up to the next EndMarker (that too with IncludeEndMarker) by NewText,
+// once or for every pair; stops at the first StartMarker with no EndMarker behind it.
+QString ReplaceBetween(const QString& StartMarker, const QString& EndMarker, const QString& NewText, const QString& S,
+                       bool IncludeEndMarker, bool ReplaceAll, bool CaseSensitive);
+// True when Word occurs in S (without regard to case) bounded by delimiters or the ends of S. Each character of
+// Delimiters below code 256 is a delimiter. With AtPos above 0 only an occurrence starting exactly there counts.
+bool ContainsWholeWord(const QString& Word, const QString& S, const QString& Delimiters, int AtPos);

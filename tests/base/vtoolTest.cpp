@@ -1,0 +1,244 @@
+#include "base/vtool.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Q(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+} // namespace
+
+TEST(vtool, PosStr)
+{
+    const struct {
+        const char* Sub;
+        const char* S;
+        int StartAt;
+        bool CaseSensitive;
+        int Expected;
+    } Cases[] = {
+        {"b", "abcb", 1, true, 2},
+        {"B", "abcb", 3, false, 4},
+        {"B", "abcb", 1, true, 0},
+        {"b", "abcb", 0, true, 2},
+        {"b", "abcb", -5, true, 2},
+        {"b", "abcb", 4, true, 4},
+        {"b", "abcb", 5, true, 0},
+        {"b", "abcb", 99, true, 0},
+        {"", "abc", 1, true, 0},
+        {"", "abc", 1, false, 0},
+        {"a", "", 1, false, 0},
+        {"abcd", "abc", 1, true, 0},
+        {"msys", "MSysObjects", 1, false, 1},
+        // One character for one: the sharp s does not widen into "SS", so the position stays that of the original.
+        {"X", "\xc3\x9f" "x", 1, false, 2},
+        {"\xc3\xa9T\xc3\xa9", "caf\xc3\x89t\xc3\x89", 1, false, 4},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(PosStr(Q(C.Sub), Q(C.S), C.StartAt, C.CaseSensitive), C.Expected)
+            << C.Sub << " in " << C.S << " from " << C.StartAt;
+}
+
+TEST(vtool, GetToken)
+{
+    const struct {
+        const char* S;
+        const char* Delimiter;
+        int Index;
+        bool CaseSensitive;
+        const char* Expected;
+    } Cases[] = {
+        {"a;b;c", ";", 0, true, "a"},
+        {"a;b;c", ";", 1, true, "a"},
+        {"a;b;c", ";", 2, true, "b"},
+        {"a;b;c", ";", 3, true, "c"},
+        {"a;b;c", ";", 4, true, ""},
+        {"a;b;c", ";", -1, true, "a"},
+        {"  ", ";", 1, true, ""},
+        {"  ", ";", 3, true, ""},
+        {"", ";", 1, true, ""},
+        {" a ; b ", ";", 2, true, " b "},
+        {"a;;c", ";", 2, true, ""},
+        {"a;;c", ";", 3, true, "c"},
+        {"aXXbxxc", "xx", 2, false, "b"},
+        {"aXXbxxc", "xx", 2, true, "c"},
+        {"abc", "", 1, true, "abc"},
+        {"abc", "", 2, true, ""},
+        {"a<>b<>c", "<>", 3, true, "c"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(GetToken(Q(C.S), Q(C.Delimiter), C.Index, C.CaseSensitive), Q(C.Expected))
+            << C.S << " [" << C.Index << "]";
+}
+
+// Callers walk tokens 1, 2, ... until an empty one; that walk must end also past 255 tokens.
+TEST(vtool, GetTokenReachesBeyond255TokensAndEndsAfterTheLast)
+{
+    QStringList Items;
+    for (int I = 1; I <= 300; ++I)
+        Items << QString::number(I);
+    const QString S = Items.join(u';');
+    EXPECT_EQ(GetToken(S, Q(";"), 256, true), Q("256"));
+    EXPECT_EQ(GetToken(S, Q(";"), 300, true), Q("300"));
+    int Count = 0;
+    while (!GetToken(S, Q(";"), Count + 1, true).isEmpty() && Count < 1000)
+        ++Count;
+    EXPECT_EQ(Count, 300);
+}
+
+TEST(vtool, CutToken)
+{
+    const struct {
+        const char* S;
+        const char* Delimiter;
+        bool CaseSensitive;
+        const char* Expected;
+        const char* Rest;
+    } Cases[] = {
+        {"abc", ";", true, "abc", ""},
+        {"a;b;c", ";", true, "a", "b;c"},
+        {";b", ";", true, "", "b"},
+        {"a;", ";", true, "a", ""},
+        {"  ", ";", true, "", "  "},
+        {"", ";", true, "", ""},
+        {"aXbxc", "x", false, "a", "bxc"},
+        {"aXbxc", "x", true, "aXb", "c"},
+        {"a, b", ", ", true, "a", "b"},
+        {"abc", "", true, "abc", ""},
+    };
+    for (const auto& C : Cases) {
+        QString S = Q(C.S);
+        EXPECT_EQ(CutToken(S, Q(C.Delimiter), C.CaseSensitive), Q(C.Expected)) << C.S;
+        EXPECT_EQ(S, Q(C.Rest)) << C.S;
+    }
+}
+
+TEST(vtool, GetTextBetween)
+{
+    const struct {
+        const char* Start;
+        const char* End;
+        const char* S;
+        bool CaseSensitive;
+        bool RemoveStart;
+        const char* Expected;
+    } Cases[] = {
+        {"<", ">", "x<y>z", true, false, "<y"},
+        {"<", ">", "x<y>z", true, true, "y"},
+        {"<", ">", "x<yz", true, true, ""},
+        {"<", ">", "xy>z", true, true, ""},
+        {"<", ">", "x>a<y>z", true, true, "y"},
+        {"<", ">", "<>", true, true, ""},
+        {"<", ">", "<>", true, false, "<"},
+        {"", ">", "x<y>z", true, true, ""},
+        {"<", "", "x<y>z", true, true, ""},
+        {"<", ">", "", true, true, ""},
+        {"(", ")", "SUM(Price) x", false, true, "Price"},
+        {"[b]", "[/B]", "a[B]bold[/b]c", false, true, "bold"},
+        {"[b]", "[/B]", "a[B]bold[/b]c", true, true, ""},
+        {"aa", "a", "aaa", true, true, ""},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(GetTextBetween(Q(C.Start), Q(C.End), Q(C.S), C.CaseSensitive, C.RemoveStart), Q(C.Expected))
+            << C.S;
+}
+
+TEST(vtool, DeleteAllStr)
+{
+    const struct {
+        const char* Sub;
+        const char* S;
+        bool CaseSensitive;
+        const char* Expected;
+    } Cases[] = {
+        {"aa", "aaaa", true, ""},
+        {"aa", "aaa", true, "a"},
+        {"A", "abA", false, "b"},
+        {"A", "abA", true, "ab"},
+        {"", "abc", false, "abc"},
+        {"x", "", false, ""},
+        {" ", "1 000 000", false, "1000000"},
+        {"+", "+Name+Id", false, "NameId"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(DeleteAllStr(Q(C.Sub), Q(C.S), C.CaseSensitive), Q(C.Expected)) << C.Sub << " in " << C.S;
+}
+
+TEST(vtool, StrReplace)
+{
+    const struct {
+        const char* Old;
+        const char* New;
+        const char* S;
+        bool All;
+        bool CaseSensitive;
+        const char* Expected;
+    } Cases[] = {
+        {"a", "aa", "aaa", true, true, "aaaaaa"},
+        {"a", "aa", "aaa", false, true, "aaaa"},
+        {"", "x", "abc", true, true, "abc"},
+        {"b", "", "abcb", true, true, "ac"},
+        {"B", "x", "abcb", true, false, "axcx"},
+        {"B", "x", "abcb", true, true, "abcb"},
+        {"ab", "ba", "aabb", true, true, "abab"},
+        {"x", "y", "", true, true, ""},
+        {"abc", "Z", "ab", true, true, "ab"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(StrReplace(Q(C.Old), Q(C.New), Q(C.S), C.All, C.CaseSensitive), Q(C.Expected)) << C.S;
+}
+
+TEST(vtool, ReplaceBetween)
+{
+    const struct {
+        const char* Start;
+        const char* End;
+        const char* New;
+        const char* S;
+        bool IncludeEnd;
+        bool All;
+        const char* Expected;
+    } Cases[] = {
+        {"<", ">", "X", "a<b>c<d>e", true, true, "aXcXe"},
+        {"<", ">", "X", "a<b>c<d>e", true, false, "aXc<d>e"},
+        {"<", ">", "X", "a<b>c<d>e", false, true, "aX>cX>e"},
+        {"<", ">", "X", "a<b>c<d", true, true, "aXc<d"},
+        {"'", "'", "", "Name = 'x' AND Id = 'it''s'", true, true, "Name =  AND Id = "},
+        {"<", ">", "<>", "<a>", true, true, "<>"},
+        {"", ">", "X", "a<b>", true, true, "a<b>"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ReplaceBetween(Q(C.Start), Q(C.End), Q(C.New), Q(C.S), C.IncludeEnd, C.All, true), Q(C.Expected))
+            << C.S;
+}
+
+TEST(vtool, ContainsWholeWord)
+{
+    const struct {
+        const char* Word;
+        const char* S;
+        const char* Delimiters;
+        int AtPos;
+        bool Expected;
+    } Cases[] = {
+        {"cat", "concat cat", " ", 0, true},
+        {"cat", "concat", " ", 0, false},
+        {"cat", "cat dog", " ", 1, true},
+        {"cat", "cat dog", " ", 2, false},
+        {"CAT", "a cat", " ", 0, true},
+        {"cat", "cats", " ", 0, false},
+        {"Id", "(Id>5)", "()<>=", 0, true},
+        {"Id", "ID;Name", ";", 0, true},
+        {"", "abc", " ", 0, false},
+        {"cat", "", " ", 0, false},
+        {"cat", "x\xc4\x80" "cat", "\xc4\x80", 0, false},
+        {"cat", "cat dog cat", " ", 9, true},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ContainsWholeWord(Q(C.Word), Q(C.S), Q(C.Delimiters), C.AtPos), C.Expected) << C.Word << " in "
+                                                                                             << C.S;
+}
