@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   zbar-tools unrtf poppler-utils
   xvfb xauth fonts-dejavu-core
+  cups-client
 )
 
 missing=()

@@ -1,0 +1,47 @@
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+
+#include <gtest/gtest.h>
+
+TEST(DialogService, ScriptedMessagesAreRecordedAndAnswered)
+{
+    TScriptedDialogService Dialogs;
+    Dialogs.Answer(mrNo);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Save changes?"), mtConfirmation, {mbYes, mbNo, mbCancel}), mrNo);
+    // No answer left: cancelled, never blocking.
+    EXPECT_EQ(MessageDlg(QStringLiteral("Again?"), mtWarning, {mbYes, mbNo}), mrCancel);
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    const auto& First = Dialogs.Shown()[0];
+    EXPECT_EQ(First.Kind, TScriptedDialogService::dkMessage);
+    EXPECT_EQ(First.Text, QStringLiteral("Save changes?"));
+    EXPECT_EQ(First.DlgType, mtConfirmation);
+    EXPECT_EQ(First.Buttons, TMsgDlgButtons({mbYes, mbNo, mbCancel}));
+    EXPECT_TRUE(First.Answered);
+    EXPECT_FALSE(Dialogs.Shown()[1].Answered);
+}
+
+TEST(DialogService, OpenDialogTakesTheScriptedChoice)
+{
+    TScriptedDialogService Dialogs;
+    TScriptedDialogService::TAnswer A;
+    A.Files = QStringList {QStringLiteral("/data/new.mdb")};
+    A.FilterIndex = 2;
+    Dialogs.Answer(A);
+    TOpenDialog Dlg;
+    Dlg.SetFilter(QStringLiteral("Access|*.mdb;*.accdb|All|*.*"));
+    Dlg.SetInitialDir(QStringLiteral("/data"));
+    ASSERT_TRUE(Dlg.Execute());
+    EXPECT_EQ(Dlg.FileName(), QStringLiteral("/data/new.mdb"));
+    EXPECT_EQ(Dlg.FilterIndex(), 2);
+    EXPECT_EQ(Dialogs.Shown()[0].File.InitialDir, QStringLiteral("/data"));
+    Dialogs.Answer(mrCancel);
+    EXPECT_FALSE(Dlg.Execute());
+    EXPECT_EQ(Dlg.FileName(), QStringLiteral("/data/new.mdb"));
+}
+
+TEST(DialogService, FilterInQtForm)
+{
+    EXPECT_EQ(FilterToQt(QStringLiteral("Access|*.mdb;*.accdb|All|*.*")),
+              QStringLiteral("Access (*.mdb *.accdb);;All (*.*)"));
+    EXPECT_EQ(FilterToQt(QString()), QString());
+}
