@@ -1,9 +1,15 @@
 #pragma once
-// Exceptions of the run-time: every failure the code above raises derives from Exception.
+// Exceptions, text and file routines, conversions and format settings of the run-time.
+
+#include "platform/rtl/System.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <exception>
+#include <functional>
 
 class Exception : public std::exception {
 public:
@@ -28,7 +34,132 @@ public:
 
 class EConvertError : public Exception { using Exception::Exception; };
 class EInOutError : public Exception { using Exception::Exception; };
-class EFOpenError : public Exception { using Exception::Exception; };
-class EFCreateError : public Exception { using Exception::Exception; };
+class EOSError : public Exception { using Exception::Exception; };
+class EAssertionFailed : public Exception { using Exception::Exception; };
+class EAbstractError : public Exception { using Exception::Exception; };
+class EListError : public Exception { using Exception::Exception; };
+class EStringListError : public Exception { using Exception::Exception; };
+class EStreamError : public Exception { using Exception::Exception; };
+class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
+class EReadError : public EStreamError { using EStreamError::EStreamError; };
+class EWriteError : public EStreamError { using EStreamError::EStreamError; };
 
 [[noreturn]] void Abort();
+
+// ---- Format settings -------------------------------------------------------------------------------------------
+
+// The locale's number and date conventions. The global FormatSettings is what every conversion without explicit
+// settings uses; tests assign it to pin the conventions.
+struct TFormatSettings {
+    QChar DecimalSeparator = u'.';
+    QChar ThousandSeparator = u',';
+    QChar DateSeparator = u'/';
+    QChar TimeSeparator = u':';
+    QString ShortDateFormat = QStringLiteral("MM/dd/yyyy");
+    QString LongDateFormat = QStringLiteral("dddd, MMMM d, yyyy");
+    QString ShortTimeFormat = QStringLiteral("hh:nn");
+    QString LongTimeFormat = QStringLiteral("hh:nn:ss");
+    QString TimeAMString = QStringLiteral("AM");
+    QString TimePMString = QStringLiteral("PM");
+    std::array<QString, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<QString, 12> LongMonthNames{"January", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+    // Sunday first, as DayOfWeek counts.
+    std::array<QString, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::array<QString, 7> LongDayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    int TwoDigitYearCenturyWindow = 50;
+
+    // The invariant settings above.
+    static TFormatSettings Invariant() { return {}; }
+    // The settings of the user's locale (QLocale::system()).
+    static TFormatSettings Create();
+};
+
+extern TFormatSettings FormatSettings;
+
+// ---- Clock ---------------------------------------------------------------------------------------------------
+
+using TClock = std::function<TDateTime()>;
+// Replaces the clock behind Now/Date/Time; an empty function restores the system clock.
+void SetClock(TClock Clock);
+TDateTime Now();
+TDateTime Date();
+TDateTime Time();
+
+// TDateTime <-> Qt local date-time, to the millisecond.
+QDateTime DateTimeToQDateTime(TDateTime Value);
+TDateTime QDateTimeToDateTime(const QDateTime& Value);
+
+// ---- Text ----------------------------------------------------------------------------------------------------
+
+QString Trim(const QString& S);       // removes characters up to and including the blank at both ends
+QString TrimLeft(const QString& S);
+QString TrimRight(const QString& S);
+QString UpperCase(const QString& S);  // ASCII letters only
+QString LowerCase(const QString& S);
+QString AnsiUpperCase(const QString& S); // every letter, one character for one
+QString AnsiLowerCase(const QString& S);
+int CompareStr(const QString& S1, const QString& S2);
+int CompareText(const QString& S1, const QString& S2); // ASCII letters without regard to case
+bool SameText(const QString& S1, const QString& S2);
+int AnsiCompareText(const QString& S1, const QString& S2); // every letter without regard to case
+bool AnsiSameText(const QString& S1, const QString& S2);
+QString QuotedStr(const QString& S);
+QString AnsiQuotedStr(const QString& S, QChar Quote);
+
+// ---- Numbers -------------------------------------------------------------------------------------------------
+
+QString IntToStr(int64_t Value);
+int StrToInt(const QString& S);
+int StrToIntDef(const QString& S, int Default);
+bool TryStrToInt(const QString& S, int& Value);
+int64_t StrToInt64(const QString& S);
+bool TryStrToInt64(const QString& S, int64_t& Value);
+
+QString FloatToStr(double Value);
+QString FloatToStr(double Value, const TFormatSettings& Settings);
+double StrToFloat(const QString& S);
+double StrToFloat(const QString& S, const TFormatSettings& Settings);
+double StrToFloatDef(const QString& S, double Default);
+double StrToFloatDef(const QString& S, double Default, const TFormatSettings& Settings);
+bool TryStrToFloat(const QString& S, double& Value);
+bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings);
+
+// ---- Files ---------------------------------------------------------------------------------------------------
+
+QString IncludeTrailingPathDelimiter(const QString& S);
+QString ExcludeTrailingPathDelimiter(const QString& S);
+QString ExtractFilePath(const QString& FileName); // up to and including the last "/"
+QString ExtractFileName(const QString& FileName);
+QString ExtractFileExt(const QString& FileName);  // with its dot, empty when none
+QString ChangeFileExt(const QString& FileName, const QString& Extension);
+bool FileExists(const QString& FileName);
+bool DirectoryExists(const QString& Directory);
+bool ForceDirectories(const QString& Dir);
+bool DeleteFile(const QString& FileName);
+bool RenameFile(const QString& OldName, const QString& NewName);
+
+// ---- Encodings -----------------------------------------------------------------------------------------------
+
+// A text encoding for files. Default stands for the platform's ANSI code page, which is UTF-8 here.
+class TEncoding {
+public:
+    enum class TKind { Default, UTF8, Unicode };
+
+    static const TEncoding* Default();
+    static const TEncoding* UTF8();    // with a byte order mark
+    static const TEncoding* Unicode(); // UTF-16 little endian with a byte order mark
+
+    QByteArray GetBytes(const QString& S) const;
+    QString GetString(const QByteArray& Bytes) const;
+    QByteArray GetPreamble() const;
+    // With Encoding null: finds the encoding by the byte order mark (Default when none); otherwise checks that the
+    // bytes begin with Encoding's mark. Returns the length of the mark found.
+    static int GetBufferEncoding(const QByteArray& Bytes, const TEncoding*& Encoding);
+
+private:
+    explicit TEncoding(TKind Kind) : FKind(Kind) {}
+    TKind FKind;
+};

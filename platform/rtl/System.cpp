@@ -3,6 +3,8 @@
 
 #include <typeinfo>
 #include <cxxabi.h>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 QString TObject::ClassName() const
@@ -26,4 +28,26 @@ void TPersistent::AssignTo(TPersistent* Dest) const
 {
     throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2.")
                             .arg(this == Dest ? QStringLiteral("nil") : ClassName(), Dest->ClassName()));
+}
+
+int64_t Round(double X)
+{
+    return static_cast<int64_t>(std::nearbyint(X));
+}
+
+int64_t Trunc(double X)
+{
+    return static_cast<int64_t>(std::trunc(X));
+}
+
+int MulDiv(int Number, int Numerator, int Denominator)
+{
+    if (Denominator == 0)
+        return -1;
+    const int64_t Product = int64_t(Number) * Numerator;
+    int64_t Quotient = Product / Denominator;
+    const int64_t Remainder = Product % Denominator;
+    if (2 * std::abs(Remainder) >= std::abs(int64_t(Denominator)))
+        Quotient += ((Product < 0) == (Denominator < 0)) ? 1 : -1;
+    return static_cast<int>(Quotient);
 }

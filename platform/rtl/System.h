@@ -2,6 +2,7 @@
 // The root of the run-time's object model: what the class library's TObject and TPersistent give the code above.
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class TObject {
@@ -27,3 +28,10 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // Days since 1899-12-30, the fraction being the time of day.
 using TDateTime = double;
+
+// Rounds to the nearest integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
+int64_t Round(double X);
+// Drops the fraction (toward zero).
+int64_t Trunc(double X);
+// Number * Numerator / Denominator with a 64-bit intermediate, halves away from zero; -1 when Denominator is 0.
+int MulDiv(int Number, int Numerator, int Denominator);
