@@ -1,0 +1,59 @@
+#include "report/Barcode1D_interface.h"
+
+#include <array>
+
+namespace {
+
+const std::array<TBarcodeTypeInfo, bcTypeUndefined + 1> TypeTable = {{
+    {"Code_2_5_interleaved", true},
+    {"Code_2_5_industrial", true},
+    {"Code_2_5_matrix", true},
+    {"Code39", false},
+    {"Code39Extended", false},
+    {"Code128A", false},
+    {"Code128B", false},
+    {"Code128C", true},
+    {"Code93", false},
+    {"Code93Extended", false},
+    {"CodeMSI", true},
+    {"CodePostNet", true},
+    {"CodeCodabar", false},
+    {"CodeEAN8", true},
+    {"CodeEAN13", true},
+    {"CodeUPC_A", true},
+    {"CodeUPC_E0", true},
+    {"CodeUPC_E1", true},
+    {"CodeUPC_Supp2", true},
+    {"CodeUPC_Supp5", true},
+    {"CodeEAN128A", false},
+    {"CodeEAN128B", false},
+    {"CodeEAN128C", true},
+    {"Undefined", true},
+}};
+
+// Folds one character for one, independent of the locale.
+bool SameText(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].toUpper() != b[i].toUpper())
+            return false;
+    return true;
+}
+
+} // namespace
+
+const TBarcodeTypeInfo& BarcodeTypeInfo(TBarcodeType Type)
+{
+    const auto index = static_cast<size_t>(Type);
+    return TypeTable.at(index < TypeTable.size() ? index : static_cast<size_t>(bcTypeUndefined));
+}
+
+TBarcodeType StrToBarcodeType(const QString& Name)
+{
+    for (size_t i = 0; i + 1 < TypeTable.size(); ++i)
+        if (SameText(Name, QString::fromLatin1(TypeTable[i].Name)))
+            return static_cast<TBarcodeType>(i);
+    return bcTypeUndefined;
+}
