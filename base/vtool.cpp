@@ -1,5 +1,14 @@
 #include "base/vtool.h"
 
+#include "base/vstring.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/shell/DialogService.h"
+#include "platform/shell/ShellService.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
 namespace {
 
 QString UpperOneForOne(const QString& S)
@@ -168,4 +177,94 @@ bool ContainsWholeWord(const QString& Word, const QString& S, const QString& Del
         Start = Last + 1;
     }
     return false;
+}
+
+namespace {
+
+QString CannotOpenText(const QString& FileName)
+{
+    return LoadResString(64986).replace(QStringLiteral("%s"), FileName);
+}
+
+TModalResult ShowMessage(TMsgDlgType DlgType, const QString& Text, const TMsgDlgButtons& Buttons)
+{
+    TMessageRequest Request;
+    Request.DlgType = DlgType;
+    Request.Caption = LoadResString(64952);
+    Request.Text = Text;
+    Request.Buttons = Buttons;
+    return DialogService().MessageDlg(Request);
+}
+
+} // namespace
+
+int ExecuteFile(const QString& FileName, const QString& Params, const QString& Dir, int ShowCmd, bool ShowErrorMsg)
+{
+    Q_UNUSED(ShowCmd);
+    const bool Done = Params.isEmpty()
+        ? ShellService().OpenDocument(FileName)
+        : ShellService().StartProgram(FileName, QProcess::splitCommand(Params), Dir);
+    if (Done)
+        return ShellSuccess;
+    if (!ShowErrorMsg)
+        throw Exception(CannotOpenText(FileName));
+    ShowMessage(mtError, CannotOpenText(FileName), {mbOK});
+    return ShellFileNotFound;
+}
+
+void ShellOpenFile(const QString& FileName)
+{
+    ExecuteFile(FileName, QString(), QString(), 5, true);
+}
+
+int PrintFile(const QString& FileName, const QString& Params, const QString& Dir, int ShowCmd)
+{
+    if (ShellService().PrintFile(FileName))
+        return ShellSuccess;
+    const QString Text = LoadResString(64985).replace(QStringLiteral("%s"), FileName) + QStringLiteral("\r\n") +
+                         LoadResString(64984).replace(QStringLiteral("%s"), FileName);
+    if (ShowMessage(mtError, Text, {mbYes, mbNo}) == mrYes)
+        ExecuteFile(FileName, Params, Dir, ShowCmd, true);
+    return ShellFileNotFound;
+}
+
+void ShellPrintFile(const QString& FileName)
+{
+    PrintFile(FileName, QString(), QString(), 5);
+}
+
+QString GetDefaultPrinterName()
+{
+    return ShellService().DefaultPrinter();
+}
+
+bool SetDefaultPrinterName(const QString& Name, bool Broadcast)
+{
+    // Every program asks the printer system itself: there is nobody to tell of the change.
+    Q_UNUSED(Broadcast);
+    ShellService().SetDefaultPrinter(Name);
+    return true;
+}
+
+QString GetSpecialFolder(int CSIDL)
+{
+    constexpr int CSIDL_PERSONAL = 5;
+    QString Path;
+    if (CSIDL == CSIDL_PERSONAL)
+        Path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (Path.isEmpty())
+        throw Exception(QStringLiteral("SHGetPathFromIDList failed : invalid ppidl"));
+    return AddBackslash(Path);
+}
+
+QString GetAppDir()
+{
+    return AddBackslash(QCoreApplication::applicationDirPath());
+}
+
+QString AddBackslash(const QString& Path)
+{
+    if (Path.isEmpty() || Path.endsWith(u'/'))
+        return Path;
+    return Path + u'/';
 }

@@ -29,3 +29,26 @@ QString ReplaceBetween(const QString& StartMarker, const QString& EndMarker, con
 // True when Word occurs in S (without regard to case) bounded by delimiters or the ends of S. Each character of
 // Delimiters below code 256 is a delimiter. With AtPos above 0 only an occurrence starting exactly there counts.
 bool ContainsWholeWord(const QString& Word, const QString& S, const QString& Delimiters, int AtPos);
+
+// Shell, printer and folders. Every hand-over to the desktop goes through the shell service; the results follow
+// the shell's convention: a value above 32 is success.
+constexpr int ShellSuccess = 42;
+constexpr int ShellFileNotFound = 2;
+
+// Opens FileName (a document, folder or URL) with the desktop; with Params, starts FileName as a program in Dir
+// with Params split into arguments (never through a shell). On failure raises "Cannot open file "%s"." or, with
+// ShowErrorMsg, shows it and returns the failed result. ShowCmd is kept for callers; the desktop decides.
+int ExecuteFile(const QString& FileName, const QString& Params, const QString& Dir, int ShowCmd, bool ShowErrorMsg);
+void ShellOpenFile(const QString& FileName);
+// Prints FileName; on failure asks whether to open it instead. Returns the print result.
+int PrintFile(const QString& FileName, const QString& Params, const QString& Dir, int ShowCmd);
+void ShellPrintFile(const QString& FileName);
+// The default printer; failures of the printer system raise.
+QString GetDefaultPrinterName();
+bool SetDefaultPrinterName(const QString& Name, bool Broadcast);
+// The special folder CSIDL (5: the user's documents) with a trailing "/".
+QString GetSpecialFolder(int CSIDL);
+// The program's folder with a trailing "/", its case kept.
+QString GetAppDir();
+// Path with "/" appended unless it is empty or already ends with one.
+QString AddBackslash(const QString& Path);

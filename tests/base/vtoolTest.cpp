@@ -1,5 +1,11 @@
 #include "base/vtool.h"
 
+#include "platform/rtl/SysUtils.h"
+#include "platform/shell/DialogService.h"
+#include "platform/shell/ShellService.h"
+
+#include <QCoreApplication>
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -241,4 +247,87 @@ TEST(vtool, ContainsWholeWord)
     for (const auto& C : Cases)
         EXPECT_EQ(ContainsWholeWord(Q(C.Word), Q(C.S), Q(C.Delimiters), C.AtPos), C.Expected) << C.Word << " in "
                                                                                              << C.S;
+}
+
+TEST(vtool, ExecuteFileOpensADocumentOrStartsAProgramWithArguments)
+{
+    TRecordingShellService Shell;
+    EXPECT_GT(ExecuteFile(Q("/tmp/report.rtf"), QString(), QString(), 5, false), 32);
+    EXPECT_GT(ExecuteFile(Q("/opt/tool"), Q("\"my file.info\" /autorun"), Q("/opt"), 5, false), 32);
+    ASSERT_EQ(Shell.Requests().size(), 2u);
+    EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saOpen);
+    EXPECT_EQ(Shell.Requests()[0].Target, Q("/tmp/report.rtf"));
+    EXPECT_EQ(Shell.Requests()[1].Action, TRecordingShellService::saStart);
+    EXPECT_EQ(Shell.Requests()[1].Target, Q("/opt/tool"));
+    EXPECT_EQ(Shell.Requests()[1].Arguments, QStringList({Q("my file.info"), Q("/autorun")}));
+    EXPECT_EQ(Shell.Requests()[1].WorkingDir, Q("/opt"));
+}
+
+TEST(vtool, ExecuteFileFailureRaisesOrShowsTheMessage)
+{
+    TRecordingShellService Shell;
+    Shell.SetSucceeds(false);
+    TScriptedDialogService Dialogs;
+    try {
+        ExecuteFile(Q("x.doc"), QString(), QString(), 5, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Q("Cannot open file \"x.doc\"."));
+    }
+    EXPECT_TRUE(Dialogs.Shown().empty());
+
+    Dialogs.Answer(mrOk);
+    EXPECT_LE(ExecuteFile(Q("x.doc"), QString(), QString(), 5, true), 32);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtError);
+    EXPECT_EQ(Dialogs.Shown()[0].Text, Q("Cannot open file \"x.doc\"."));
+}
+
+TEST(vtool, FailedPrintAsksAndOpensOnlyOnYes)
+{
+    TRecordingShellService Shell;
+    Shell.SetSucceeds(false);
+    TScriptedDialogService Dialogs;
+    Dialogs.Answer(mrNo);
+    EXPECT_LE(PrintFile(Q("a.rtf"), QString(), QString(), 5), 32);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, Q("Error"));
+    EXPECT_EQ(Dialogs.Shown()[0].Text, Q("Cannot print file \"a.rtf\".\r\nOpen file \"a.rtf\"?"));
+    EXPECT_EQ(Dialogs.Shown()[0].Buttons, TMsgDlgButtons({mbYes, mbNo}));
+    ASSERT_EQ(Shell.Requests().size(), 1u);
+    EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saPrint);
+
+    Shell.SetSucceeds(true);
+    ShellPrintFile(Q("b.rtf"));
+    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+
+    Shell.SetSucceeds(false);
+    Dialogs.Answer(mrYes);
+    Dialogs.Answer(mrOk);
+    ShellPrintFile(Q("c.rtf"));
+    ASSERT_EQ(Shell.Requests().size(), 4u);
+    EXPECT_EQ(Shell.Requests()[3].Action, TRecordingShellService::saOpen);
+    EXPECT_EQ(Shell.Requests()[3].Target, Q("c.rtf"));
+}
+
+TEST(vtool, DefaultPrinterGoesThroughTheShellService)
+{
+    TRecordingShellService Shell;
+    Shell.SetPrinter(Q("Office"));
+    EXPECT_EQ(GetDefaultPrinterName(), Q("Office"));
+    EXPECT_TRUE(SetDefaultPrinterName(Q("PDF"), true));
+    EXPECT_EQ(GetDefaultPrinterName(), Q("PDF"));
+}
+
+TEST(vtool, AppDirAndAddBackslash)
+{
+    const QString Dir = GetAppDir();
+    EXPECT_TRUE(Dir.endsWith(u'/'));
+    EXPECT_EQ(Dir, QCoreApplication::applicationDirPath() + u'/');
+    const struct {
+        const char* Path;
+        const char* Expected;
+    } Cases[] = {{"", ""}, {"/a/B", "/a/B/"}, {"/a/B/", "/a/B/"}, {"/", "/"}};
+    for (const auto& C : Cases)
+        EXPECT_EQ(AddBackslash(Q(C.Path)), Q(C.Expected));
 }
