@@ -1,0 +1,319 @@
+#include "platform/vcl/Graphics.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+struct SystemColorRole {
+    TColor Color;
+    QPalette::ColorGroup Group;
+    QPalette::ColorRole Role;
+};
+
+const SystemColorRole SystemColorRoles[] = {
+    {clWindow, QPalette::Active, QPalette::Base},
+    {clWindowFrame, QPalette::Active, QPalette::Shadow},
+    {clWindowText, QPalette::Active, QPalette::Text},
+    {clHighlight, QPalette::Active, QPalette::Highlight},
+    {clHighlightText, QPalette::Active, QPalette::HighlightedText},
+    {clBtnFace, QPalette::Active, QPalette::Button},
+    {clBtnShadow, QPalette::Active, QPalette::Dark},
+    {clGrayText, QPalette::Disabled, QPalette::Text},
+    {clBtnText, QPalette::Active, QPalette::ButtonText},
+    {clBtnHighlight, QPalette::Active, QPalette::Light},
+    {cl3DDkShadow, QPalette::Active, QPalette::Shadow},
+    {cl3DLight, QPalette::Active, QPalette::Midlight},
+    {clInfoText, QPalette::Active, QPalette::ToolTipText},
+    {clInfoBk, QPalette::Active, QPalette::ToolTipBase},
+    {clHotLight, QPalette::Active, QPalette::Link},
+};
+
+struct ColorName {
+    TColor Color;
+    const char* Name;
+};
+
+const ColorName ColorNames[] = {
+    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
+    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
+    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
+    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"}, {clMedGray, "clMedGray"},
+    {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"}, {clWindowText, "clWindowText"},
+    {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"}, {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
+    {clBtnHighlight, "clBtnHighlight"}, {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"}, {clInfoBk, "clInfoBk"}, {clHotLight, "clHotLight"},
+    {clNone, "clNone"}, {clDefault, "clDefault"},
+};
+
+int PixelsPerInchOverride = 0;
+
+} // namespace
+
+TColor ColorToRGB(TColor Color)
+{
+    if (Color >= 0)
+        return Color;
+    const QPalette palette = QGuiApplication::palette();
+    for (const SystemColorRole& r : SystemColorRoles)
+        if (r.Color == Color)
+            return QColorToColor(palette.color(r.Group, r.Role));
+    // An unknown system colour: the window background, as the closest neutral choice.
+    return QColorToColor(palette.color(QPalette::Active, QPalette::Window));
+}
+
+QColor ColorToQColor(TColor Color)
+{
+    if (Color == clNone)
+        return QColor(Qt::transparent);
+    const TColor c = ColorToRGB(Color);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor QColorToColor(const QColor& Color)
+{
+    return RGB(Color.red(), Color.green(), Color.blue());
+}
+
+bool IdentToColor(const QString& Ident, TColor& Color)
+{
+    for (const ColorName& n : ColorNames)
+        if (Ident.compare(QLatin1String(n.Name), Qt::CaseInsensitive) == 0) {
+            Color = n.Color;
+            return true;
+        }
+    return false;
+}
+
+bool ColorToIdent(TColor Color, QString& Ident)
+{
+    for (const ColorName& n : ColorNames)
+        if (n.Color == Color) {
+            Ident = QLatin1String(n.Name);
+            return true;
+        }
+    return false;
+}
+
+int ScreenPixelsPerInch()
+{
+    if (PixelsPerInchOverride > 0)
+        return PixelsPerInchOverride;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return static_cast<int>(std::lround(screen->logicalDotsPerInch()));
+    return 96;
+}
+
+void SetScreenPixelsPerInchOverride(int Value)
+{
+    PixelsPerInchOverride = Value;
+}
+
+void TGraphicsObject::Changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The class library's MulDiv: the exact quotient rounded half away from zero.
+int MulDivRound(int Number, int Numerator, int Denominator)
+{
+    const long long p = static_cast<long long>(Number) * Numerator;
+    const long long q = (std::llabs(p) * 2 + std::llabs(Denominator)) / (std::llabs(Denominator) * 2);
+    return static_cast<int>(((p < 0) != (Denominator < 0)) ? -q : q);
+}
+
+} // namespace
+
+TFont::TFont()
+    : FPixelsPerInch(ScreenPixelsPerInch())
+{
+    FHeight = -MulDivRound(8, FPixelsPerInch, 72);
+}
+
+void TFont::Assign(const TPersistent* Source)
+{
+    const auto* f = dynamic_cast<const TFont*>(Source);
+    if (!f) {
+        TGraphicsObject::Assign(Source);
+        return;
+    }
+    FName = f->FName;
+    // A font from another resolution keeps its point size.
+    FHeight = f->FPixelsPerInch == FPixelsPerInch ? f->FHeight : MulDivRound(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    FColor = f->FColor;
+    FStyle = f->FStyle;
+    FCharset = f->FCharset;
+    FOrientation = f->FOrientation;
+    Changed();
+}
+
+void TFont::SetName(const QString& Value)
+{
+    if (Value.isEmpty() || Value == FName)
+        return;
+    FName = Value;
+    Changed();
+}
+
+int TFont::Size() const
+{
+    return -MulDivRound(FHeight, 72, FPixelsPerInch);
+}
+
+void TFont::SetSize(int Value)
+{
+    SetHeight(-MulDivRound(Value, FPixelsPerInch, 72));
+}
+
+void TFont::SetHeight(int Value)
+{
+    if (Value == FHeight)
+        return;
+    FHeight = Value;
+    Changed();
+}
+
+void TFont::SetColor(TColor Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    Changed();
+}
+
+void TFont::SetCharset(int Value)
+{
+    if (Value == FCharset)
+        return;
+    FCharset = Value;
+    Changed();
+}
+
+void TFont::SetOrientation(int Value)
+{
+    if (Value == FOrientation)
+        return;
+    FOrientation = Value;
+    Changed();
+}
+
+QFont TFont::ToQFont() const
+{
+    QFont f(FName);
+    // A positive height includes the internal leading, which Qt has no handle on: about a fifth of the cell.
+    const int pixels = FHeight < 0 ? -FHeight : FHeight > 0 ? std::max(1, FHeight * 4 / 5) : 11;
+    f.setPixelSize(std::max(1, pixels));
+    f.setBold(FStyle & fsBold);
+    f.setItalic(FStyle & fsItalic);
+    f.setUnderline(FStyle & fsUnderline);
+    f.setStrikeOut(FStyle & fsStrikeOut);
+    return f;
+}
+
+void TFont::AssignQFont(const QFont& Font)
+{
+    FName = Font.family();
+    FHeight = Font.pixelSize() > 0 ? -Font.pixelSize()
+                                   : -static_cast<int>(std::lround(Font.pointSizeF() * FPixelsPerInch / 72.0));
+    FStyle = (Font.bold() ? fsBold : 0) | (Font.italic() ? fsItalic : 0) | (Font.underline() ? fsUnderline : 0)
+        | (Font.strikeOut() ? fsStrikeOut : 0);
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void TPen::Assign(const TPersistent* Source)
+{
+    const auto* p = dynamic_cast<const TPen*>(Source);
+    if (!p) {
+        TGraphicsObject::Assign(Source);
+        return;
+    }
+    FColor = p->FColor;
+    FWidth = p->FWidth;
+    FStyle = p->FStyle;
+    FMode = p->FMode;
+    Changed();
+}
+
+void TPen::SetColor(TColor Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    Changed();
+}
+
+void TPen::SetWidth(int Value)
+{
+    Value = std::max(0, Value);
+    if (Value == FWidth)
+        return;
+    FWidth = Value;
+    Changed();
+}
+
+void TPen::SetStyle(TPenStyle Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    Changed();
+}
+
+void TPen::SetMode(TPenMode Value)
+{
+    if (Value == FMode)
+        return;
+    FMode = Value;
+    Changed();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void TBrush::Assign(const TPersistent* Source)
+{
+    const auto* b = dynamic_cast<const TBrush*>(Source);
+    if (!b) {
+        TGraphicsObject::Assign(Source);
+        return;
+    }
+    FColor = b->FColor;
+    FStyle = b->FStyle;
+    Changed();
+}
+
+void TBrush::SetColor(TColor Value)
+{
+    if (Value == FColor && FStyle == bsSolid)
+        return;
+    FColor = Value;
+    FStyle = bsSolid;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    Changed();
+}

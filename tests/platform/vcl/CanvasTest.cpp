@@ -1,0 +1,365 @@
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Canvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A white image of W x H with a canvas bound to it; Pixel() answers in TColor.
+struct Sheet {
+    QImage Image;
+    TCanvas Canvas;
+
+    Sheet(int W, int H) : Image(W, H, QImage::Format_RGB32)
+    {
+        Image.fill(Qt::white);
+        Canvas.BeginPaint(&Image);
+        Canvas.Font()->SetName(QStringLiteral("DejaVu Sans"));
+    }
+    TColor Pixel(int X, int Y)
+    {
+        Canvas.ReleasePainter();
+        return QColorToColor(Image.pixelColor(X, Y));
+    }
+    // The bounding box of the non-white pixels, right and bottom exclusive.
+    TRect Inked()
+    {
+        Canvas.ReleasePainter();
+        TRect r{Image.width(), Image.height(), 0, 0};
+        for (int y = 0; y < Image.height(); ++y)
+            for (int x = 0; x < Image.width(); ++x)
+                if (Image.pixelColor(x, y) != QColor(Qt::white)) {
+                    r.Left = std::min(r.Left, x);
+                    r.Top = std::min(r.Top, y);
+                    r.Right = std::max(r.Right, x + 1);
+                    r.Bottom = std::max(r.Bottom, y + 1);
+                }
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(Canvas, FillRectCoversExactlyTheRectangle)
+{
+    Sheet s(10, 10);
+    s.Canvas.Brush()->SetColor(clRed);
+    s.Canvas.FillRect(Rect(2, 3, 6, 5));
+    EXPECT_EQ(s.Inked(), Rect(2, 3, 6, 5));
+    EXPECT_EQ(s.Pixel(5, 4), clRed);
+    EXPECT_EQ(s.Pixel(6, 4), clWhite);
+    EXPECT_EQ(s.Pixel(5, 5), clWhite);
+}
+
+TEST(Canvas, EmptyOrInvertedRectanglesDrawNothing)
+{
+    Sheet s(10, 10);
+    s.Canvas.Brush()->SetColor(clRed);
+    s.Canvas.FillRect(Rect(5, 5, 5, 8));
+    s.Canvas.FillRect(Rect(6, 6, 2, 2));
+    s.Canvas.FrameRect(Rect(6, 6, 2, 2));
+    s.Canvas.Rectangle(6, 6, 2, 2);
+    EXPECT_EQ(s.Inked(), Rect(10, 10, 0, 0));
+}
+
+TEST(Canvas, FrameRectIsOnePixelInsideTheEdges)
+{
+    Sheet s(10, 10);
+    s.Canvas.Brush()->SetColor(clBlue);
+    s.Canvas.FrameRect(Rect(1, 1, 5, 4));
+    const char* expected[] = {
+        "......",
+        ".####.",
+        ".#..#.",
+        ".####.",
+        "......",
+    };
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(s.Pixel(x, y), expected[y][x] == '#' ? clBlue : clWhite) << x << "," << y;
+}
+
+TEST(Canvas, RectangleOutlinesWithPenAndFillsWithBrush)
+{
+    Sheet s(10, 10);
+    s.Canvas.Pen()->SetColor(clBlack);
+    s.Canvas.Brush()->SetColor(clLime);
+    s.Canvas.Rectangle(1, 1, 6, 5);
+    EXPECT_EQ(s.Inked(), Rect(1, 1, 6, 5));
+    EXPECT_EQ(s.Pixel(1, 1), clBlack);
+    EXPECT_EQ(s.Pixel(5, 4), clBlack);
+    EXPECT_EQ(s.Pixel(3, 4), clBlack);
+    EXPECT_EQ(s.Pixel(2, 2), clLime);
+    EXPECT_EQ(s.Pixel(4, 3), clLime);
+
+    Sheet clear(10, 10);
+    clear.Canvas.Pen()->SetStyle(psClear);
+    clear.Canvas.Brush()->SetColor(clLime);
+    clear.Canvas.Rectangle(1, 1, 6, 5);
+    EXPECT_EQ(clear.Inked(), Rect(1, 1, 5, 4)) << "without a pen the fill is a pixel smaller";
+}
+
+TEST(Canvas, LinesLeaveOutTheirEndPoint)
+{
+    struct Case {
+        TPoint From, To;
+        TRect Inked;
+    };
+    const Case cases[] = {
+        {{1, 2}, {7, 2}, Rect(1, 2, 7, 3)},
+        {{3, 1}, {3, 8}, Rect(3, 1, 4, 8)},
+        {{0, 0}, {5, 5}, Rect(0, 0, 5, 5)},
+    };
+    for (const Case& c : cases) {
+        Sheet s(10, 10);
+        s.Canvas.MoveTo(c.From.X, c.From.Y);
+        s.Canvas.LineTo(c.To.X, c.To.Y);
+        EXPECT_EQ(s.Inked(), c.Inked) << c.From.X << "," << c.From.Y << " -> " << c.To.X << "," << c.To.Y;
+        EXPECT_EQ(s.Canvas.PenPos(), c.To);
+    }
+}
+
+TEST(Canvas, PolylineJoinsSegments)
+{
+    Sheet s(10, 10);
+    s.Canvas.Polyline({{1, 1}, {6, 1}, {6, 6}});
+    EXPECT_EQ(s.Inked(), Rect(1, 1, 7, 6));
+    EXPECT_EQ(s.Pixel(6, 1), clBlack);
+    EXPECT_EQ(s.Pixel(6, 6), clWhite);
+}
+
+TEST(Canvas, FocusRectTwiceRestores)
+{
+    Sheet s(12, 12);
+    s.Canvas.Brush()->SetColor(clNavy);
+    s.Canvas.FillRect(Rect(0, 0, 6, 12));
+    s.Canvas.ReleasePainter();
+    const QImage before = s.Image.copy();
+    s.Canvas.DrawFocusRect(Rect(2, 2, 10, 9));
+    s.Canvas.ReleasePainter();
+    EXPECT_NE(s.Image, before);
+    int changed = 0;
+    for (int x = 2; x < 10; ++x)
+        changed += s.Image.pixelColor(x, 2) != before.pixelColor(x, 2);
+    EXPECT_EQ(changed, 4) << "every other pixel of the top edge";
+    EXPECT_EQ(s.Image.pixelColor(5, 5), before.pixelColor(5, 5));
+    s.Canvas.DrawFocusRect(Rect(2, 2, 10, 9));
+    s.Canvas.ReleasePainter();
+    EXPECT_EQ(s.Image, before);
+}
+
+TEST(Canvas, TextStaysInsideItsExtent)
+{
+    Sheet s(120, 40);
+    s.Canvas.Brush()->SetStyle(bsClear);
+    s.Canvas.Font()->SetColor(clBlack);
+    s.Canvas.Font()->SetHeight(-13);
+    const TSize ext = s.Canvas.TextExtent(QStringLiteral("Wg|"));
+    EXPECT_GT(ext.cx, 10);
+    EXPECT_EQ(ext.cy, s.Canvas.TextHeight(QStringLiteral("x")));
+    s.Canvas.TextOut(10, 5, QStringLiteral("Wg|"));
+    const TRect ink = s.Inked();
+    EXPECT_GE(ink.Left, 10);
+    EXPECT_GE(ink.Top, 5);
+    EXPECT_LE(ink.Right, 10 + ext.cx + 1);
+    EXPECT_LE(ink.Bottom, 5 + ext.cy);
+    EXPECT_EQ(s.Canvas.PenPos(), Point(10 + ext.cx, 5));
+}
+
+TEST(Canvas, TextOutWithSolidBrushFillsTheTextCell)
+{
+    Sheet s(80, 30);
+    s.Canvas.Brush()->SetColor(clYellow);
+    s.Canvas.TextOut(3, 4, QStringLiteral("ab"));
+    const TSize ext = s.Canvas.TextExtent(QStringLiteral("ab"));
+    EXPECT_EQ(s.Inked(), Bounds(3, 4, ext.cx, ext.cy));
+    EXPECT_EQ(s.Pixel(3, 4), clYellow);
+}
+
+TEST(Canvas, TextRectClipsToTheRectangle)
+{
+    Sheet s(80, 30);
+    s.Canvas.Brush()->SetColor(clAqua);
+    s.Canvas.TextRect(Rect(5, 5, 20, 15), 0, 0, QStringLiteral("A long text that does not fit"));
+    EXPECT_EQ(s.Inked(), Rect(5, 5, 20, 15));
+}
+
+TEST(Canvas, DrawTextMeasuresWithCalcRect)
+{
+    TCanvas c; // no device: measuring only
+    c.Font()->SetName(QStringLiteral("DejaVu Sans"));
+    const int h = c.TextHeight(QStringLiteral("Wg"));
+    const QString text = QStringLiteral("one two three four");
+    ASSERT_GT(c.TextWidth(QStringLiteral("three four")), c.TextWidth(QStringLiteral("one two")) + 1);
+
+    TRect r = Rect(10, 20, 10, 20);
+    EXPECT_EQ(c.DrawText(text, r, DT_CALCRECT | DT_SINGLELINE), h);
+    EXPECT_EQ(r, Rect(10, 20, 10 + c.TextWidth(text), 20 + h));
+
+    r = Rect(0, 0, c.TextWidth(QStringLiteral("one two")) + 1, 0);
+    EXPECT_EQ(c.DrawText(text, r, DT_CALCRECT | DT_WORDBREAK), 3 * h) << "one two / three / four";
+    EXPECT_EQ(r.Right, c.TextWidth(QStringLiteral("one two")));
+
+    r = Rect(0, 0, 1000, 0);
+    c.DrawText(QStringLiteral("a\r\nlonger line\r\nb"), r, DT_CALCRECT);
+    EXPECT_EQ(r, Rect(0, 0, c.TextWidth(QStringLiteral("longer line")), 3 * h));
+
+    r = Rect(0, 0, 1000, 0);
+    c.DrawText(QStringLiteral("&Save"), r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.Right, c.TextWidth(QStringLiteral("Save")));
+    r = Rect(0, 0, 1000, 0);
+    c.DrawText(QStringLiteral("&Save"), r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(r.Right, c.TextWidth(QStringLiteral("&Save")));
+
+    r = Rect(0, 0, 1000, 0);
+    EXPECT_EQ(c.DrawText(QString(), r, DT_CALCRECT), 0);
+    EXPECT_EQ(r, Rect(0, 0, 0, 0));
+}
+
+TEST(Canvas, DrawTextAlignsSingleLines)
+{
+    struct Case {
+        int Flags;
+        bool Right, Bottom;
+    };
+    const Case cases[] = {
+        {DT_SINGLELINE, false, false},
+        {DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, true, true},
+        {DT_SINGLELINE | DT_CENTER | DT_VCENTER, false, false},
+    };
+    for (const Case& c : cases) {
+        Sheet s(100, 40);
+        s.Canvas.Brush()->SetColor(clRed); // the text cell shows where the line went
+        TRect r = Rect(10, 5, 90, 35);
+        s.Canvas.DrawText(QStringLiteral("Ab"), r, c.Flags);
+        const TRect ink = s.Inked();
+        const TSize ext = s.Canvas.TextExtent(QStringLiteral("Ab"));
+        EXPECT_EQ(ink.Width(), ext.cx);
+        EXPECT_EQ(ink.Height(), ext.cy);
+        if (c.Flags & DT_CENTER) {
+            EXPECT_EQ(ink.Left, 10 + (80 - ext.cx) / 2);
+            EXPECT_EQ(ink.Top, 5 + (30 - ext.cy) / 2);
+        } else {
+            EXPECT_EQ(ink.Left, c.Right ? 90 - ext.cx : 10);
+            EXPECT_EQ(ink.Top, c.Bottom ? 35 - ext.cy : 5);
+        }
+    }
+}
+
+TEST(Canvas, DrawTextEndEllipsisKeepsInsideTheBox)
+{
+    TCanvas c;
+    const QString text = QStringLiteral("A rather long caption for a narrow cell");
+    TRect r = Rect(0, 0, 60, 20);
+    c.DrawText(text, r, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+    EXPECT_LE(r.Width(), 60);
+    EXPECT_GT(r.Width(), 0);
+}
+
+TEST(Canvas, RotatedTextRunsUpwards)
+{
+    Sheet s(40, 120);
+    s.Canvas.Brush()->SetStyle(bsClear);
+    s.Canvas.Font()->SetOrientation(900);
+    s.Canvas.TextOut(5, 100, QStringLiteral("Rotated"));
+    const TRect ink = s.Inked();
+    EXPECT_GT(ink.Height(), ink.Width());
+    EXPECT_LE(ink.Bottom, 101);
+    EXPECT_GE(ink.Left, 5);
+}
+
+TEST(Canvas, RecordingKeepsTheOperations)
+{
+    TCanvas c;
+    c.StartRecording();
+    c.Brush()->SetColor(clRed);
+    c.FillRect(Rect(0, 0, 5, 5));
+    c.Pen()->SetColor(clBlue);
+    c.MoveTo(1, 2);
+    c.LineTo(3, 4);
+    c.Font()->SetColor(clGreen);
+    c.TextOut(7, 8, QStringLiteral("x"));
+    TRect r = Rect(0, 0, 50, 10);
+    c.DrawText(QStringLiteral("y"), r, DT_SINGLELINE | DT_VCENTER);
+    ASSERT_EQ(c.Records().size(), 4u);
+    EXPECT_EQ(c.Records()[0].Op, QStringLiteral("FillRect"));
+    EXPECT_EQ(c.Records()[0].Color, clRed);
+    EXPECT_EQ(c.Records()[1].Op, QStringLiteral("LineTo"));
+    EXPECT_EQ(c.Records()[1].Rect, Rect(1, 2, 3, 4));
+    EXPECT_EQ(c.Records()[1].Color, clBlue);
+    EXPECT_EQ(c.Records()[2].Text, QStringLiteral("x"));
+    EXPECT_EQ(c.Records()[2].Color, clGreen);
+    EXPECT_EQ(c.Records()[3].Flags, DT_SINGLELINE | DT_VCENTER);
+}
+
+TEST(Canvas, PixelsAndClipRectOnABitmap)
+{
+    TBitmap b;
+    b.SetSize(8, 6);
+    TCanvas* c = b.Canvas();
+    EXPECT_EQ(c->ClipRect(), Rect(0, 0, 8, 6));
+    c->SetPixels(2, 3, clRed);
+    EXPECT_EQ(c->Pixels(2, 3), clRed);
+    EXPECT_EQ(c->Pixels(0, 0), clWhite);
+    EXPECT_EQ(c->Pixels(8, 0), clNone);
+    c->SetClipRect(Rect(1, 1, 4, 4));
+    EXPECT_EQ(c->ClipRect(), Rect(1, 1, 4, 4));
+}
+
+TEST(Canvas, CopyRectAndStretchDrawAreNearestNeighbour)
+{
+    TBitmap src;
+    src.SetSize(2, 1);
+    src.Canvas()->SetPixels(0, 0, clRed);
+    src.Canvas()->SetPixels(1, 0, clBlue);
+    Sheet s(10, 10);
+    s.Canvas.StretchDraw(Rect(0, 0, 4, 2), &src);
+    EXPECT_EQ(s.Pixel(1, 1), clRed);
+    EXPECT_EQ(s.Pixel(2, 0), clBlue);
+    EXPECT_EQ(s.Pixel(4, 0), clWhite);
+    s.Canvas.CopyRect(Rect(5, 5, 6, 6), src.Canvas(), Rect(1, 0, 2, 1));
+    EXPECT_EQ(s.Pixel(5, 5), clBlue);
+    s.Canvas.Draw(6, 6, &src);
+    EXPECT_EQ(s.Pixel(6, 6), clRed);
+    EXPECT_EQ(s.Pixel(7, 6), clBlue);
+}
+
+TEST(Canvas, TransparentBitmapLeavesOutItsKeyColour)
+{
+    TBitmap glyph;
+    glyph.SetSize(2, 2);
+    glyph.Canvas()->Brush()->SetColor(clFuchsia);
+    glyph.Canvas()->FillRect(Rect(0, 0, 2, 2));
+    glyph.Canvas()->SetPixels(1, 0, clGreen);
+    glyph.SetTransparent(true);
+    EXPECT_EQ(glyph.TransparentColor(), clFuchsia);
+    Sheet s(4, 4);
+    s.Canvas.Draw(1, 1, &glyph);
+    EXPECT_EQ(s.Pixel(2, 1), clGreen);
+    EXPECT_EQ(s.Pixel(1, 1), clWhite);
+    EXPECT_EQ(s.Pixel(1, 2), clWhite);
+}
+
+TEST(Canvas, BackwardLinesLeaveOutTheirEndPointToo)
+{
+    struct Case {
+        TPoint From, To;
+        TPoint First, Missing;
+    };
+    const Case cases[] = {
+        {{7, 2}, {1, 2}, {7, 2}, {1, 2}},
+        {{3, 8}, {3, 1}, {3, 8}, {3, 1}},
+        {{5, 5}, {0, 0}, {5, 5}, {0, 0}},
+        {{5, 0}, {0, 5}, {5, 0}, {0, 5}},
+    };
+    for (const Case& c : cases) {
+        Sheet s(10, 10);
+        s.Canvas.MoveTo(c.From.X, c.From.Y);
+        s.Canvas.LineTo(c.To.X, c.To.Y);
+        EXPECT_EQ(s.Pixel(c.First.X, c.First.Y), clBlack) << c.From.X << "," << c.From.Y;
+        EXPECT_EQ(s.Pixel(c.Missing.X, c.Missing.Y), clWhite) << c.From.X << "," << c.From.Y;
+        const TRect ink = s.Inked();
+        EXPECT_EQ(std::max(ink.Width(), ink.Height()), std::max(std::abs(c.To.X - c.From.X), std::abs(c.To.Y - c.From.Y)));
+    }
+}
