@@ -1,0 +1,97 @@
+#include "platform/dao/DAO.h"
+
+#include "platform/dao/AccessDatabase.h"
+#include "platform/dao/SQLiteDatabase.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace DAO {
+
+namespace {
+
+const char ReaderName[] = "norvane-mdbread";
+
+QString& ReaderPathSetting()
+{
+    static QString Path;
+    return Path;
+}
+
+int& ReadTimeoutSetting()
+{
+    static int Timeout = 120000;
+    return Timeout;
+}
+
+} // namespace
+
+void Database::RaiseClosed() const
+{
+    throw EDAOError(QStringLiteral("Object invalid or no longer set."));
+}
+
+DatabaseKind DetectDatabaseKind(const QString& FileName)
+{
+    const QFileInfo Info(FileName);
+    if (!Info.exists() || Info.isDir())
+        throw EDAOError(QStringLiteral("Could not find file '%1'.").arg(FileName));
+    QFile F(FileName);
+    if (!F.open(QIODevice::ReadOnly))
+        throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, F.errorString()));
+    const QByteArray Head = F.read(32);
+    if (Head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return DatabaseKind::SQLite;
+    const QByteArray Signature = Head.mid(4, 15);
+    if (Signature == "Standard Jet DB" || Signature == "Standard ACE DB")
+        return DatabaseKind::Access;
+    throw EDAOError(QStringLiteral("'%1' is not a database: it is neither a SQLite nor an Access file.").arg(FileName));
+}
+
+DatabasePtr DBEngine::OpenDatabase(const QString& Name, bool Exclusive, bool ReadOnly, const QString&)
+{
+    if (DetectDatabaseKind(Name) == DatabaseKind::SQLite)
+        return std::make_shared<SQLiteDatabase>(Name, Exclusive, ReadOnly);
+    return std::make_shared<AccessDatabase>(Name);
+}
+
+void DBEngine::CompactDatabase(const QString& SrcName, const QString& DstName, const QString&, int, const QString&)
+{
+    if (DetectDatabaseKind(SrcName) == DatabaseKind::Access)
+        RaiseAccessReadOnly(SrcName);
+    const QFileInfo Dst(DstName);
+    if (Dst.exists() && (Dst.isDir() || Dst.size() > 0))
+        throw EDAOError(QStringLiteral("Database '%1' already exists.").arg(DstName));
+    SQLiteDatabase::Compact(SrcName, DstName);
+}
+
+void SetAccessReaderPath(const QString& Path)
+{
+    ReaderPathSetting() = Path;
+}
+
+QString AccessReaderPath()
+{
+    if (!ReaderPathSetting().isEmpty())
+        return ReaderPathSetting();
+    const QString Beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(ReaderName);
+#ifdef NORVANE_MDBREAD_BUILT
+    // Test and benchmark programs run from the build tree, away from the program folder.
+    if (!QFileInfo::exists(Beside))
+        return QStringLiteral(NORVANE_MDBREAD_BUILT);
+#endif
+    return Beside;
+}
+
+void SetAccessReadTimeout(int Milliseconds)
+{
+    ReadTimeoutSetting() = Milliseconds;
+}
+
+int AccessReadTimeout()
+{
+    return ReadTimeoutSetting();
+}
+
+} // namespace DAO

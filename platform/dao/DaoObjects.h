@@ -1,0 +1,132 @@
+#pragma once
+// The objects a database's structure is read into: table, field, index and relation definitions, with the
+// codes DAO gives their types and attributes. Both engines fill them; they are snapshots taken at open.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace DAO {
+
+// Every failure of the engines: a missing or unreadable file, SQL that fails, a refused write.
+class EDAOError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Field types (Field.Type).
+enum : int {
+    dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5, dbSingle = 6, dbDouble = 7,
+    dbDate = 8, dbBinary = 9, dbText = 10, dbLongBinary = 11, dbMemo = 12, dbGUID = 15, dbBigInt = 16,
+    dbDecimal = 20, dbAttachment = 101
+};
+
+// Field attributes (Field.Attributes).
+enum : int { dbFixedField = 1, dbVariableField = 2, dbAutoIncrField = 16, dbHyperlinkField = 32768 };
+
+// Relation attributes (Relation.Attributes).
+enum : int {
+    dbRelationUnique = 1, dbRelationDontEnforce = 2, dbRelationUpdateCascade = 256, dbRelationDeleteCascade = 4096
+};
+
+// Table attributes (TableDef.Attributes): the catalog flags of a system table.
+inline constexpr int dbSystemObject = int(0x80000002u);
+
+struct Field {
+    QString Name;
+    int Type = 0;
+    int Size = 0;
+    int Attributes = 0;
+    bool Required = false;
+    bool AllowZeroLength = false;
+    QVariant DefaultValue{QString()};
+    QString ValidationRule;
+    QString ValidationText;
+    int OrdinalPosition = 0;
+    QString ForeignName;  // only for the fields of a relation
+};
+
+struct Index {
+    QString Name;
+    QString Fields;  // "+A;-B": each field with its direction, in key order
+    bool Primary = false;
+    bool Unique = false;
+    bool Required = false;
+    bool IgnoreNulls = false;
+    bool Foreign = false;
+};
+
+// A collection read by position from 0 or by name without regard to letter case; a name that is not there
+// raises, as DAO does.
+template <typename T>
+class Collection {
+public:
+    int Count() const { return int(FItems.size()); }
+    const T& Item(int I) const;
+    const T& Item(const QString& Name) const;
+    const T* Find(const QString& Name) const;
+
+    void Add(T Value) { FItems.push_back(std::move(Value)); }
+    std::vector<T>& Items() { return FItems; }
+    const std::vector<T>& Items() const { return FItems; }
+
+private:
+    std::vector<T> FItems;
+};
+
+struct TableDef {
+    QString Name;
+    int Attributes = 0;
+    Collection<Field> Fields;
+    Collection<Index> Indexes;
+};
+
+struct Relation {
+    QString Name;
+    QString Table;         // the primary ("one") table
+    QString ForeignTable;  // the table whose fields refer to it
+    int Attributes = 0;
+    Collection<Field> Fields;  // Name in Table, ForeignName in ForeignTable
+};
+
+// Everything read from one database.
+struct Schema {
+    Collection<TableDef> TableDefs;
+    Collection<Relation> Relations;
+};
+
+// Letter case folded one character for one, independent of the locale.
+bool SameName(const QString& A, const QString& B);
+
+// Raised for a position or name that the collection does not hold.
+[[noreturn]] void RaiseItemNotFound();
+
+template <typename T>
+const T& Collection<T>::Item(int I) const
+{
+    if (I < 0 || I >= Count())
+        RaiseItemNotFound();
+    return FItems[size_t(I)];
+}
+
+template <typename T>
+const T* Collection<T>::Find(const QString& Name) const
+{
+    for (const T& Each : FItems)
+        if (SameName(Each.Name, Name))
+            return &Each;
+    return nullptr;
+}
+
+template <typename T>
+const T& Collection<T>::Item(const QString& Name) const
+{
+    const T* Found = Find(Name);
+    if (!Found)
+        RaiseItemNotFound();
+    return *Found;
+}
+
+} // namespace DAO

@@ -1,0 +1,387 @@
+#include "platform/dao/SQLiteDatabase.h"
+
+#include "platform/dao/SQLiteTypes.h"
+
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+#include <map>
+#include <sqlite3.h>
+
+namespace DAO {
+
+namespace {
+
+// A waiting reader gives up soon: a locked file is reported, not waited for.
+constexpr int BusyTimeoutMs = 250;
+
+[[noreturn]] void RaiseSQLite(sqlite3* Db, const QString& Context = QString())
+{
+    const QString Text = QString::fromUtf8(sqlite3_errmsg(Db));
+    throw EDAOError(Context.isEmpty() ? Text : Context + QStringLiteral(": ") + Text);
+}
+
+class Statement {
+public:
+    Statement(sqlite3* Db, const char* Sql) : FDb(Db)
+    {
+        if (sqlite3_prepare_v2(Db, Sql, -1, &FStmt, nullptr) != SQLITE_OK)
+            RaiseSQLite(Db);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(FStmt); }
+
+    Statement& Bind(int Position, const QString& Value)
+    {
+        const QByteArray Utf8 = Value.toUtf8();
+        if (sqlite3_bind_text(FStmt, Position, Utf8.constData(), int(Utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            RaiseSQLite(FDb);
+        return *this;
+    }
+
+    bool Step()
+    {
+        const int Rc = sqlite3_step(FStmt);
+        if (Rc == SQLITE_ROW)
+            return true;
+        if (Rc != SQLITE_DONE)
+            RaiseSQLite(FDb);
+        return false;
+    }
+
+    QString Text(int Col) const
+    {
+        const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Col));
+        return P ? QString::fromUtf8(P, sqlite3_column_bytes(FStmt, Col)) : QString();
+    }
+    int Int(int Col) const { return sqlite3_column_int(FStmt, Col); }
+    qint64 Int64(int Col) const { return sqlite3_column_int64(FStmt, Col); }
+    bool IsNull(int Col) const { return sqlite3_column_type(FStmt, Col) == SQLITE_NULL; }
+
+private:
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+void Exec(sqlite3* Db, const char* Sql)
+{
+    if (sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        RaiseSQLite(Db);
+}
+
+bool StartsWithNoCase(const QString& S, const char* Prefix)
+{
+    return S.startsWith(QLatin1String(Prefix), Qt::CaseInsensitive);
+}
+
+// True when the word AUTOINCREMENT occurs in the statement outside quotes, names and comments.
+bool HasAutoIncrement(const QString& Sql)
+{
+    const QString Word = QStringLiteral("AUTOINCREMENT");
+    for (qsizetype I = 0; I < Sql.size(); ++I) {
+        const QChar C = Sql[I];
+        if (C == u'\'' || C == u'"' || C == u'`' || C == u'[') {
+            const QChar Close = C == u'[' ? QChar(u']') : C;
+            const qsizetype End = Sql.indexOf(Close, I + 1);
+            if (End < 0)
+                return false;
+            I = End;
+        } else if (C.isLetter() && (I == 0 || !(Sql[I - 1].isLetterOrNumber() || Sql[I - 1] == u'_'))) {
+            qsizetype End = I;
+            while (End < Sql.size() && (Sql[End].isLetterOrNumber() || Sql[End] == u'_'))
+                ++End;
+            if (QStringView(Sql).mid(I, End - I).compare(Word, Qt::CaseInsensitive) == 0)
+                return true;
+            I = End - 1;
+        }
+    }
+    return false;
+}
+
+struct TableEntry {
+    QString Name;
+    QString Sql;
+};
+
+struct ColumnInfo {
+    Field F;
+    QString DeclaredType;
+    int PkPosition = 0;
+};
+
+std::vector<ColumnInfo> ReadColumns(sqlite3* Db, const QString& Table)
+{
+    Statement S(Db, "SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden "
+                    "FROM pragma_table_xinfo(?1, 'main') ORDER BY cid");
+    S.Bind(1, Table);
+    std::vector<ColumnInfo> Result;
+    int Ordinal = 0;
+    while (S.Step()) {
+        if (S.Int(6) == 1)  // a hidden column of a virtual table
+            continue;
+        ColumnInfo C;
+        C.DeclaredType = S.Text(2);
+        const MappedType T = MapDeclaredType(C.DeclaredType);
+        C.F.Name = S.Text(1);
+        C.F.Type = T.Type;
+        C.F.Size = T.Size;
+        C.F.Attributes = T.Attributes;
+        C.F.Required = S.Int(3) != 0;
+        C.F.DefaultValue = S.IsNull(4) ? QString() : S.Text(4);
+        C.F.OrdinalPosition = Ordinal++;
+        C.PkPosition = S.Int(5);
+        Result.push_back(std::move(C));
+    }
+    return Result;
+}
+
+// The column that is the table's rowid (INTEGER PRIMARY KEY), or nullptr.
+ColumnInfo* RowidAlias(std::vector<ColumnInfo>& Columns, bool WithoutRowid)
+{
+    if (WithoutRowid)
+        return nullptr;
+    ColumnInfo* Found = nullptr;
+    for (ColumnInfo& C : Columns) {
+        if (C.PkPosition == 0)
+            continue;
+        if (Found)
+            return nullptr;  // a key of several columns is an ordinary index
+        Found = &C;
+    }
+    return Found && Found->DeclaredType.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+        ? Found : nullptr;
+}
+
+QString IndexFieldsText(sqlite3* Db, const QString& IndexName)
+{
+    Statement S(Db, "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, 'main') WHERE key = 1 ORDER BY seqno");
+    S.Bind(1, IndexName);
+    QStringList Parts;
+    while (S.Step())
+        Parts << (S.Int(1) ? QStringLiteral("-") : QStringLiteral("+")) + S.Text(0);
+    return Parts.join(u';');
+}
+
+QString UniqueConstraintName(const QString& FieldsText)
+{
+    QStringList Names;
+    for (const QString& Part : FieldsText.split(u';'))
+        Names << Part.mid(1);
+    return QStringLiteral("Unique_") + Names.join(u'_');
+}
+
+void ReadIndexes(sqlite3* Db, TableDef& T, const QString& PkFields, bool HasRowidKey,
+                 const QHash<QString, qint64>& IndexOrder)
+{
+    if (HasRowidKey)
+        T.Indexes.Add({QStringLiteral("PrimaryKey"), PkFields, true, true, true, false, false});
+    Statement S(Db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1, 'main')");
+    S.Bind(1, T.Name);
+    struct Pending {
+        Index I;
+        qint64 Order;
+    };
+    std::vector<Pending> Found;
+    while (S.Step()) {
+        const QString SqlName = S.Text(0);
+        const QString Origin = S.Text(2);
+        Index I;
+        I.Fields = IndexFieldsText(Db, SqlName);
+        I.Unique = S.Int(1) != 0;
+        I.Primary = Origin == QLatin1String("pk");
+        I.Required = I.Primary;
+        if (I.Primary)
+            I.Name = QStringLiteral("PrimaryKey");
+        else if (Origin == QLatin1String("u"))
+            I.Name = UniqueConstraintName(I.Fields);  // SQLite's own name counts constraints, not columns
+        else
+            I.Name = SqlName;
+        const qint64 Order = I.Primary ? -1 : IndexOrder.value(SqlName);
+        Found.push_back({std::move(I), Order});
+    }
+    std::stable_sort(Found.begin(), Found.end(), [](const Pending& A, const Pending& B) { return A.Order < B.Order; });
+    for (Pending& P : Found)
+        T.Indexes.Add(std::move(P.I));
+}
+
+struct ForeignKeyRow {
+    QString Table;
+    QString From;
+    QString To;
+    QString OnUpdate;
+    QString OnDelete;
+};
+
+void ReadForeignKeys(sqlite3* Db, const TableDef& Owner, Schema& Target)
+{
+    Statement S(Db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
+                    "FROM pragma_foreign_key_list(?1, 'main') ORDER BY id DESC, seq");
+    S.Bind(1, Owner.Name);
+    std::map<int, std::vector<ForeignKeyRow>, std::greater<int>> Keys;  // SQLite numbers the last one 0
+    while (S.Step())
+        Keys[S.Int(0)].push_back({S.Text(1), S.Text(2), S.Text(3), S.Text(4), S.Text(5)});
+    for (const auto& [Id, Rows] : Keys) {
+        Relation R;
+        const TableDef* Primary = Target.TableDefs.Find(Rows.front().Table);
+        R.Table = Primary ? Primary->Name : Rows.front().Table;
+        R.ForeignTable = Owner.Name;
+        QStringList PrimaryKey;
+        if (Primary)
+            for (const Index& I : Primary->Indexes.Items())
+                if (I.Primary)
+                    for (const QString& Part : I.Fields.split(u';'))
+                        PrimaryKey << Part.mid(1);
+        for (size_t K = 0; K < Rows.size(); ++K) {
+            Field F;
+            F.Name = Rows[K].To.isEmpty() && K < size_t(PrimaryKey.size()) ? PrimaryKey[qsizetype(K)] : Rows[K].To;
+            F.ForeignName = Rows[K].From;
+            F.OrdinalPosition = int(K);
+            R.Fields.Add(std::move(F));
+        }
+        if (Rows.front().OnUpdate.compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) == 0)
+            R.Attributes |= dbRelationUpdateCascade;
+        if (Rows.front().OnDelete.compare(QLatin1String("CASCADE"), Qt::CaseInsensitive) == 0)
+            R.Attributes |= dbRelationDeleteCascade;
+        // Named after its two tables, as Access names a new relation; a second one between them gets a number.
+        const QString Base = R.Table + R.ForeignTable;
+        R.Name = Base;
+        for (int N = 1; Target.Relations.Find(R.Name); ++N)
+            R.Name = Base + QString::number(N);
+        Target.Relations.Add(std::move(R));
+    }
+}
+
+} // namespace
+
+SQLiteDatabase::SQLiteDatabase(const QString& FileName, bool Exclusive, bool ReadOnly)
+    : Database(FileName)
+{
+    const int Flags = (ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(FileName.toUtf8().constData(), &FDb, Flags, nullptr) != SQLITE_OK) {
+        const QString Text = QString::fromUtf8(sqlite3_errmsg(FDb));
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, Text));
+    }
+    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    try {
+        if (Exclusive) {
+            Exec(FDb, "PRAGMA locking_mode=EXCLUSIVE");
+            // The lock is taken now and kept until the database is closed.
+            Exec(FDb, ReadOnly ? "BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT" : "BEGIN EXCLUSIVE; COMMIT");
+        }
+        ReadStructure();
+    } catch (const EDAOError& E) {
+        const bool Busy = sqlite3_errcode(FDb) == SQLITE_BUSY;
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        if (Busy)
+            throw EDAOError(QStringLiteral("Could not use '%1'; file already in use.").arg(FileName));
+        throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, E.Message()));
+    }
+}
+
+SQLiteDatabase::~SQLiteDatabase()
+{
+    sqlite3_close_v2(FDb);
+}
+
+sqlite3* SQLiteDatabase::Handle() const
+{
+    if (!FDb)
+        RaiseClosed();
+    return FDb;
+}
+
+const Schema& SQLiteDatabase::Structure()
+{
+    if (!FSchemaRead)
+        ReadStructure();
+    return FSchema;
+}
+
+void SQLiteDatabase::ReadStructure()
+{
+    sqlite3* Db = Handle();
+    QHash<QString, bool> WithoutRowid;
+    QHash<QString, bool> Hidden;  // shadow and virtual tables
+    {
+        Statement S(Db, "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main'");
+        while (S.Step()) {
+            const QString Type = S.Text(1);
+            Hidden.insert(S.Text(0), Type == QLatin1String("shadow") || Type == QLatin1String("virtual"));
+            WithoutRowid.insert(S.Text(0), S.Int(2) != 0);
+        }
+    }
+    std::vector<TableEntry> Tables;
+    QHash<QString, qint64> IndexOrder;
+    {
+        Statement S(Db, "SELECT type, name, sql, rowid FROM main.sqlite_schema "
+                        "WHERE type IN ('table', 'index') ORDER BY rowid");
+        while (S.Step()) {
+            const QString Name = S.Text(1);
+            if (S.Text(0) == QLatin1String("index"))
+                IndexOrder.insert(Name, S.Int64(3));
+            else if (!StartsWithNoCase(Name, "sqlite_") && !Hidden.value(Name))
+                Tables.push_back({Name, S.Text(2)});
+        }
+    }
+    Schema Result;
+    for (const TableEntry& Entry : Tables) {
+        TableDef T;
+        T.Name = Entry.Name;
+        std::vector<ColumnInfo> Columns = ReadColumns(Db, Entry.Name);
+        ColumnInfo* Rowid = RowidAlias(Columns, WithoutRowid.value(Entry.Name));
+        if (Rowid && HasAutoIncrement(Entry.Sql))
+            Rowid->F.Attributes |= dbAutoIncrField;
+        const QString RowidKey = Rowid ? QStringLiteral("+") + Rowid->F.Name : QString();
+        for (ColumnInfo& C : Columns)
+            T.Fields.Add(std::move(C.F));
+        ReadIndexes(Db, T, RowidKey, Rowid != nullptr, IndexOrder);
+        Result.TableDefs.Add(std::move(T));
+    }
+    for (const TableDef& T : Result.TableDefs.Items())
+        ReadForeignKeys(Db, T, Result);
+    FSchema = std::move(Result);
+    FSchemaRead = true;
+}
+
+void SQLiteDatabase::Execute(const QString& SQL, int)
+{
+    sqlite3* Db = Handle();
+    Exec(Db, "BEGIN");
+    if (sqlite3_exec(Db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString Text = QString::fromUtf8(sqlite3_errmsg(Db));
+        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw EDAOError(Text);
+    }
+    Exec(Db, "COMMIT");
+    FSchemaRead = false;  // the statement may have changed the structure
+}
+
+void SQLiteDatabase::Close()
+{
+    if (FDb)
+        sqlite3_close_v2(FDb);
+    FDb = nullptr;
+}
+
+void SQLiteDatabase::Compact(const QString& SrcName, const QString& DstName)
+{
+    sqlite3* Db = nullptr;
+    const int Rc = sqlite3_open_v2(SrcName.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> Guard(Db, sqlite3_close_v2);
+    if (Rc != SQLITE_OK)
+        RaiseSQLite(Db, QStringLiteral("Cannot open '%1'").arg(SrcName));
+    sqlite3_busy_timeout(Db, BusyTimeoutMs);
+    Statement S(Db, "VACUUM INTO ?1");
+    S.Bind(1, DstName);
+    try {
+        S.Step();
+    } catch (const EDAOError& E) {
+        throw EDAOError(QStringLiteral("Cannot compact '%1' into '%2': %3").arg(SrcName, DstName, E.Message()));
+    }
+}
+
+} // namespace DAO

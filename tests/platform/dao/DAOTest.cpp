@@ -1,0 +1,99 @@
+#include "platform/dao/DAO.h"
+
+#include "support/TestFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace DAO;
+
+namespace {
+
+QByteArray Fixture(const QString& Name)
+{
+    QFile F(FixturePath(Name));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+QByteArray Garbled(QByteArray Bytes, int From, int Count, quint32 Seed)
+{
+    QRandomGenerator Random(Seed);
+    for (int I = From; I < From + Count && I < Bytes.size(); ++I)
+        Bytes[I] = char(Random.bounded(256));
+    return Bytes;
+}
+
+struct BadFile {
+    const char* Name;
+    std::function<QByteArray()> Content;  // empty function: the path is left missing
+};
+
+} // namespace
+
+TEST(DBEngine, BadFilesFailWithAMessageNamingTheFile)
+{
+    const QByteArray Mdb = Fixture(QStringLiteral("access/pair1/OldApp.mdb"));
+    const QByteArray Accdb = Fixture(QStringLiteral("access/pair1/OldApp.accdb"));
+    ASSERT_FALSE(Mdb.isEmpty());
+    const BadFile Cases[] = {
+        {"missing.mdb", nullptr},
+        {"empty.mdb", [] { return QByteArray(); }},
+        {"text.mdb", [] { return QByteArray("Name;City\r\nAnn;Berlin\r\n"); }},
+        {"sqlite-garbage.db", [] { return QByteArray("SQLite format 3", 16) + QByteArray(4000, '\x7f'); }},
+        {"jet-header-only.mdb", [&] { return Mdb.left(100); }},
+        {"jet-one-page.mdb", [&] { return Mdb.left(4096); }},
+        {"jet-half.mdb", [&] { return Mdb.left(Mdb.size() / 2); }},
+        {"jet-catalog-garbled.mdb", [&] { return Garbled(Mdb, 2 * 4096, 4096, 1); }},
+        {"jet-header-garbled.mdb", [&] { return Garbled(Mdb, 20, 2000, 2); }},
+        {"ace-tail-garbled.accdb", [&] { return Garbled(Accdb, 4096, int(Accdb.size()), 3); }},
+    };
+    QTemporaryDir Dir;
+    for (const BadFile& C : Cases) {
+        const QString Path = Dir.filePath(QLatin1String(C.Name));
+        if (C.Content) {
+            QFile F(Path);
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+            F.write(C.Content());
+        }
+        try {
+            DatabasePtr Db = DBEngine().OpenDatabase(Path, false, true, QString());
+            // Damage that libmdb reads past still yields a structure, never a crash of ours.
+            EXPECT_TRUE(QByteArray(C.Name).startsWith("jet-") || QByteArray(C.Name).startsWith("ace-")) << C.Name;
+        } catch (const EDAOError& E) {
+            EXPECT_TRUE(E.Message().contains(Path)) << C.Name << ": " << E.what();
+        }
+    }
+}
+
+TEST(DBEngine, AFolderIsNoDatabase)
+{
+    QTemporaryDir Dir;
+    EXPECT_THROW(DBEngine().OpenDatabase(Dir.path(), false, false, QString()), EDAOError);
+}
+
+TEST(DBEngine, MissingReaderIsReportedClearly)
+{
+    const QString Saved = AccessReaderPath();
+    SetAccessReaderPath(QStringLiteral("/nonexistent/norvane-mdbread"));
+    try {
+        DBEngine().OpenDatabase(FixturePath(QStringLiteral("access/pair1/OldApp.mdb")), false, false, QString());
+        ADD_FAILURE() << "opened without its reader";
+    } catch (const EDAOError& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("reader"))) << E.what();
+    }
+    SetAccessReaderPath(Saved);
+}
+
+TEST(DBEngine, CompactOfAMissingSourceFails)
+{
+    QTemporaryDir Dir;
+    EXPECT_THROW(DBEngine().CompactDatabase(Dir.filePath(QStringLiteral("none.db")), Dir.filePath(QStringLiteral("c.db")),
+                                            QString(), 0, QString()),
+                 EDAOError);
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("c.db"))));
+}
