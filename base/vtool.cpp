@@ -1,6 +1,7 @@
 #include "base/vtool.h"
 
 #include "base/vstring.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
@@ -11,19 +12,11 @@
 
 namespace {
 
-QString UpperOneForOne(const QString& S)
-{
-    QString Result = S;
-    for (QChar& C : Result)
-        C = C.toUpper();
-    return Result;
-}
-
 // Searches one text repeatedly, upper-cased once when the search ignores case.
 class TFinder {
 public:
     TFinder(const QString& SubStr, const QString& S, bool CaseSensitive)
-        : FSub(CaseSensitive ? SubStr : UpperOneForOne(SubStr)), FText(CaseSensitive ? S : UpperOneForOne(S))
+        : FSub(CaseSensitive ? SubStr : AnsiUpperCase(SubStr)), FText(CaseSensitive ? S : AnsiUpperCase(S))
     {
     }
 
@@ -49,11 +42,7 @@ private:
 // Empty after trimming blanks and control characters.
 bool IsBlank(const QString& S)
 {
-    for (QChar C : S) {
-        if (C.unicode() > u' ')
-            return false;
-    }
-    return true;
+    return Trim(S).isEmpty();
 }
 
 int Length(const QString& S)
@@ -267,4 +256,51 @@ QString AddBackslash(const QString& Path)
     if (Path.isEmpty() || Path.endsWith(u'/'))
         return Path;
     return Path + u'/';
+}
+
+QChar GetDecimalSeparator()
+{
+    return FormatSettings.DecimalSeparator;
+}
+
+QChar GetThousandSeparator()
+{
+    return FormatSettings.ThousandSeparator;
+}
+
+QString NormalizeNumberString(const QString& S)
+{
+    const QString Parked = QStringLiteral("_##_");
+    QString Result = S;
+    const qsizetype Dot = Result.indexOf(u'.');
+    const qsizetype Comma = Result.indexOf(u',');
+    if (Dot >= 0 && Comma >= 0)
+        Result.replace(Dot < Comma ? u'.' : u',', Parked);
+    if (GetDecimalSeparator() == u',')
+        Result.replace(u'.', u',');
+    else if (GetDecimalSeparator() == u'.')
+        Result.replace(u',', u'.');
+    return Result.replace(Parked, QString(GetThousandSeparator()));
+}
+
+QString RemoveThousandSeparators(const QString& S)
+{
+    QString Result = S;
+    Result.remove(GetThousandSeparator());
+    return Result.remove(u' ');
+}
+
+int CompareAsNumbers(TStringList* List, int Index1, int Index2)
+{
+    const QString Blank = QStringLiteral(" ");
+    const QString S1 = DeleteAllStr(Blank, List->Strings(Index1), false);
+    const QString S2 = DeleteAllStr(Blank, List->Strings(Index2), false);
+    // Two empty items are equal: a comparer that calls each less than the other breaks the sort.
+    if (S1.isEmpty())
+        return S2.isEmpty() ? 0 : -1;
+    if (S2.isEmpty())
+        return 1;
+    const double V1 = StrToFloatDef(S1, 0);
+    const double V2 = StrToFloatDef(S2, 0);
+    return V1 < V2 ? -1 : (V1 > V2 ? 1 : 0);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TStringList;
+
 // Position of the first SubStr in S at or after StartAt (below 1 counts as 1); 0 when absent or SubStr is empty.
 int PosStr(const QString& SubStr, const QString& S, int StartAt, bool CaseSensitive);
 // The Index-th Delimiter-separated token of S (Index 0 and 1 both give the first); empty when S is blank or
@@ -29,6 +31,17 @@ QString ReplaceBetween(const QString& StartMarker, const QString& EndMarker, con
 // True when Word occurs in S (without regard to case) bounded by delimiters or the ends of S. Each character of
 // Delimiters below code 256 is a delimiter. With AtPos above 0 only an occurrence starting exactly there counts.
 bool ContainsWholeWord(const QString& Word, const QString& S, const QString& Delimiters, int AtPos);
+
+// The decimal and thousand separators of the global format settings.
+QChar GetDecimalSeparator();
+QChar GetThousandSeparator();
+// A number typed with "." or "," in the locale's separators: when both occur, the one that comes first is the
+// thousand separator; a single one is the decimal separator.
+QString NormalizeNumberString(const QString& S);
+// S without thousand separators and blanks.
+QString RemoveThousandSeparators(const QString& S);
+// Custom-sort comparer: items as numbers (blanks removed, no number counts as 0), empty items first.
+int CompareAsNumbers(TStringList* List, int Index1, int Index2);
 
 // Shell, printer and folders. Every hand-over to the desktop goes through the shell service; the results follow
 // the shell's convention: a value above 32 is success.

@@ -1,5 +1,6 @@
 #include "base/vtool.h"
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
@@ -330,4 +331,92 @@ TEST(vtool, AppDirAndAddBackslash)
     } Cases[] = {{"", ""}, {"/a/B", "/a/B/"}, {"/a/B/", "/a/B/"}, {"/", "/"}};
     for (const auto& C : Cases)
         EXPECT_EQ(AddBackslash(Q(C.Path)), Q(C.Expected));
+}
+
+namespace {
+
+// Pins the global number conventions for one test and puts the previous ones back.
+class TPinnedSeparators {
+public:
+    TPinnedSeparators(QChar Decimal, QChar Thousand) : FSaved(FormatSettings)
+    {
+        FormatSettings.DecimalSeparator = Decimal;
+        FormatSettings.ThousandSeparator = Thousand;
+    }
+    ~TPinnedSeparators() { FormatSettings = FSaved; }
+
+private:
+    TFormatSettings FSaved;
+};
+
+} // namespace
+
+TEST(vtool, NormalizeNumberString)
+{
+    const struct {
+        char Decimal;
+        char Thousand;
+        const char* S;
+        const char* Expected;
+    } Cases[] = {
+        {',', ' ', "1,234.5", "1 234,5"},
+        {',', ' ', "1.5", "1,5"},
+        {',', ' ', "1,5", "1,5"},
+        {',', '.', "1.234,56", "1.234,56"},
+        {'.', ',', "1.234,56", "1,234.56"},
+        {'.', ',', "1,5", "1.5"},
+        {'.', ',', "12", "12"},
+        {'.', ' ', "1,234.5", "1 234.5"},
+        {'.', ',', "", ""},
+    };
+    for (const auto& C : Cases) {
+        TPinnedSeparators Pin(QChar(C.Decimal), QChar(C.Thousand));
+        EXPECT_EQ(GetDecimalSeparator(), QChar(C.Decimal));
+        EXPECT_EQ(NormalizeNumberString(Q(C.S)), Q(C.Expected)) << C.S << " with " << C.Decimal;
+    }
+}
+
+TEST(vtool, RemoveThousandSeparators)
+{
+    TPinnedSeparators Pin(u',', u'.');
+    EXPECT_EQ(GetThousandSeparator(), u'.');
+    EXPECT_EQ(RemoveThousandSeparators(Q("1.234.567,5")), Q("1234567,5"));
+    EXPECT_EQ(RemoveThousandSeparators(Q(" 1 000 ")), Q("1000"));
+}
+
+TEST(vtool, CompareAsNumbers)
+{
+    TPinnedSeparators Pin(u'.', u',');
+    const struct {
+        const char* A;
+        const char* B;
+        int Expected;
+    } Cases[] = {
+        {"10", "9", 1},  {"9", "10", -1}, {"1 000", "999", 1}, {"", "5", -1},     {"5", "", 1},
+        {"", "", 0},     {" ", "", 0},    {"abc", "0", 0},     {"-1.5", "-2", 1}, {"2.50", "2.5", 0},
+    };
+    for (const auto& C : Cases) {
+        TStringList List;
+        List.Add(Q(C.A));
+        List.Add(Q(C.B));
+        EXPECT_EQ(CompareAsNumbers(&List, 0, 1), C.Expected) << C.A << " vs " << C.B;
+    }
+}
+
+// Equal empty items must compare equal, or the sort is handed a comparer that contradicts itself.
+TEST(vtool, CompareAsNumbersSortsAListWithManyEmptyItems)
+{
+    TPinnedSeparators Pin(u'.', u',');
+    TStringList List;
+    for (int I = 0; I < 40; ++I) {
+        List.Add(QString());
+        List.Add(QString::number(40 - I));
+        List.Add(Q(" "));
+    }
+    List.CustomSort(CompareAsNumbers);
+    ASSERT_EQ(List.Count(), 120);
+    for (int I = 0; I < 80; ++I)
+        EXPECT_TRUE(List.Strings(I).trimmed().isEmpty()) << I;
+    for (int I = 80; I < 120; ++I)
+        EXPECT_EQ(List.Strings(I), QString::number(I - 79));
 }
