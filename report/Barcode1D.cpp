@@ -1,9 +1,11 @@
 #include "report/Barcode1D.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Canvas.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -542,4 +544,259 @@ TBarcodeEncoding EncodeBarcode(TBarcodeType Type, const QString& BarCode, bool U
     default: break;
     }
     throw Exception(QStringLiteral("%1: wrong BarcodeType").arg(ClassName));
+}
+
+// ---- the component -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The largest module width the component takes; the width setter stops there too.
+constexpr int MaxModul = 49;
+// Automatic text sizing stops here whatever the symbol's width.
+constexpr int MaxAutoFontSize = 500;
+
+// Round as the run-time does: halves to the even neighbour (the default rounding mode).
+int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+bool InRange(int i, int from, int to) { return i >= from && i <= to; }
+
+// Restores the canvas's font, pen and brush when drawing ends.
+class TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas* Canvas) : FCanvas(Canvas)
+    {
+        FFont.Assign(Canvas->Font());
+        FPen.Assign(Canvas->Pen());
+        FBrush.Assign(Canvas->Brush());
+    }
+    ~TCanvasStateSaver()
+    {
+        FCanvas->SetFont(&FFont);
+        FCanvas->SetPen(&FPen);
+        FCanvas->SetBrush(&FBrush);
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TFont FFont;
+    TPen FPen;
+    TBrush FBrush;
+};
+
+} // namespace
+
+TBarcode1D::TBarcode1D(TComponent* AOwner) : TComponent(AOwner), FShowTextFont(std::make_unique<TFont>())
+{
+    FShowTextFont->SetName(QStringLiteral("Arial"));
+    FShowTextFont->SetSize(8);
+}
+
+TBarcode1D::~TBarcode1D() = default;
+
+void TBarcode1D::Assign(const TPersistent* Source)
+{
+    const auto* Other = dynamic_cast<const TBarcode1D*>(Source);
+    if (!Other) {
+        TComponent::Assign(Source);
+        return;
+    }
+    FHeight = Other->FHeight;
+    FBarCode = Other->FBarCode;
+    FTop = Other->FTop;
+    FLeft = Other->FLeft;
+    FModul = Other->FModul;
+    FRatio = Other->FRatio;
+    FBarCodeType = Other->FBarCodeType;
+    FShowText = Other->FShowText;
+    FShowTextPosition = Other->FShowTextPosition;
+    FColor = Other->FColor;
+    FColorBar = Other->FColorBar;
+}
+
+void TBarcode1D::SetModul(int Value)
+{
+    if (Value >= 1 && Value <= MaxModul)
+        FModul = Value;
+}
+
+void TBarcode1D::SetWidth(int Value)
+{
+    int m = 1;
+    while (WidthAt(m) < Value && m < MaxModul)
+        ++m;
+    if (WidthAt(m) >= Value && m >= 2)
+        --m;
+    FModul = m;
+}
+
+TBarcodeEncoding TBarcode1D::Encode() const
+{
+    return EncodeBarcode(FBarCodeType, FBarCode, FUseCheckSum, ClassName());
+}
+
+TBarcode1D::TModuleWidths TBarcode1D::ModuleWidths(int AModul) const
+{
+    double ratio = FRatio;
+    const int t = FBarCodeType;
+    if (t == bcCode_2_5_matrix)
+        ratio = std::clamp(ratio, 2.25, 3.0);
+    else if (InRange(t, bcCode_2_5_interleaved, bcCode_2_5_industrial) || InRange(t, bcCode39, bcCode39Extended) ||
+             InRange(t, bcCodeCodabar, bcCodeUPC_Supp5))
+        ratio = std::clamp(ratio, 2.0, 3.0);
+    const int wide = RoundEven(AModul * ratio);
+    return {AModul, wide, wide * 3 / 2, wide * 2};
+}
+
+int TBarcode1D::ModuleWidth(QChar Module, const TModuleWidths& Widths) const
+{
+    const char16_t m = Module.unicode();
+    for (char16_t first : {u'0', u'5', u'A'})
+        if (m >= first && m < first + 4)
+            return Widths[static_cast<size_t>(m - first)];
+    throw Exception(QStringLiteral("%1: internal Error").arg(ClassName()));
+}
+
+bool TBarcode1D::IsEanUpc() const
+{
+    return FBarCodeType == bcCodeEAN8 || FBarCodeType == bcCodeEAN13 || FBarCodeType == bcCodeUPC_A ||
+           FBarCodeType == bcCodeUPC_E0 || FBarCodeType == bcCodeUPC_E1;
+}
+
+bool TBarcode1D::TextAtTop() const
+{
+    return FShowTextPosition == stpTopLeft || FShowTextPosition == stpTopRight || FShowTextPosition == stpTopCenter;
+}
+
+int TBarcode1D::WidthAt(int AModul) const
+{
+    const QString modules = Encode().Modules;
+    const TModuleWidths widths = ModuleWidths(AModul);
+    int w = 0;
+    for (QChar m : modules)
+        w += ModuleWidth(m, widths);
+    if (FShowText && IsEanUpc()) {
+        // Room for the first digit left of the bars, and for UPC the last digit right of them.
+        w += RoundEven(w * 0.15);
+        if (FBarCodeType != bcCodeEAN8 && FBarCodeType != bcCodeEAN13)
+            w += RoundEven(w * 0.10);
+    }
+    return w;
+}
+
+int TBarcode1D::PartialWidth(int Count) const
+{
+    int w = FShowText && IsEanUpc() ? RoundEven(Width() * 0.10) : 0;
+    for (int i = 0; i < Count && i < FModuleString.size(); ++i)
+        w += ModuleWidth(FModuleString[i], Fmodules);
+    return w;
+}
+
+bool TBarcode1D::IsGuardModule(int Index) const
+{
+    switch (FBarCodeType) {
+    case bcCodeEAN8: return InRange(Index, 0, 2) || InRange(Index, 19, 23) || InRange(Index, 40, 42);
+    case bcCodeEAN13: return InRange(Index, 0, 2) || InRange(Index, 27, 31) || InRange(Index, 56, 58);
+    case bcCodeUPC_A: return InRange(Index, 0, 6) || InRange(Index, 27, 31) || InRange(Index, 52, 58);
+    // All six elements of the end guard, its first bar included.
+    case bcCodeUPC_E0:
+    case bcCodeUPC_E1: return InRange(Index, 0, 2) || InRange(Index, 27, 32);
+    default: return false;
+    }
+}
+
+void TBarcode1D::DrawBarcode(TCanvas* Canvas)
+{
+    // Everything that can fail happens before the first pixel is drawn.
+    const TBarcodeEncoding enc = Encode();
+    FBCText = enc.Text;
+    FModuleString = enc.Modules;
+    Fmodules = ModuleWidths(FModul);
+    Width();
+
+    const TCanvasStateSaver saver(Canvas);
+    Canvas->SetFont(FShowTextFont.get());
+    if (FAutoFontSize)
+        FitFontSize(Canvas);
+    FShowTextW1 = Canvas->TextWidth(QStringLiteral("8"));
+    FShowTextH1 = Canvas->TextHeight(QStringLiteral("8"));
+    if (FShowText)
+        DrawText(Canvas);
+    DrawBars(Canvas);
+}
+
+void TBarcode1D::FitFontSize(TCanvas* Canvas)
+{
+    TFont* font = Canvas->Font();
+    const int symbolWidth = Width();
+    int size = 2;
+    font->SetSize(size);
+    // An empty text never grows wider: it keeps the smallest size.
+    while (!FBCText.isEmpty() && Canvas->TextWidth(FBCText) < symbolWidth && size < MaxAutoFontSize)
+        font->SetSize(++size);
+    const bool narrow = FBarCodeType == bcCodeEAN8 || FBarCodeType == bcCodeUPC_A;
+    size = static_cast<int>(size * (narrow ? 0.65 : 0.75));
+    font->SetSize(std::max(size, 1));
+    if (2 * Canvas->TextHeight(QStringLiteral("8")) > FHeight)
+        size = size / 2;
+    font->SetSize(std::max(size, 1));
+    FShowTextFont->SetSize(font->Size());
+}
+
+void TBarcode1D::DrawText(TCanvas* Canvas)
+{
+    Canvas->Pen()->SetColor(Canvas->Font()->Color());
+    Canvas->Brush()->SetColor(clWhite);
+    const int y = TextAtTop() ? FTop : FTop + FHeight - Canvas->TextHeight(FBCText);
+    if (IsEanUpc()) {
+        struct Group {
+            int from; // 1-based first character, 0 for the first character in the left margin
+            int count;
+            int at;
+        };
+        std::vector<Group> groups;
+        switch (FBarCodeType) {
+        case bcCodeEAN8: groups = {{1, 4, 3}, {5, 4, 23}}; break;
+        case bcCodeEAN13: groups = {{0, 1, 0}, {2, 6, 3}, {8, 6, 31}}; break;
+        case bcCodeUPC_A: groups = {{0, 1, 0}, {2, 5, 7}, {7, 5, 32}, {12, 1, 59}}; break;
+        default: groups = {{0, 1, 0}, {2, 6, 4}, {8, 1, 34}}; break;
+        }
+        for (const Group& g : groups) {
+            if (g.from == 0)
+                Canvas->TextOut(FLeft + 1, y, FBCText.left(1));
+            else
+                Canvas->TextOut(FLeft + PartialWidth(g.at) + 1, y, FBCText.mid(g.from - 1, g.count));
+        }
+        return;
+    }
+    const int free = Width() - Canvas->TextWidth(FBCText);
+    int x = FLeft;
+    if (FShowTextPosition == stpTopRight || FShowTextPosition == stpBottomRight)
+        x += free;
+    else if (FShowTextPosition == stpTopCenter || FShowTextPosition == stpBottomCenter)
+        x += free / 2;
+    Canvas->TextOut(x, y, FBCText);
+}
+
+void TBarcode1D::DrawBars(TCanvas* Canvas)
+{
+    const bool textAtTop = FShowText && TextAtTop();
+    const int barHeight = FHeight - (FShowText ? FShowTextH1 : 0);
+    // Text above the symbol moves the bars below it rather than being painted over.
+    const int top = FTop + (textAtTop ? FShowTextH1 : 0);
+    const int guardExtra = FShowText && !textAtTop && IsEanUpc() ? FShowTextH1 / 2 : 0;
+    int x = FLeft + PartialWidth(0);
+    Canvas->Pen()->SetWidth(1);
+    for (int i = 0; i < FModuleString.size(); ++i) {
+        const QChar m = FModuleString[i];
+        const int w = ModuleWidth(m, Fmodules);
+        const TColor color = m >= u'5' ? FColorBar : FColor;
+        Canvas->Pen()->SetColor(color);
+        Canvas->Brush()->SetColor(color);
+        const int y1 = m >= u'A' ? top + barHeight / 2 : top;
+        const int y2 = top + barHeight + (IsGuardModule(i) ? guardExtra : 0);
+        Canvas->FillRect(Rect(x, y1, x + w, y2));
+        x += w;
+    }
 }

@@ -1,5 +1,8 @@
 #include "report/Barcode1D_interface.h"
 
+#include "platform/vcl/Canvas.h"
+#include "report/Barcode1D.h"
+
 #include <array>
 
 namespace {
@@ -56,4 +59,28 @@ TBarcodeType StrToBarcodeType(const QString& Name)
         if (SameText(Name, QString::fromLatin1(TypeTable[i].Name)))
             return static_cast<TBarcodeType>(i);
     return bcTypeUndefined;
+}
+
+void DrawBarcodeInRect(const QString& Text, TBarcodeType Type, TCanvas* Canvas, TRect& Rect, int& ModuleWidth,
+                       const TFont* Font, bool AutoFontSize, bool ShowText, TShowTextPosition TextPosition,
+                       bool UseCheckSum)
+{
+    TBarcode1D barcode;
+    barcode.SetBarCode(Text);
+    barcode.SetBarCodeType(Type);
+    barcode.SetUseCheckSum(UseCheckSum);
+    barcode.SetShowText(ShowText);
+    if (Font)
+        barcode.ShowTextFont()->Assign(Font);
+    barcode.SetAutoFontSize(AutoFontSize);
+    barcode.SetShowTextPosition(TextPosition);
+    if (ModuleWidth != 0)
+        barcode.SetModul(ModuleWidth);
+    barcode.SetTop(Rect.Top);
+    barcode.SetLeft(Rect.Left);
+    barcode.SetHeight(Rect.Height());
+    barcode.SetWidth(Rect.Width());
+    ModuleWidth = barcode.Modul();
+    Rect.Right = Rect.Left + barcode.Width();
+    barcode.DrawBarcode(Canvas);
 }

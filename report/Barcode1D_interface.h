@@ -1,7 +1,16 @@
 #pragma once
 // The barcode types and text positions, the table of type names, and the two routines the report calls.
 
+#include <QObject>
 #include <QString>
+
+class TCanvas;
+class TFont;
+struct TRect;
+
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace Barcode1DTypes {
+Q_NAMESPACE
 
 enum TBarcodeType {
     bcCode_2_5_interleaved,
@@ -29,8 +38,17 @@ enum TBarcodeType {
     bcCodeEAN128C,
     bcTypeUndefined
 };
+Q_ENUM_NS(TBarcodeType)
 
 enum TShowTextPosition { stpTopLeft, stpTopRight, stpTopCenter, stpBottomLeft, stpBottomRight, stpBottomCenter };
+Q_ENUM_NS(TShowTextPosition)
+
+} // namespace Barcode1DTypes
+
+using Barcode1DTypes::TBarcodeType;
+using Barcode1DTypes::TShowTextPosition;
+using enum Barcode1DTypes::TBarcodeType;
+using enum Barcode1DTypes::TShowTextPosition;
 
 struct TBarcodeTypeInfo {
     const char* Name;
@@ -42,3 +60,9 @@ const TBarcodeTypeInfo& BarcodeTypeInfo(TBarcodeType Type);
 
 // The type whose name equals Name ignoring case; bcTypeUndefined when none does.
 TBarcodeType StrToBarcodeType(const QString& Name);
+
+// Draws Text with a temporary TBarcode1D into Rect, whose right edge becomes the symbol's. A ModuleWidth other
+// than 0 is the module width to start from; Rect's width then chooses the module width, which ModuleWidth receives.
+void DrawBarcodeInRect(const QString& Text, TBarcodeType Type, TCanvas* Canvas, TRect& Rect, int& ModuleWidth,
+                       const TFont* Font, bool AutoFontSize, bool ShowText, TShowTextPosition TextPosition,
+                       bool UseCheckSum);
