@@ -1,4 +1,6 @@
 // The program block: the application, its title and the main window, then the message loop.
+#include "base/LibraryInit.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -6,9 +8,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Edit Norvane"));
+    InitializeLibraryBase();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Edit Norvane"));
     window.resize(900, 600);
     window.show();
-    return app.exec();
+    const int Result = app.exec();
+    FinalizeLibraryBase();
+    return Result;
 }
