@@ -7,9 +7,12 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <concepts>
+#include <initializer_list>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <variant>
 
 class Exception : public std::exception {
 public:
@@ -163,3 +166,66 @@ private:
     explicit TEncoding(TKind Kind) : FKind(Kind) {}
     TKind FKind;
 };
+
+// ---- Format --------------------------------------------------------------------------------------------------
+
+// One argument of Format: an integer, a floating-point value or a string.
+class TVarRec {
+public:
+    template <std::integral T>
+    TVarRec(T Value) : FValue(int64_t(Value)), FWide(sizeof(T) > 4) {}
+    TVarRec(double Value) : FValue(Value) {}
+    TVarRec(const QString& Value) : FValue(Value) {}
+    TVarRec(const char* Value) : FValue(QString::fromUtf8(Value)) {}
+    TVarRec(const char16_t* Value) : FValue(QString::fromUtf16(Value)) {}
+
+    const std::variant<int64_t, double, QString>& Value() const { return FValue; }
+    // A 64-bit integer; %u and %x read narrower ones as 32 bits.
+    bool Wide() const { return FWide; }
+
+private:
+    std::variant<int64_t, double, QString> FValue;
+    bool FWide = false;
+};
+
+// "%" [index ":"] ["-"] [width] ["." precision] type, with the types d u x s e f n and "%%"; width, precision and
+// index may be "*" (taken from the arguments). A bad specifier or a mismatched argument raises EConvertError.
+QString Format(const QString& Fmt, std::initializer_list<TVarRec> Args);
+QString Format(const QString& Fmt, std::initializer_list<TVarRec> Args, const TFormatSettings& Settings);
+
+// Number masks: 0 # . , E+ E- e+ e- "literal" 'literal', up to three sections split by ";" (positive, negative, zero).
+// An empty mask gives FloatToStr's general form.
+QString FormatFloat(const QString& Fmt, double Value);
+QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings);
+
+// ---- Dates and times -----------------------------------------------------------------------------------------
+
+TDateTime EncodeDate(int Year, int Month, int Day); // EConvertError when there is no such day
+bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Value);
+TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
+bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Value);
+void DecodeDate(TDateTime Value, int& Year, int& Month, int& Day);
+void DecodeTime(TDateTime Value, int& Hour, int& Min, int& Sec, int& MSec);
+int DayOfWeek(TDateTime Value); // 1 = Sunday .. 7 = Saturday
+
+// Date masks: d dd ddd dddd ddddd dddddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz t tt c am/pm a/p ampm / : and
+// quoted literals; m right after an h is minutes. An empty mask is "c".
+QString FormatDateTime(const QString& Fmt, TDateTime Value);
+QString FormatDateTime(const QString& Fmt, TDateTime Value, const TFormatSettings& Settings);
+QString DateToStr(TDateTime Value);
+QString TimeToStr(TDateTime Value);
+QString DateTimeToStr(TDateTime Value);
+
+// Dates in the order of ShortDateFormat with DateSeparator; two parts are day and month of this year; a year of
+// one or two digits falls in the window TwoDigitYearCenturyWindow years back from today.
+TDateTime StrToDate(const QString& S);
+bool TryStrToDate(const QString& S, TDateTime& Value);
+bool TryStrToDate(const QString& S, TDateTime& Value, const TFormatSettings& Settings);
+TDateTime StrToDateDef(const QString& S, TDateTime Default);
+TDateTime StrToTime(const QString& S);
+bool TryStrToTime(const QString& S, TDateTime& Value);
+bool TryStrToTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings);
+TDateTime StrToDateTime(const QString& S);
+bool TryStrToDateTime(const QString& S, TDateTime& Value);
+bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings);
+TDateTime StrToDateTimeDef(const QString& S, TDateTime Default);

@@ -1,0 +1,228 @@
+// FormatFloat: number masks of the run-time.
+#include "platform/rtl/FloatDecimal.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Splits the mask into its ";" sections; quoted literals may hold ";".
+QStringList Sections(const QString& Fmt)
+{
+    QStringList Result{QString()};
+    QChar Quote;
+    for (QChar C : Fmt) {
+        if (!Quote.isNull()) {
+            if (C == Quote)
+                Quote = QChar();
+        } else if (C == u'"' || C == u'\'') {
+            Quote = C;
+        } else if (C == u';') {
+            Result << QString();
+            continue;
+        }
+        Result.last() += C;
+    }
+    return Result;
+}
+
+// What a section asks for, found by one pass over it.
+struct TLayout {
+    int DigitCount = 0;    // placeholders 0 and # before any exponent
+    int DecimalIndex = -1; // placeholders before the decimal point
+    int FirstZero = -1;    // index of the first "0" placeholder
+    int LastZero = -1;     // index of the last "0" placeholder
+    bool Thousands = false;
+    bool Scientific = false;
+};
+
+TLayout Scan(const QString& Section)
+{
+    TLayout L;
+    for (qsizetype I = 0; I < Section.size(); ++I) {
+        const QChar C = Section[I];
+        if (C == u'"' || C == u'\'') {
+            const qsizetype End = Section.indexOf(C, I + 1);
+            I = End < 0 ? Section.size() : End;
+        } else if (C == u'0' || C == u'#') {
+            if (C == u'0') {
+                if (L.FirstZero < 0)
+                    L.FirstZero = L.DigitCount;
+                L.LastZero = L.DigitCount;
+            }
+            ++L.DigitCount;
+        } else if (C == u'.') {
+            if (L.DecimalIndex < 0)
+                L.DecimalIndex = L.DigitCount;
+        } else if (C == u',') {
+            L.Thousands = true;
+        } else if ((C == u'E' || C == u'e') && I + 1 < Section.size()
+                   && (Section[I + 1] == u'+' || Section[I + 1] == u'-')) {
+            L.Scientific = true;
+            break;
+        }
+    }
+    if (L.DecimalIndex < 0)
+        L.DecimalIndex = L.DigitCount;
+    return L;
+}
+
+// Writes one section for the (already rounded) digits.
+class TWriter {
+public:
+    TWriter(const QString& Section, const TLayout& Layout, const TFloatRec& Rec, const TFormatSettings& Settings)
+        : FSection(Section), FLayout(Layout), FSettings(Settings)
+    {
+        const int MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
+                               ? Layout.DecimalIndex - Layout.FirstZero
+                               : 0;
+        const int MinFrac = Layout.LastZero >= Layout.DecimalIndex ? Layout.LastZero - Layout.DecimalIndex + 1 : 0;
+        if (Layout.Scientific) {
+            const int IntCount = Layout.DecimalIndex;
+            FInt = Rec.Digits.left(IntCount).leftJustified(IntCount, u'0');
+            FFrac = Rec.Digits.mid(IntCount);
+            FExponent = Rec.Digits.isEmpty() ? 0 : Rec.Exponent - IntCount;
+            if (Rec.Digits.isEmpty())
+                FInt = QString(MinInt, u'0');
+        } else {
+            FInt = Rec.Exponent > 0 ? Rec.Digits.left(Rec.Exponent).leftJustified(Rec.Exponent, u'0') : QString();
+            FFrac = Rec.Exponent < 0 ? QString(-Rec.Exponent, u'0') + Rec.Digits : Rec.Digits.mid(Rec.Exponent);
+            FInt = FInt.rightJustified(MinInt, u'0');
+        }
+        FFrac = FFrac.leftJustified(MinFrac, u'0');
+    }
+
+    QString Run()
+    {
+        for (qsizetype I = 0; I < FSection.size(); ++I) {
+            const QChar C = FSection[I];
+            if (C == u'"' || C == u'\'') {
+                const qsizetype End = FSection.indexOf(C, I + 1);
+                const qsizetype Stop = End < 0 ? FSection.size() : End;
+                FOut += FSection.mid(I + 1, Stop - I - 1);
+                I = Stop;
+            } else if (C == u'0' || C == u'#') {
+                Placeholder();
+            } else if (C == u'.') {
+                if (!FPointDone)
+                    Point();
+            } else if (C == u',') {
+                // Only switches grouping on.
+            } else if ((C == u'E' || C == u'e') && I + 1 < FSection.size()
+                       && (FSection[I + 1] == u'+' || FSection[I + 1] == u'-')) {
+                I = Exponent(I);
+            } else {
+                FOut += C;
+            }
+        }
+        if (!FPointDone)
+            Point();
+        return FOut;
+    }
+
+private:
+    void Placeholder()
+    {
+        if (FIndex < FLayout.DecimalIndex) {
+            // Integer placeholders take the digits right-aligned; the first one takes every extra digit.
+            const qsizetype Pos = FInt.size() - (FLayout.DecimalIndex - FIndex);
+            if (FIndex == 0)
+                PutIntDigits(0, Pos + 1);
+            else if (Pos >= 0)
+                PutIntDigits(Pos, Pos + 1);
+        } else {
+            if (!FPointDone)
+                Point();
+            const int Pos = FIndex - FLayout.DecimalIndex;
+            if (Pos < FFrac.size())
+                FOut += FFrac[Pos];
+        }
+        ++FIndex;
+    }
+
+    void PutIntDigits(qsizetype From, qsizetype To)
+    {
+        for (qsizetype P = std::max<qsizetype>(From, 0); P < To; ++P) {
+            FOut += FInt[P];
+            const qsizetype Left = FInt.size() - P - 1;
+            if (FLayout.Thousands && !FLayout.Scientific && Left > 0 && Left % 3 == 0)
+                FOut += FSettings.ThousandSeparator;
+        }
+    }
+
+    void Point()
+    {
+        FPointDone = true;
+        if (FLayout.DecimalIndex == 0 && FLayout.DigitCount > 0)
+            PutIntDigits(0, FInt.size()); // a mask without integer placeholders still shows the integer digits
+        if (!FFrac.isEmpty())
+            FOut += FSettings.DecimalSeparator;
+    }
+
+    qsizetype Exponent(qsizetype I)
+    {
+        if (!FPointDone)
+            Point();
+        FOut += FSection[I];
+        const bool AlwaysSign = FSection[I + 1] == u'+';
+        I += 2;
+        int MinDigits = 0;
+        while (I < FSection.size() && FSection[I] == u'0' && MinDigits < 4) {
+            ++MinDigits;
+            ++I;
+        }
+        if (FExponent < 0)
+            FOut += u'-';
+        else if (AlwaysSign)
+            FOut += u'+';
+        FOut += QString::number(std::abs(FExponent)).rightJustified(MinDigits, u'0');
+        return I - 1;
+    }
+
+    const QString& FSection;
+    const TLayout& FLayout;
+    const TFormatSettings& FSettings;
+    QString FInt;
+    QString FFrac;
+    int FExponent = 0;
+    int FIndex = 0;
+    bool FPointDone = false;
+    QString FOut;
+};
+
+} // namespace
+
+QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings)
+{
+    const TFloatRec Whole = FloatToDecimal(Value, 15, 9999);
+    if (Fmt.isEmpty() || Whole.IsNan || Whole.IsInf)
+        return FloatToStr(Value, Settings);
+
+    // Negative values take the second section and zero the third, when those are there and not empty.
+    const QStringList Parts = Sections(Fmt);
+    int SectionIndex = 0;
+    if (Whole.Digits.isEmpty()) {
+        if (Parts.size() > 2 && !Parts[2].isEmpty())
+            SectionIndex = 2;
+    } else if (Whole.Negative && Parts.size() > 1 && !Parts[1].isEmpty()) {
+        SectionIndex = 1;
+    }
+    const QString& Section = Parts[SectionIndex];
+    const TLayout Layout = Scan(Section);
+
+    TFloatRec Rec;
+    if (Layout.Scientific) {
+        Rec = FloatToDecimal(Value, std::min(std::max(Layout.DigitCount, 1), 18), 999);
+    } else {
+        Rec = FloatToDecimal(Value, 15, Layout.DigitCount - Layout.DecimalIndex);
+        if (Rec.Exponent > 18)
+            return FloatToStr(Value, Settings);
+    }
+    // A value that rounds to zero is shown without a minus sign.
+    const bool Minus = SectionIndex == 0 && Whole.Negative && !Rec.Digits.isEmpty();
+    const QString Text = TWriter(Section, Layout, Rec, Settings).Run();
+    return Minus ? u'-' + Text : Text;
+}
+
+QString FormatFloat(const QString& Fmt, double Value)
+{
+    return FormatFloat(Fmt, Value, FormatSettings);
+}
