@@ -499,14 +499,14 @@ bool IsDigits(const QString& s)
 
 TBarcodeEncoding EncodeBarcode(TBarcodeType Type, const QString& BarCode, bool UseCheckSum, const QString& ClassName)
 {
-    if (Type < bcCode_2_5_interleaved || Type >= bcTypeUndefined)
-        throw Exception(QStringLiteral("%1: wrong BarcodeType").arg(ClassName));
     QString text = BarCode;
     if (BarcodeTypeInfo(Type).DigitsOnly) {
-        text = text.trimmed();
+        text = Trim(text);
         if (!IsDigits(text))
             throw Exception(QStringLiteral("Barcode must be numeric"));
     }
+    if (Type < bcCode_2_5_interleaved || Type >= bcTypeUndefined)
+        throw Exception(QStringLiteral("%1: wrong BarcodeType").arg(ClassName));
     switch (Type) {
     case bcCode_2_5_interleaved:
         // Digits go in pairs: an odd count gets a leading zero rather than losing its last digit.

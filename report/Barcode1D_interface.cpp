@@ -1,5 +1,6 @@
 #include "report/Barcode1D_interface.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Canvas.h"
 #include "report/Barcode1D.h"
 
@@ -33,17 +34,6 @@ const std::array<TBarcodeTypeInfo, bcTypeUndefined + 1> TypeTable = {{
     {"CodeEAN128C", true},
     {"Undefined", true},
 }};
-
-// Folds one character for one, independent of the locale.
-bool SameText(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i].toUpper() != b[i].toUpper())
-            return false;
-    return true;
-}
 
 } // namespace
 

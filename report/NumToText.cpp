@@ -47,12 +47,12 @@ void TNumToTextUniv::AddText(const QString& v)
 
 bool TNumToTextUniv::BuiltInCurrency() const
 {
-    return LongCurrency() || Currency.compare(QLatin1String("short"), Qt::CaseInsensitive) == 0;
+    return LongCurrency() || SameText(Currency, QStringLiteral("short"));
 }
 
 bool TNumToTextUniv::LongCurrency() const
 {
-    return Currency.compare(QLatin1String("long"), Qt::CaseInsensitive) == 0;
+    return SameText(Currency, QStringLiteral("long"));
 }
 
 void TNumToTextUniv::Convert()
@@ -102,6 +102,16 @@ void TNumToTextUniv::Convert()
     }
 }
 
+void TNumToTextUniv::SpellTens(int num, int exp, const TTensWords& Tens)
+{
+    if (num < 20) {
+        AddDigit(num, exp);
+        return;
+    }
+    AddText(QString::fromUtf8(Tens[static_cast<size_t>(num / 10)]));
+    AddDigit(num % 10, 0);
+}
+
 // English
 
 void TNumToTextEN::AddCurrency()
@@ -134,14 +144,9 @@ void TNumToTextEN::AddDigit(int num, int)
 
 void TNumToTextEN::AddTens(int num, int exp)
 {
-    static const std::array<const char*, 10> Tens = {
+    static const TTensWords Tens = {
         "", "", "Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
-    if (num < 20) {
-        AddDigit(num, exp);
-        return;
-    }
-    AddText(QString::fromLatin1(Tens[static_cast<size_t>(num / 10)]));
-    AddDigit(num % 10, 0);
+    SpellTens(num, exp, Tens);
 }
 
 void TNumToTextEN::AddHundreds(int num, int)
@@ -219,14 +224,9 @@ void TNumToTextCZ::AddDigit(int num, int exp)
 
 void TNumToTextCZ::AddTens(int num, int exp)
 {
-    static const std::array<const char*, 10> Tens = {
+    static const TTensWords Tens = {
         "", "", "dvacet", "třicet", "čtyřicet", "padesát", "šedesát", "sedmdesát", "osmdesát", "devadesát"};
-    if (num < 20) {
-        AddDigit(num, exp);
-        return;
-    }
-    AddText(QString::fromUtf8(Tens[static_cast<size_t>(num / 10)]));
-    AddDigit(num % 10, 0);
+    SpellTens(num, exp, Tens);
 }
 
 void TNumToTextCZ::AddHundreds(int num, int)
@@ -263,7 +263,7 @@ QString NumToTextLang(const QString& Lang, const QString& Separator, const QStri
                       const QString& SubCurrency, double Value)
 {
     std::unique_ptr<TNumToTextUniv> conv;
-    if (Lang.compare(QLatin1String("CZ"), Qt::CaseInsensitive) == 0)
+    if (SameText(Lang, QStringLiteral("CZ")))
         conv = std::make_unique<TNumToTextCZ>();
     else
         conv = std::make_unique<TNumToTextEN>();

@@ -2,6 +2,7 @@
 // Amounts in words, in Czech or English, optionally with a currency word and the hundredths as a subcurrency.
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // Walks the amount in groups of three digits and asks the language class for each word.
@@ -29,6 +30,10 @@ protected:
     virtual void AddHundreds(int num, int exp) = 0;
     virtual void AddExp(int num, int exp) = 0;
     virtual QString ZeroWord() const = 0;
+
+    // Below 20 the number itself, else the tens word of Tens and the units digit.
+    using TTensWords = std::array<const char*, 10>;
+    void SpellTens(int num, int exp, const TTensWords& Tens);
 
     // The whole units of the rounded amount: singular and plural follow them.
     std::int64_t Units() const { return FUnits; }

@@ -193,6 +193,24 @@ int BarEnd(const QImage& image, int X, int Y)
     return Y;
 }
 
+// The height of "8" in the barcode's text font: what the text takes from the bars.
+int HeightOf8(const TBarcode1D& bc)
+{
+    TCanvas measure;
+    measure.SetFont(bc.ShowTextFont());
+    return measure.TextHeight(QStringLiteral("8"));
+}
+
+// Code 39 "AB" at (10, 5), 60 pixels high.
+void SetUpCode39(TBarcode1D& bc)
+{
+    bc.SetBarCodeType(bcCode39);
+    bc.SetBarCode(QStringLiteral("AB"));
+    bc.SetLeft(10);
+    bc.SetTop(5);
+    bc.SetHeight(60);
+}
+
 TEST(Barcode1D, Defaults)
 {
     TBarcode1D bc;
@@ -332,17 +350,11 @@ TEST(Barcode1D, TextBelowShortensTheBarsAndIsCentred)
 {
     Sheet sheet(300, 80);
     TBarcode1D bc;
-    bc.SetBarCodeType(bcCode39);
-    bc.SetBarCode(QStringLiteral("AB"));
+    SetUpCode39(bc);
     bc.SetModul(2);
-    bc.SetLeft(10);
-    bc.SetTop(5);
-    bc.SetHeight(60);
     bc.SetShowTextPosition(stpBottomCenter);
     bc.DrawBarcode(sheet.Canvas());
-    TCanvas measure;
-    measure.SetFont(bc.ShowTextFont());
-    const int h1 = measure.TextHeight(QStringLiteral("8"));
+    const int h1 = HeightOf8(bc);
     const QImage image = sheet.Image();
     EXPECT_EQ(LastDarkRow(image, 10), 5 + 60 - h1 - 1);
     // The text's ink lies in the band below the bars, centred under the symbol.
@@ -361,15 +373,9 @@ TEST(Barcode1D, TextAboveStandsOverTheBars)
 {
     Sheet sheet(300, 80);
     TBarcode1D bc;
-    bc.SetBarCodeType(bcCode39);
-    bc.SetBarCode(QStringLiteral("AB"));
-    bc.SetLeft(10);
-    bc.SetTop(5);
-    bc.SetHeight(60);
+    SetUpCode39(bc);
     bc.DrawBarcode(sheet.Canvas());
-    TCanvas measure;
-    measure.SetFont(bc.ShowTextFont());
-    const int h1 = measure.TextHeight(QStringLiteral("8"));
+    const int h1 = HeightOf8(bc);
     const int lastBar = 10 + bc.Width() - 2; // the stop character is followed by a narrow space
     EXPECT_FALSE(sheet.Dark(lastBar, 5 + h1 - 1));
     EXPECT_TRUE(sheet.Dark(lastBar, 5 + h1));
@@ -394,9 +400,7 @@ TEST(Barcode1D, GuardBarsReachIntoTheText)
         bc.SetModul(2);
         bc.SetHeight(70);
         bc.DrawBarcode(sheet.Canvas());
-        TCanvas measure;
-        measure.SetFont(bc.ShowTextFont());
-        const int h1 = measure.TextHeight(QStringLiteral("8"));
+        const int h1 = HeightOf8(bc);
         const QString modules = EncodeBarcode(c.type, QString::fromLatin1(c.text), true, Cls).Modules;
         auto xOf = [&](int index) {
             int x = static_cast<int>(std::nearbyint(bc.Width() * 0.10));
