@@ -1,0 +1,448 @@
+#include "platform/db/ADODB.h"
+
+#include "platform/db/AccessQuery.h"
+#include "platform/db/FieldText.h"
+#include "platform/db/SQLiteUtil.h"
+
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+bool IsDateType(TFieldType T)
+{
+    return T == ftDate || T == ftTime || T == ftDateTime || T == ftTimeStamp;
+}
+
+// One column as the loader reads it.
+struct TColumnPlan {
+    TStorage Kind;
+    bool Date;
+};
+
+void LoadCell(TRowStore& Store, TRowStore::Row R, int Col, const TColumnPlan& Plan, sqlite3_stmt* Stmt, int Index)
+{
+    int type = sqlite3_column_type(Stmt, Index);
+    if (type == SQLITE_NULL)
+        return;
+    switch (Plan.Kind) {
+    case TStorage::Int:
+        Store.SetInt(R, Col, sqlite3_column_int64(Stmt, Index));
+        break;
+    case TStorage::Float:
+        if (Plan.Date && type == SQLITE_TEXT) {
+            TDateTime d = 0;
+            if (TryTextToDateTime(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, Index))), d))
+                Store.SetFloat(R, Col, d);
+        } else {
+            Store.SetFloat(R, Col, sqlite3_column_double(Stmt, Index));
+        }
+        break;
+    case TStorage::Text: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(Stmt, Index));
+        Store.SetText(R, Col, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, Index))));
+        break;
+    }
+    case TStorage::Bytes: {
+        auto blob = static_cast<const char*>(sqlite3_column_blob(Stmt, Index));
+        int size = sqlite3_column_bytes(Stmt, Index);
+        Store.SetText(R, Col, size > 0 ? std::string_view(blob, static_cast<std::size_t>(size)) : std::string_view());
+        break;
+    }
+    }
+}
+
+TFieldType InferredType(sqlite3_stmt* Stmt, int Index)
+{
+    switch (sqlite3_column_type(Stmt, Index)) {
+    case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(Stmt, Index);
+        return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? ftLargeint : ftInteger;
+    }
+    case SQLITE_FLOAT: return ftFloat;
+    case SQLITE_BLOB: return ftBlob;
+    default: return ftWideString;
+    }
+}
+
+// Reads "A DESC,[B C] ASC" into names and directions; raises on anything else.
+std::vector<std::pair<QString, bool>> ParseSortText(const QString& Text)
+{
+    std::vector<std::pair<QString, bool>> items;
+    if (Text.trimmed().isEmpty())
+        return items;
+    int i = 0;
+    const int n = static_cast<int>(Text.size());
+    auto fail = [&Text](const QString& What) {
+        throw EDatabaseError(QStringLiteral("Sort order \"%1\" is not valid: %2").arg(Text, What));
+    };
+    for (;;) {
+        while (i < n && Text[i].isSpace())
+            ++i;
+        QString name;
+        if (i < n && Text[i] == u'[') {
+            int close = Text.indexOf(u']', i + 1);
+            if (close < 0)
+                fail(QStringLiteral("missing ]"));
+            name = Text.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            int start = i;
+            while (i < n && Text[i] != u',' && !Text[i].isSpace())
+                ++i;
+            name = Text.mid(start, i - start);
+        }
+        if (name.isEmpty())
+            fail(QStringLiteral("a field name is missing"));
+        while (i < n && Text[i].isSpace())
+            ++i;
+        bool desc = false;
+        int start = i;
+        while (i < n && Text[i].isLetter())
+            ++i;
+        QString word = Text.mid(start, i - start);
+        if (word.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+            desc = true;
+        else if (!word.isEmpty() && word.compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+            fail(QStringLiteral("ASC or DESC expected after %1").arg(name));
+        items.emplace_back(name, desc);
+        while (i < n && Text[i].isSpace())
+            ++i;
+        if (i >= n)
+            break;
+        if (Text[i] != u',')
+            fail(QStringLiteral("',' expected"));
+        ++i;
+    }
+    return items;
+}
+
+}  // namespace
+
+TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TCustomADODataSet::~TCustomADODataSet()
+{
+    if (FConnection)
+        FConnection->UnregisterDataSet(this);
+}
+
+void TCustomADODataSet::SetConnection(TADOConnection* Value)
+{
+    if (Value == FConnection)
+        return;
+    CheckInactive();
+    if (FConnection) {
+        FConnection->UnregisterDataSet(this);
+        RemoveFreeNotification(FConnection);
+    }
+    FConnection = Value;
+    if (FConnection) {
+        FConnection->RegisterDataSet(this);
+        FreeNotification(FConnection);
+    }
+}
+
+void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TDataSet::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FConnection)
+        FConnection = nullptr;
+}
+
+bool TCustomADODataSet::Updatable() const
+{
+    return FConnection && FConnection->Connected() && !FConnection->IsAccess() && FConnection->Mode() != cmRead
+           && !UpdateTable().isEmpty() && (FHasRowid || !FKeyColumns.empty());
+}
+
+bool TCustomADODataSet::CanModify() const
+{
+    return Active() && Updatable();
+}
+
+void TCustomADODataSet::DoCheckCanModify() const
+{
+    if (FConnection && FConnection->IsAccess())
+        FConnection->CheckWritable();
+    TDataSet::DoCheckCanModify();
+}
+
+// ---- Loading ---------------------------------------------------------------------------------------------------
+
+void TCustomADODataSet::InternalOpen()
+{
+    if (!FConnection)
+        DatabaseError(QStringLiteral("Missing Connection or ConnectionString"), this);
+    FConnection->Open();
+    FieldDefs().Clear();
+    FHasRowid = false;
+    FKeyColumns.clear();
+    if (FConnection->IsAccess())
+        LoadAccessRows();
+    else
+        LoadRows();
+    if (!FSort.trimmed().isEmpty())
+        TDataSet::SetSortKeys(ParseSort(FSort));
+}
+
+void TCustomADODataSet::InternalRefresh()
+{
+    InternalOpen();
+}
+
+void TCustomADODataSet::LoadAccessRows()
+{
+    if (SelectParameters() && SelectParameters()->Count() > 0)
+        DatabaseError(QStringLiteral("Parameters cannot be used on an Access database"), this);
+    TAccessResult result = RunAccessQuery(FConnection->FileName(), AccessSelectText());
+    for (const QString& name : result.Columns)
+        FieldDefs().Add(name, ftWideString, 0, false);
+    PrepareStore();
+    Store().Reserve(result.Rows.size());
+    qint64 ordinal = 0;
+    for (const QStringList& values : result.Rows) {
+        TRowStore::Row r = Store().AddRow(++ordinal);
+        for (int c = 0; c < values.size() && c < Store().ColumnCount(); ++c) {
+            QByteArray b = values[c].toUtf8();
+            Store().SetText(r, c, std::string_view(b.constData(), static_cast<std::size_t>(b.size())));
+        }
+    }
+}
+
+void TCustomADODataSet::ReadTableInfo(const QString& Table)
+{
+    TSQLiteStatement info(FConnection->Handle(), QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(Table)));
+    int pkCount = 0;
+    QString pkName;
+    QString pkType;
+    while (info.Step()) {
+        QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1)));
+        QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 2)));
+        bool notNull = sqlite3_column_int(info.Handle(), 3) != 0;
+        bool hasDefault = sqlite3_column_type(info.Handle(), 4) != SQLITE_NULL;
+        int pk = sqlite3_column_int(info.Handle(), 5);
+        int i = FieldDefs().IndexOf(name);
+        if (i < 0)
+            continue;
+        if (pk > 0) {
+            ++pkCount;
+            pkName = name;
+            pkType = type;
+            FKeyColumns.push_back(i);
+        }
+        if (notNull && !hasDefault && pk == 0)
+            FieldDefs().Items(i)->SetRequired(true);
+    }
+    // An INTEGER PRIMARY KEY is the rowid itself: an auto-increment key the engine fills in.
+    if (pkCount == 1 && pkType.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 && FHasRowid) {
+        TFieldDef* def = FieldDefs().Find(pkName);
+        def->SetDataType(ftAutoInc);
+        def->SetReadOnly(true);
+    }
+}
+
+void TCustomADODataSet::LoadRows()
+{
+    sqlite3* db = FConnection->Handle();
+    QString table = UpdateTable();
+    std::unique_ptr<TSQLiteStatement> stmt;
+    if (!table.isEmpty()) {
+        try {
+            stmt = std::make_unique<TSQLiteStatement>(db, QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteIdentifier(table)));
+            FHasRowid = true;
+        } catch (const EDatabaseError&) {
+            FHasRowid = false;
+        }
+    }
+    if (!stmt) {
+        stmt = std::make_unique<TSQLiteStatement>(db, SelectText());
+        if (SelectParameters())
+            stmt->BindParameters(*SelectParameters());
+    }
+    sqlite3_stmt* h = stmt->Handle();
+    const int offset = FHasRowid ? 1 : 0;
+    const int columns = stmt->ColumnCount() - offset;
+    bool hasRow = stmt->Step();
+    for (int c = 0; c < columns; ++c) {
+        int size = 0;
+        const char* decl = sqlite3_column_decltype(h, c + offset);
+        TFieldType type = decl ? FieldTypeOfDeclared(QString::fromUtf8(decl), size) : ftUnknown;
+        if (type == ftUnknown)
+            type = hasRow ? InferredType(h, c + offset) : ftWideString;
+        FieldDefs().Add(QString::fromUtf8(sqlite3_column_name(h, c + offset)), type, size, false);
+    }
+    if (!table.isEmpty())
+        ReadTableInfo(table);
+    PrepareStore();
+    std::vector<TColumnPlan> plan;
+    for (int c = 0; c < columns; ++c)
+        plan.push_back({Store().Kind(c), IsDateType(FieldDefs().Items(c)->DataType())});
+    FNextOrdinal = 0;
+    TRowStore& store = Store();
+    while (hasRow) {
+        qint64 identity = FHasRowid ? sqlite3_column_int64(h, 0) : ++FNextOrdinal;
+        TRowStore::Row r = store.AddRow(identity);
+        for (int c = 0; c < columns; ++c)
+            LoadCell(store, r, c, plan[static_cast<std::size_t>(c)], h, c + offset);
+        hasRow = stmt->Step();
+    }
+}
+
+// ---- Sorting ---------------------------------------------------------------------------------------------------
+
+std::vector<TDataSet::TSortKey> TCustomADODataSet::ParseSort(const QString& Value) const
+{
+    std::vector<TSortKey> keys;
+    for (const auto& [name, desc] : ParseSortText(Value)) {
+        int col = FieldDefs().IndexOf(name);
+        if (col < 0)
+            DatabaseError(QStringLiteral("Sort order \"%1\" is not valid: field '%2' not found").arg(Value, name), this);
+        keys.push_back({col, desc});
+    }
+    return keys;
+}
+
+void TCustomADODataSet::SetSort(const QString& Value)
+{
+    if (!Active()) {
+        ParseSortText(Value);
+        FSort = Value;
+        return;
+    }
+    std::vector<TSortKey> keys = ParseSort(Value);
+    CheckBrowseMode();
+    FSort = Value;
+    SetSortKeys(std::move(keys));
+}
+
+void TCustomADODataSet::Requery()
+{
+    CheckActive();
+    Refresh();
+    First();
+}
+
+// ---- Writing ---------------------------------------------------------------------------------------------------
+
+QVariant TCustomADODataSet::ValueForEngine(int Col, const QVariant& V) const
+{
+    if (!V.isValid() || V.isNull())
+        return QVariant();
+    TFieldType type = FieldDefs().Items(Col)->DataType();
+    if (IsDateType(type))
+        return DateTimeToIsoText(V.toDouble(), type == ftTimeStamp ? ftDateTime : type);
+    if (type == ftBoolean)
+        return QVariant(V.toLongLong() != 0 || V.toBool() ? 1 : 0);
+    return V;
+}
+
+QString TCustomADODataSet::KeyCondition(int FirstParam) const
+{
+    if (FHasRowid)
+        return QStringLiteral("rowid = ?%1").arg(FirstParam);
+    QStringList parts;
+    int p = FirstParam;
+    for (int col : FKeyColumns)
+        parts << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(FieldDefs().Items(col)->Name())).arg(p++);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void TCustomADODataSet::BindKey(TSQLiteStatement& Stmt, int FirstParam, qint64 Identity,
+                                const std::vector<QVariant>& Values) const
+{
+    if (FHasRowid) {
+        Stmt.Bind(FirstParam, Identity);
+        return;
+    }
+    int p = FirstParam;
+    for (int col : FKeyColumns)
+        Stmt.Bind(p++, ValueForEngine(col, Values[static_cast<std::size_t>(col)]));
+}
+
+void TCustomADODataSet::ReadBack(qint64 Identity, TRecordWrite& Record)
+{
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
+    TSQLiteStatement stmt(FConnection->Handle(), sql);
+    BindKey(stmt, 1, Identity, Record.Values);
+    if (!stmt.Step())
+        return;
+    // Load through a one-row store so the values are converted exactly as on Open.
+    TRowStore one;
+    std::vector<TStorage> kinds;
+    for (int c = 0; c < Store().ColumnCount(); ++c)
+        kinds.push_back(Store().Kind(c));
+    one.Reset(kinds);
+    TRowStore::Row r = one.AddRow(Identity);
+    for (int c = 0; c < one.ColumnCount() && c < stmt.ColumnCount(); ++c)
+        LoadCell(one, r, c, {kinds[static_cast<std::size_t>(c)], IsDateType(FieldDefs().Items(c)->DataType())},
+                 stmt.Handle(), c);
+    for (int c = 0; c < one.ColumnCount(); ++c)
+        Record.Values[static_cast<std::size_t>(c)] = one.Value(r, c);
+}
+
+void TCustomADODataSet::InternalPost(TRecordWrite& Record)
+{
+    FConnection->CheckWritable();
+    if (!Updatable())
+        DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
+    sqlite3* db = FConnection->Handle();
+    const QString table = QuoteIdentifier(UpdateTable());
+    const int n = Store().ColumnCount();
+    if (Record.Inserting) {
+        QStringList names;
+        QStringList marks;
+        std::vector<int> cols;
+        for (int c = 0; c < n; ++c) {
+            const QVariant& v = Record.Values[static_cast<std::size_t>(c)];
+            if (v.isValid() && !v.isNull()) {
+                cols.push_back(c);
+                names << QuoteIdentifier(FieldDefs().Items(c)->Name());
+                marks << QStringLiteral("?%1").arg(cols.size());
+            }
+        }
+        QString sql = cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(table, names.join(u','), marks.join(u','));
+        TSQLiteStatement stmt(db, sql);
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            stmt.Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
+        stmt.Step();
+        Record.Identity = FHasRowid ? sqlite3_last_insert_rowid(db) : ++FNextOrdinal;
+        ReadBack(FHasRowid ? Record.Identity : 0, Record);
+        return;
+    }
+    QStringList sets;
+    std::vector<int> cols;
+    for (int c = 0; c < n; ++c) {
+        std::size_t i = static_cast<std::size_t>(c);
+        if (Record.Changed[i] && Record.Values[i] != Record.OldValues[i]) {
+            cols.push_back(c);
+            sets << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(FieldDefs().Items(c)->Name())).arg(cols.size());
+        }
+    }
+    if (cols.empty())
+        return;
+    int keyParam = static_cast<int>(cols.size()) + 1;
+    TSQLiteStatement stmt(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), KeyCondition(keyParam)));
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        stmt.Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
+    BindKey(stmt, keyParam, Record.Identity, Record.OldValues);
+    stmt.Step();
+    if (stmt.Changes() == 0)
+        DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."), this);
+    ReadBack(Record.Identity, Record);
+}
+
+void TCustomADODataSet::InternalDelete(const TRecordWrite& Record)
+{
+    FConnection->CheckWritable();
+    if (!Updatable())
+        DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
+    TSQLiteStatement stmt(FConnection->Handle(),
+                          QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1)));
+    BindKey(stmt, 1, Record.Identity, Record.OldValues);
+    stmt.Step();
+    if (stmt.Changes() == 0)
+        DatabaseError(QStringLiteral("Row cannot be located for deleting. It may have been deleted since it was last read."), this);
+}

@@ -1,0 +1,249 @@
+#pragma once
+// TDataSet: a cursor over rows held in memory, with the class library's states, Bof/Eof rules, events,
+// bookmarks, searching and filtering. Engines (the ADO stand-ins) load the rows and write changes through.
+
+#include "platform/db/DataLink.h"
+#include "platform/db/DBTypes.h"
+#include "platform/db/Fields.h"
+#include "platform/db/RowStore.h"
+
+#include <QHash>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFilterExpr;
+
+using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
+using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
+using TDataSetErrorEvent = std::function<void(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)>;
+
+class TDataSet : public TComponent {
+    Q_OBJECT
+public:
+    explicit TDataSet(TComponent* AOwner = nullptr);
+    ~TDataSet() override;
+
+    // State
+    bool Active() const { return FState != dsInactive; }
+    void SetActive(bool Value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return FState; }
+    bool Bof() const { return FBof; }
+    bool Eof() const { return FEof; }
+    bool IsEmpty() const;
+    // 1-based position of the active record; -1 when there is none.
+    int RecNo() const;
+    void SetRecNo(int Value);
+    int RecordCount() const;
+    bool Modified() const { return FModified; }
+    virtual bool CanModify() const;
+
+    // Navigation
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    // Returns the distance actually moved.
+    int MoveBy(int Distance);
+
+    // Editing
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a modified edit, cancels an unmodified one.
+    void CheckBrowseMode();
+    // Asks the controls to write their pending data into the fields.
+    void UpdateRecord();
+    // Reads the rows again, staying on the current record where it still exists.
+    void Refresh();
+
+    // Fields
+    TFieldDefs& FieldDefs() { return FFieldDefs; }
+    const TFieldDefs& FieldDefs() const { return FFieldDefs; }
+    TFields& FieldList() { return FFields; }
+    TField* Fields(int Index) const { return FFields.Fields(Index); }
+    int FieldCount() const { return FFields.Count(); }
+    TField* FindField(const QString& FieldName) const { return FFields.FindField(FieldName); }
+    TField* FieldByName(const QString& FieldName) const { return FFields.FieldByName(FieldName); }
+    // The values of the ";"-separated fields: one value, or a list for several.
+    QVariant FieldValues(const QString& FieldNames) const;
+    // The fields named in a ";"-separated list; raises for an unknown name.
+    std::vector<TField*> GetFieldList(const QString& FieldNames) const;
+
+    // Bookmarks
+    TBookmark GetBookmark() const;
+    TBookmark Bookmark() const { return GetBookmark(); }
+    void SetBookmark(const TBookmark& Value) { GotoBookmark(Value); }
+    void GotoBookmark(const TBookmark& Value);
+    // The record still exists and passes the filter and range.
+    bool BookmarkValid(const TBookmark& Value) const;
+    void FreeBookmark(TBookmark& Value) const { Value.clear(); }
+    int CompareBookmarks(const TBookmark& A, const TBookmark& B) const;
+
+    // Searching
+    bool Locate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options);
+    QVariant Lookup(const QString& KeyFields, const QVariant& KeyValues, const QString& ResultFields);
+
+    // Filtering
+    QString Filter() const { return FFilterText; }
+    // Raises on a text that does not parse; the previous filter stays in force.
+    void SetFilter(const QString& Value);
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool Value);
+    TFilterOptions FilterOptions() const { return FFilterOptions; }
+    void SetFilterOptions(TFilterOptions Value);
+
+    // Controls
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisableCount > 0; }
+
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
+    TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+    TFilterRecordEvent OnFilterRecord;
+    TDataSetErrorEvent OnPostError, OnDeleteError, OnEditError;
+
+    // --- used by fields and data links ---
+    QVariant GetFieldValue(const TField* Field) const;
+    // Fast read of a stored float or integer column; false when the field is null.
+    bool GetFieldFloat(const TField* Field, double& Value) const;
+    void SetFieldValue(TField* Field, const QVariant& Value);
+    QVariant GetOldValue(const TField* Field) const;
+    // Position of the cursor and of the active record among the visible rows; -1 when none.
+    int CursorIndex() const { return FCursor; }
+    int ActiveIndex() const { return FActiveOverride >= 0 ? FActiveOverride : FCursor; }
+    int ViewCount() const { return static_cast<int>(FView.size()); }
+    // Lets the fields read the visible row Index until it is set back; no events.
+    void SetActiveIndex(int Index);
+    void DataEvent(TDataEvent Event, void* Info = nullptr);
+    void AddDataSource(TDataSource* Source);
+    void RemoveDataSource(TDataSource* Source);
+    bool HasDataSource(const TDataSource* Source) const;
+    void AttachField(TField* Field);
+    void DetachField(TField* Field);
+    // Raises unless the dataset is in edit or insert state (or computing fields).
+    void CheckEditing(const TField* Field) const;
+    void CheckActive() const;
+    void CheckInactive() const;
+
+protected:
+    struct TSortKey {
+        int Column;
+        bool Descending;
+    };
+    struct TRangeKey {
+        int Column;
+        QVariant Value;
+    };
+    // One record as the engine writes it: the full values, and the ones read when it was loaded.
+    struct TRecordWrite {
+        bool Inserting = false;
+        qint64 Identity = 0;
+        std::vector<QVariant> Values;
+        std::vector<QVariant> OldValues;
+        std::vector<bool> Changed;
+    };
+
+    // Resets the store to hold the columns of FieldDefs; the engine then adds the rows.
+    void PrepareStore();
+
+    // Engine hooks. InternalOpen fills FieldDefs and the store; InternalPost writes the record through and may
+    // fill generated values (an auto-increment key) and the identity; InternalDelete removes it.
+    virtual void InternalOpen() = 0;
+    virtual void InternalClose() {}
+    virtual void InternalPost(TRecordWrite& Record) = 0;
+    virtual void InternalDelete(const TRecordWrite& Record) = 0;
+    virtual void InternalRefresh();
+    // Called after the record is initialised and before OnNewRecord, for engine defaults (a detail's master key).
+    virtual void InitNewRecord() {}
+    virtual void DoCheckCanModify() const;
+
+    TRowStore& Store() { return FStore; }
+    const TRowStore& Store() const { return FStore; }
+    void SetSortKeys(std::vector<TSortKey> Keys);
+    const std::vector<TSortKey>& SortKeys() const { return FSortKeys; }
+    void SetRange(std::vector<TRangeKey> Keys);
+    // Rebuilds the visible rows after the sort, range or filter changed, staying on the current record.
+    void ApplyView();
+    // The storage kind that holds a field type.
+    static TStorage StorageOf(TFieldType Type);
+
+private:
+    friend class TFilterHost;
+    static constexpr TRowStore::Row kNewRow = 0xFFFFFFFFu;
+
+    void OpenCursor();
+    void CloseCursor();
+    void CreateFields();
+    void BindFields();
+    void BuildView();
+    void ClampCursor();
+    bool RowPasses(TRowStore::Row R) const;
+    bool RowInRange(TRowStore::Row R) const;
+    void InitRecordBuffer(bool FromCurrent);
+    void SetState(TDataSetState Value);
+    void BeginInsertAppend(bool Append);
+    void WriteRecord();
+    void StoreRecord(const TRecordWrite& Record, bool Inserting);
+    void CheckRequiredFields() const;
+    void ResetCalcCache() { FCalcCache.clear(); }
+    const std::vector<QVariant>& CalcValues(TRowStore::Row R) const;
+    void RunCalcFields(TRowStore::Row R, std::vector<QVariant>& Into) const;
+    QVariant ReadLookup(const TField* Field) const;
+    QVariant ReadStored(TRowStore::Row R, const TField* Field) const;
+    TRowStore::Row ActiveRow() const;
+    int FindIdentity(qint64 Identity) const;
+    int FindRecord(const std::vector<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const;
+    void FireScrollEvents(const std::function<void()>& Move, bool DataSetChange);
+    void NotifyState();
+    void Fire(const TDataSetNotifyEvent& Event);
+    int DataColumn(const TField* Field) const { return Field->FieldNo() - 1; }
+    int CalcSlot(const TField* Field) const;
+
+    TFieldDefs FFieldDefs;
+    TFields FFields;
+    TRowStore FStore;
+    std::vector<TRowStore::Row> FView;
+    std::vector<TSortKey> FSortKeys;
+    std::vector<TRangeKey> FRange;
+    std::vector<TDataSource*> FDataSources;
+    std::vector<TField*> FCalcFields;
+    std::vector<QVariant> FEditBuffer;
+    std::vector<QVariant> FEditCalc;
+    std::vector<bool> FEditChanged;
+    mutable QHash<TRowStore::Row, std::vector<QVariant>> FCalcCache;
+    mutable QHash<qint64, TRowStore::Row> FIdentityIndex;
+    mutable bool FIdentityIndexValid = false;
+    mutable std::vector<int> FViewPos;  // view index of each stored row, -1 when hidden
+    mutable bool FViewPosValid = false;
+    std::vector<QVariant>* FCalcTarget = nullptr;
+    std::unique_ptr<TFilterExpr> FFilterExpr;
+    QString FFilterText;
+    TFilterOptions FFilterOptions = 0;
+    TDataSetState FState = dsInactive;
+    TDataSetState FDisabledState = dsInactive;
+    int FCursor = -1;
+    int FActiveOverride = -1;
+    int FInsertPrevCursor = -1;
+    TRowStore::Row FInnerRow = 0;  // the row OnCalcFields or OnFilterRecord is looking at
+    int FDisableCount = 0;
+    bool FDisabledChange = false;
+    bool FBof = true;
+    bool FEof = true;
+    bool FModified = false;
+    bool FFiltered = false;
+    bool FDefaultFields = false;
+};
+
+// Splits a ";"-separated list of field names.
+QStringList SplitFieldNames(const QString& FieldNames);

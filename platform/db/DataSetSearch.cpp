@@ -1,0 +1,396 @@
+#include "platform/db/DB.h"
+#include "platform/db/FilterExpr.h"
+#include "platform/db/RowStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+TBookmark EncodeBookmark(qint64 Identity)
+{
+    TBookmark b(sizeof(qint64), Qt::Uninitialized);
+    std::memcpy(b.data(), &Identity, sizeof(qint64));
+    return b;
+}
+
+bool DecodeBookmark(const TBookmark& B, qint64& Identity)
+{
+    if (B.size() != static_cast<qsizetype>(sizeof(qint64)))
+        return false;
+    std::memcpy(&Identity, B.constData(), sizeof(qint64));
+    return true;
+}
+
+class TInnerState {
+public:
+    TInnerState(TDataSetState& State, TRowStore::Row& Row, TDataSetState Inner)
+        : FState(State), FRow(Row), FSavedState(State), FSavedRow(Row)
+    {
+        FState = Inner;
+    }
+    ~TInnerState()
+    {
+        FState = FSavedState;
+        FRow = FSavedRow;
+    }
+    TInnerState(const TInnerState&) = delete;
+    TInnerState& operator=(const TInnerState&) = delete;
+
+private:
+    TDataSetState& FState;
+    TRowStore::Row& FRow;
+    TDataSetState FSavedState;
+    TRowStore::Row FSavedRow;
+};
+
+bool IsTextValue(const QVariant& V)
+{
+    return V.typeId() == QMetaType::QString;
+}
+
+// Compares a stored value with a key as Locate does: texts by the options, other values by the field's type.
+bool KeyMatches(const TField* Field, const QVariant& Value, const QVariant& Key, TLocateOptions Options)
+{
+    bool valueNull = !Value.isValid() || Value.isNull();
+    bool keyNull = !Key.isValid() || Key.isNull();
+    if (valueNull || keyNull)
+        return valueNull && keyNull;
+    if (IsTextValue(Value)) {
+        QString v = Value.toString();
+        QString k = Key.toString();
+        Qt::CaseSensitivity cs = (Options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (Options & loPartialKey)
+            return v.startsWith(k, cs);
+        return v.compare(k, cs) == 0;
+    }
+    if (Value.typeId() == QMetaType::QByteArray)
+        return Value.toByteArray() == Key.toByteArray();
+    bool ok = false;
+    double k = Key.toDouble(&ok);
+    if (!ok) {
+        try {
+            k = Field->ConvertValue(Key).toDouble();
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+    return Value.toDouble() == k;
+}
+
+}  // namespace
+
+// ---- The visible rows ------------------------------------------------------------------------------------------
+
+bool TDataSet::RowInRange(TRowStore::Row R) const
+{
+    for (const TRangeKey& key : FRange) {
+        QVariant v = FStore.Value(R, key.Column);
+        bool vNull = !v.isValid() || v.isNull();
+        bool kNull = !key.Value.isValid() || key.Value.isNull();
+        if (vNull || kNull) {
+            return false;
+        }
+        if (IsTextValue(v) ? v.toString() != key.Value.toString() : v.toDouble() != key.Value.toDouble())
+            return false;
+    }
+    return true;
+}
+
+bool TDataSet::RowPasses(TRowStore::Row R) const
+{
+    if (!FFiltered)
+        return true;
+    auto* self = const_cast<TDataSet*>(this);
+    TInnerState inner(self->FState, self->FInnerRow, dsFilter);
+    self->FInnerRow = R;
+    if (FFilterExpr && !FFilterExpr->Matches(FStore, R))
+        return false;
+    if (OnFilterRecord) {
+        bool accept = true;
+        OnFilterRecord(self, accept);
+        return accept;
+    }
+    return true;
+}
+
+void TDataSet::BuildView()
+{
+    FView.clear();
+    FViewPosValid = false;
+    TRowStore::Row count = FStore.RowCount();
+    FView.reserve(count);
+    bool plain = FRange.empty() && !FFiltered;
+    for (TRowStore::Row r = 0; r < count; ++r) {
+        if (FStore.Deleted(r))
+            continue;
+        if (plain || (RowInRange(r) && RowPasses(r)))
+            FView.push_back(r);
+    }
+    if (FSortKeys.empty())
+        return;
+    const TRowStore& store = FStore;
+    const std::vector<TSortKey>& keys = FSortKeys;
+    std::stable_sort(FView.begin(), FView.end(), [&store, &keys](TRowStore::Row A, TRowStore::Row B) {
+        for (const TSortKey& k : keys) {
+            int c = store.Compare(A, B, k.Column, true);
+            if (c != 0)
+                return k.Descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+void TDataSet::ApplyView()
+{
+    if (FState == dsInactive || FState == dsOpening)
+        return;
+    CheckBrowseMode();
+    qint64 identity = 0;
+    bool had = FCursor >= 0;
+    if (had)
+        identity = FStore.Identity(FView[static_cast<std::size_t>(FCursor)]);
+    BuildView();
+    int index = had ? FindIdentity(identity) : -1;
+    FCursor = index >= 0 ? index : (FView.empty() ? -1 : 0);
+    FActiveOverride = -1;
+    FBof = index < 0;
+    FEof = FView.empty();
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::SetSortKeys(std::vector<TSortKey> Keys)
+{
+    FSortKeys = std::move(Keys);
+    ApplyView();
+}
+
+void TDataSet::SetRange(std::vector<TRangeKey> Keys)
+{
+    FRange = std::move(Keys);
+    if (FState == dsInactive || FState == dsOpening)
+        return;
+    CheckBrowseMode();
+    BuildView();
+    FCursor = FView.empty() ? -1 : 0;
+    FActiveOverride = -1;
+    FBof = true;
+    FEof = FView.empty();
+    DataEvent(deDataSetChange);
+}
+
+// ---- Filters ---------------------------------------------------------------------------------------------------
+
+void TDataSet::SetFilter(const QString& Value)
+{
+    std::unique_ptr<TFilterExpr> expr;
+    if (Active() && !Value.trimmed().isEmpty())
+        expr = TFilterExpr::Parse(Value, *this, FFilterOptions);
+    if (Active())
+        CheckBrowseMode();
+    FFilterText = Value;
+    FFilterExpr = std::move(expr);
+    if (Active() && FFiltered)
+        SetRange(FRange);
+}
+
+void TDataSet::SetFiltered(bool Value)
+{
+    if (Value == FFiltered)
+        return;
+    if (Active()) {
+        CheckBrowseMode();
+        if (Value && !FFilterExpr && !FFilterText.trimmed().isEmpty())
+            FFilterExpr = TFilterExpr::Parse(FFilterText, *this, FFilterOptions);
+    }
+    FFiltered = Value;
+    if (Active())
+        SetRange(FRange);
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions Value)
+{
+    if (Value == FFilterOptions)
+        return;
+    std::unique_ptr<TFilterExpr> expr;
+    if (Active() && !FFilterText.trimmed().isEmpty())
+        expr = TFilterExpr::Parse(FFilterText, *this, Value);
+    FFilterOptions = Value;
+    if (Active()) {
+        FFilterExpr = std::move(expr);
+        if (FFiltered)
+            SetRange(FRange);
+    }
+}
+
+// ---- Refresh ---------------------------------------------------------------------------------------------------
+
+void TDataSet::InternalRefresh()
+{
+    InternalClose();
+    InternalOpen();
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    Fire(BeforeRefresh);
+    qint64 identity = 0;
+    bool had = FCursor >= 0;
+    if (had)
+        identity = FStore.Identity(FView[static_cast<std::size_t>(FCursor)]);
+    int oldCursor = FCursor;
+    InternalRefresh();
+    BindFields();
+    FCalcCache.clear();
+    FIdentityIndexValid = false;
+    BuildView();
+    int index = had ? FindIdentity(identity) : -1;
+    if (index < 0)
+        index = std::min(oldCursor, ViewCount() - 1);
+    FCursor = FView.empty() ? -1 : std::max(index, 0);
+    FActiveOverride = -1;
+    FBof = FEof = FView.empty();
+    DataEvent(deDataSetChange);
+    Fire(AfterRefresh);
+}
+
+// ---- Bookmarks -------------------------------------------------------------------------------------------------
+
+int TDataSet::FindIdentity(qint64 Identity) const
+{
+    if (!FIdentityIndexValid) {
+        FIdentityIndex.clear();
+        FIdentityIndex.reserve(static_cast<qsizetype>(FStore.RowCount()));
+        for (TRowStore::Row r = 0; r < FStore.RowCount(); ++r)
+            if (!FStore.Deleted(r))
+                FIdentityIndex.insert(FStore.Identity(r), r);
+        FIdentityIndexValid = true;
+    }
+    auto it = FIdentityIndex.constFind(Identity);
+    if (it == FIdentityIndex.constEnd() || FStore.Deleted(it.value()))
+        return -1;
+    if (!FViewPosValid) {
+        FViewPos.assign(FStore.RowCount(), -1);
+        for (std::size_t i = 0; i < FView.size(); ++i)
+            if (FView[i] != kNewRow)
+                FViewPos[FView[i]] = static_cast<int>(i);
+        FViewPosValid = true;
+    }
+    return FViewPos[it.value()];
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    int index = ActiveIndex();
+    if (FState == dsInactive || index < 0)
+        return TBookmark();
+    TRowStore::Row row = FView[static_cast<std::size_t>(index)];
+    return row == kNewRow ? TBookmark() : EncodeBookmark(FStore.Identity(row));
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& Value) const
+{
+    qint64 identity = 0;
+    return Active() && DecodeBookmark(Value, identity) && FindIdentity(identity) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& Value)
+{
+    CheckBrowseMode();
+    qint64 identity = 0;
+    int index = DecodeBookmark(Value, identity) ? FindIdentity(identity) : -1;
+    if (index < 0)
+        DatabaseError(QStringLiteral("Record not found"), this);
+    Fire(BeforeScroll);
+    FCursor = index;
+    FActiveOverride = -1;
+    FBof = FEof = false;
+    DataEvent(deDataSetChange);
+    Fire(AfterScroll);
+}
+
+int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const
+{
+    qint64 ia = 0;
+    qint64 ib = 0;
+    bool va = DecodeBookmark(A, ia);
+    bool vb = DecodeBookmark(B, ib);
+    if (!va || !vb)
+        return va == vb ? 0 : (va ? 1 : -1);
+    int pa = FindIdentity(ia);
+    int pb = FindIdentity(ib);
+    if (pa < 0 || pb < 0)
+        return ia < ib ? -1 : ia > ib ? 1 : 0;
+    return pa < pb ? -1 : pa > pb ? 1 : 0;
+}
+
+// ---- Locate and Lookup -----------------------------------------------------------------------------------------
+
+int TDataSet::FindRecord(const std::vector<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const
+{
+    auto* self = const_cast<TDataSet*>(this);
+    TInnerState inner(self->FState, self->FInnerRow, dsFilter);
+    for (std::size_t i = 0; i < FView.size(); ++i) {
+        TRowStore::Row row = FView[i];
+        if (row == kNewRow)
+            continue;
+        self->FInnerRow = row;
+        bool match = true;
+        for (std::size_t k = 0; match && k < Fields.size(); ++k) {
+            QVariant key = k < static_cast<std::size_t>(Values.size()) ? Values[static_cast<int>(k)] : QVariant();
+            match = KeyMatches(Fields[k], Fields[k]->FieldKind() == fkData ? ReadStored(row, Fields[k])
+                                                                            : GetFieldValue(Fields[k]),
+                               key, Options);
+        }
+        if (match)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+QVariantList KeyList(const QVariant& KeyValues, std::size_t FieldCount)
+{
+    if (FieldCount > 1 || KeyValues.typeId() == QMetaType::QVariantList)
+        return KeyValues.toList();
+    return QVariantList{KeyValues};
+}
+
+}  // namespace
+
+bool TDataSet::Locate(const QString& KeyFields, const QVariant& KeyValues, TLocateOptions Options)
+{
+    CheckBrowseMode();
+    std::vector<TField*> fields = GetFieldList(KeyFields);
+    int index = FindRecord(fields, KeyList(KeyValues, fields.size()), Options);
+    if (index < 0)
+        return false;
+    Fire(BeforeScroll);
+    FCursor = index;
+    FActiveOverride = -1;
+    FBof = FEof = false;
+    DataEvent(deDataSetChange);
+    Fire(AfterScroll);
+    return true;
+}
+
+QVariant TDataSet::Lookup(const QString& KeyFields, const QVariant& KeyValues, const QString& ResultFields)
+{
+    if (!Active())
+        return QVariant();
+    std::vector<TField*> fields = GetFieldList(KeyFields);
+    std::vector<TField*> results = GetFieldList(ResultFields);
+    int index = FindRecord(fields, KeyList(KeyValues, fields.size()), 0);
+    if (index < 0)
+        return QVariant();
+    TInnerState inner(FState, FInnerRow, dsFilter);
+    FInnerRow = FView[static_cast<std::size_t>(index)];
+    if (results.size() == 1)
+        return results[0]->Value();
+    QVariantList values;
+    for (TField* f : results)
+        values << f->Value();
+    return values;
+}

@@ -1,0 +1,73 @@
+#include "platform/db/FieldText.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace {
+
+TDateTime FromParts(const QDate& D, const QTime& T)
+{
+    double days = D.isValid() ? static_cast<double>(QDate(1899, 12, 30).daysTo(D)) : 0.0;
+    double frac = T.isValid() ? T.msecsSinceStartOfDay() / 86400000.0 : 0.0;
+    return days + frac;
+}
+
+}  // namespace
+
+QString FormatNumberText(const QString& Format, double Value)
+{
+    (void)Format;
+    return FloatToStr(Value);
+}
+
+QString DateTimeFieldText(TDateTime Value, TFieldType Type, const QString& Format)
+{
+    (void)Format;
+    return DateTimeToIsoText(Value, Type == ftDateTime && Value == std::floor(Value) ? ftDate : Type);
+}
+
+QString DateTimeToIsoText(TDateTime Value, TFieldType Type)
+{
+    QDateTime dt = DateTimeToQDateTime(Value);
+    switch (Type) {
+    case ftDate: return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    case ftTime: return dt.time().toString(QStringLiteral("hh:mm:ss"));
+    default:
+        if (dt.time().msec() != 0)
+            return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+}
+
+bool TryTextToDateTime(const QString& Text, TDateTime& Value)
+{
+    QString s = Text.trimmed();
+    if (s.isEmpty())
+        return false;
+    static const char* const kDateTimeFormats[] = {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm",
+                                                   "yyyy-MM-ddThh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss"};
+    for (const char* f : kDateTimeFormats) {
+        QDateTime dt = QDateTime::fromString(s, QLatin1String(f));
+        if (dt.isValid()) {
+            Value = FromParts(dt.date(), dt.time());
+            return true;
+        }
+    }
+    QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        d = QDate::fromString(s, FormatSettings.ShortDateFormat);
+    if (d.isValid()) {
+        Value = FromParts(d, QTime());
+        return true;
+    }
+    for (const char* f : {"hh:mm:ss", "hh:mm", "h:mm:ss", "h:mm"}) {
+        QTime t = QTime::fromString(s, QLatin1String(f));
+        if (t.isValid()) {
+            Value = FromParts(QDate(), t);
+            return true;
+        }
+    }
+    return false;
+}

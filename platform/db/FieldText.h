@@ -1,0 +1,15 @@
+#pragma once
+// Texts of field values: numbers by a display format, dates and times, and dates read from text.
+
+#include "platform/db/DBTypes.h"
+#include "platform/rtl/System.h"
+
+#include <QString>
+
+QString FormatNumberText(const QString& Format, double Value);
+// A date-time value as a field of Type shows it: by Format when given, else date, time or both.
+QString DateTimeFieldText(TDateTime Value, TFieldType Type, const QString& Format);
+// Reads "yyyy-mm-dd[ hh:nn[:ss[.zzz]]]", "hh:nn[:ss]" or a date in the short date format.
+bool TryTextToDateTime(const QString& Text, TDateTime& Value);
+// The ISO text a date-time is stored as: "yyyy-mm-dd", "hh:nn:ss" or both.
+QString DateTimeToIsoText(TDateTime Value, TFieldType Type);

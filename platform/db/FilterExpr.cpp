@@ -1,0 +1,772 @@
+#include "platform/db/FilterExpr.h"
+
+#include "platform/db/DB.h"
+#include "platform/db/FieldText.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Values --------------------------------------------------------------------------------------------------
+
+struct TValue {
+    enum TKind { Null, Int, Num, Text };
+    TKind Kind = Null;
+    qint64 I = 0;
+    double D = 0;
+    std::string_view S;
+    std::string Own;  // holds S for values that are not in the store
+
+    double AsNum() const { return Kind == Int ? static_cast<double>(I) : D; }
+    void SetText(const QString& Value)
+    {
+        Own = Value.toStdString();
+        S = Own;
+        Kind = Text;
+    }
+};
+
+TValue FromVariant(const QVariant& V)
+{
+    TValue r;
+    if (!V.isValid() || V.isNull())
+        return r;
+    switch (V.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+        r.Kind = TValue::Int;
+        r.I = V.toLongLong();
+        break;
+    case QMetaType::Bool:
+        r.Kind = TValue::Int;
+        r.I = V.toBool() ? 1 : 0;
+        break;
+    case QMetaType::Double: case QMetaType::Float:
+        r.Kind = TValue::Num;
+        r.D = V.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        r.Own = V.toByteArray().toStdString();
+        r.S = r.Own;
+        r.Kind = TValue::Text;
+        break;
+    default:
+        r.SetText(V.toString());
+        break;
+    }
+    return r;
+}
+
+// ---- Operands ------------------------------------------------------------------------------------------------
+
+enum class TOperandType { Text, Number, Date, Boolean, Other };
+
+TOperandType TypeOfField(const TField* F)
+{
+    switch (F->DataType()) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftShortint: case ftByte:
+    case ftLongWord: case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftExtended: case ftSingle:
+        return TOperandType::Number;
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
+        return TOperandType::Date;
+    case ftBoolean:
+        return TOperandType::Boolean;
+    case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo: case ftFixedChar:
+    case ftFixedWideChar: case ftGuid:
+        return TOperandType::Text;
+    default:
+        return TOperandType::Other;
+    }
+}
+
+class TOperand {
+public:
+    virtual ~TOperand() = default;
+    virtual void Eval(const TRowStore& Store, TRowStore::Row R, TValue& Out) const = 0;
+};
+
+class TStoredField : public TOperand {
+public:
+    explicit TStoredField(int Col) : FCol(Col) {}
+    void Eval(const TRowStore& Store, TRowStore::Row R, TValue& Out) const override
+    {
+        if (Store.IsNull(R, FCol)) {
+            Out.Kind = TValue::Null;
+            return;
+        }
+        switch (Store.Kind(FCol)) {
+        case TStorage::Int: Out.Kind = TValue::Int; Out.I = Store.Int(R, FCol); break;
+        case TStorage::Float: Out.Kind = TValue::Num; Out.D = Store.Float(R, FCol); break;
+        default: Out.Kind = TValue::Text; Out.S = Store.Text(R, FCol); break;
+        }
+    }
+
+private:
+    int FCol;
+};
+
+// A calculated or lookup field: read through the field while the dataset looks at the row.
+class TComputedField : public TOperand {
+public:
+    explicit TComputedField(const TField* F) : FField(F) {}
+    void Eval(const TRowStore&, TRowStore::Row, TValue& Out) const override { Out = FromVariant(FField->Value()); }
+
+private:
+    const TField* FField;
+};
+
+class TLiteral : public TOperand {
+public:
+    explicit TLiteral(TValue V) : FValue(std::move(V)) { FValue.S = FValue.Own; }
+    void Eval(const TRowStore&, TRowStore::Row, TValue& Out) const override
+    {
+        Out.Kind = FValue.Kind;
+        Out.I = FValue.I;
+        Out.D = FValue.D;
+        Out.S = FValue.S;
+    }
+
+private:
+    TValue FValue;
+};
+
+// ---- Comparing -----------------------------------------------------------------------------------------------
+
+QString NumberText(const TValue& V)
+{
+    return V.Kind == TValue::Int ? QString::number(V.I) : QString::number(V.D, 'g', 15);
+}
+
+// <0, 0, >0; Partial: A only has to begin with B.
+int CompareValues(const TValue& A, const TValue& B, bool CaseInsensitive, bool Partial)
+{
+    if (A.Kind == TValue::Text && B.Kind == TValue::Text) {
+        if (Partial && A.S.size() >= B.S.size())
+            return CompareUtf8(A.S.substr(0, B.S.size()), B.S, CaseInsensitive);
+        return CompareUtf8(A.S, B.S, CaseInsensitive);
+    }
+    if (A.Kind == TValue::Int && B.Kind == TValue::Int)
+        return A.I < B.I ? -1 : A.I > B.I ? 1 : 0;
+    if (A.Kind != TValue::Text && B.Kind != TValue::Text) {
+        double a = A.AsNum();
+        double b = B.AsNum();
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    // A number against a text (a column whose stored values disagree with its field): compare as texts.
+    std::string a = A.Kind == TValue::Text ? std::string(A.S) : NumberText(A).toStdString();
+    std::string b = B.Kind == TValue::Text ? std::string(B.S) : NumberText(B).toStdString();
+    return CompareUtf8(a, b, CaseInsensitive);
+}
+
+std::u32string Folded(std::string_view Utf8)
+{
+    QString s = QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
+    std::u32string r;
+    r.reserve(static_cast<std::size_t>(s.size()));
+    for (char32_t c : s.toUcs4())
+        r.push_back(QChar::toUpper(c));
+    return r;
+}
+
+// Wildcards: '*' or '%' any run, '_' one character; '\1' marks them in the prepared pattern.
+bool LikeMatch(const std::u32string& Text, const std::u32string& Pattern)
+{
+    std::size_t t = 0, p = 0, star = std::u32string::npos, mark = 0;
+    while (t < Text.size()) {
+        if (p < Pattern.size() && (Pattern[p] == U'\x02' || Pattern[p] == Text[t])) {
+            ++t;
+            ++p;
+        } else if (p < Pattern.size() && Pattern[p] == U'\x01') {
+            star = p++;
+            mark = t;
+        } else if (star != std::u32string::npos) {
+            p = star + 1;
+            t = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < Pattern.size() && Pattern[p] == U'\x01')
+        ++p;
+    return p == Pattern.size();
+}
+
+}  // namespace
+
+// ---- Nodes -----------------------------------------------------------------------------------------------------
+
+class TFilterNode {
+public:
+    virtual ~TFilterNode() = default;
+    virtual bool Test(const TRowStore& Store, TRowStore::Row R) const = 0;
+};
+
+namespace {
+
+using TNodePtr = std::unique_ptr<TFilterNode>;
+using TOperandPtr = std::unique_ptr<TOperand>;
+
+class TAndNode : public TFilterNode {
+public:
+    TAndNode(TNodePtr L, TNodePtr R) : FL(std::move(L)), FR(std::move(R)) {}
+    bool Test(const TRowStore& S, TRowStore::Row R) const override { return FL->Test(S, R) && FR->Test(S, R); }
+
+private:
+    TNodePtr FL, FR;
+};
+
+class TOrNode : public TFilterNode {
+public:
+    TOrNode(TNodePtr L, TNodePtr R) : FL(std::move(L)), FR(std::move(R)) {}
+    bool Test(const TRowStore& S, TRowStore::Row R) const override { return FL->Test(S, R) || FR->Test(S, R); }
+
+private:
+    TNodePtr FL, FR;
+};
+
+class TNotNode : public TFilterNode {
+public:
+    explicit TNotNode(TNodePtr N) : FN(std::move(N)) {}
+    bool Test(const TRowStore& S, TRowStore::Row R) const override { return !FN->Test(S, R); }
+
+private:
+    TNodePtr FN;
+};
+
+enum class TCompareOp { Eq, Ne, Lt, Gt, Le, Ge };
+
+class TCompareNode : public TFilterNode {
+public:
+    TCompareNode(TCompareOp Op, TOperandPtr L, TOperandPtr R, bool CaseInsensitive, bool Partial)
+        : FOp(Op), FL(std::move(L)), FR(std::move(R)), FCase(CaseInsensitive), FPartial(Partial)
+    {
+    }
+    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TValue a, b;
+        FL->Eval(S, R, a);
+        FR->Eval(S, R, b);
+        if (a.Kind == TValue::Null || b.Kind == TValue::Null)
+            return false;
+        int c = CompareValues(a, b, FCase, FPartial);
+        switch (FOp) {
+        case TCompareOp::Eq: return c == 0;
+        case TCompareOp::Ne: return c != 0;
+        case TCompareOp::Lt: return c < 0;
+        case TCompareOp::Gt: return c > 0;
+        case TCompareOp::Le: return c <= 0;
+        case TCompareOp::Ge: return c >= 0;
+        }
+        return false;
+    }
+
+private:
+    TCompareOp FOp;
+    TOperandPtr FL, FR;
+    bool FCase;
+    bool FPartial;
+};
+
+class TIsNullNode : public TFilterNode {
+public:
+    explicit TIsNullNode(TOperandPtr O) : FO(std::move(O)) {}
+    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TValue v;
+        FO->Eval(S, R, v);
+        return v.Kind == TValue::Null;
+    }
+
+private:
+    TOperandPtr FO;
+};
+
+class TLikeNode : public TFilterNode {
+public:
+    TLikeNode(TOperandPtr O, std::u32string Pattern) : FO(std::move(O)), FPattern(std::move(Pattern)) {}
+    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TValue v;
+        FO->Eval(S, R, v);
+        if (v.Kind == TValue::Null)
+            return false;
+        std::string text = v.Kind == TValue::Text ? std::string(v.S) : NumberText(v).toStdString();
+        return LikeMatch(Folded(text), FPattern);
+    }
+
+private:
+    TOperandPtr FO;
+    std::u32string FPattern;
+};
+
+class TInNode : public TFilterNode {
+public:
+    TInNode(TOperandPtr O, std::vector<TOperandPtr> Items, bool CaseInsensitive)
+        : FO(std::move(O)), FItems(std::move(Items)), FCase(CaseInsensitive)
+    {
+    }
+    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TValue v;
+        FO->Eval(S, R, v);
+        if (v.Kind == TValue::Null)
+            return false;
+        for (const TOperandPtr& item : FItems) {
+            TValue w;
+            item->Eval(S, R, w);
+            if (w.Kind != TValue::Null && CompareValues(v, w, FCase, false) == 0)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    TOperandPtr FO;
+    std::vector<TOperandPtr> FItems;
+    bool FCase;
+};
+
+class TTruthNode : public TFilterNode {
+public:
+    explicit TTruthNode(TOperandPtr O) : FO(std::move(O)) {}
+    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TValue v;
+        FO->Eval(S, R, v);
+        return v.Kind != TValue::Null && v.Kind != TValue::Text && v.AsNum() != 0;
+    }
+
+private:
+    TOperandPtr FO;
+};
+
+// ---- Lexer -----------------------------------------------------------------------------------------------------
+
+enum class TTok { End, Ident, Name, String, Number, Op, LParen, RParen, Comma };
+
+struct TToken {
+    TTok Kind = TTok::End;
+    QString Text;
+    int Pos = 0;
+};
+
+[[noreturn]] void SyntaxError(const QString& Text, int Pos, const QString& What)
+{
+    throw EDatabaseError(QStringLiteral("Filter expression incorrectly formatted at position %1: %2 (in \"%3\")")
+                             .arg(Pos + 1)
+                             .arg(What, Text));
+}
+
+std::vector<TToken> Tokenize(const QString& T)
+{
+    std::vector<TToken> out;
+    int i = 0;
+    const int n = static_cast<int>(T.size());
+    while (i < n) {
+        QChar c = T[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        TToken tok;
+        tok.Pos = i;
+        if (c == u'\'') {
+            QString s;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    SyntaxError(T, tok.Pos, QStringLiteral("unterminated string"));
+                if (T[i] == u'\'') {
+                    if (i + 1 < n && T[i + 1] == u'\'') {
+                        s += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                s += T[i++];
+            }
+            tok.Kind = TTok::String;
+            tok.Text = s;
+        } else if (c == u'[') {
+            int close = T.indexOf(u']', i + 1);
+            if (close < 0)
+                SyntaxError(T, i, QStringLiteral("missing ]"));
+            tok.Kind = TTok::Name;
+            tok.Text = T.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && T[i + 1].isDigit())
+                   || (c == u'-' && i + 1 < n && (T[i + 1].isDigit() || T[i + 1] == u'.')
+                       && (out.empty() || out.back().Kind == TTok::Op || out.back().Kind == TTok::LParen
+                           || out.back().Kind == TTok::Comma || out.back().Kind == TTok::Ident))) {
+            int start = i++;
+            while (i < n && (T[i].isDigit() || T[i] == u'.'))
+                ++i;
+            if (i < n && (T[i] == u'e' || T[i] == u'E')) {
+                int save = i++;
+                if (i < n && (T[i] == u'+' || T[i] == u'-'))
+                    ++i;
+                if (i < n && T[i].isDigit()) {
+                    while (i < n && T[i].isDigit())
+                        ++i;
+                } else {
+                    i = save;
+                }
+            }
+            tok.Kind = TTok::Number;
+            tok.Text = T.mid(start, i - start);
+        } else if (c.isLetter() || c == u'_') {
+            int start = i;
+            while (i < n && (T[i].isLetterOrNumber() || T[i] == u'_'))
+                ++i;
+            tok.Kind = TTok::Ident;
+            tok.Text = T.mid(start, i - start);
+        } else if (c == u'(' || c == u')' || c == u',') {
+            tok.Kind = c == u'(' ? TTok::LParen : c == u')' ? TTok::RParen : TTok::Comma;
+            tok.Text = c;
+            ++i;
+        } else if (c == u'=' || c == u'<' || c == u'>' || c == u'!') {
+            QString two = T.mid(i, 2);
+            if (two == QStringLiteral("<>") || two == QStringLiteral("<=") || two == QStringLiteral(">=")
+                || two == QStringLiteral("!=")) {
+                tok.Text = two;
+                i += 2;
+            } else if (c == u'!') {
+                SyntaxError(T, i, QStringLiteral("unexpected '!'"));
+            } else {
+                tok.Text = c;
+                ++i;
+            }
+            tok.Kind = TTok::Op;
+        } else {
+            SyntaxError(T, i, QStringLiteral("unexpected character '%1'").arg(c));
+        }
+        out.push_back(tok);
+    }
+    TToken end;
+    end.Pos = n;
+    out.push_back(end);
+    return out;
+}
+
+// ---- Parser ----------------------------------------------------------------------------------------------------
+
+// An operand before it is bound to the other side of a comparison: literals take their meaning from the field
+// they are compared with (a date text against a date field, TRUE against a boolean).
+struct TRawOperand {
+    const TField* Field = nullptr;
+    TTok Kind = TTok::End;
+    QString Text;
+    bool IsNull = false;
+    bool IsBool = false;
+    bool BoolValue = false;
+    int Pos = 0;
+};
+
+class TParser {
+public:
+    TParser(const QString& Text, const TDataSet& DataSet, TFilterOptions Options)
+        : FText(Text), FDataSet(DataSet), FTokens(Tokenize(Text)), FCase(Options & foCaseInsensitive),
+          FPartial(!(Options & foNoPartialCompare))
+    {
+    }
+
+    TNodePtr ParseAll()
+    {
+        TNodePtr root = ParseOr();
+        if (Peek().Kind != TTok::End)
+            SyntaxError(FText, Peek().Pos, QStringLiteral("unexpected '%1'").arg(Peek().Text));
+        return root;
+    }
+
+private:
+    const TToken& Peek() const { return FTokens[FPos]; }
+    TToken Take() { return FTokens[FPos++]; }
+    bool IsWord(const char* Word) const
+    {
+        return Peek().Kind == TTok::Ident && Peek().Text.compare(QLatin1String(Word), Qt::CaseInsensitive) == 0;
+    }
+    bool TakeWord(const char* Word)
+    {
+        if (!IsWord(Word))
+            return false;
+        ++FPos;
+        return true;
+    }
+    void Expect(TTok Kind, const QString& What)
+    {
+        if (Peek().Kind != Kind)
+            SyntaxError(FText, Peek().Pos, QStringLiteral("%1 expected").arg(What));
+        ++FPos;
+    }
+
+    TNodePtr ParseOr()
+    {
+        TNodePtr left = ParseAnd();
+        while (TakeWord("OR"))
+            left = std::make_unique<TOrNode>(std::move(left), ParseAnd());
+        return left;
+    }
+
+    TNodePtr ParseAnd()
+    {
+        TNodePtr left = ParseNot();
+        while (TakeWord("AND"))
+            left = std::make_unique<TAndNode>(std::move(left), ParseNot());
+        return left;
+    }
+
+    TNodePtr ParseNot()
+    {
+        if (TakeWord("NOT"))
+            return std::make_unique<TNotNode>(ParseNot());
+        return ParsePredicate();
+    }
+
+    bool StartsPredicateGroup() const
+    {
+        // "(" opens a nested condition, never an operand list (IN lists are read after IN).
+        return Peek().Kind == TTok::LParen;
+    }
+
+    TNodePtr ParsePredicate()
+    {
+        if (StartsPredicateGroup()) {
+            ++FPos;
+            TNodePtr inner = ParseOr();
+            Expect(TTok::RParen, QStringLiteral("')'"));
+            return inner;
+        }
+        TRawOperand left = ParseOperand();
+        if (Peek().Kind == TTok::Op) {
+            QString op = Take().Text;
+            TRawOperand right = ParseOperand();
+            return MakeCompare(op, left, right);
+        }
+        if (TakeWord("IS")) {
+            bool negate = TakeWord("NOT");
+            if (!TakeWord("NULL"))
+                SyntaxError(FText, Peek().Pos, QStringLiteral("NULL expected"));
+            TNodePtr node = std::make_unique<TIsNullNode>(Bind(left, nullptr));
+            return negate ? std::make_unique<TNotNode>(std::move(node)) : std::move(node);
+        }
+        bool negate = TakeWord("NOT");
+        if (TakeWord("LIKE")) {
+            TRawOperand pattern = ParseOperand();
+            if (pattern.Kind != TTok::String)
+                SyntaxError(FText, pattern.Pos, QStringLiteral("a quoted pattern expected after LIKE"));
+            TNodePtr node = std::make_unique<TLikeNode>(Bind(left, nullptr), PreparePattern(pattern.Text));
+            return negate ? std::make_unique<TNotNode>(std::move(node)) : std::move(node);
+        }
+        if (TakeWord("IN")) {
+            Expect(TTok::LParen, QStringLiteral("'('"));
+            std::vector<TOperandPtr> items;
+            do {
+                TRawOperand item = ParseOperand();
+                items.push_back(Bind(item, left.Field));
+            } while (Peek().Kind == TTok::Comma && (++FPos, true));
+            Expect(TTok::RParen, QStringLiteral("')'"));
+            TNodePtr node = std::make_unique<TInNode>(Bind(left, nullptr), std::move(items), FCase);
+            return negate ? std::make_unique<TNotNode>(std::move(node)) : std::move(node);
+        }
+        if (negate)
+            SyntaxError(FText, Peek().Pos, QStringLiteral("LIKE or IN expected after NOT"));
+        if (left.IsBool)
+            return std::make_unique<TTruthNode>(Bind(left, nullptr));
+        if (left.Field && TypeOfField(left.Field) == TOperandType::Boolean)
+            return std::make_unique<TTruthNode>(Bind(left, nullptr));
+        SyntaxError(FText, Peek().Pos, QStringLiteral("a comparison expected"));
+    }
+
+    TRawOperand ParseOperand()
+    {
+        TToken t = Take();
+        TRawOperand r;
+        r.Pos = t.Pos;
+        r.Kind = t.Kind;
+        r.Text = t.Text;
+        switch (t.Kind) {
+        case TTok::String:
+        case TTok::Number:
+            return r;
+        case TTok::Name:
+            r.Field = ResolveField(t);
+            return r;
+        case TTok::Ident:
+            if (t.Text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+                r.IsNull = true;
+                return r;
+            }
+            if (t.Text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
+                || t.Text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                r.IsBool = true;
+                r.BoolValue = t.Text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+                return r;
+            }
+            for (const char* word : {"AND", "OR", "NOT", "LIKE", "IS", "IN"})
+                if (t.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+                    SyntaxError(FText, t.Pos, QStringLiteral("unexpected %1").arg(t.Text));
+            r.Field = ResolveField(t);
+            return r;
+        case TTok::End:
+            SyntaxError(FText, t.Pos, QStringLiteral("unexpected end of expression"));
+        default:
+            SyntaxError(FText, t.Pos, QStringLiteral("unexpected '%1'").arg(t.Text));
+        }
+    }
+
+    const TField* ResolveField(const TToken& T)
+    {
+        const TField* f = FDataSet.FindField(T.Text);
+        if (!f)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter \"%2\")").arg(T.Text, FText));
+        return f;
+    }
+
+    [[noreturn]] void Mismatch(const TRawOperand& R)
+    {
+        throw EDatabaseError(QStringLiteral("Type mismatch in filter expression at position %1: '%2' (in \"%3\")")
+                                 .arg(R.Pos + 1)
+                                 .arg(R.Text, FText));
+    }
+
+    // The operand as the evaluator reads it; a literal is converted for the field Other it is compared with.
+    TOperandPtr Bind(const TRawOperand& R, const TField* Other)
+    {
+        if (R.Field) {
+            if (R.Field->FieldKind() == fkData && R.Field->FieldNo() > 0)
+                return std::make_unique<TStoredField>(R.Field->FieldNo() - 1);
+            return std::make_unique<TComputedField>(R.Field);
+        }
+        TValue v;
+        TOperandType type = Other ? TypeOfField(Other) : TOperandType::Other;
+        if (R.IsBool) {
+            if (type == TOperandType::Text) {
+                v.SetText(R.BoolValue ? QStringLiteral("True") : QStringLiteral("False"));
+            } else {
+                v.Kind = TValue::Int;
+                v.I = R.BoolValue ? 1 : 0;
+            }
+        } else if (R.Kind == TTok::Number) {
+            if (type == TOperandType::Text) {
+                v.SetText(R.Text);
+            } else {
+                bool ok = false;
+                v.D = R.Text.toDouble(&ok);
+                if (!ok)
+                    Mismatch(R);
+                v.Kind = TValue::Num;
+                if (v.D == std::trunc(v.D) && std::fabs(v.D) < 9e15) {
+                    v.Kind = TValue::Int;
+                    v.I = static_cast<qint64>(v.D);
+                }
+            }
+        } else if (R.Kind == TTok::String) {
+            switch (type) {
+            case TOperandType::Number: {
+                double d = 0;
+                if (!TryStrToFloat(R.Text.trimmed(), d)) {
+                    bool ok = false;
+                    d = R.Text.trimmed().toDouble(&ok);
+                    if (!ok)
+                        Mismatch(R);
+                }
+                v.Kind = TValue::Num;
+                v.D = d;
+                break;
+            }
+            case TOperandType::Date: {
+                TDateTime d = 0;
+                if (!TryTextToDateTime(R.Text, d))
+                    Mismatch(R);
+                v.Kind = TValue::Num;
+                v.D = d;
+                break;
+            }
+            case TOperandType::Boolean: {
+                QString s = R.Text.trimmed();
+                bool t = s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("1");
+                bool f = s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("0");
+                if (!t && !f)
+                    Mismatch(R);
+                v.Kind = TValue::Int;
+                v.I = t ? 1 : 0;
+                break;
+            }
+            default:
+                v.SetText(R.Text);
+                break;
+            }
+        }
+        return std::make_unique<TLiteral>(std::move(v));
+    }
+
+    TNodePtr MakeCompare(const QString& Op, TRawOperand Left, TRawOperand Right)
+    {
+        if (Left.IsNull && Right.IsNull)
+            SyntaxError(FText, Left.Pos, QStringLiteral("NULL compared with NULL"));
+        if (Left.IsNull || Right.IsNull) {
+            // "= NULL" and "<> NULL" mean IS NULL and IS NOT NULL.
+            TRawOperand& value = Left.IsNull ? Right : Left;
+            TNodePtr node = std::make_unique<TIsNullNode>(Bind(value, nullptr));
+            if (Op == QStringLiteral("="))
+                return node;
+            if (Op == QStringLiteral("<>") || Op == QStringLiteral("!="))
+                return std::make_unique<TNotNode>(std::move(node));
+            SyntaxError(FText, Left.Pos, QStringLiteral("NULL can only be compared with = or <>"));
+        }
+        TCompareOp op = Op == QStringLiteral("=")    ? TCompareOp::Eq
+                        : Op == QStringLiteral("<")  ? TCompareOp::Lt
+                        : Op == QStringLiteral(">")  ? TCompareOp::Gt
+                        : Op == QStringLiteral("<=") ? TCompareOp::Le
+                        : Op == QStringLiteral(">=") ? TCompareOp::Ge
+                                                     : TCompareOp::Ne;
+        // A trailing '*' in a text compared for equality asks for the texts that begin with it.
+        bool partial = false;
+        if (FPartial && (op == TCompareOp::Eq || op == TCompareOp::Ne) && Left.Field && Right.Kind == TTok::String
+            && TypeOfField(Left.Field) == TOperandType::Text && Right.Text.endsWith(u'*')) {
+            Right.Text.chop(1);
+            partial = true;
+        }
+        return std::make_unique<TCompareNode>(op, Bind(Left, Right.Field), Bind(Right, Left.Field), FCase, partial);
+    }
+
+    static std::u32string PreparePattern(const QString& Pattern)
+    {
+        std::u32string r;
+        for (char32_t c : Pattern.toUcs4()) {
+            if (c == U'%' || c == U'*')
+                r.push_back(U'\x01');
+            else if (c == U'_')
+                r.push_back(U'\x02');
+            else
+                r.push_back(QChar::toUpper(c));
+        }
+        return r;
+    }
+
+    QString FText;
+    const TDataSet& FDataSet;
+    std::vector<TToken> FTokens;
+    std::size_t FPos = 0;
+    bool FCase;
+    bool FPartial;
+};
+
+}  // namespace
+
+TFilterExpr::~TFilterExpr() = default;
+
+std::unique_ptr<TFilterExpr> TFilterExpr::Parse(const QString& Text, const TDataSet& DataSet, TFilterOptions Options)
+{
+    std::unique_ptr<TFilterExpr> expr(new TFilterExpr());
+    expr->FRoot = TParser(Text, DataSet, Options).ParseAll();
+    return expr;
+}
+
+bool TFilterExpr::Matches(const TRowStore& Store, TRowStore::Row R) const
+{
+    return FRoot->Test(Store, R);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The dataset filter language, parsed into a syntax tree and evaluated over the rows in memory; filter text
+// never becomes SQL. It knows comparisons (= <> != < > <= >=), AND, OR, NOT, brackets, [Field Name],
+// 'quoted strings' with doubled quotes, numbers, TRUE/FALSE, LIKE with % or * and _, IS [NOT] NULL, = NULL,
+// and [NOT] IN (...). A string compared with a date field is read as a date.
+
+#include "platform/db/DBTypes.h"
+#include "platform/db/RowStore.h"
+
+#include <QString>
+#include <memory>
+
+class TFilterNode;
+
+class TFilterExpr {
+public:
+    ~TFilterExpr();
+    // Raises EDatabaseError for a text that does not parse, names an unknown field or compares unlike types.
+    static std::unique_ptr<TFilterExpr> Parse(const QString& Text, const TDataSet& DataSet, TFilterOptions Options);
+    // Whether row R passes; the dataset is set to R for fields that are not stored (calculated, lookup).
+    bool Matches(const TRowStore& Store, TRowStore::Row R) const;
+
+private:
+    TFilterExpr() = default;
+    std::unique_ptr<TFilterNode> FRoot;
+};
