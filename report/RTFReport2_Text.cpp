@@ -1,0 +1,363 @@
+#include "report/RTFReport2_Text.h"
+
+#include "base/VelmoCompGlobalCfg.h"
+#include "base/vstring.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined keep their C1 code point so that bytes round-trip.
+const char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QChar AnsiChar(unsigned char B)
+{
+    if (B >= 0x80 && B < 0xA0)
+        return QChar(Cp1252High[B - 0x80]);
+    return QChar(B);
+}
+
+int HexDigit(QChar C)
+{
+    const ushort U = C.unicode();
+    if (U >= '0' && U <= '9')
+        return U - '0';
+    if (U >= 'a' && U <= 'f')
+        return U - 'a' + 10;
+    if (U >= 'A' && U <= 'F')
+        return U - 'A' + 10;
+    return -1;
+}
+
+// The fallback character "?" is written as \'3f: readers that skip a whole word after \u would otherwise lose
+// the letters that follow it.
+void AppendUnicodeEscape(QString& Out, QChar C)
+{
+    Out += QStringLiteral("\\u") + QString::number(static_cast<short>(C.unicode())) + QStringLiteral("\\'3f");
+}
+
+// The report's error table (library texts) and the line every template error ends with.
+constexpr int sReportErrors[7] = {64940, 64941, 64942, 64943, 64912, 64913, 64939};
+constexpr int sBadTemplate = 64938;
+
+} // namespace
+
+void RaiseReportError(int Code, const QString& Text)
+{
+    QString Arg = Text;
+    Arg.remove(QLatin1Char('\\'));
+    throw TReportException(LoadResString(sReportErrors[qBound(0, Code, 6)]).replace(QStringLiteral("%s"), Arg)
+                           + QLatin1Char('\r') + LoadResString(sBadTemplate));
+}
+
+int PosText(const QString& Sub, const QString& S, int From)
+{
+    return static_cast<int>(S.indexOf(Sub, qMax(0, From), Qt::CaseInsensitive));
+}
+
+bool StartsText(const QString& Prefix, const QString& S)
+{
+    return S.startsWith(Prefix, Qt::CaseInsensitive);
+}
+
+TBrackets SplitBrackets(const QString& S)
+{
+    TBrackets R;
+    bool Quoted = false;
+    int Count = 0;
+    int Open = -1;
+    int Close = -1;
+    for (int i = 0; i < S.size(); ++i) {
+        const QChar C = S.at(i);
+        if (C == QLatin1Char('"')) {
+            Quoted = !Quoted;
+        } else if (Quoted) {
+            continue;
+        } else if (C == QLatin1Char('(')) {
+            if (Open < 0)
+                Open = i;
+            ++Count;
+        } else if (C == QLatin1Char(')')) {
+            --Count;
+            if (Open >= 0 && Close < 0 && Count == 0)
+                Close = i;
+        }
+    }
+    if (Count != 0 || Quoted || (Open >= 0 && Close < 0))
+        RaiseReportError(0, S);
+    if (Open < 0) {
+        R.Before = S;
+        return R;
+    }
+    R.Found = true;
+    R.Before = S.left(Open);
+    R.Inner = S.mid(Open + 1, Close - Open - 1);
+    R.After = S.mid(Close + 1);
+    return R;
+}
+
+QString FindTag(const QString& Prefix, const QString& Suffix, QString& Text, int& Pos, bool Delete)
+{
+    const int P = PosText(Prefix, Text, Pos);
+    const int S = P < 0 ? -1 : PosText(Suffix, Text, P + static_cast<int>(Prefix.size()));
+    if (P < 0 || S < 0) {
+        Pos = -1;
+        return QString();
+    }
+    Pos = P;
+    const int Start = P + static_cast<int>(Prefix.size());
+    const QString Param = Text.mid(Start, S - Start);
+    if (Delete)
+        Text.remove(P, S + Suffix.size() - P);
+    return Param;
+}
+
+int PosOutside(QChar Ch, const QString& S)
+{
+    bool Quoted = false;
+    int Depth = 0;
+    for (int i = 0; i < S.size(); ++i) {
+        const QChar C = S.at(i);
+        if (C == QLatin1Char('"')) {
+            Quoted = !Quoted;
+            continue;
+        }
+        if (Quoted)
+            continue;
+        if (Depth == 0 && C == Ch)
+            return i;
+        if (C == QLatin1Char('(') || C == QLatin1Char('['))
+            ++Depth;
+        else if ((C == QLatin1Char(')') || C == QLatin1Char(']')) && Depth > 0)
+            --Depth;
+    }
+    return -1;
+}
+
+QString CutArgument(QString& S, QChar Sep)
+{
+    S = S.trimmed();
+    QString Arg;
+    int Next = 0;
+    if (S.startsWith(QLatin1Char('"'))) {
+        int i = 1;
+        QString Body;
+        for (;;) {
+            if (i >= S.size())
+                throw Exception(S);
+            if (S.at(i) == QLatin1Char('"')) {
+                if (i + 1 < S.size() && S.at(i + 1) == QLatin1Char('"')) {
+                    Body += QLatin1Char('"');
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            Body += S.at(i++);
+        }
+        Arg = QLatin1Char('"') + Body + QLatin1Char('"');
+        Next = i + 1;
+    } else if (StartsText(QStringLiteral("str_"), S)) {
+        const TBrackets B = SplitBrackets(S);
+        Arg = B.Before + QLatin1Char('(') + B.Inner + QLatin1Char(')');
+        Next = B.Found ? static_cast<int>(S.size() - B.After.size()) : static_cast<int>(S.size());
+    } else {
+        const int P = PosOutside(Sep, S);
+        Next = P < 0 ? static_cast<int>(S.size()) : P;
+        Arg = S.left(Next).trimmed();
+    }
+    QString Rest = S.mid(Next).trimmed();
+    if (!Rest.isEmpty()) {
+        if (Rest.at(0) != Sep)
+            throw Exception(Rest);
+        Rest.remove(0, 1);
+    }
+    S = Rest.trimmed();
+    return Arg;
+}
+
+bool IsQuotedText(const QString& S)
+{
+    return S.size() >= 2 && S.startsWith(QLatin1Char('"')) && S.endsWith(QLatin1Char('"'));
+}
+
+QString EncodeRTFUnicode(const QString& S)
+{
+    QString Out;
+    Out.reserve(S.size());
+    for (const QChar C : S) {
+        if (C.unicode() >= 128)
+            AppendUnicodeEscape(Out, C);
+        else
+            Out += C;
+    }
+    return Out;
+}
+
+QString EscapeRTFText(const QString& S)
+{
+    QString Out;
+    Out.reserve(S.size() + S.size() / 8);
+    for (int i = 0; i < S.size(); ++i) {
+        const QChar C = S.at(i);
+        switch (C.unicode()) {
+        case '\\':
+        case '{':
+        case '}':
+            Out += QLatin1Char('\\');
+            Out += C;
+            break;
+        case '\r':
+            if (i + 1 < S.size() && S.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            Out += QStringLiteral("\\par ");
+            break;
+        case '\n':
+            Out += QStringLiteral("\\par ");
+            break;
+        case '\t':
+            Out += QStringLiteral("\\tab ");
+            break;
+        default:
+            if (C.unicode() >= 128)
+                AppendUnicodeEscape(Out, C);
+            else
+                Out += C;
+        }
+    }
+    return Out;
+}
+
+QString DecodeHexEscapes(const QString& S)
+{
+    if (!S.contains(QStringLiteral("\\'")))
+        return S;
+    QString Out;
+    Out.reserve(S.size());
+    for (int i = 0; i < S.size(); ++i) {
+        if (S.at(i) == QLatin1Char('\\') && i + 3 < S.size() && S.at(i + 1) == QLatin1Char('\'')) {
+            const int Hi = HexDigit(S.at(i + 2));
+            const int Lo = HexDigit(S.at(i + 3));
+            if (Hi >= 0 && Lo >= 0) {
+                const int B = Hi * 16 + Lo;
+                if (B != 0)
+                    Out += AnsiChar(static_cast<unsigned char>(B));
+                i += 3;
+                continue;
+            }
+        }
+        Out += S.at(i);
+    }
+    return Out;
+}
+
+QString AnsiToString(const QByteArray& Bytes)
+{
+    QString Out;
+    Out.reserve(Bytes.size());
+    for (const char B : Bytes)
+        Out += AnsiChar(static_cast<unsigned char>(B));
+    return Out;
+}
+
+QString ExtractControlWords(QString& Tag)
+{
+    QString Ctrl;
+    for (;;) {
+        int P = -1;
+        for (int i = 0; i + 1 < Tag.size(); ++i) {
+            if (Tag.at(i) == QLatin1Char('\\') && Tag.at(i + 1) != QLatin1Char('\'')) {
+                P = i;
+                break;
+            }
+        }
+        if (P < 0)
+            break;
+        const int Blank = static_cast<int>(Tag.indexOf(QLatin1Char(' '), P));
+        const int End = Blank < 0 ? static_cast<int>(Tag.size()) : Blank + 1;
+        Ctrl += Tag.mid(P, End - P);
+        Tag.remove(P, End - P);
+    }
+    const int Braces = static_cast<int>(Tag.count(QLatin1Char('{')) + Tag.count(QLatin1Char('}')));
+    if (Braces == 1) {
+        int P = static_cast<int>(Tag.indexOf(QLatin1Char('{')));
+        if (P < 0)
+            P = static_cast<int>(Tag.indexOf(QLatin1Char('}')));
+        Ctrl += Tag.at(P);
+        Tag.remove(P, 1);
+    }
+    return Ctrl;
+}
+
+void SkipLeadingBreak(QString& S, bool AllowBlanks, bool TxtTemplate)
+{
+    const QString Break = TxtTemplate ? QStringLiteral("\r\n") : QStringLiteral("\\par ");
+    const int P = PosText(Break, S);
+    if (P < 0)
+        return;
+    bool OnlyBlanks = AllowBlanks;
+    for (int i = 0; OnlyBlanks && i < P; ++i)
+        OnlyBlanks = S.at(i) == QLatin1Char(' ');
+    if (P == 0 || OnlyBlanks)
+        S.remove(0, P + Break.size());
+}
+
+void ProcessOutsidePictures(QString& S, const std::function<void(QString&)>& Callback)
+{
+    const QString Start = QStringLiteral("{\\pict");
+    QString Out;
+    int From = 0;
+    for (;;) {
+        const int P = static_cast<int>(S.indexOf(Start, From));
+        QString Piece = S.mid(From, P < 0 ? -1 : P - From);
+        Callback(Piece);
+        Out += Piece;
+        if (P < 0)
+            break;
+        int Depth = 0;
+        int End = -1;
+        for (int i = P; i < S.size(); ++i) {
+            if (S.at(i) == QLatin1Char('{')) {
+                ++Depth;
+            } else if (S.at(i) == QLatin1Char('}') && --Depth == 0) {
+                End = i;
+                break;
+            }
+        }
+        if (End < 0)
+            RaiseReportError(5, Start);
+        Out += S.mid(P, End + 1 - P);
+        From = End + 1;
+    }
+    S = Out;
+}
+
+void DeleteCRLF(QString& S)
+{
+    QString Out;
+    Out.reserve(S.size());
+    int From = 0;
+    for (;;) {
+        const int P = static_cast<int>(S.indexOf(QStringLiteral("\r\n"), From));
+        Out += QStringView(S).mid(From, P < 0 ? -1 : P - From);
+        if (P < 0)
+            break;
+        // A line end may be all that ends a control word ("\par" CR LF "Text"); a blank keeps it ended.
+        int i = static_cast<int>(Out.size());
+        while (i > 0 && (Out.at(i - 1).isDigit() || Out.at(i - 1) == QLatin1Char('-')))
+            --i;
+        const int WordEnd = i;
+        while (i > 0 && ((Out.at(i - 1) >= QLatin1Char('a') && Out.at(i - 1) <= QLatin1Char('z'))
+                         || (Out.at(i - 1) >= QLatin1Char('A') && Out.at(i - 1) <= QLatin1Char('Z'))))
+            --i;
+        int Backslashes = 0;
+        for (int k = i - 1; k >= 0 && Out.at(k) == QLatin1Char('\\'); --k)
+            ++Backslashes;
+        if (i < WordEnd && Backslashes % 2 == 1)
+            Out += QLatin1Char(' ');
+        From = P + 2;
+    }
+    S = Out;
+}

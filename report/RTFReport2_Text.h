@@ -1,0 +1,55 @@
+#pragma once
+// String helpers of the report engine: tag delimiting, brackets, arguments and the RTF escapes.
+// Positions are 0-based; -1 means "not found".
+
+#include <QString>
+#include <functional>
+
+// Raises TReportException with entry Code of the report's error table; Text fills its "%s".
+[[noreturn]] void RaiseReportError(int Code, const QString& Text);
+
+// Case-insensitive search, one character folded for one.
+int PosText(const QString& Sub, const QString& S, int From = 0);
+bool StartsText(const QString& Prefix, const QString& S);
+
+struct TBrackets {
+    QString Before, Inner, After;
+    bool Found = false;
+};
+// Cuts S at its first parenthesis pair outside double quotes; unbalanced parentheses or quotes are error 0.
+TBrackets SplitBrackets(const QString& S);
+
+// Finds Prefix + parameter + Suffix from Pos (case-insensitive). Pos becomes the prefix position (-1 when absent);
+// with Delete the whole tag is removed from Text.
+QString FindTag(const QString& Prefix, const QString& Suffix, QString& Text, int& Pos, bool Delete);
+
+// First position of Ch outside double quotes, parentheses and square brackets.
+int PosOutside(QChar Ch, const QString& S);
+
+// Takes the first Sep-separated argument off S; raises Exception with the rest when S is malformed.
+QString CutArgument(QString& S, QChar Sep);
+
+bool IsQuotedText(const QString& S);
+
+// Characters beyond ASCII as RTF Unicode escapes (signed 16-bit, as RTF readers expect), each with the fallback "?".
+QString EncodeRTFUnicode(const QString& S);
+// Plain text made safe for an RTF body: \ { } escaped, line breaks (CR LF, LF, CR) as paragraphs,
+// tabs as \tab, characters beyond ASCII as Unicode escapes.
+QString EscapeRTFText(const QString& S);
+// \'hh escapes replaced by the character of the byte in the ANSI code page (a byte 0 is dropped).
+QString DecodeHexEscapes(const QString& S);
+
+// Bytes of the Windows ANSI code page 1252 as text (the five bytes it leaves undefined keep their C1 code point).
+QString AnsiToString(const QByteArray& Bytes);
+
+// Takes formatting control words that a word processor put inside a tag out of it (RTF templates).
+QString ExtractControlWords(QString& Tag);
+
+// Removes a line break (of the template kind) at the start of S, or after blanks only when AllowBlanks.
+void SkipLeadingBreak(QString& S, bool AllowBlanks, bool TxtTemplate);
+
+// Applies Callback to the pieces of S outside RTF picture groups; the groups are kept as they are.
+void ProcessOutsidePictures(QString& S, const std::function<void(QString&)>& Callback);
+
+// Every CR LF pair deleted; one that ended a control word becomes the blank that ends it.
+void DeleteCRLF(QString& S);
