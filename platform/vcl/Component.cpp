@@ -1,4 +1,5 @@
 #include "platform/vcl/Component.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
 
@@ -11,21 +12,56 @@ TComponent::TComponent(TComponent* AOwner)
 
 TComponent::~TComponent()
 {
-    FComponentState |= csDestroying;
-    // Tell everyone who asked, and the owner's other components, before the children go.
+    Destroying();
     for (TComponent* c : std::vector<TComponent*>(FFreeNotifies)) {
-        c->RemoveFreeNotification(this);
+        RemoveFreeNotification(c);
         c->Notification(this, opRemove);
     }
-    FFreeNotifies.clear();
+    DestroyComponents();
+    if (FOwner)
+        FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying()
+{
+    if (FComponentState & csDestroying)
+        return;
+    FComponentState |= csDestroying;
+    for (TComponent* c : FComponents)
+        c->Destroying();
+}
+
+void TComponent::DestroyComponents()
+{
     while (!FComponents.empty()) {
         TComponent* child = FComponents.back();
         FComponents.pop_back();
         child->FOwner = nullptr;
-        delete child;
+        child->Free();
     }
-    if (FOwner)
-        FOwner->RemoveComponent(this);
+}
+
+void TComponent::Free()
+{
+    BeforeDestruction();
+    delete this;
+}
+
+void TComponent::BeforeDestruction()
+{
+    Destroying();
+}
+
+void TComponent::SetName(const QString& Value)
+{
+    if (Value == Name())
+        return;
+    if (FOwner && !Value.isEmpty()) {
+        TComponent* other = FOwner->FindComponent(Value);
+        if (other && other != this)
+            throw Exception(QStringLiteral("A component named %1 already exists.").arg(Value));
+    }
+    setObjectName(Value);
 }
 
 TComponent* TComponent::FindComponent(const QString& AName) const
@@ -40,7 +76,7 @@ TComponent* TComponent::FindComponent(const QString& AName) const
 
 void TComponent::FreeNotification(TComponent* AComponent)
 {
-    if (!AComponent || AComponent == this)
+    if (!AComponent || AComponent == this || (FOwner && AComponent->FOwner == FOwner))
         return;
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
         FFreeNotifies.push_back(AComponent);
@@ -62,21 +98,22 @@ void TComponent::Loaded()
     FComponentState &= ~csLoading;
 }
 
-void TComponent::Notification(TComponent*, TOperation)
+void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
+    if (Operation == opRemove && AComponent)
+        RemoveFreeNotification(AComponent);
+    for (TComponent* c : std::vector<TComponent*>(FComponents))
+        c->Notification(AComponent, Operation);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
 {
     FComponents.push_back(AComponent);
-    for (TComponent* c : FComponents)
-        if (c != AComponent)
-            c->Notification(AComponent, opInsert);
+    Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent)
 {
+    Notification(AComponent, opRemove);
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
-    for (TComponent* c : FComponents)
-        c->Notification(AComponent, opRemove);
 }
