@@ -1,0 +1,222 @@
+#include "platform/rtl/IniFiles.h"
+
+struct TMemIniFile::TSection {
+    QString Name;
+    TStringList Lines;
+};
+
+TMemIniFile::TMemIniFile(const QString& FileName, const TEncoding* Encoding)
+    : FFileName(FileName), FEncoding(Encoding)
+{
+    LoadValues();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section) const
+{
+    for (const auto& S : FSections) {
+        if (AnsiSameText(S->Name, Section))
+            return S.get();
+    }
+    return nullptr;
+}
+
+TMemIniFile::TSection* TMemIniFile::AddSection(const QString& Section)
+{
+    FSections.push_back(std::make_unique<TSection>());
+    FSections.back()->Name = Section;
+    return FSections.back().get();
+}
+
+QString TMemIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
+{
+    if (const TSection* S = FindSection(Section)) {
+        const int I = S->Lines.IndexOfName(Ident);
+        if (I >= 0)
+            return S->Lines.ValueFromIndex(I);
+    }
+    return Default;
+}
+
+void TMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
+{
+    TSection* S = FindSection(Section);
+    if (!S)
+        S = AddSection(Section);
+    const QString Line = Ident + u'=' + Value;
+    const int I = S->Lines.IndexOfName(Ident);
+    if (I >= 0)
+        S->Lines.SetStrings(I, Line);
+    else
+        S->Lines.Add(Line);
+}
+
+int TMemIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
+{
+    return StrToIntDef(ReadString(Section, Ident, QString()), Default);
+}
+
+void TMemIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
+{
+    WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TMemIniFile::ReadBool(const QString& Section, const QString& Ident, bool Default) const
+{
+    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TMemIniFile::WriteBool(const QString& Section, const QString& Ident, bool Value)
+{
+    WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TMemIniFile::ReadFloat(const QString& Section, const QString& Ident, double Default) const
+{
+    return StrToFloatDef(ReadString(Section, Ident, QString()), Default);
+}
+
+void TMemIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value)
+{
+    WriteString(Section, Ident, FloatToStr(Value));
+}
+
+TDateTime TMemIniFile::ReadDate(const QString& Section, const QString& Ident, TDateTime Default) const
+{
+    return StrToDateDef(ReadString(Section, Ident, QString()), Default);
+}
+
+void TMemIniFile::WriteDate(const QString& Section, const QString& Ident, TDateTime Value)
+{
+    WriteString(Section, Ident, DateToStr(Value));
+}
+
+TDateTime TMemIniFile::ReadDateTime(const QString& Section, const QString& Ident, TDateTime Default) const
+{
+    return StrToDateTimeDef(ReadString(Section, Ident, QString()), Default);
+}
+
+void TMemIniFile::WriteDateTime(const QString& Section, const QString& Ident, TDateTime Value)
+{
+    WriteString(Section, Ident, DateTimeToStr(Value));
+}
+
+void TMemIniFile::ReadSection(const QString& Section, TStrings* Strings) const
+{
+    Strings->BeginUpdate();
+    Strings->Clear();
+    if (const TSection* S = FindSection(Section)) {
+        for (int I = 0; I < S->Lines.Count(); ++I)
+            Strings->Add(S->Lines.Names(I));
+    }
+    Strings->EndUpdate();
+}
+
+void TMemIniFile::ReadSections(TStrings* Strings) const
+{
+    Strings->BeginUpdate();
+    Strings->Clear();
+    for (const auto& S : FSections)
+        Strings->Add(S->Name);
+    Strings->EndUpdate();
+}
+
+void TMemIniFile::ReadSectionValues(const QString& Section, TStrings* Strings) const
+{
+    Strings->BeginUpdate();
+    Strings->Clear();
+    if (const TSection* S = FindSection(Section))
+        Strings->AddStrings(&S->Lines);
+    Strings->EndUpdate();
+}
+
+bool TMemIniFile::SectionExists(const QString& Section) const
+{
+    const TSection* S = FindSection(Section);
+    return S && S->Lines.Count() > 0;
+}
+
+bool TMemIniFile::ValueExists(const QString& Section, const QString& Ident) const
+{
+    const TSection* S = FindSection(Section);
+    return S && S->Lines.IndexOfName(Ident) >= 0;
+}
+
+void TMemIniFile::EraseSection(const QString& Section)
+{
+    const TSection* S = FindSection(Section);
+    std::erase_if(FSections, [S](const auto& P) { return P.get() == S; });
+}
+
+void TMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
+{
+    if (TSection* S = FindSection(Section)) {
+        const int I = S->Lines.IndexOfName(Ident);
+        if (I >= 0)
+            S->Lines.Delete(I);
+    }
+}
+
+void TMemIniFile::Clear()
+{
+    FSections.clear();
+}
+
+void TMemIniFile::GetStrings(TStrings* List) const
+{
+    List->BeginUpdate();
+    for (const auto& S : FSections) {
+        List->Add(u'[' + S->Name + u']');
+        for (int I = 0; I < S->Lines.Count(); ++I)
+            List->Add(S->Lines.Strings(I));
+        List->Add(QString());
+    }
+    List->EndUpdate();
+}
+
+void TMemIniFile::SetStrings(const TStrings* List)
+{
+    Clear();
+    TSection* Current = nullptr;
+    for (int I = 0; I < List->Count(); ++I) {
+        const QString S = Trim(List->Strings(I));
+        if (S.isEmpty() || S.startsWith(u';'))
+            continue;
+        if (S.startsWith(u'[') && S.endsWith(u']') && S.size() >= 2) {
+            // A section written twice in the file continues where it first appeared rather than hiding keys.
+            const QString Name = Trim(S.mid(1, S.size() - 2));
+            Current = FindSection(Name);
+            if (!Current)
+                Current = AddSection(Name);
+        } else if (Current) {
+            const qsizetype J = S.indexOf(u'=');
+            Current->Lines.Add(J >= 0 ? Trim(S.left(J)) + u'=' + Trim(S.mid(J + 1)) : S);
+        }
+    }
+}
+
+void TMemIniFile::LoadValues()
+{
+    if (FFileName.isEmpty() || !FileExists(FFileName)) {
+        Clear();
+        return;
+    }
+    TStringList List;
+    List.LoadFromFile(FFileName, FEncoding);
+    SetStrings(&List);
+}
+
+void TMemIniFile::UpdateFile()
+{
+    TStringList List;
+    GetStrings(&List);
+    List.SaveToFile(FFileName, FEncoding);
+}
+
+void TMemIniFile::Rename(const QString& FileName, bool Reload)
+{
+    FFileName = FileName;
+    if (Reload)
+        LoadValues();
+}

@@ -1,0 +1,136 @@
+#include "platform/rtl/IniFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Lines(const TStrings& L)
+{
+    QStringList Result;
+    for (int I = 0; I < L.Count(); ++I)
+        Result << L.Strings(I);
+    return Result;
+}
+
+QString Content(const TMemIniFile& Ini)
+{
+    TStringList L;
+    Ini.GetStrings(&L);
+    return L.Text();
+}
+
+} // namespace
+
+TEST(MemIniFile, KeepsOrderAndIgnoresCase)
+{
+    TMemIniFile Ini;
+    Ini.WriteString("Zeta", "b", "1");
+    Ini.WriteString("Alpha", "x", "2");
+    Ini.WriteString("zeta", "A", "3");
+    Ini.WriteString("ZETA", "B", "4");
+    EXPECT_EQ(Content(Ini), "[Zeta]\r\nB=4\r\nA=3\r\n\r\n[Alpha]\r\nx=2\r\n\r\n");
+    EXPECT_EQ(Ini.ReadString("zEtA", "a", "?"), "3");
+    EXPECT_EQ(Ini.ReadString("Zeta", "missing", "?"), "?");
+    EXPECT_EQ(Ini.ReadString("missing", "a", "?"), "?");
+
+    TStringList L;
+    Ini.ReadSections(&L);
+    EXPECT_EQ(Lines(L), QStringList({"Zeta", "Alpha"}));
+    Ini.ReadSection("ZETA", &L);
+    EXPECT_EQ(Lines(L), QStringList({"B", "A"}));
+    Ini.ReadSectionValues("zeta", &L);
+    EXPECT_EQ(Lines(L), QStringList({"B=4", "A=3"}));
+}
+
+TEST(MemIniFile, TypedValuesAndDefaults)
+{
+    const TFormatSettings Saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    FormatSettings.DateSeparator = u'.';
+    FormatSettings.ShortDateFormat = "d.m.yyyy";
+    TMemIniFile Ini;
+    Ini.WriteInteger("S", "Int", -42);
+    Ini.WriteBool("S", "Yes", true);
+    Ini.WriteBool("S", "No", false);
+    Ini.WriteFloat("S", "Float", 1.25);
+    Ini.WriteDateTime("S", "When", EncodeDate(2026, 3, 7) + EncodeTime(14, 5, 9, 0));
+    Ini.WriteDate("S", "Day", EncodeDate(2026, 3, 7));
+    Ini.WriteString("S", "Hex", "0x1F");
+    Ini.WriteString("S", "Junk", "abc");
+    EXPECT_EQ(Ini.ReadString("S", "Float", ""), "1,25");
+    EXPECT_EQ(Ini.ReadString("S", "When", ""), "7.3.2026 14:05:09");
+    EXPECT_EQ(Ini.ReadInteger("S", "Int", 0), -42);
+    EXPECT_EQ(Ini.ReadInteger("S", "Hex", 0), 31);
+    EXPECT_EQ(Ini.ReadInteger("S", "Junk", 7), 7);
+    EXPECT_TRUE(Ini.ReadBool("S", "Yes", false));
+    EXPECT_FALSE(Ini.ReadBool("S", "No", true));
+    EXPECT_TRUE(Ini.ReadBool("S", "Missing", true));
+    EXPECT_TRUE(Ini.ReadBool("S", "Int", false));
+    EXPECT_DOUBLE_EQ(Ini.ReadFloat("S", "Float", 0), 1.25);
+    EXPECT_DOUBLE_EQ(Ini.ReadFloat("S", "Junk", 9.5), 9.5);
+    EXPECT_DOUBLE_EQ(Ini.ReadDateTime("S", "When", 0), EncodeDate(2026, 3, 7) + EncodeTime(14, 5, 9, 0));
+    EXPECT_DOUBLE_EQ(Ini.ReadDate("S", "Day", 0), EncodeDate(2026, 3, 7));
+    EXPECT_DOUBLE_EQ(Ini.ReadDate("S", "Junk", 5), 5);
+    FormatSettings = Saved;
+}
+
+TEST(MemIniFile, EraseDeleteAndExistence)
+{
+    TMemIniFile Ini;
+    Ini.WriteString("A", "k1", "v");
+    Ini.WriteString("A", "k2", "v");
+    Ini.WriteString("B", "k", "v");
+    EXPECT_TRUE(Ini.SectionExists("a"));
+    EXPECT_TRUE(Ini.ValueExists("a", "K1"));
+    Ini.DeleteKey("a", "K1");
+    EXPECT_FALSE(Ini.ValueExists("A", "k1"));
+    Ini.DeleteKey("A", "k2");
+    EXPECT_FALSE(Ini.SectionExists("A")); // a section without keys does not count
+    Ini.EraseSection("b");
+    EXPECT_FALSE(Ini.SectionExists("B"));
+    EXPECT_EQ(Content(Ini), "[A]\r\n\r\n");
+    Ini.Clear();
+    EXPECT_EQ(Content(Ini), "");
+}
+
+TEST(MemIniFile, SetStringsParsesLikeTheFileReader)
+{
+    TStringList In;
+    In.SetText("; comment\r\nstray=ignored\r\n  [ Main ]  \r\n  Key  =  some value  \r\n\r\nflag\r\n"
+               "[Other]\r\na=1\r\n[main]\r\nlate=2\r\n");
+    TMemIniFile Ini;
+    Ini.WriteString("Gone", "x", "y");
+    Ini.SetStrings(&In);
+    EXPECT_EQ(Content(Ini), "[Main]\r\nKey=some value\r\nflag\r\nlate=2\r\n\r\n[Other]\r\na=1\r\n\r\n");
+    EXPECT_EQ(Ini.ReadString("MAIN", "key", ""), "some value");
+    EXPECT_EQ(Ini.ReadString("main", "LATE", ""), "2");
+}
+
+TEST(MemIniFile, FileRoundTripWithEncoding)
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath("settings.ini");
+    {
+        TMemIniFile Ini(Name, TEncoding::UTF8());
+        Ini.WriteString("Okno", "Titulek", "\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148");
+        Ini.WriteInteger("Okno", "Left", 10);
+        Ini.UpdateFile();
+    }
+    QFile File(Name);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = File.readAll();
+    EXPECT_TRUE(Bytes.startsWith("\xEF\xBB\xBF[Okno]\r\n"));
+
+    TMemIniFile Back(Name);
+    EXPECT_EQ(Back.ReadString("okno", "titulek", ""), "\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148");
+    EXPECT_EQ(Back.ReadInteger("OKNO", "left", 0), 10);
+
+    Back.Rename(Dir.filePath("missing.ini"), true);
+    EXPECT_FALSE(Back.SectionExists("Okno"));
+    Back.Rename(Name, true);
+    EXPECT_TRUE(Back.SectionExists("Okno"));
+    Back.Rename(Dir.filePath("no/such/folder.ini"), false);
+    EXPECT_THROW(Back.UpdateFile(), EFCreateError);
+}
