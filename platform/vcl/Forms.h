@@ -1,25 +1,137 @@
 #pragma once
-// Forms: windows built from a form description, shown modelessly or modally.
+// Forms and data modules: top-level windows (and their non-visual cousin) built from a form description, shown
+// modelessly or modally, with the class library's order of OnCreate, OnShow, OnActivate, OnCloseQuery, OnClose,
+// OnHide and OnDestroy.
 
 #include "platform/shell/DialogService.h"
-#include "platform/vcl/Component.h"
+#include "platform/vcl/Controls.h"
 
-class TForm : public TComponent {
+#include <QScrollArea>
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = int;
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TForm : public TWinControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TPosition Position READ Position WRITE SetPosition)
+    Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(int BorderIcons READ BorderIcons WRITE SetBorderIcons)
+    Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE SetKeyPreview)
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+    Q_PROPERTY(TWinControl* ActiveControl READ ActiveControl WRITE SetActiveControl)
+    Q_PROPERTY(TWindowState WindowState READ WindowState WRITE SetWindowState)
 public:
-    explicit TForm(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    explicit TForm(TComponent* AOwner = nullptr);
+    ~TForm() override;
 
-    QString Caption() const { return FCaption; }
-    void SetCaption(const QString& V) { FCaption = V; }
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition V) { FPosition = V; }
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle V);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons V);
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool V) { FKeyPreview = V; }
+    TWindowState WindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState V);
 
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult V);
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* V);
+    bool Active() const { return FActive; }
+    bool Modal() const { return FModal; }
+
+    void SetVisible(bool V) override;
+    // Shows the form and waits, through the dialog service, until its ModalResult is set and it may close.
+    virtual TModalResult ShowModal();
+    // Asks OnCloseQuery, then OnClose decides: hide (the default), free, minimise or stay.
+    void Close();
+    // Frees the form once the events being handled are done.
+    void Release();
+    bool CloseQuery();
+
+    // Runs OnDestroy once; a form class whose handler uses the class's own members calls it in its destructor.
+    void DoDestroy();
+    // Called by the form loader once the description is read.
+    void DoCreate();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnDestroy;
 
 Q_SIGNALS:
     void ModalResultChanged();
 
+protected:
+    bool PreviewsKeys() const override { return FKeyPreview; }
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void Activate();
+    virtual void Deactivate();
+
+public:
+    bool WidgetEvent(QEvent* Event) override;
+
 private:
-    QString FCaption;
+    void PlaceOnScreen();
+    void ApplyWindowFlags();
+
+    TPosition FPosition = poDesigned;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TWindowState FWindowState = wsNormal;
+    bool FKeyPreview = false;
     TModalResult FModalResult = mrNone;
+    QPointer<TWinControl> FActiveControl;
+    bool FActive = false;
+    bool FModal = false;
+    bool FPlaced = false;
+    bool FDestroyed = false;
+};
+
+// A container of non-visual components, with OnCreate and OnDestroy.
+class TDataModule : public TComponent {
+    Q_OBJECT
+public:
+    explicit TDataModule(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    ~TDataModule() override;
+    void DoCreate();
+    void DoDestroy();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+
+private:
+    bool FDestroyed = false;
+};
+
+// A control whose children scroll when they do not fit.
+class TScrollBox : public TWinControl {
+    Q_OBJECT
+public:
+    explicit TScrollBox(TComponent* AOwner = nullptr);
+    TRect ClientRect() const override;
+
+protected:
+    QWidget* ClientWidget() const override;
+    void Resize() override;
+
+private:
+    void UpdateExtent();
+    QWidget* FContent = nullptr;
 };

@@ -1,0 +1,295 @@
+#include "platform/vcl/ComCtrls.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QDateTimeEdit>
+#include <QTabBar>
+#include <algorithm>
+#include <cmath>
+
+// ---- TTabSheet
+
+TTabSheet::TTabSheet(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QWidget>(this);
+    W->setAutoFillBackground(true);
+    SetWidget(W);
+    SetVisible(false);
+}
+
+TTabSheet::~TTabSheet()
+{
+    SetPageControl(nullptr);
+}
+
+void TTabSheet::SetParent(TWinControl* AParent)
+{
+    TWinControl::SetParent(AParent);
+    SetPageControl(qobject_cast<TPageControl*>(AParent));
+}
+
+void TTabSheet::SetPageControl(TPageControl* V)
+{
+    if (V == FPageControl)
+        return;
+    if (FPageControl)
+        FPageControl->RemovePage(this);
+    FPageControl = V;
+    if (V) {
+        if (Parent() != V)
+            TWinControl::SetParent(V);
+        V->InsertPage(this);
+    }
+}
+
+void TTabSheet::SetTabVisible(bool V)
+{
+    FTabVisible = V;
+    if (FPageControl)
+        FPageControl->UpdateTabs();
+}
+
+int TTabSheet::PageIndex() const
+{
+    if (!FPageControl)
+        return -1;
+    const auto& P = FPageControl->FPages;
+    return static_cast<int>(std::find(P.begin(), P.end(), this) - P.begin());
+}
+
+void TTabSheet::SetPageIndex(int V)
+{
+    if (FPageControl)
+        FPageControl->MovePage(this, V);
+}
+
+void TTabSheet::TextChanged()
+{
+    if (FPageControl)
+        FPageControl->UpdateTabs();
+}
+
+// ---- TPageControl
+
+TPageControl::TPageControl(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QWidget>(this);
+    FTabBar = new QTabBar(W);
+    FTabBar->setDrawBase(true);
+    FTabBar->setExpanding(false);
+    SetWidget(W);
+    SetTabStop(true);
+    SetBounds(0, 0, 289, 193);
+    QObject::connect(FTabBar, &QTabBar::currentChanged, this, [this](int Index) {
+        if (!FUpdatingTabs)
+            Guard([this, Index] { TabClicked(Index); });
+    });
+}
+
+TPageControl::~TPageControl()
+{
+    for (TTabSheet* P : FPages)
+        P->FPageControl = nullptr;
+}
+
+void TPageControl::InsertPage(TTabSheet* Page)
+{
+    FPages.push_back(Page);
+    UpdateTabs();
+    if (!FActivePage)
+        SetActivePage(Page);
+    else
+        Realign();
+}
+
+void TPageControl::RemovePage(TTabSheet* Page)
+{
+    const auto It = std::find(FPages.begin(), FPages.end(), Page);
+    if (It == FPages.end())
+        return;
+    FPages.erase(It);
+    if (FActivePage == Page) {
+        FActivePage = nullptr;
+        Page->SetVisible(false);
+    }
+    UpdateTabs();
+}
+
+void TPageControl::MovePage(TTabSheet* Page, int Index)
+{
+    const auto It = std::find(FPages.begin(), FPages.end(), Page);
+    if (It == FPages.end())
+        return;
+    FPages.erase(It);
+    Index = std::clamp(Index, 0, PageCount());
+    FPages.insert(FPages.begin() + Index, Page);
+    UpdateTabs();
+}
+
+// The tab bar shows the visible tabs; tab i of the bar stands for the i-th sheet whose tab is visible.
+void TPageControl::UpdateTabs()
+{
+    FUpdatingTabs = true;
+    while (FTabBar->count() > 0)
+        FTabBar->removeTab(0);
+    int Current = -1;
+    for (TTabSheet* P : FPages) {
+        if (!P->TabVisible())
+            continue;
+        if (P == FActivePage)
+            Current = FTabBar->count();
+        FTabBar->addTab(P->Caption());
+    }
+    FTabBar->setCurrentIndex(Current);
+    FTabBar->setVisible(FTabBar->count() > 0);
+    FUpdatingTabs = false;
+    Realign();
+}
+
+TRect TPageControl::DisplayRect() const
+{
+    const bool Tabs = FTabBar->count() > 0;
+    const int TabRow = FTabHeight > 0 ? FTabHeight : 20;
+    const int Top = Tabs ? TabRow + 4 : 4;
+    return Rect(4, Top, std::max(4, Width() - 4), std::max(Top, Height() - 4));
+}
+
+void TPageControl::AlignControls(TControl*, TRect&)
+{
+    const TRect D = DisplayRect();
+    const int TabRow = FTabHeight > 0 ? FTabHeight : 20;
+    FTabBar->setGeometry(2, 2, std::max(0, Width() - 4), TabRow);
+    for (TTabSheet* P : FPages)
+        P->SetBounds(D.Left, D.Top, D.Width(), D.Height());
+}
+
+void TPageControl::SetTabHeight(int V)
+{
+    FTabHeight = V;
+    Realign();
+}
+
+void TPageControl::SetTabWidth(int V)
+{
+    FTabWidth = V;
+    FTabBar->setStyleSheet(V > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(V) : QString());
+}
+
+void TPageControl::SetActivePage(TTabSheet* V)
+{
+    if (V && V->PageControl() != this)
+        return;
+    FActivePage = V;
+    ShowActivePage();
+    UpdateTabs();
+}
+
+int TPageControl::ActivePageIndex() const
+{
+    return FActivePage ? FActivePage->PageIndex() : -1;
+}
+
+void TPageControl::SetActivePageIndex(int V)
+{
+    SetActivePage(V >= 0 && V < PageCount() ? Pages(V) : nullptr);
+}
+
+void TPageControl::ShowActivePage()
+{
+    for (TTabSheet* P : FPages)
+        P->SetVisible(P == FActivePage);
+    Realign();
+}
+
+void TPageControl::TabClicked(int Index)
+{
+    TTabSheet* Target = nullptr;
+    for (TTabSheet* P : FPages)
+        if (P->TabVisible() && Index-- == 0)
+            Target = P;
+    if (!Target || Target == FActivePage)
+        return;
+    if (!CanChange()) {
+        UpdateTabs();
+        return;
+    }
+    FActivePage = Target;
+    ShowActivePage();
+    Change();
+}
+
+bool TPageControl::CanChange()
+{
+    bool Allow = true;
+    if (OnChanging)
+        OnChanging(this, Allow);
+    return Allow;
+}
+
+void TPageControl::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---- TDateTimePicker
+
+TDateTimePicker::TDateTimePicker(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QDateTimeEdit>(this);
+    W->setCalendarPopup(true);
+    SetWidget(W);
+    SetTabStop(true);
+    SetBounds(0, 0, 186, 21);
+    SetColor(clWindow);
+    SetKind(dtkDate);
+    W->setDateTime(QDateTime::currentDateTime());
+    QObject::connect(W, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!FSetting && OnChange)
+            Guard([this] { OnChange(this); });
+    });
+}
+
+TDateTime TDateTimePicker::DateTime() const
+{
+    return QDateTimeToDateTime(static_cast<QDateTimeEdit*>(Widget())->dateTime());
+}
+
+void TDateTimePicker::SetDateTime(TDateTime V)
+{
+    FSetting = true;
+    static_cast<QDateTimeEdit*>(Widget())->setDateTime(DateTimeToQDateTime(V));
+    FSetting = false;
+}
+
+TDateTime TDateTimePicker::Date() const
+{
+    return std::floor(DateTime());
+}
+
+void TDateTimePicker::SetDate(TDateTime V)
+{
+    SetDateTime(std::floor(V) + Time());
+}
+
+TDateTime TDateTimePicker::Time() const
+{
+    const TDateTime D = DateTime();
+    return D - std::floor(D);
+}
+
+void TDateTimePicker::SetTime(TDateTime V)
+{
+    SetDateTime(Date() + (V - std::floor(V)));
+}
+
+void TDateTimePicker::SetKind(TDateTimeKind V)
+{
+    FKind = V;
+    auto* W = static_cast<QDateTimeEdit*>(Widget());
+    W->setDisplayFormat(V == dtkDate ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("HH:mm:ss"));
+    W->setCalendarPopup(V == dtkDate);
+}

@@ -1,0 +1,222 @@
+#include "platform/vcl/ExtCtrls.h"
+
+#include <QToolButton>
+#include <algorithm>
+
+// ---- TPanel
+
+TPanel::TPanel(TComponent* AOwner)
+    : TCustomControl(AOwner)
+{
+    SetBounds(0, 0, 185, 41);
+}
+
+void TPanel::SetBevelOuter(TBevelCut V)
+{
+    FBevelOuter = V;
+    Realign();
+    Invalidate();
+}
+
+void TPanel::SetBevelInner(TBevelCut V)
+{
+    FBevelInner = V;
+    Realign();
+    Invalidate();
+}
+
+void TPanel::SetBevelWidth(int V)
+{
+    FBevelWidth = V;
+    Realign();
+    Invalidate();
+}
+
+void TPanel::SetBorderWidth(int V)
+{
+    FBorderWidth = V;
+    Realign();
+    Invalidate();
+}
+
+void TPanel::SetAlignment(TAlignment V)
+{
+    FAlignment = V;
+    Invalidate();
+}
+
+int TPanel::BevelSize() const
+{
+    return (FBevelOuter != bvNone ? FBevelWidth : 0) + (FBevelInner != bvNone ? FBevelWidth : 0) + FBorderWidth;
+}
+
+void TPanel::AdjustClientRect(TRect& R)
+{
+    TCustomControl::AdjustClientRect(R);
+    const int B = BevelSize();
+    InflateRect(R, -B, -B);
+}
+
+void TPanel::Paint()
+{
+    TRect R = ClientRect();
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(R);
+    auto Bevel = [&](TBevelCut Cut) {
+        if (Cut == bvNone)
+            return;
+        const TColor TopLeft = Cut == bvRaised ? clBtnHighlight : clBtnShadow;
+        const TColor BottomRight = Cut == bvRaised ? clBtnShadow : clBtnHighlight;
+        for (int i = 0; i < FBevelWidth; ++i) {
+            Canvas()->Pen()->SetColor(TopLeft);
+            Canvas()->MoveTo(R.Left, R.Bottom - 1);
+            Canvas()->LineTo(R.Left, R.Top);
+            Canvas()->LineTo(R.Right - 1, R.Top);
+            Canvas()->Pen()->SetColor(BottomRight);
+            Canvas()->MoveTo(R.Right - 1, R.Top);
+            Canvas()->LineTo(R.Right - 1, R.Bottom - 1);
+            Canvas()->LineTo(R.Left - 1, R.Bottom - 1);
+            InflateRect(R, -1, -1);
+        }
+    };
+    Bevel(FBevelOuter);
+    InflateRect(R, -FBorderWidth, -FBorderWidth);
+    Bevel(FBevelInner);
+    if (Caption().isEmpty())
+        return;
+    Canvas()->Brush()->SetStyle(bsClear);
+    const int H = FAlignment == taLeftJustify ? DT_LEFT : FAlignment == taRightJustify ? DT_RIGHT : DT_CENTER;
+    Canvas()->DrawText(Caption(), R, H | DT_VCENTER | DT_SINGLELINE);
+}
+
+// ---- TSplitter
+
+TSplitter::TSplitter(TComponent* AOwner)
+    : TGraphicControl(AOwner)
+{
+    SetAlign(alLeft);
+    SetBounds(0, 0, 3, 100);
+}
+
+// The control aligned on the same side that touches the splitter's leading edge.
+TControl* TSplitter::FindControl() const
+{
+    if (!Parent())
+        return nullptr;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        TControl* C = Parent()->Controls(i);
+        if (C == this || !C->Visible() || C->Align() != Align())
+            continue;
+        const bool Touches = (Align() == alLeft && C->Left() + C->Width() == Left())
+            || (Align() == alRight && C->Left() == Left() + Width())
+            || (Align() == alTop && C->Top() + C->Height() == Top())
+            || (Align() == alBottom && C->Top() == Top() + Height());
+        if (Touches)
+            return C;
+    }
+    return nullptr;
+}
+
+void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft)
+        return;
+    FControl = FindControl();
+    const TPoint P = ClientToScreen(Point(X, Y));
+    FDownPos = Horizontal() ? P.Y : P.X;
+    if (FControl)
+        FStartSize = Horizontal() ? FControl->Height() : FControl->Width();
+}
+
+void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TGraphicControl::MouseMove(Shift, X, Y);
+    if (!FControl || !(Shift & ssLeft))
+        return;
+    const TPoint P = ClientToScreen(Point(X, Y));
+    int Delta = (Horizontal() ? P.Y : P.X) - FDownPos;
+    if (Align() == alRight || Align() == alBottom)
+        Delta = -Delta;
+    const int Size = std::max(FMinSize, FStartSize + Delta);
+    if (Horizontal())
+        FControl->SetHeight(Size);
+    else
+        FControl->SetWidth(Size);
+}
+
+void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    const bool Moved = FControl != nullptr;
+    FControl = nullptr;
+    TGraphicControl::MouseUp(Button, Shift, X, Y);
+    if (Moved && OnMoved)
+        OnMoved(this);
+}
+
+void TSplitter::Paint()
+{
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+}
+
+// ---- TSpeedButton
+
+TSpeedButton::TSpeedButton(TComponent* AOwner)
+    : TControl(AOwner)
+{
+    auto* W = new THookedWidget<QToolButton>(this);
+    W->setFocusPolicy(Qt::NoFocus);
+    SetWidget(W);
+    SetBounds(0, 0, 23, 22);
+    QObject::connect(W, &QToolButton::clicked, this, [this] { Guard([this] { Pressed(); }); });
+}
+
+void TSpeedButton::SetGroupIndex(int V)
+{
+    FGroupIndex = V;
+    static_cast<QToolButton*>(Widget())->setCheckable(V != 0);
+}
+
+bool TSpeedButton::Down() const
+{
+    return static_cast<QToolButton*>(Widget())->isChecked();
+}
+
+void TSpeedButton::SetDown(bool V)
+{
+    if (FGroupIndex == 0)
+        return;
+    static_cast<QToolButton*>(Widget())->setChecked(V);
+    if (V && Parent())
+        for (int i = 0; i < Parent()->ControlCount(); ++i)
+            if (auto* B = qobject_cast<TSpeedButton*>(Parent()->Controls(i)); B && B != this
+                && B->FGroupIndex == FGroupIndex)
+                static_cast<QToolButton*>(B->Widget())->setChecked(false);
+}
+
+bool TSpeedButton::Flat() const
+{
+    return static_cast<QToolButton*>(Widget())->autoRaise();
+}
+
+void TSpeedButton::SetFlat(bool V)
+{
+    static_cast<QToolButton*>(Widget())->setAutoRaise(V);
+}
+
+void TSpeedButton::TextChanged()
+{
+    static_cast<QToolButton*>(Widget())->setText(TControl::GetText());
+}
+
+void TSpeedButton::Pressed()
+{
+    if (FGroupIndex != 0) {
+        // Qt toggled it already; a grouped button pressed while down stays down unless all may be up.
+        if (!Down() && !FAllowAllUp)
+            static_cast<QToolButton*>(Widget())->setChecked(true);
+        SetDown(Down());
+    }
+    Click();
+}

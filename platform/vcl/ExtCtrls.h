@@ -1,0 +1,103 @@
+#pragma once
+// Panels, splitters and speed buttons.
+
+#include "platform/vcl/StdCtrls.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+
+class TPanel : public TCustomControl {
+    Q_OBJECT
+    Q_PROPERTY(TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(bool ParentBackground READ ParentBackground WRITE SetParentBackground)
+public:
+    explicit TPanel(TComponent* AOwner = nullptr);
+
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut V);
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut V);
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int V);
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int V);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment V);
+    bool ParentBackground() const { return FParentBackground; }
+    void SetParentBackground(bool V) { FParentBackground = V; }
+
+protected:
+    void Paint() override;
+    void TextChanged() override { Invalidate(); }
+    // The bevels and the border are not for the children.
+    void AdjustClientRect(TRect& Rect) override;
+
+private:
+    int BevelSize() const;
+    TBevelCut FBevelOuter = bvRaised;
+    TBevelCut FBevelInner = bvNone;
+    int FBevelWidth = 1;
+    int FBorderWidth = 0;
+    TAlignment FAlignment = taCenter;
+    bool FParentBackground = true;
+};
+
+// Drags to resize the control aligned just before it on the same side.
+class TSplitter : public TGraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(int MinSize READ MinSize WRITE SetMinSize)
+public:
+    explicit TSplitter(TComponent* AOwner = nullptr);
+
+    int MinSize() const { return FMinSize; }
+    void SetMinSize(int V) { FMinSize = V; }
+
+    TNotifyEvent OnMoved;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Paint() override;
+
+private:
+    TControl* FindControl() const;
+    bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
+
+    int FMinSize = 30;
+    TControl* FControl = nullptr;
+    int FDownPos = 0;
+    int FStartSize = 0;
+};
+
+class TSpeedButton : public TControl {
+    Q_OBJECT
+    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
+    Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
+    Q_PROPERTY(bool Flat READ Flat WRITE SetFlat)
+public:
+    explicit TSpeedButton(TComponent* AOwner = nullptr);
+
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int V);
+    // A button of a group stays down; pressing it lets the others of its group up.
+    bool Down() const;
+    void SetDown(bool V);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool V) { FAllowAllUp = V; }
+    bool Flat() const;
+    void SetFlat(bool V);
+
+protected:
+    bool ClicksOnRelease() const override { return false; }
+    void TextChanged() override;
+
+private:
+    void Pressed();
+    int FGroupIndex = 0;
+    bool FAllowAllUp = false;
+};

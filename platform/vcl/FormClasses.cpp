@@ -1,0 +1,122 @@
+#include "platform/vcl/FormClasses.h"
+
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormLoader.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+namespace {
+
+void RegisterIdents(std::initializer_list<const char*> Names, bool Bits = false)
+{
+    int Value = 0;
+    for (const char* N : Names) {
+        RegisterIdent(QString::fromLatin1(N), Bits ? 1 << Value : Value);
+        ++Value;
+    }
+}
+
+void RegisterClasses()
+{
+    RegisterComponentClass<TPanel>(QStringLiteral("TPanel"));
+    RegisterComponentClass<TLabel>(QStringLiteral("TLabel"));
+    RegisterComponentClass<TEdit>(QStringLiteral("TEdit"));
+    RegisterComponentClass<TMemo>(QStringLiteral("TMemo"));
+    RegisterComponentClass<TButton>(QStringLiteral("TButton"));
+    RegisterComponentClass<TBitBtn>(QStringLiteral("TBitBtn"));
+    RegisterComponentClass<TCheckBox>(QStringLiteral("TCheckBox"));
+    RegisterComponentClass<TRadioButton>(QStringLiteral("TRadioButton"));
+    RegisterComponentClass<TComboBox>(QStringLiteral("TComboBox"));
+    RegisterComponentClass<TListBox>(QStringLiteral("TListBox"));
+    RegisterComponentClass<TGroupBox>(QStringLiteral("TGroupBox"));
+    RegisterComponentClass<TSplitter>(QStringLiteral("TSplitter"));
+    RegisterComponentClass<TSpeedButton>(QStringLiteral("TSpeedButton"));
+    RegisterComponentClass<TScrollBox>(QStringLiteral("TScrollBox"));
+    RegisterComponentClass<TPageControl>(QStringLiteral("TPageControl"));
+    RegisterComponentClass<TTabSheet>(QStringLiteral("TTabSheet"));
+    RegisterComponentClass<TDateTimePicker>(QStringLiteral("TDateTimePicker"));
+    RegisterComponentClass<TPopupMenu>(QStringLiteral("TPopupMenu"));
+    RegisterComponentClass<TMainMenu>(QStringLiteral("TMainMenu"));
+    RegisterComponentClass<TMenuItem>(QStringLiteral("TMenuItem"));
+    RegisterComponentClass<TOpenDialog>(QStringLiteral("TOpenDialog"));
+    RegisterComponentClass<TSaveDialog>(QStringLiteral("TSaveDialog"));
+}
+
+void RegisterValueNames()
+{
+    RegisterIdents({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+    RegisterIdents({"akLeft", "akTop", "akRight", "akBottom"}, true);
+    RegisterIdents({"taLeftJustify", "taRightJustify", "taCenter"});
+    RegisterIdents({"tlTop", "tlCenter", "tlBottom"});
+    RegisterIdents({"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
+    RegisterIdents({"csDropDown", "csSimple", "csDropDownList"});
+    RegisterIdents({"cbUnchecked", "cbChecked", "cbGrayed"});
+    RegisterIdents({"bvNone", "bvLowered", "bvRaised", "bvSpace"});
+    RegisterIdents({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+    RegisterIdents({"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+    RegisterIdents({"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}, true);
+    RegisterIdents({"wsNormal", "wsMinimized", "wsMaximized"});
+    RegisterIdents({"dtkDate", "dtkTime"});
+    RegisterIdents({"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes", "mrNo", "mrClose",
+                    "mrHelp"});
+    RegisterIdent(QStringLiteral("fsBold"), fsBold);
+    RegisterIdent(QStringLiteral("fsItalic"), fsItalic);
+    RegisterIdent(QStringLiteral("fsUnderline"), fsUnderline);
+    RegisterIdent(QStringLiteral("fsStrikeOut"), fsStrikeOut);
+    RegisterIdent(QStringLiteral("ofOverwritePrompt"), ofOverwritePrompt);
+    RegisterIdent(QStringLiteral("ofAllowMultiSelect"), ofAllowMultiSelect);
+    RegisterIdent(QStringLiteral("ofPathMustExist"), ofPathMustExist);
+    RegisterIdent(QStringLiteral("ofFileMustExist"), ofFileMustExist);
+    RegisterIdent(QStringLiteral("crDefault"), 0);
+}
+
+void RegisterEvents()
+{
+    RegisterEvent(QStringLiteral("OnClick"), &TControl::OnClick);
+    RegisterEvent(QStringLiteral("OnClick"), &TMenuItem::OnClick);
+    RegisterEvent(QStringLiteral("OnDblClick"), &TControl::OnDblClick);
+    RegisterEvent(QStringLiteral("OnMouseDown"), &TControl::OnMouseDown);
+    RegisterEvent(QStringLiteral("OnMouseUp"), &TControl::OnMouseUp);
+    RegisterEvent(QStringLiteral("OnMouseMove"), &TControl::OnMouseMove);
+    RegisterEvent(QStringLiteral("OnMouseEnter"), &TControl::OnMouseEnter);
+    RegisterEvent(QStringLiteral("OnMouseLeave"), &TControl::OnMouseLeave);
+    RegisterEvent(QStringLiteral("OnResize"), &TControl::OnResize);
+    RegisterEvent(QStringLiteral("OnDropFiles"), &TControl::OnDropFiles);
+    RegisterEvent(QStringLiteral("OnEnter"), &TWinControl::OnEnter);
+    RegisterEvent(QStringLiteral("OnExit"), &TWinControl::OnExit);
+    RegisterEvent(QStringLiteral("OnKeyDown"), &TWinControl::OnKeyDown);
+    RegisterEvent(QStringLiteral("OnKeyPress"), &TWinControl::OnKeyPress);
+    RegisterEvent(QStringLiteral("OnKeyUp"), &TWinControl::OnKeyUp);
+    RegisterEvent(QStringLiteral("OnChange"), &TEdit::OnChange);
+    RegisterEvent(QStringLiteral("OnChange"), &TMemo::OnChange);
+    RegisterEvent(QStringLiteral("OnChange"), &TComboBox::OnChange);
+    RegisterEvent(QStringLiteral("OnSelect"), &TComboBox::OnSelect);
+    RegisterEvent(QStringLiteral("OnChange"), &TPageControl::OnChange);
+    RegisterEvent(QStringLiteral("OnChanging"), &TPageControl::OnChanging);
+    RegisterEvent(QStringLiteral("OnChange"), &TDateTimePicker::OnChange);
+    RegisterEvent(QStringLiteral("OnMoved"), &TSplitter::OnMoved);
+    RegisterEvent(QStringLiteral("OnPopup"), &TPopupMenu::OnPopup);
+    RegisterEvent(QStringLiteral("OnCreate"), &TForm::OnCreate);
+    RegisterEvent(QStringLiteral("OnShow"), &TForm::OnShow);
+    RegisterEvent(QStringLiteral("OnActivate"), &TForm::OnActivate);
+    RegisterEvent(QStringLiteral("OnDeactivate"), &TForm::OnDeactivate);
+    RegisterEvent(QStringLiteral("OnCloseQuery"), &TForm::OnCloseQuery);
+    RegisterEvent(QStringLiteral("OnClose"), &TForm::OnClose);
+    RegisterEvent(QStringLiteral("OnHide"), &TForm::OnHide);
+    RegisterEvent(QStringLiteral("OnDestroy"), &TForm::OnDestroy);
+    RegisterEvent(QStringLiteral("OnCreate"), &TDataModule::OnCreate);
+    RegisterEvent(QStringLiteral("OnDestroy"), &TDataModule::OnDestroy);
+}
+
+} // namespace
+
+void RegisterStandardFormClasses()
+{
+    RegisterClasses();
+    RegisterValueNames();
+    RegisterEvents();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Reads a form description: nested "object Name: TClass ... end" blocks with "Property = value" lines and
+// "OnEvent = HandlerName" wiring. Classes come from a registry, properties are set through Q_PROPERTY, handlers
+// and fields are bound by name. Any unknown class, property, value or handler is an EFormError naming the
+// description and the line.
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Component.h"
+
+#include <QHash>
+#include <QString>
+#include <any>
+#include <functional>
+#include <typeinfo>
+
+class EFormError : public Exception {
+    using Exception::Exception;
+};
+
+// The handlers and fields of one root (a form or data module), by name, case-insensitive.
+class TFormBindings {
+public:
+    // A method of Self as the handler Name: it fits every event of the same parameter list.
+    template <class C, class... A>
+    void Handler(const QString& Name, C* Self, void (C::*Method)(A...))
+    {
+        FHandlers.insert(Name.toUpper(), std::function<void(A...)>([Self, Method](A... Args) {
+                             (Self->*Method)(std::forward<A>(Args)...);
+                         }));
+    }
+    // Ref receives the component named Name; a missing component or one of another class is an error.
+    template <class T>
+    void Field(const QString& Name, T*& Ref)
+    {
+        FFields.insert(Name.toUpper(), [&Ref](TComponent* C) {
+            Ref = dynamic_cast<T*>(C);
+            return Ref != nullptr;
+        });
+    }
+
+    const std::any* FindHandler(const QString& Name) const;
+    const QHash<QString, std::function<bool(TComponent*)>>& Fields() const { return FFields; }
+
+private:
+    QHash<QString, std::any> FHandlers;
+    QHash<QString, std::function<bool(TComponent*)>> FFields;
+};
+
+// A collection property ("Columns = < item ... end >") makes one item per block.
+class TLoadableCollection {
+public:
+    virtual ~TLoadableCollection() = default;
+    virtual QObject* AddItem() = 0;
+};
+
+using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
+void RegisterComponentClass(const QString& ClassName, TComponentFactory Factory);
+template <class T>
+void RegisterComponentClass(const QString& ClassName)
+{
+    RegisterComponentClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
+}
+
+// Identifiers usable as values ("alClient", "fsBold"); a set's members are OR-ed.
+void RegisterIdent(const QString& Ident, int Value);
+
+enum class TEventAssign { Done, NotThisClass, WrongType };
+using TEventSetter = std::function<TEventAssign(TComponent* Component, const std::any& Handler)>;
+// An event "OnName" of class C held in the member Event (a std::function).
+void RegisterEventSetter(const QString& EventName, TEventSetter Setter);
+template <class C, class E>
+void RegisterEvent(const QString& EventName, E C::*Event)
+{
+    RegisterEventSetter(EventName, [Event](TComponent* Component, const std::any& Handler) {
+        auto* Target = dynamic_cast<C*>(Component);
+        if (!Target)
+            return TEventAssign::NotThisClass;
+        const E* Fn = std::any_cast<E>(&Handler);
+        if (!Fn)
+            return TEventAssign::WrongType;
+        Target->*Event = *Fn;
+        return TEventAssign::Done;
+    });
+}
+
+// Builds Root's components from the description at Path (a file or a ":/..." resource); SourceName names it in
+// errors. Forms and data modules then get OnCreate.
+void ReadFormDescription(TComponent* Root, const QString& Path, const TFormBindings& Bindings);
+void ReadFormText(TComponent* Root, const QString& Text, const QString& SourceName, const TFormBindings& Bindings);

@@ -1,0 +1,248 @@
+#pragma once
+// The standard controls, thin over their Qt counterparts.
+
+#include "platform/shell/DialogService.h"
+#include "platform/vcl/Controls.h"
+
+#include <QStringList>
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+class TLabel : public TControl {
+    Q_OBJECT
+    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(TTextLayout Layout READ Layout WRITE SetLayout)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
+    Q_PROPERTY(TWinControl* FocusControl READ FocusControl WRITE SetFocusControl)
+public:
+    explicit TLabel(TComponent* AOwner = nullptr);
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment V);
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout V);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool V);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool V);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool V);
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool V);
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* V) { FFocusControl = V; }
+
+protected:
+    void TextChanged() override;
+    void FontChanged() override;
+    void Loaded() override;
+
+private:
+    void UpdateLabel();
+    void AdjustBounds();
+    TAlignment FAlignment = taLeftJustify;
+    TTextLayout FLayout = tlTop;
+    bool FWordWrap = false;
+    bool FAutoSize = true;
+    bool FTransparent = false;
+    bool FShowAccelChar = true;
+    QPointer<TWinControl> FFocusControl;
+};
+
+class TEdit : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(QString PasswordChar READ PasswordChar WRITE SetPasswordChar)
+public:
+    explicit TEdit(TComponent* AOwner = nullptr);
+
+    bool ReadOnly() const;
+    void SetReadOnly(bool V);
+    int MaxLength() const;
+    void SetMaxLength(int V);
+    QString PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(const QString& V);
+    int SelStart() const;
+    void SetSelStart(int V);
+    int SelLength() const;
+    void SetSelLength(int V);
+    void SelectAll();
+
+    TNotifyEvent OnChange;
+
+protected:
+    QString GetText() const override;
+    void TextChanged() override;
+    virtual void Change();
+
+private:
+    QString FPasswordChar;
+};
+
+class TMemo : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Lines READ LinesList WRITE SetLinesList)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+public:
+    explicit TMemo(TComponent* AOwner = nullptr);
+
+    // The lines of the text (Text joins them with CR LF).
+    QStringList LinesList() const;
+    void SetLinesList(const QStringList& V);
+    bool ReadOnly() const;
+    void SetReadOnly(bool V);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool V);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle V);
+    int SelStart() const;
+    void SetSelStart(int V);
+    int SelLength() const;
+    void SetSelLength(int V);
+    void SelectAll();
+
+    TNotifyEvent OnChange;
+
+protected:
+    QString GetText() const override;
+    void TextChanged() override;
+    virtual void Change();
+
+private:
+    bool FWordWrap = true;
+    TScrollStyle FScrollBars = ssNone;
+};
+
+class TButton : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
+    Q_PROPERTY(bool Default READ Default WRITE SetDefault)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
+public:
+    explicit TButton(TComponent* AOwner = nullptr);
+
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult V) { FModalResult = V; }
+    bool Default() const { return FDefault; }
+    void SetDefault(bool V);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool V) { FCancel = V; }
+    // Clicks the button as the user would.
+    void Click() override;
+
+protected:
+    bool ClicksOnRelease() const override { return false; }
+    void TextChanged() override;
+
+private:
+    TModalResult FModalResult = mrNone;
+    bool FDefault = false;
+    bool FCancel = false;
+};
+
+// A button with a glyph; the glyph comes from the code that uses it.
+class TBitBtn : public TButton {
+    Q_OBJECT
+public:
+    explicit TBitBtn(TComponent* AOwner = nullptr) : TButton(AOwner) {}
+};
+
+class TCheckBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(TCheckBoxState State READ State WRITE SetState)
+    Q_PROPERTY(bool AllowGrayed READ AllowGrayed WRITE SetAllowGrayed)
+public:
+    explicit TCheckBox(TComponent* AOwner = nullptr);
+
+    bool Checked() const { return State() == cbChecked; }
+    // Changing the state fires OnClick, from code as from the user.
+    void SetChecked(bool V) { SetState(V ? cbChecked : cbUnchecked); }
+    TCheckBoxState State() const;
+    void SetState(TCheckBoxState V);
+    bool AllowGrayed() const;
+    void SetAllowGrayed(bool V);
+
+protected:
+    bool ClicksOnRelease() const override { return false; }
+    void TextChanged() override;
+};
+
+class TRadioButton : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+public:
+    explicit TRadioButton(TComponent* AOwner = nullptr);
+    bool Checked() const;
+    void SetChecked(bool V);
+
+protected:
+    bool ClicksOnRelease() const override { return false; }
+    void TextChanged() override;
+};
+
+class TComboBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
+public:
+    explicit TComboBox(TComponent* AOwner = nullptr);
+
+    QStringList Items() const;
+    void SetItems(const QStringList& V);
+    int ItemIndex() const;
+    void SetItemIndex(int V);
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle V);
+    int DropDownCount() const;
+    void SetDropDownCount(int V);
+
+    // User edits and picks only, as in the class library.
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+
+protected:
+    QString GetText() const override;
+    void TextChanged() override;
+    virtual void Change();
+
+private:
+    TComboBoxStyle FStyle = csDropDown;
+    bool FSetting = false;
+};
+
+class TListBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+public:
+    explicit TListBox(TComponent* AOwner = nullptr);
+
+    QStringList Items() const;
+    void SetItems(const QStringList& V);
+    int ItemIndex() const;
+    void SetItemIndex(int V);
+    int Count() const;
+};
+
+class TGroupBox : public TWinControl {
+    Q_OBJECT
+public:
+    explicit TGroupBox(TComponent* AOwner = nullptr);
+
+protected:
+    void TextChanged() override;
+    void AdjustClientRect(TRect& Rect) override;
+};

@@ -1,0 +1,164 @@
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormLoader.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const MainDescription = R"(object MainForm: TForm
+  Caption = 'Main '#39'form'#39
+  ClientWidth = 400
+  ClientHeight = 300
+  OnCreate = FormCreate
+  object pTop: TPanel
+    Align = alTop
+    Height = 40
+    Caption = 'Top ' +
+      'band'
+    Font.Style = [fsBold, fsItalic]
+  end
+  object pLeft: TPanel
+    Align = alLeft
+    Width = 100
+    PopupMenu = pm
+  end
+  object pClient: TPanel
+    Align = alClient
+    object pc: TPageControl
+      Align = alClient
+      ActivePage = ts2
+      object ts1: TTabSheet
+        Caption = 'First'
+        object btGo: TButton
+          Left = 8
+          Top = 8
+          Caption = 'Go'
+          OnClick = btGoClick
+        end
+      end
+      object ts2: TTabSheet
+        Caption = 'Second'
+        object cbKind: TComboBox
+          Style = csDropDownList
+          Items.Strings = (
+            'one'
+            'two')
+          ItemIndex = 1
+        end
+      end
+    end
+  end
+  object pm: TPopupMenu
+    object miOpen: TMenuItem
+      Caption = '&Open'
+      OnClick = btGoClick
+    end
+  end
+end
+)";
+
+class TMainForm : public TForm {
+public:
+    explicit TMainForm(const QString& Text = QString::fromUtf8(MainDescription)) : TForm(nullptr)
+    {
+        TFormBindings B;
+        B.Handler(QStringLiteral("FormCreate"), this, &TMainForm::FormCreate);
+        B.Handler(QStringLiteral("btGoClick"), this, &TMainForm::btGoClick);
+        B.Field(QStringLiteral("btGo"), btGo);
+        B.Field(QStringLiteral("pc"), pc);
+        ReadFormText(this, Text, QStringLiteral("main.form"), B);
+    }
+
+    void FormCreate(TObject*) { Log << QStringLiteral("create"); }
+    void btGoClick(TObject* Sender) { Log << QStringLiteral("go:") + static_cast<TComponent*>(Sender)->Name(); }
+
+    TButton* btGo = nullptr;
+    TPageControl* pc = nullptr;
+    QStringList Log;
+};
+
+TRect BoundsOf(TForm& F, const char* Name)
+{
+    auto* C = qobject_cast<TControl*>(F.FindComponent(QString::fromLatin1(Name)));
+    return C ? C->BoundsRect() : TRect {-1, -1, -1, -1};
+}
+
+} // namespace
+
+TEST(FormLoader, BuildsNestedAlignedControlsWithTheLibrarysGeometry)
+{
+    TMainForm F;
+    EXPECT_EQ(F.Caption(), QStringLiteral("Main 'form'"));
+    EXPECT_EQ(F.Log, QStringList {QStringLiteral("create")});
+    EXPECT_EQ(BoundsOf(F, "pTop"), Rect(0, 0, 400, 40));
+    EXPECT_EQ(BoundsOf(F, "pLeft"), Rect(0, 40, 100, 300));
+    EXPECT_EQ(BoundsOf(F, "pClient"), Rect(100, 40, 400, 300));
+    // Inside the raised bevel of its panel; the sheets below the row of tabs.
+    EXPECT_EQ(BoundsOf(F, "pc"), Rect(1, 1, 299, 259));
+    EXPECT_EQ(BoundsOf(F, "ts1"), Rect(4, 24, 294, 254));
+    EXPECT_EQ(BoundsOf(F, "btGo"), Rect(8, 8, 83, 33));
+    EXPECT_EQ(F.pc->ActivePage()->Name(), QStringLiteral("ts2"));
+    auto* Top = qobject_cast<TPanel*>(F.FindComponent(QStringLiteral("pTop")));
+    EXPECT_EQ(Top->Caption(), QStringLiteral("Top band"));
+    EXPECT_EQ(Top->Font()->Style(), fsBold | fsItalic);
+    auto* Combo = qobject_cast<TComboBox*>(F.FindComponent(QStringLiteral("cbKind")));
+    EXPECT_EQ(Combo->Items(), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(Combo->Text(), QStringLiteral("two"));
+    auto* Left = qobject_cast<TPanel*>(F.FindComponent(QStringLiteral("pLeft")));
+    ASSERT_NE(Left->PopupMenu(), nullptr);
+    EXPECT_EQ(Left->PopupMenu()->Items()->Items(0)->Caption(), QStringLiteral("&Open"));
+
+    // Resizing the form lays the aligned panels out again.
+    F.SetClientWidth(500);
+    EXPECT_EQ(BoundsOf(F, "pClient"), Rect(100, 40, 500, 300));
+}
+
+TEST(FormLoader, HandlersFireFromRealClicks)
+{
+    TMainForm F;
+    F.pc->SetActivePageIndex(0);
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+    QTest::mouseClick(F.btGo->Widget(), Qt::LeftButton);
+    EXPECT_EQ(F.Log.last(), QStringLiteral("go:btGo"));
+    qobject_cast<TMenuItem*>(F.FindComponent(QStringLiteral("miOpen")))->Action()->trigger();
+    EXPECT_EQ(F.Log.last(), QStringLiteral("go:miOpen"));
+}
+
+TEST(FormLoader, ErrorsNameTheDescriptionAndLine)
+{
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    const Case Cases[] = {
+        {"object MainForm: TForm\n  object btGo: TButton\n    Colour = clRed\n  end\nend\n",
+         "main.form(3): unknown property Colour"},
+        {"object MainForm: TForm\n  object btGo: TNoSuchButton\n  end\nend\n", "main.form(2): unknown class"},
+        {"object MainForm: TForm\n  object btGo: TButton\n    OnClick = Missing\n  end\nend\n",
+         "main.form(3): unknown handler Missing"},
+        {"object MainForm: TForm\n  object btGo: TButton\n    Align = alSomewhere\n  end\nend\n",
+         "main.form(3): unknown value alSomewhere"},
+        {"object MainForm: TForm\n  object btGo: TButton\n    OnResize = FormCreate\n  end\n\n"
+         "  object pc: TPageControl\n    Width = 'wide'\n  end\nend\n",
+         "main.form(7): bad value for Width"},
+        {"object MainForm: TForm\n  Caption = 'open\nend\n", "main.form(2): unterminated string"},
+    };
+    for (const Case& C : Cases) {
+        try {
+            TMainForm F(QString::fromLatin1(C.Text));
+            ADD_FAILURE() << "no error for " << C.Text;
+        } catch (const EFormError& E) {
+            EXPECT_TRUE(E.Message().startsWith(QString::fromLatin1(C.Expected))) << E.what();
+        }
+    }
+}
+
+TEST(FormLoader, FormNeedsEveryBoundField)
+{
+    EXPECT_THROW(TMainForm(QStringLiteral("object MainForm: TForm\nend\n")), EFormError);
+}

@@ -1,0 +1,112 @@
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Record(TForm& F, QStringList& Log, bool* AllowClose = nullptr, TCloseAction Action = caHide)
+{
+    F.OnShow = [&Log](TObject*) { Log << QStringLiteral("Show"); };
+    F.OnActivate = [&Log](TObject*) { Log << QStringLiteral("Activate"); };
+    F.OnCloseQuery = [&Log, AllowClose](TObject*, bool& CanClose) {
+        Log << QStringLiteral("CloseQuery");
+        if (AllowClose)
+            CanClose = *AllowClose;
+    };
+    F.OnClose = [&Log, Action](TObject*, TCloseAction& A) {
+        Log << QStringLiteral("Close");
+        A = Action;
+    };
+    F.OnHide = [&Log](TObject*) { Log << QStringLiteral("Hide"); };
+    F.OnDestroy = [&Log](TObject*) { Log << QStringLiteral("Destroy"); };
+}
+
+} // namespace
+
+TEST(Form, OpenAndCloseOrder)
+{
+    QStringList Log;
+    {
+        TForm F;
+        bool Allow = false;
+        Record(F, Log, &Allow);
+        F.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+        // The close box asks; the form refuses once.
+        F.Widget()->close();
+        EXPECT_TRUE(F.Visible());
+        Allow = true;
+        F.Widget()->close();
+        EXPECT_FALSE(F.Visible());
+    }
+    EXPECT_EQ(Log, QStringList({QStringLiteral("Show"), QStringLiteral("Activate"), QStringLiteral("CloseQuery"),
+                                QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide"),
+                                QStringLiteral("Destroy")}));
+}
+
+TEST(Form, CloseWithCaFreeReleasesTheForm)
+{
+    QStringList Log;
+    QPointer<TForm> F = new TForm;
+    Record(*F, Log, nullptr, caFree);
+    F->Show();
+    F->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(F.isNull());
+    EXPECT_EQ(Log.last(), QStringLiteral("Destroy"));
+}
+
+TEST(Form, ShowModalReturnsTheScriptedResultWithoutBlocking)
+{
+    TScriptedDialogService Dialogs;
+    QStringList Log;
+    TForm F;
+    F.SetCaption(QStringLiteral("Select"));
+    Record(F, Log);
+    Dialogs.Answer(mrYes);
+    EXPECT_EQ(F.ShowModal(), mrYes);
+    EXPECT_FALSE(F.Visible());
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Kind, TScriptedDialogService::dkForm);
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Select"));
+    EXPECT_EQ(Log, QStringList({QStringLiteral("Show"), QStringLiteral("Activate"), QStringLiteral("CloseQuery"),
+                                QStringLiteral("Close"), QStringLiteral("Hide")}));
+    // Nothing scripted: cancelled, as if the user pressed Escape.
+    EXPECT_EQ(F.ShowModal(), mrCancel);
+}
+
+TEST(Form, ModalResultOfAClickedButton)
+{
+    TScriptedDialogService Dialogs;
+    TForm F;
+    auto* Ok = new TButton(&F);
+    Ok->SetParent(&F);
+    Ok->SetModalResult(mrOk);
+    TScriptedDialogService::TAnswer A;
+    A.Act = [Ok](TForm&) { QTest::mouseClick(Ok->Widget(), Qt::LeftButton); };
+    Dialogs.Answer(A);
+    EXPECT_EQ(F.ShowModal(), mrOk);
+}
+
+TEST(Form, CloseQueryKeepsAModalFormOpenUntilTheNextAnswer)
+{
+    TScriptedDialogService Dialogs;
+    TForm F;
+    int Asked = 0;
+    F.OnCloseQuery = [&](TObject*, bool& CanClose) { CanClose = ++Asked > 1; };
+    Dialogs.Answer(mrOk);
+    Dialogs.Answer(mrCancel);
+    EXPECT_EQ(F.ShowModal(), mrCancel);
+    EXPECT_EQ(Asked, 2);
+}
+
+TEST(Form, ShowModalOfAVisibleFormFails)
+{
+    TScriptedDialogService Dialogs;
+    TForm F;
+    F.Show();
+    EXPECT_THROW(F.ShowModal(), Exception);
+}
