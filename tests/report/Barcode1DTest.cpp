@@ -93,6 +93,9 @@ TEST(BarcodeEncoding, CheckCharactersOfTheOtherSymbologies)
     const QString c128 = Encode(bcCode128C, "12345").Modules;
     EXPECT_EQ(c128.mid(6, 18), QStringLiteral("616061" "706070" "507062"));
     EXPECT_EQ(c128.mid(24, 6), QStringLiteral("515081"));
+    // The EAN-128 types are GS1-128: FNC1 (411131) follows the start character.
+    EXPECT_EQ(Encode(bcCodeEAN128C, "12").Modules.mid(6, 6), QStringLiteral("805070"));
+    EXPECT_NE(Encode(bcCode128C, "12").Modules.mid(6, 6), QStringLiteral("805070"));
 }
 
 TEST(BarcodeEncoding, EanModuleStrings)
