@@ -5,8 +5,11 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/Graphics.h"
 
 #include <QCoreApplication>
+#include <functional>
+#include <iconv.h>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -172,7 +175,7 @@ namespace {
 
 QString CannotOpenText(const QString& FileName)
 {
-    return LoadResString(64986).replace(QStringLiteral("%s"), FileName);
+    return Format(LoadResString(64986), {FileName});
 }
 
 TModalResult ShowMessage(TMsgDlgType DlgType, const QString& Text, const TMsgDlgButtons& Buttons)
@@ -210,8 +213,8 @@ int PrintFile(const QString& FileName, const QString& Params, const QString& Dir
 {
     if (ShellService().PrintFile(FileName))
         return ShellSuccess;
-    const QString Text = LoadResString(64985).replace(QStringLiteral("%s"), FileName) + QStringLiteral("\r\n") +
-                         LoadResString(64984).replace(QStringLiteral("%s"), FileName);
+    const QString Text = Format(LoadResString(64985), {FileName}) + QStringLiteral("\r\n") +
+                         Format(LoadResString(64984), {FileName});
     if (ShowMessage(mtError, Text, {mbYes, mbNo}) == mrYes)
         ExecuteFile(FileName, Params, Dir, ShowCmd, true);
     return ShellFileNotFound;
@@ -290,17 +293,139 @@ QString RemoveThousandSeparators(const QString& S)
     return Result.remove(u' ');
 }
 
-int CompareAsNumbers(TStringList* List, int Index1, int Index2)
+namespace {
+
+// Empty items first; two empty items are equal, since a comparer that calls each less than the other breaks the
+// sort. Other items by their values.
+int CompareItems(const QString& S1, const QString& S2, const std::function<double(const QString&)>& ValueOf)
 {
-    const QString Blank = QStringLiteral(" ");
-    const QString S1 = DeleteAllStr(Blank, List->Strings(Index1), false);
-    const QString S2 = DeleteAllStr(Blank, List->Strings(Index2), false);
-    // Two empty items are equal: a comparer that calls each less than the other breaks the sort.
     if (S1.isEmpty())
         return S2.isEmpty() ? 0 : -1;
     if (S2.isEmpty())
         return 1;
-    const double V1 = StrToFloatDef(S1, 0);
-    const double V2 = StrToFloatDef(S2, 0);
+    const double V1 = ValueOf(S1);
+    const double V2 = ValueOf(S2);
     return V1 < V2 ? -1 : (V1 > V2 ? 1 : 0);
+}
+
+} // namespace
+
+int CompareAsNumbers(TStringList* List, int Index1, int Index2)
+{
+    const QString Blank = QStringLiteral(" ");
+    return CompareItems(DeleteAllStr(Blank, List->Strings(Index1), false),
+                        DeleteAllStr(Blank, List->Strings(Index2), false),
+                        [](const QString& S) { return StrToFloatDef(S, 0); });
+}
+
+int CompareAsDates(TStringList* List, int Index1, int Index2)
+{
+    return CompareItems(List->Strings(Index1), List->Strings(Index2),
+                        [](const QString& S) { return StrToDateTimeDef(S, 0); });
+}
+
+namespace {
+
+// One converter from UTF-8 into a code page, released with its scope.
+class TIconv {
+public:
+    explicit TIconv(const QByteArray& ToCode) : FHandle(iconv_open(ToCode.constData(), "UTF-8")) {}
+    ~TIconv()
+    {
+        if (Valid())
+            iconv_close(FHandle);
+    }
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+
+    bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
+
+    // The bytes of one character, or nothing when the code page lacks it.
+    bool Convert(QByteArray Utf8, QByteArray& Out)
+    {
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+        char Buffer[16];
+        char* In = Utf8.data();
+        size_t InLeft = static_cast<size_t>(Utf8.size());
+        char* OutPtr = Buffer;
+        size_t OutLeft = sizeof(Buffer);
+        if (iconv(FHandle, &In, &InLeft, &OutPtr, &OutLeft) == static_cast<size_t>(-1) || InLeft != 0)
+            return false;
+        Out.append(Buffer, static_cast<qsizetype>(sizeof(Buffer) - OutLeft));
+        return true;
+    }
+
+private:
+    iconv_t FHandle;
+};
+
+} // namespace
+
+QByteArray WideStringToAnsi(const QString& S, quint16 CodePage)
+{
+    const QString Composed = S.normalized(QString::NormalizationForm_C);
+    if (CodePage == 0 || CodePage == 65001)
+        return Composed.toUtf8();
+    TIconv Converter("CP" + QByteArray::number(CodePage));
+    if (!Converter.Valid())
+        throw Exception(Format(QStringLiteral("Code page %d is not available."), {static_cast<int>(CodePage)}));
+    QByteArray Result;
+    for (const char32_t Code : Composed.toUcs4()) {
+        const QString Char = QString::fromUcs4(&Code, 1);
+        if (Converter.Convert(Char.toUtf8(), Result))
+            continue;
+        if (QChar::category(Code) != QChar::Mark_NonSpacing)
+            Result.append('?');
+    }
+    return Result;
+}
+
+int ScaleByPPI(int Value)
+{
+    return static_cast<int>(Round(static_cast<double>(Value * ScreenPixelsPerInch()) / 96.0));
+}
+
+void SetDefaultFontHeight(TFont* Font)
+{
+    Font->SetHeight(static_cast<int>(Round(-11.0 * ScreenPixelsPerInch() / 96.0)));
+}
+
+void ScaleFontHeight(TFont* Font, int M, int D)
+{
+    Font->SetHeight(MulDiv(Font->Height(), M, D));
+}
+
+bool StyleServicesEnabled()
+{
+    return false;
+}
+
+void ApplyFontToken(TFont* Font, const QString& Token)
+{
+    if (Token == u"N") {
+        Font->SetStyle(0);
+        return;
+    }
+    const struct {
+        const char16_t* Token;
+        TFontStyle Style;
+    } Styles[] = {{u"B", fsBold}, {u"I", fsItalic}, {u"U", fsUnderline}};
+    for (const auto& S : Styles) {
+        if (Token == S.Token) {
+            Font->SetStyle(Font->Style() | S.Style);
+            return;
+        }
+    }
+    TColor Color = clNone;
+    if (IdentToColor(QStringLiteral("cl") + Token, Color)) {
+        Font->SetColor(Color);
+        return;
+    }
+    const int Value = StrToIntDef(Token, 0);
+    if (Value <= 0)
+        return;
+    if (Token.startsWith(u'$'))
+        Font->SetColor(Value);
+    else
+        Font->SetSize(Value);
 }

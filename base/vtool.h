@@ -3,8 +3,10 @@
 // Positions are 1-based character indexes. Without CaseSensitive both texts are upper-cased one character for one,
 // so positions found stay valid in the original text.
 
+#include <QByteArray>
 #include <QString>
 
+class TFont;
 class TStringList;
 
 // Position of the first SubStr in S at or after StartAt (below 1 counts as 1); 0 when absent or SubStr is empty.
@@ -42,6 +44,26 @@ QString NormalizeNumberString(const QString& S);
 QString RemoveThousandSeparators(const QString& S);
 // Custom-sort comparer: items as numbers (blanks removed, no number counts as 0), empty items first.
 int CompareAsNumbers(TStringList* List, int Index1, int Index2);
+// Custom-sort comparer: items as date-times of the global format settings (no date counts as 0), empty items first.
+int CompareAsDates(TStringList* List, int Index1, int Index2);
+
+// S in the 8-bit code page CodePage (0: the platform's ANSI code page, UTF-8 here): composed characters are
+// joined first, non-spacing marks that remain are dropped and characters the code page lacks become "?".
+QByteArray WideStringToAnsi(const QString& S, quint16 CodePage);
+
+// Screen, fonts and styles.
+
+// Value (pixels at 96 pixels per inch) at the screen's pixels per inch, halves rounded to even.
+int ScaleByPPI(int Value);
+// Font height -11 at 96 pixels per inch, scaled to the screen's.
+void SetDefaultFontHeight(TFont* Font);
+// Font height × M ÷ D, halves away from zero.
+void ScaleFontHeight(TFont* Font, int M, int D);
+// False: there are no style services here, everything is drawn the classic way.
+bool StyleServicesEnabled();
+// "N" clears the style, "B", "I", "U" add to it, a colour name without "cl" sets the colour, a number above 0
+// sets the colour when it begins with "$" and the size otherwise.
+void ApplyFontToken(TFont* Font, const QString& Token);
 
 // Shell, printer and folders. Every hand-over to the desktop goes through the shell service; the results follow
 // the shell's convention: a value above 32 is success.

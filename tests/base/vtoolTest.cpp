@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/Graphics.h"
 
 #include <QCoreApplication>
 
@@ -419,4 +420,113 @@ TEST(vtool, CompareAsNumbersSortsAListWithManyEmptyItems)
         EXPECT_TRUE(List.Strings(I).trimmed().isEmpty()) << I;
     for (int I = 80; I < 120; ++I)
         EXPECT_EQ(List.Strings(I), QString::number(I - 79));
+}
+
+TEST(vtool, CompareAsDates)
+{
+    const TFormatSettings Saved = FormatSettings;
+    FormatSettings.ShortDateFormat = Q("dd.MM.yyyy");
+    FormatSettings.DateSeparator = u'.';
+    const struct {
+        const char* A;
+        const char* B;
+        int Expected;
+    } Cases[] = {{"01.02.2024", "31.01.2024", 1}, {"31.01.2024", "01.02.2024", -1}, {"5.3.2020", "05.03.2020", 0},
+                 {"", "01.01.2000", -1},          {"01.01.2000", "", 1},            {"", "", 0},
+                 {"no date", "30.12.1899", 0}};
+    for (const auto& C : Cases) {
+        TStringList List;
+        List.Add(Q(C.A));
+        List.Add(Q(C.B));
+        EXPECT_EQ(CompareAsDates(&List, 0, 1), C.Expected) << C.A << " vs " << C.B;
+    }
+    FormatSettings = Saved;
+}
+
+TEST(vtool, ScalingByPixelsPerInch)
+{
+    const struct {
+        int PPI, Value, Expected;
+    } Cases[] = {{96, 100, 100}, {144, 100, 150}, {144, 11, 16}, {120, 10, 12}, {120, 14, 18}, {120, 2, 2},
+                 {144, 3, 4},    {144, 1, 2},     {96, 0, 0},    {144, -11, -16}};
+    for (const auto& C : Cases) {
+        SetScreenPixelsPerInchOverride(C.PPI);
+        EXPECT_EQ(ScaleByPPI(C.Value), C.Expected) << C.Value << " at " << C.PPI;
+    }
+    const struct {
+        int PPI, Height;
+    } Fonts[] = {{96, -11}, {120, -14}, {144, -16}, {192, -22}};
+    for (const auto& F : Fonts) {
+        SetScreenPixelsPerInchOverride(F.PPI);
+        TFont Font;
+        Font.SetHeight(-30);
+        SetDefaultFontHeight(&Font);
+        EXPECT_EQ(Font.Height(), F.Height) << F.PPI;
+    }
+    SetScreenPixelsPerInchOverride(0);
+
+    const struct {
+        int Height, M, D, Expected;
+    } Scales[] = {{-11, 144, 96, -17}, {-11, 120, 96, -14}, {-13, 1, 2, -7}, {13, 1, 2, 7}, {-11, 96, 96, -11}};
+    for (const auto& S : Scales) {
+        TFont Font;
+        Font.SetHeight(S.Height);
+        ScaleFontHeight(&Font, S.M, S.D);
+        EXPECT_EQ(Font.Height(), S.Expected) << S.Height << "*" << S.M << "/" << S.D;
+    }
+}
+
+TEST(vtool, ApplyFontToken)
+{
+    TFont Reference;
+    const int Size = Reference.Size();
+    const struct {
+        const char* Token;
+        TColor Color;
+        int Size;
+        TFontStyles Style;
+    } Cases[] = {
+        {"$FF", 0x0000FF, Size, fsItalic},
+        {"12", Reference.Color(), 12, fsItalic},
+        {"0", Reference.Color(), Size, fsItalic},
+        {"-5", Reference.Color(), Size, fsItalic},
+        {"Navy", clNavy, Size, fsItalic},
+        {"red", clRed, Size, fsItalic},
+        {"B", Reference.Color(), Size, fsItalic | fsBold},
+        {"U", Reference.Color(), Size, fsItalic | fsUnderline},
+        {"N", Reference.Color(), Size, 0},
+        {"b", Reference.Color(), Size, fsItalic},
+        {"nonsense", Reference.Color(), Size, fsItalic},
+        {"", Reference.Color(), Size, fsItalic},
+    };
+    for (const auto& C : Cases) {
+        TFont Font;
+        Font.SetStyle(fsItalic);
+        ApplyFontToken(&Font, Q(C.Token));
+        EXPECT_EQ(Font.Color(), C.Color) << C.Token;
+        EXPECT_EQ(Font.Size(), C.Size) << C.Token;
+        EXPECT_EQ(Font.Style(), C.Style) << C.Token;
+    }
+}
+
+TEST(vtool, WideStringToAnsi)
+{
+    const struct {
+        const char* S;
+        quint16 CodePage;
+        QByteArray Expected;
+    } Cases[] = {
+        {"", 1252, QByteArray()},
+        {"abc", 1252, QByteArray("abc")},
+        {"caf\xc3\xa9", 1252, QByteArray("caf\xe9")},
+        {"cafe\xcc\x81", 1252, QByteArray("caf\xe9")},      // composed first
+        {"\xe2\x82\xac", 1252, QByteArray("\x80")},           // euro sign
+        {"\xce\xa9", 1252, QByteArray("?")},                  // no omega in the code page
+        {"q\xcc\x81", 1252, QByteArray("q")},                 // a mark left over is dropped
+        {"\xc5\x99\xc3\xad", 1250, QByteArray("\xf8\xed")},
+        {"\xc5\x99", 0, QByteArray("\xc5\x99")},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(WideStringToAnsi(Q(C.S), C.CodePage), C.Expected) << C.S << " in " << C.CodePage;
+    EXPECT_THROW(WideStringToAnsi(Q("x"), 1), Exception);
 }
