@@ -1,7 +1,8 @@
 #pragma once
 // String lists of the run-time: TStrings (the abstract list every control's lines and items derive from) and
-// TStringList (the list that holds its own strings, optionally sorted).
+// TStringList (the list that holds its own strings, optionally sorted); the streams come with it.
 
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 
