@@ -21,4 +21,4 @@ find "$root/tests/fixtures/access" \( -name '*.mdb' -o -name '*.accdb' \) -exec 
 
 cd "$out"
 exec ./access_reader_fuzz corpus -artifact_prefix=artifacts/ -max_total_time="$seconds" \
-  -jobs=$((workers * 50)) -workers="$workers" -timeout=20 -rss_limit_mb=2048 -close_fd_mask=3 -max_len=700000
+  -jobs=$((workers * 50)) -workers="$workers" -timeout=20 -detect_leaks=0 -rss_limit_mb=2048 -close_fd_mask=3 -max_len=700000

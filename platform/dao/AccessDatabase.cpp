@@ -24,8 +24,9 @@ Schema ReadWithHelper(const QString& FileName)
     if (!QFileInfo(Reader).isExecutable())
         throw EDAOError(QStringLiteral("Cannot read '%1': the Access reader '%2' is missing.").arg(FileName, Reader));
     QProcess P;
-    P.setProcessChannelMode(QProcess::SeparateChannels);
     P.setStandardInputFile(QProcess::nullDevice());
+    // libmdb complains on standard error, on a damaged file without end: the exit code says what happened.
+    P.setStandardErrorFile(QProcess::nullDevice());
     P.start(Reader, {QFileInfo(FileName).absoluteFilePath()});
     if (!P.waitForStarted())
         throw EDAOError(QStringLiteral("Cannot read '%1': the Access reader did not start.").arg(FileName));
@@ -35,7 +36,6 @@ Schema ReadWithHelper(const QString& FileName)
         throw EDAOError(QStringLiteral("Cannot read '%1': reading the file did not finish.").arg(FileName));
     }
     const QByteArray Out = P.readAllStandardOutput();
-    P.readAllStandardError();  // libmdb's own complaints; the exit code says what happened
     if (P.exitStatus() == QProcess::NormalExit && P.exitCode() == ReaderReportedError && !Out.isEmpty())
         throw EDAOError(QString::fromUtf8(Out).trimmed());
     if (P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0)

@@ -21,7 +21,8 @@ QString& ReaderPathSetting()
 
 int& ReadTimeoutSetting()
 {
-    static int Timeout = 120000;
+    // The structure of a large file reads in well under a second; a damaged one can keep libmdb busy for ever.
+    static int Timeout = 30000;
     return Timeout;
 }
 

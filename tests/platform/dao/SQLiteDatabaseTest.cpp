@@ -35,7 +35,7 @@ int CountRows(const QString& FileName, const char* Table)
     return Count;
 }
 
-const char Ddl[] = R"(
+const char Ddl[] = R"(BEGIN;
 CREATE TABLE "Customers" ("CustId" INTEGER PRIMARY KEY AUTOINCREMENT, "Name" VARCHAR(50) NOT NULL,
   "City" VARCHAR(20), "Notes" TEXT, "Credit" CURRENCY DEFAULT 0, "Country" CHAR(2) DEFAULT 'DE',
   "Created" DATETIME, "Paid" BOOLEAN NOT NULL DEFAULT 0, "Photo" BLOB, "Ratio" DOUBLE);
@@ -48,6 +48,7 @@ CREATE TABLE "Order Lines" ("InvId" INTEGER, "LineNo" INTEGER, "Qty" SMALLINT,
   PRIMARY KEY ("InvId", "LineNo"), FOREIGN KEY ("InvId") REFERENCES "Invoices" ON UPDATE CASCADE);
 CREATE VIRTUAL TABLE "Docs" USING fts5(body);
 INSERT INTO "Customers" ("Name") VALUES ('Ann'), ('Bob');
+COMMIT;
 )";
 
 class SQLiteDatabaseTest : public ::testing::Test {
