@@ -82,6 +82,8 @@ public:
     QPainter* Painter();
 
     void StartRecording();
+    // Adds an operation to the recording; drawing helpers outside the canvas (image lists) use it too.
+    void Record(const QString& Op, const TRect& R, TColor Color, const QString& Text = {}, int Flags = 0);
     void StopRecording() { FRecording = false; }
     const std::vector<TCanvasRecord>& Records() const { return FRecords; }
     void ClearRecords() { FRecords.clear(); }
@@ -128,7 +130,6 @@ public:
     void ExcludeClipRect(const TRect& R);
 
 private:
-    void Record(const QString& Op, const TRect& R, TColor Color, const QString& Text = {}, int Flags = 0);
     QPen MakePen() const;
     QFont MakeFont() const;
     QFontMetrics Metrics() const;

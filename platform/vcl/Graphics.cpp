@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -122,22 +122,11 @@ void TGraphicsObject::Changed()
 
 // ---------------------------------------------------------------------------------------------------------------
 
-namespace {
-
-// The class library's MulDiv: the exact quotient rounded half away from zero.
-int MulDivRound(int Number, int Numerator, int Denominator)
-{
-    const long long p = static_cast<long long>(Number) * Numerator;
-    const long long q = (std::llabs(p) * 2 + std::llabs(Denominator)) / (std::llabs(Denominator) * 2);
-    return static_cast<int>(((p < 0) != (Denominator < 0)) ? -q : q);
-}
-
-} // namespace
 
 TFont::TFont()
     : FPixelsPerInch(ScreenPixelsPerInch())
 {
-    FHeight = -MulDivRound(8, FPixelsPerInch, 72);
+    FHeight = -MulDiv(8, FPixelsPerInch, 72);
 }
 
 void TFont::Assign(const TPersistent* Source)
@@ -149,7 +138,7 @@ void TFont::Assign(const TPersistent* Source)
     }
     FName = f->FName;
     // A font from another resolution keeps its point size.
-    FHeight = f->FPixelsPerInch == FPixelsPerInch ? f->FHeight : MulDivRound(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
+    FHeight = f->FPixelsPerInch == FPixelsPerInch ? f->FHeight : MulDiv(f->FHeight, FPixelsPerInch, f->FPixelsPerInch);
     FColor = f->FColor;
     FStyle = f->FStyle;
     FCharset = f->FCharset;
@@ -167,12 +156,12 @@ void TFont::SetName(const QString& Value)
 
 int TFont::Size() const
 {
-    return -MulDivRound(FHeight, 72, FPixelsPerInch);
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
 }
 
 void TFont::SetSize(int Value)
 {
-    SetHeight(-MulDivRound(Value, FPixelsPerInch, 72));
+    SetHeight(-MulDiv(Value, FPixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int Value)

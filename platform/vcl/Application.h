@@ -1,0 +1,101 @@
+#pragma once
+// TApplication and TScreen: the program's title and file, message pumping, the standard error message for
+// exceptions that reach the event loop, hint settings, the screen cursor, pixels per inch and the desktop.
+// The program (and the test runner) creates one TApplication after the QApplication; it sets the globals
+// Application and Screen for its lifetime.
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Types.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crHourGlass = -11;
+constexpr TCursor crSQLWait = -17;
+constexpr TCursor crHelp = -20;
+constexpr TCursor crHandPoint = -21;
+constexpr TCursor crSizeAll = -22;
+
+Qt::CursorShape CursorToQt(TCursor Cursor);
+
+class TScreen;
+
+class TApplication : public TComponent {
+    Q_OBJECT
+public:
+    explicit TApplication(TComponent* AOwner = nullptr);
+    ~TApplication() override;
+
+    // The caption of the standard error message; the program file's base name until set.
+    QString Title() const;
+    void SetTitle(const QString& Value);
+    // The program file with its full path. Tests replace its folder.
+    QString ExeName() const;
+    void SetProgramFolder(const QString& Folder); // empty: the executable's real folder
+
+    void ProcessMessages();
+
+    // Called inside a catch block for an exception that must not go further: EAbort stays silent; otherwise
+    // OnException when assigned, else the standard error message.
+    void HandleException(TObject* Sender);
+    // The standard error message: Message with a full stop added when it ends in a letter or digit.
+    void ShowException(const QString& Message);
+    std::function<void(TObject* Sender, const Exception& E)> OnException;
+    // Shows the standard error message box (caption, text): the dialog layer installs the real one, tests a
+    // recorder. Unset, the message goes to the log, so that nothing ever waits on a box nobody installed.
+    std::function<void(const QString& Caption, const QString& Text)> ErrorMessageHook;
+
+    // The hint of the control under the mouse; HintChanged and OnHint follow every change.
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& Value);
+    TNotifyEvent OnHint;
+    // Milliseconds the mouse rests before a hint shows.
+    int HintPause() const { return FHintPause; }
+    void SetHintPause(int Value) { FHintPause = Value; }
+    // Asks the widget under CursorPos (screen coordinates) for its hint now.
+    void ActivateHint(const TPoint& CursorPos);
+    void CancelHint();
+
+Q_SIGNALS:
+    void HintChanged();
+
+private:
+    QString FTitle;
+    QString FProgramFolder;
+    QString FHint;
+    int FHintPause = 500;
+    std::unique_ptr<TScreen> FScreen;
+};
+
+class TScreen : public TComponent {
+    Q_OBJECT
+public:
+    explicit TScreen(TComponent* AOwner = nullptr);
+    ~TScreen() override;
+
+    // The application-wide cursor: anything but crDefault overrides every widget's own cursor.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+
+    // Logical pixels per inch of the screen (96 under the offscreen platform); tests pin another value.
+    int PixelsPerInch() const;
+    void SetPixelsPerInch(int Value); // 0: the real screen
+
+    // All monitors together; tests pin another desktop.
+    TRect DesktopRect() const;
+    void SetDesktopRect(std::optional<TRect> Value) { FDesktopRect = Value; }
+
+private:
+    TCursor FCursor = crDefault;
+    bool FOverride = false;
+    std::optional<TRect> FDesktopRect;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
