@@ -2,10 +2,17 @@
 
 #include "platform/db/DBTypes.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
-#include <mdbsql.h>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace {
+
+constexpr int kReportedError = 2;
+constexpr int kQueryTimeoutMs = 60000;
+const char* const kProgramName = "norvane-mdbquery";
 
 QByteArray FileHead(const QString& FileName, int Bytes)
 {
@@ -15,27 +22,32 @@ QByteArray FileHead(const QString& FileName, int Bytes)
     return f.read(Bytes);
 }
 
-// Frees libmdbsql's state on every exit.
-class TMdbSql {
-public:
-    TMdbSql() : FSql(mdb_sql_init()) {}
-    ~TMdbSql()
-    {
-        if (FBound)
-            mdb_sql_unbind_all(FSql);
-        mdb_sql_reset(FSql);
-        mdb_sql_exit(FSql);
-    }
-    TMdbSql(const TMdbSql&) = delete;
-    TMdbSql& operator=(const TMdbSql&) = delete;
-    MdbSQL* operator->() const { return FSql; }
-    MdbSQL* Get() const { return FSql; }
-    void SetBound() { FBound = true; }
+QString QueryProgram()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kProgramName);
+#ifdef NORVANE_MDBQUERY_BUILT
+    // Test and benchmark programs run from the build tree, away from the program folder.
+    if (!QFileInfo::exists(beside))
+        return QStringLiteral(NORVANE_MDBQUERY_BUILT);
+#endif
+    return beside;
+}
 
-private:
-    MdbSQL* FSql;
-    bool FBound = false;
-};
+TAccessResult Decode(const QByteArray& Bytes, const QString& FileName)
+{
+    TAccessResult result;
+    QDataStream s(Bytes);
+    qint64 count = 0;
+    s >> result.Columns >> count;
+    for (qint64 i = 0; i < count && s.status() == QDataStream::Ok; ++i) {
+        QStringList row;
+        s >> row;
+        result.Rows.push_back(row);
+    }
+    if (s.status() != QDataStream::Ok)
+        throw EDatabaseError(QStringLiteral("Cannot read '%1': the Access query gave no readable result").arg(FileName));
+    return result;
+}
 
 }  // namespace
 
@@ -54,32 +66,26 @@ TAccessResult RunAccessQuery(const QString& FileName, const QString& Sql)
 {
     if (!IsAccessFile(FileName))
         throw EDatabaseError(QStringLiteral("'%1' is not an Access database").arg(FileName));
-    TMdbSql sql;
-    if (!sql.Get())
-        throw EDatabaseError(QStringLiteral("Cannot start the Access reader"));
-    QByteArray file = FileName.toLocal8Bit();
-    if (!mdb_sql_open(sql.Get(), file.data()))
-        throw EDatabaseError(QStringLiteral("Cannot open the Access database '%1'").arg(FileName));
-    QByteArray query = Sql.toUtf8();
-    if (!mdb_sql_run_query(sql.Get(), query.constData()) || mdb_sql_has_error(sql.Get())) {
-        QString message = QString::fromUtf8(mdb_sql_last_error(sql.Get()));
-        throw EDatabaseError(QStringLiteral("The query cannot be run on '%1': %2")
-                                 .arg(FileName, message.isEmpty() ? QStringLiteral("syntax error") : message));
+    const QString program = QueryProgram();
+    if (!QFileInfo(program).isExecutable())
+        throw EDatabaseError(QStringLiteral("Cannot query '%1': the Access query program '%2' is missing").arg(FileName, program));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(program, {QFileInfo(FileName).absoluteFilePath()});
+    if (!p.waitForStarted())
+        throw EDatabaseError(QStringLiteral("Cannot query '%1': the Access query program did not start").arg(FileName));
+    p.write(Sql.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(kQueryTimeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        throw EDatabaseError(QStringLiteral("Cannot query '%1': the query did not finish").arg(FileName));
     }
-    TAccessResult result;
-    if (!sql->cur_table)
-        return result;
-    for (unsigned int i = 0; i < sql->num_columns; ++i) {
-        auto* col = static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i));
-        result.Columns << QString::fromUtf8(col->name);
-    }
-    mdb_sql_bind_all(sql.Get());
-    sql.SetBound();
-    while (mdb_sql_fetch_row(sql.Get(), sql->cur_table)) {
-        QStringList row;
-        for (unsigned int i = 0; i < sql->num_columns; ++i)
-            row << QString::fromUtf8(static_cast<const char*>(g_ptr_array_index(sql->bound_values, i)));
-        result.Rows.push_back(row);
-    }
-    return result;
+    const QByteArray out = p.readAllStandardOutput();
+    p.readAllStandardError();  // libmdbsql's own complaints; the exit code says what happened
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == kReportedError && !out.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1 ('%2')").arg(QString::fromUtf8(out).trimmed(), FileName));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw EDatabaseError(QStringLiteral("Cannot read '%1': the file is damaged or not a readable Access database").arg(FileName));
+    return Decode(out, FileName);
 }

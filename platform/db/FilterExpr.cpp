@@ -110,7 +110,11 @@ private:
 class TComputedField : public TOperand {
 public:
     explicit TComputedField(const TField* F) : FField(F) {}
-    void Eval(const TRowStore&, TRowStore::Row, TValue& Out) const override { Out = FromVariant(FField->Value()); }
+    void Eval(const TRowStore&, TRowStore::Row, TValue& Out) const override
+    {
+        Out = FromVariant(FField->Value());
+        Out.S = Out.Own;  // the moved string may have moved its characters
+    }
 
 private:
     const TField* FField;

@@ -1,5 +1,37 @@
 #include "DbFixture.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TLog = std::vector<std::string>;
+
+void Record(TDataSet* T, TLog& Log)
+{
+    auto on = [&Log](const char* Name) { return [&Log, Name](TDataSet*) { Log.push_back(Name); }; };
+    T->BeforeOpen = on("BeforeOpen");
+    T->AfterOpen = on("AfterOpen");
+    T->BeforeClose = on("BeforeClose");
+    T->AfterClose = on("AfterClose");
+    T->BeforeInsert = on("BeforeInsert");
+    T->AfterInsert = on("AfterInsert");
+    T->BeforeEdit = on("BeforeEdit");
+    T->AfterEdit = on("AfterEdit");
+    T->BeforePost = on("BeforePost");
+    T->AfterPost = on("AfterPost");
+    T->BeforeCancel = on("BeforeCancel");
+    T->AfterCancel = on("AfterCancel");
+    T->BeforeDelete = on("BeforeDelete");
+    T->AfterDelete = on("AfterDelete");
+    T->BeforeScroll = on("BeforeScroll");
+    T->AfterScroll = on("AfterScroll");
+    T->OnNewRecord = on("OnNewRecord");
+}
+
+}  // namespace
+
 TEST_F(DbTest, OpensTableAndReadsTypedFields)
 {
     TADOTable* t = Table(QStringLiteral("Items"));
@@ -8,17 +40,19 @@ TEST_F(DbTest, OpensTableAndReadsTypedFields)
     EXPECT_EQ(t->State(), dsBrowse);
     EXPECT_EQ(t->FieldCount(), 7);
     EXPECT_EQ(t->RecordCount(), 4);
-    EXPECT_TRUE(t->Bof());
-    EXPECT_FALSE(t->Eof());
     EXPECT_EQ(t->RecNo(), 1);
     EXPECT_EQ(t->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("Apple"));
     EXPECT_EQ(t->FieldByName(QStringLiteral("Id"))->DataType(), ftAutoInc);
-    EXPECT_TRUE(dynamic_cast<TAutoIncField*>(t->FieldByName(QStringLiteral("Id"))));
+    EXPECT_TRUE(t->FieldByName(QStringLiteral("Id"))->ReadOnly());
     EXPECT_TRUE(dynamic_cast<TWideStringField*>(t->FieldByName(QStringLiteral("Name"))));
     EXPECT_EQ(t->FieldByName(QStringLiteral("Name"))->Size(), 20);
+    EXPECT_TRUE(t->FieldByName(QStringLiteral("Name"))->Required());
     EXPECT_TRUE(dynamic_cast<TBooleanField*>(t->FieldByName(QStringLiteral("Active"))));
+    EXPECT_FALSE(t->FieldByName(QStringLiteral("Active"))->Required());
     EXPECT_TRUE(dynamic_cast<TWideMemoField*>(t->FieldByName(QStringLiteral("Notes"))));
     EXPECT_TRUE(dynamic_cast<TDateTimeField*>(t->FieldByName(QStringLiteral("D"))));
+    EXPECT_TRUE(dynamic_cast<TNumericField*>(t->FieldByName(QStringLiteral("Price"))));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Price"))->Alignment(), taRightJustify);
     EXPECT_EQ(t->FieldByName(QStringLiteral("Qty"))->AsInteger(), 5);
     EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("Price"))->AsFloat(), 1.5);
     EXPECT_TRUE(t->FieldByName(QStringLiteral("Active"))->AsBoolean());
@@ -27,5 +61,321 @@ TEST_F(DbTest, OpensTableAndReadsTypedFields)
     EXPECT_EQ(t->FindField(QStringLiteral("Missing")), nullptr);
     EXPECT_THROW(t->FieldByName(QStringLiteral("Missing")), EDatabaseError);
     EXPECT_EQ(Column(t, QStringLiteral("Name")),
-              QStringList({QStringLiteral("Apple"), QStringLiteral("banana"), QStringLiteral("Cherry"), QStringLiteral("date")}));
+              QStringList({"Apple", "banana", "Cherry", "date"}));
+    t->Next();
+    t->Next();
+    EXPECT_TRUE(t->FieldByName(QStringLiteral("Qty"))->IsNull());
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Qty"))->AsString(), QString());
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Qty"))->AsInteger(), 0);
+}
+
+TEST_F(DbTest, BofAndEofFollowTheClassLibraryRules)
+{
+    Exec({"CREATE TABLE Empty (Id INTEGER PRIMARY KEY, Name TEXT)", "CREATE TABLE One (Id INTEGER PRIMARY KEY)",
+          "INSERT INTO One VALUES (1)"});
+    struct TCase {
+        const char* Table;
+        std::function<int(TDataSet*)> Action;
+        bool Bof, Eof;
+        int RecNo;
+        int Moved;
+    };
+    const std::vector<TCase> cases = {
+        {"Empty", [](TDataSet*) { return 0; }, true, true, -1, 0},
+        {"Empty", [](TDataSet* d) { return d->MoveBy(1); }, true, true, -1, 0},
+        {"One", [](TDataSet*) { return 0; }, true, false, 1, 0},
+        {"One", [](TDataSet* d) { return d->MoveBy(1); }, false, true, 1, 0},
+        {"One", [](TDataSet* d) { d->Last(); return 0; }, false, true, 1, 0},
+        {"Items", [](TDataSet* d) { return d->MoveBy(1); }, false, false, 2, 1},
+        {"Items", [](TDataSet* d) { return d->MoveBy(10); }, false, true, 4, 3},
+        {"Items", [](TDataSet* d) { d->Last(); return d->MoveBy(-10); }, true, false, 1, -3},
+        {"Items", [](TDataSet* d) { d->Next(); return d->MoveBy(-1); }, false, false, 1, -1},
+        {"Items", [](TDataSet* d) { d->Next(); d->Prior(); return d->MoveBy(-1); }, true, false, 1, 0},
+        {"Items", [](TDataSet* d) { d->Last(); d->Next(); return d->MoveBy(1); }, false, true, 4, 0},
+        {"Items", [](TDataSet* d) { d->Last(); d->First(); return 0; }, true, false, 1, 0},
+    };
+    int i = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(i++);
+        TADOTable* t = Table(QString::fromLatin1(c.Table));
+        t->Open();
+        EXPECT_EQ(c.Action(t), c.Moved);
+        EXPECT_EQ(t->Bof(), c.Bof);
+        EXPECT_EQ(t->Eof(), c.Eof);
+        EXPECT_EQ(t->RecNo(), c.RecNo);
+        delete t;
+    }
+}
+
+TEST_F(DbTest, StateMachineAndEventOrder)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TADOTable*)> Action;
+        TLog Events;
+        TDataSetState State;
+    };
+    auto setName = [](TADOTable* t) { t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("New")); };
+    const std::vector<TCase> cases = {
+        {"open", [](TADOTable*) {}, {}, dsBrowse},
+        {"next", [](TADOTable* t) { t->Next(); }, {"BeforeScroll", "AfterScroll"}, dsBrowse},
+        {"edit", [](TADOTable* t) { t->Edit(); }, {"BeforeEdit", "AfterEdit"}, dsEdit},
+        {"edit twice", [](TADOTable* t) { t->Edit(); t->Edit(); }, {"BeforeEdit", "AfterEdit"}, dsEdit},
+        {"post", [&](TADOTable* t) { t->Edit(); setName(t); t->Post(); },
+         {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost"}, dsBrowse},
+        {"insert", [](TADOTable* t) { t->Insert(); },
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll"}, dsInsert},
+        {"append and cancel", [](TADOTable* t) { t->Append(); t->Cancel(); },
+         {"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel", "AfterCancel"},
+         dsBrowse},
+        {"cancel in browse", [](TADOTable* t) { t->Cancel(); }, {}, dsBrowse},
+        {"delete", [](TADOTable* t) { t->Delete(); }, {"BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll"},
+         dsBrowse},
+        {"scroll posts a modified edit", [&](TADOTable* t) { t->Edit(); setName(t); t->Next(); },
+         {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll"}, dsBrowse},
+        {"scroll cancels an unmodified edit", [](TADOTable* t) { t->Edit(); t->Next(); },
+         {"BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"}, dsBrowse},
+        {"close", [](TADOTable* t) { t->Close(); }, {"BeforeClose", "AfterClose"}, dsInactive},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TADOTable* t = Table(QStringLiteral("Items"));
+        TLog log;
+        Record(t, log);
+        t->Open();
+        EXPECT_EQ(log, TLog({"BeforeOpen", "AfterOpen", "AfterScroll"}));
+        log.clear();
+        c.Action(t);
+        EXPECT_EQ(log, c.Events);
+        EXPECT_EQ(t->State(), c.State);
+        t->Close();
+        delete t;
+        Exec({"DELETE FROM Items WHERE Name = 'New' OR Id > 4"});
+    }
+}
+
+TEST_F(DbTest, EditOnEmptyDataSetInserts)
+{
+    Exec({"CREATE TABLE Empty (Id INTEGER PRIMARY KEY, Name TEXT)"});
+    TADOTable* t = Table(QStringLiteral("Empty"));
+    t->Open();
+    ASSERT_TRUE(t->IsEmpty());
+    t->Edit();
+    EXPECT_EQ(t->State(), dsInsert);
+    EXPECT_FALSE(t->IsEmpty());
+}
+
+TEST_F(DbTest, AbortInBeforeDeleteKeepsTheRecordSilently)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->BeforeDelete = [](TDataSet*) { Abort(); };
+    t->Open();
+    EXPECT_THROW(t->Delete(), EAbort);
+    EXPECT_EQ(t->RecordCount(), 4);
+    EXPECT_EQ(t->State(), dsBrowse);
+}
+
+TEST_F(DbTest, PostedChangesSurviveCloseAndReopen)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    t->Edit();
+    t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Apricot"));
+    t->FieldByName(QStringLiteral("Price"))->SetAsFloat(2.75);
+    t->FieldByName(QStringLiteral("D"))->SetAsDateTime(45000.5);
+    t->Post();
+    t->Append();
+    t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Elder"));
+    t->Post();
+    // The auto-increment key and the column defaults are there at once.
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Id"))->AsInteger(), 5);
+    EXPECT_FALSE(t->FieldByName(QStringLiteral("Active"))->IsNull());
+    EXPECT_FALSE(t->FieldByName(QStringLiteral("Active"))->AsBoolean());
+    t->First();
+    t->Next();
+    t->Delete();
+    Conn->Close();
+    EXPECT_FALSE(t->Active());
+
+    TADOTable* again = Table(QStringLiteral("Items"));
+    again->Open();
+    EXPECT_EQ(Column(again, QStringLiteral("Name")), QStringList({"Apricot", "Cherry", "date", "Elder"}));
+    EXPECT_DOUBLE_EQ(again->FieldByName(QStringLiteral("Price"))->AsFloat(), 2.75);
+    EXPECT_DOUBLE_EQ(again->FieldByName(QStringLiteral("D"))->AsDateTime(), 45000.5);
+}
+
+TEST_F(DbTest, BadInputLeavesStateAndDataAlone)
+{
+    Exec({"CREATE UNIQUE INDEX ItemsName ON Items (Name)"});
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    TField* name = t->FieldByName(QStringLiteral("Name"));
+    TField* qty = t->FieldByName(QStringLiteral("Qty"));
+    t->Edit();
+    EXPECT_THROW(name->SetAsString(QString(21, u'x')), EDatabaseError);
+    EXPECT_EQ(name->AsString(), QStringLiteral("Apple"));
+    EXPECT_THROW(qty->SetAsString(QStringLiteral("12abc")), EConvertError);
+    EXPECT_EQ(qty->AsInteger(), 5);
+    EXPECT_EQ(t->State(), dsEdit);
+    name->SetAsString(QStringLiteral("banana"));  // breaks the unique index
+    EXPECT_THROW(t->Post(), EDatabaseError);
+    EXPECT_EQ(t->State(), dsEdit);
+    t->Cancel();
+    EXPECT_EQ(name->AsString(), QStringLiteral("Apple"));
+
+    t->Append();
+    EXPECT_THROW(t->Post(), EDatabaseError);  // Name is required
+    EXPECT_EQ(t->State(), dsInsert);
+    t->Cancel();
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_THROW(name->SetAsString(QStringLiteral("x")), EDatabaseError);  // not editing
+    t->Close();
+    t->Open();
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "banana", "Cherry", "date"}));
+}
+
+TEST_F(DbTest, OnPostErrorCanAbortSilently)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    Exec({"DROP TABLE Items"});
+    TDataAction seen = daRetry;
+    t->OnPostError = [&seen](TDataSet*, EDatabaseError&, TDataAction& Action) {
+        seen = Action;
+        Action = daAbort;
+    };
+    t->Edit();
+    t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Zed"));
+    EXPECT_THROW(t->Post(), EAbort);
+    EXPECT_EQ(seen, daFail);
+    EXPECT_EQ(t->State(), dsEdit);
+}
+
+TEST_F(DbTest, BookmarksSurviveSortFilterAndRefresh)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    t->Next();
+    t->Next();
+    TBookmark cherry = t->GetBookmark();
+    ASSERT_FALSE(cherry.isEmpty());
+    t->SetSort(QStringLiteral("Name DESC"));
+    t->First();
+    t->GotoBookmark(cherry);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Cherry"));
+    EXPECT_EQ(t->RecNo(), 2);
+
+    t->SetFilter(QStringLiteral("Qty > 4"));
+    t->SetFiltered(true);
+    EXPECT_FALSE(t->BookmarkValid(cherry));
+    EXPECT_THROW(t->GotoBookmark(cherry), EDatabaseError);
+    t->SetFiltered(false);
+    EXPECT_TRUE(t->BookmarkValid(cherry));
+
+    Exec({"UPDATE Items SET Notes = 'changed' WHERE Name = 'Cherry'"});
+    t->Refresh();
+    t->First();
+    t->GotoBookmark(cherry);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Notes"))->AsString(), QStringLiteral("changed"));
+
+    t->Delete();
+    EXPECT_FALSE(t->BookmarkValid(cherry));
+
+    Exec({"CREATE TABLE Empty (Id INTEGER PRIMARY KEY)"});
+    TADOTable* empty = Table(QStringLiteral("Empty"));
+    empty->Open();
+    TBookmark none = empty->GetBookmark();
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_FALSE(empty->BookmarkValid(none));
+    empty->FreeBookmark(none);
+}
+
+TEST_F(DbTest, LocateAndLookup)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    EXPECT_FALSE(t->Locate(QStringLiteral("Name"), QStringLiteral("BAN"), 0));
+    EXPECT_FALSE(t->Locate(QStringLiteral("Name"), QStringLiteral("BAN"), loCaseInsensitive));
+    EXPECT_TRUE(t->Locate(QStringLiteral("Name"), QStringLiteral("BAN"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_TRUE(t->Locate(QStringLiteral("Name;Qty"), QVariantList{QStringLiteral("date"), 3}, 0));
+    EXPECT_EQ(t->RecNo(), 4);
+    EXPECT_FALSE(t->Locate(QStringLiteral("Name;Qty"), QVariantList{QStringLiteral("date"), 4}, 0));
+    EXPECT_EQ(t->RecNo(), 4);
+    EXPECT_TRUE(t->Locate(QStringLiteral("Qty"), QVariant(), 0));
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Cherry"));
+    EXPECT_TRUE(t->Locate(QStringLiteral("Qty"), QStringLiteral("12"), 0));
+    EXPECT_EQ(t->Lookup(QStringLiteral("Name"), QStringLiteral("Cherry"), QStringLiteral("Notes")).toString(),
+              QStringLiteral("O'Brien"));
+    EXPECT_FALSE(t->Lookup(QStringLiteral("Name"), QStringLiteral("Nope"), QStringLiteral("Notes")).isValid());
+    EXPECT_EQ(t->RecNo(), 2);
+    EXPECT_THROW(t->Locate(QStringLiteral("Nope"), 1, 0), EDatabaseError);
+}
+
+TEST_F(DbTest, PersistentCalculatedAndLookupFields)
+{
+    Exec({"CREATE TABLE Kinds (Code INTEGER PRIMARY KEY, Label TEXT)",
+          "INSERT INTO Kinds VALUES (5, 'five'), (12, 'twelve')"});
+    TADOTable* kinds = Table(QStringLiteral("Kinds"));
+    kinds->Open();
+    TADOTable* t = Table(QStringLiteral("Items"));
+    auto* name = new TStringField(Owner.get());
+    name->SetFieldName(QStringLiteral("Name"));
+    name->SetDataSet(t);
+    auto* qty = new TIntegerField(Owner.get());
+    qty->SetFieldName(QStringLiteral("Qty"));
+    qty->SetDataSet(t);
+    auto* price = new TFloatField(Owner.get());
+    price->SetFieldName(QStringLiteral("Price"));
+    price->SetDataSet(t);
+    auto* total = new TFloatField(Owner.get());
+    total->SetFieldName(QStringLiteral("Total"));
+    total->SetFieldKind(fkCalculated);
+    total->SetDataSet(t);
+    auto* kind = new TStringField(Owner.get());
+    kind->SetFieldName(QStringLiteral("Kind"));
+    kind->SetFieldKind(fkLookup);
+    kind->SetLookupDataSet(kinds);
+    kind->SetLookupKeyFields(QStringLiteral("Code"));
+    kind->SetLookupResultField(QStringLiteral("Label"));
+    kind->SetKeyFields(QStringLiteral("Qty"));
+    kind->SetDataSet(t);
+    t->OnCalcFields = [](TDataSet* d) {
+        d->FieldByName(QStringLiteral("Total"))
+            ->SetAsFloat(d->FieldByName(QStringLiteral("Qty"))->AsFloat() * d->FieldByName(QStringLiteral("Price"))->AsFloat());
+    };
+    t->Open();
+    EXPECT_EQ(t->FieldCount(), 5);
+    EXPECT_EQ(t->FindField(QStringLiteral("Notes")), nullptr);
+    EXPECT_DOUBLE_EQ(total->AsFloat(), 7.5);
+    EXPECT_EQ(kind->AsString(), QStringLiteral("five"));
+    EXPECT_THROW(total->SetAsFloat(1), EDatabaseError);
+    t->Edit();
+    qty->SetAsInteger(12);
+    EXPECT_DOUBLE_EQ(total->AsFloat(), 18.0);
+    EXPECT_EQ(kind->AsString(), QStringLiteral("twelve"));
+    kind->SetAsString(QStringLiteral("five"));
+    EXPECT_EQ(qty->AsInteger(), 5);
+    t->Cancel();
+    t->Next();
+    EXPECT_DOUBLE_EQ(total->AsFloat(), 3.0);
+    t->SetFilter(QStringLiteral("Total > 5"));
+    t->SetFiltered(true);
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "date"}));
+    t->SetFilter(QStringLiteral("Kind = 'five'"));
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple"}));
+    t->SetFilter(QStringLiteral("Total > 5 AND Kind = 'five'"));
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple"}));
+}
+
+TEST_F(DbTest, DefaultFieldsStayOverCloseAndReopen)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    TField* name = t->FieldByName(QStringLiteral("Name"));
+    t->Close();
+    EXPECT_EQ(name->AsString(), QString());
+    t->Open();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Name")), name);
+    EXPECT_EQ(name->AsString(), QStringLiteral("Apple"));
 }
