@@ -73,6 +73,7 @@ void TDataSet::SetActive(bool Value)
             OpenCursor();
         } catch (...) {
             CloseCursor();
+            FState = dsInactive;
             throw;
         }
         FCursor = FView.empty() ? -1 : 0;
@@ -106,7 +107,6 @@ void TDataSet::OpenCursor()
 
 void TDataSet::CloseCursor()
 {
-    FState = dsInactive;
     InternalClose();
     FView.clear();
     FStore.Reset({});

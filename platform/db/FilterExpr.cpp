@@ -200,10 +200,14 @@ bool LikeMatch(const std::u32string& Text, const std::u32string& Pattern)
 
 // ---- Nodes -----------------------------------------------------------------------------------------------------
 
+// Conditions have three outcomes, as in SQL: a comparison with a null value is neither true nor false,
+// and NOT keeps it so; a row passes only when its condition is true.
+enum class TTruth { False, True, Unknown };
+
 class TFilterNode {
 public:
     virtual ~TFilterNode() = default;
-    virtual bool Test(const TRowStore& Store, TRowStore::Row R) const = 0;
+    virtual TTruth Test(const TRowStore& Store, TRowStore::Row R) const = 0;
 };
 
 namespace {
@@ -214,7 +218,14 @@ using TOperandPtr = std::unique_ptr<TOperand>;
 class TAndNode : public TFilterNode {
 public:
     TAndNode(TNodePtr L, TNodePtr R) : FL(std::move(L)), FR(std::move(R)) {}
-    bool Test(const TRowStore& S, TRowStore::Row R) const override { return FL->Test(S, R) && FR->Test(S, R); }
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TTruth l = FL->Test(S, R);
+        if (l == TTruth::False)
+            return l;
+        TTruth r = FR->Test(S, R);
+        return r == TTruth::False ? r : (l == TTruth::True && r == TTruth::True ? TTruth::True : TTruth::Unknown);
+    }
 
 private:
     TNodePtr FL, FR;
@@ -223,7 +234,14 @@ private:
 class TOrNode : public TFilterNode {
 public:
     TOrNode(TNodePtr L, TNodePtr R) : FL(std::move(L)), FR(std::move(R)) {}
-    bool Test(const TRowStore& S, TRowStore::Row R) const override { return FL->Test(S, R) || FR->Test(S, R); }
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TTruth l = FL->Test(S, R);
+        if (l == TTruth::True)
+            return l;
+        TTruth r = FR->Test(S, R);
+        return r == TTruth::True ? r : (l == TTruth::False && r == TTruth::False ? TTruth::False : TTruth::Unknown);
+    }
 
 private:
     TNodePtr FL, FR;
@@ -232,7 +250,11 @@ private:
 class TNotNode : public TFilterNode {
 public:
     explicit TNotNode(TNodePtr N) : FN(std::move(N)) {}
-    bool Test(const TRowStore& S, TRowStore::Row R) const override { return !FN->Test(S, R); }
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
+    {
+        TTruth t = FN->Test(S, R);
+        return t == TTruth::Unknown ? t : (t == TTruth::True ? TTruth::False : TTruth::True);
+    }
 
 private:
     TNodePtr FN;
@@ -246,23 +268,24 @@ public:
         : FOp(Op), FL(std::move(L)), FR(std::move(R)), FCase(CaseInsensitive), FPartial(Partial)
     {
     }
-    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TValue a, b;
         FL->Eval(S, R, a);
         FR->Eval(S, R, b);
         if (a.Kind == TValue::Null || b.Kind == TValue::Null)
-            return false;
+            return TTruth::Unknown;
         int c = CompareValues(a, b, FCase, FPartial);
+        bool r = false;
         switch (FOp) {
-        case TCompareOp::Eq: return c == 0;
-        case TCompareOp::Ne: return c != 0;
-        case TCompareOp::Lt: return c < 0;
-        case TCompareOp::Gt: return c > 0;
-        case TCompareOp::Le: return c <= 0;
-        case TCompareOp::Ge: return c >= 0;
+        case TCompareOp::Eq: r = c == 0; break;
+        case TCompareOp::Ne: r = c != 0; break;
+        case TCompareOp::Lt: r = c < 0; break;
+        case TCompareOp::Gt: r = c > 0; break;
+        case TCompareOp::Le: r = c <= 0; break;
+        case TCompareOp::Ge: r = c >= 0; break;
         }
-        return false;
+        return r ? TTruth::True : TTruth::False;
     }
 
 private:
@@ -275,11 +298,11 @@ private:
 class TIsNullNode : public TFilterNode {
 public:
     explicit TIsNullNode(TOperandPtr O) : FO(std::move(O)) {}
-    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TValue v;
         FO->Eval(S, R, v);
-        return v.Kind == TValue::Null;
+        return v.Kind == TValue::Null ? TTruth::True : TTruth::False;
     }
 
 private:
@@ -289,14 +312,14 @@ private:
 class TLikeNode : public TFilterNode {
 public:
     TLikeNode(TOperandPtr O, std::u32string Pattern) : FO(std::move(O)), FPattern(std::move(Pattern)) {}
-    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TValue v;
         FO->Eval(S, R, v);
         if (v.Kind == TValue::Null)
-            return false;
+            return TTruth::Unknown;
         std::string text = v.Kind == TValue::Text ? std::string(v.S) : NumberText(v).toStdString();
-        return LikeMatch(Folded(text), FPattern);
+        return LikeMatch(Folded(text), FPattern) ? TTruth::True : TTruth::False;
     }
 
 private:
@@ -310,19 +333,19 @@ public:
         : FO(std::move(O)), FItems(std::move(Items)), FCase(CaseInsensitive)
     {
     }
-    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TValue v;
         FO->Eval(S, R, v);
         if (v.Kind == TValue::Null)
-            return false;
+            return TTruth::Unknown;
         for (const TOperandPtr& item : FItems) {
             TValue w;
             item->Eval(S, R, w);
             if (w.Kind != TValue::Null && CompareValues(v, w, FCase, false) == 0)
-                return true;
+                return TTruth::True;
         }
-        return false;
+        return TTruth::False;
     }
 
 private:
@@ -334,11 +357,13 @@ private:
 class TTruthNode : public TFilterNode {
 public:
     explicit TTruthNode(TOperandPtr O) : FO(std::move(O)) {}
-    bool Test(const TRowStore& S, TRowStore::Row R) const override
+    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TValue v;
         FO->Eval(S, R, v);
-        return v.Kind != TValue::Null && v.Kind != TValue::Text && v.AsNum() != 0;
+        if (v.Kind == TValue::Null)
+            return TTruth::Unknown;
+        return v.Kind != TValue::Text && v.AsNum() != 0 ? TTruth::True : TTruth::False;
     }
 
 private:
@@ -772,5 +797,5 @@ std::unique_ptr<TFilterExpr> TFilterExpr::Parse(const QString& Text, const TData
 
 bool TFilterExpr::Matches(const TRowStore& Store, TRowStore::Row R) const
 {
-    return FRoot->Test(Store, R);
+    return FRoot->Test(Store, R) == TTruth::True;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <mdbsql.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,9 +26,14 @@ int main(int argc, char** argv)
         std::fputs("usage: norvane-mdbquery FILE < QUERY\n", stderr);
         return 1;
     }
+    // libmdbsql prints to standard output now and then: keep the real one for the result alone.
+    std::fflush(stdout);
+    const int ResultFd = dup(STDOUT_FILENO);
+    if (ResultFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 1;
     QFile In;
     QFile Out;
-    if (!In.open(stdin, QIODevice::ReadOnly) || !Out.open(stdout, QIODevice::WriteOnly))
+    if (!In.open(stdin, QIODevice::ReadOnly) || !Out.open(ResultFd, QIODevice::WriteOnly))
         return 1;
     const QByteArray Query = In.readAll();
     MdbSQL* Sql = mdb_sql_init();
@@ -43,14 +49,12 @@ int main(int argc, char** argv)
     if (Sql->cur_table) {
         for (unsigned int i = 0; i < Sql->num_columns; ++i)
             Columns << QString::fromUtf8(static_cast<MdbSQLColumn*>(g_ptr_array_index(Sql->columns, i))->name);
-        mdb_sql_bind_all(Sql);
         while (mdb_sql_fetch_row(Sql, Sql->cur_table)) {
             QStringList Row;
             for (unsigned int i = 0; i < Sql->num_columns; ++i)
                 Row << QString::fromUtf8(static_cast<const char*>(g_ptr_array_index(Sql->bound_values, i)));
             Rows.push_back(Row);
         }
-        mdb_sql_unbind_all(Sql);
     }
     mdb_sql_reset(Sql);
     mdb_sql_exit(Sql);

@@ -1,0 +1,201 @@
+#include "DbFixture.h"
+
+#include "platform/rtl/Classes.h"
+#include "support/TestFixtures.h"
+
+#include <QFile>
+
+TEST_F(DbTest, MasterDetailShowsAndKeysTheMastersRows)
+{
+    Exec({"CREATE TABLE _Tables (Id_table INTEGER PRIMARY KEY AUTOINCREMENT, TableName VARCHAR(100))",
+          "CREATE TABLE _Fields (Id INTEGER PRIMARY KEY AUTOINCREMENT, Id_table INTEGER, FieldName VARCHAR(100),"
+          " \"Delete\" BOOLEAN NOT NULL DEFAULT 0)",
+          "INSERT INTO _Tables (TableName) VALUES ('A'), ('B')",
+          "INSERT INTO _Fields (Id_table, FieldName) VALUES (1, 'a1'), (1, 'a2'), (2, 'b1')"});
+    TADOTable* master = Table(QStringLiteral("_Tables"));
+    auto* source = new TDataSource(Owner.get());
+    source->SetDataSet(master);
+    TADOTable* detail = Table(QStringLiteral("_Fields"));
+    detail->SetMasterSource(source);
+    detail->SetMasterFields(QStringLiteral("Id_table"));
+    detail->SetIndexFieldNames(QStringLiteral("Id_table"));
+    master->Open();
+    detail->Open();
+    EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"a1", "a2"}));
+    master->Next();
+    EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"b1"}));
+
+    detail->Append();
+    EXPECT_EQ(detail->FieldByName(QStringLiteral("Id_table"))->AsInteger(), 2);
+    EXPECT_FALSE(detail->Modified());
+    detail->FieldByName(QStringLiteral("FieldName"))->SetAsString(QStringLiteral("b2"));
+    detail->FieldByName(QStringLiteral("Delete"))->SetAsBoolean(true);
+    detail->Post();
+    EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"b1", "b2"}));
+
+    master->Append();
+    master->FieldByName(QStringLiteral("TableName"))->SetAsString(QStringLiteral("C"));
+    EXPECT_TRUE(detail->IsEmpty());
+    master->Post();
+    EXPECT_EQ(master->FieldByName(QStringLiteral("Id_table"))->AsInteger(), 3);
+    EXPECT_TRUE(detail->IsEmpty());
+    detail->Insert();
+    detail->FieldByName(QStringLiteral("FieldName"))->SetAsString(QStringLiteral("c1"));
+    detail->Post();
+    EXPECT_EQ(detail->FieldByName(QStringLiteral("Id_table"))->AsInteger(), 3);
+
+    detail->Close();
+    detail->SetMasterSource(nullptr);
+    detail->Open();
+    EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"a1", "a2", "b1", "b2", "c1"}));
+    EXPECT_EQ(Column(detail, QStringLiteral("Delete")), QStringList({"False", "False", "False", "True", "False"}));
+}
+
+TEST_F(DbTest, SortTextIsParsedAndApplied)
+{
+    Exec({"CREATE TABLE S (\"Order\" INTEGER, \"New Name\" VARCHAR(20))",
+          "INSERT INTO S VALUES (20, 'b'), (10, 'a'), (20, 'A'), (NULL, 'c')"});
+    TADOTable* t = Table(QStringLiteral("S"));
+    t->Open();
+    struct TCase {
+        const char* Sort;
+        QStringList Names;
+    };
+    const std::vector<TCase> cases = {
+        {"Order", {"c", "a", "b", "A"}},
+        {"Order ASC", {"c", "a", "b", "A"}},
+        {"[Order] DESC", {"b", "A", "a", "c"}},
+        {"Order DESC,[New Name] DESC", {"b", "A", "a", "c"}},
+        {" order desc , [new name] asc ", {"A", "b", "a", "c"}},
+        {"[New Name]", {"a", "A", "b", "c"}},
+        {"", {"b", "a", "A", "c"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Sort);
+        t->SetSort(QString::fromUtf8(c.Sort));
+        EXPECT_EQ(Column(t, QStringLiteral("New Name")), c.Names);
+    }
+    t->SetSort(QStringLiteral("[New Name] DESC"));
+    for (const char* bad : {"Order DOWN", "[Order", "Missing", "Order,,", "Order DESC [New Name]", ","}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(t->SetSort(QString::fromUtf8(bad)), EDatabaseError);
+        EXPECT_EQ(t->Sort(), QStringLiteral("[New Name] DESC"));
+        EXPECT_EQ(Column(t, QStringLiteral("New Name")), QStringList({"c", "b", "a", "A"}));
+    }
+}
+
+TEST_F(DbTest, QueryParametersAreBoundNeverSpliced)
+{
+    auto* q = new TADOQuery(Owner.get());
+    q->SetConnection(Conn);
+    q->SQL()->SetText(QStringLiteral("SELECT Name, Qty FROM Items WHERE Name = :Name OR Qty > :Min ORDER BY Name"));
+    ASSERT_EQ(q->Parameters()->Count(), 2);
+    q->Parameters()->ParamByName(QStringLiteral("name"))->SetValue(QStringLiteral("x' OR '1'='1"));
+    q->Parameters()->ParamByName(QStringLiteral("Min"))->SetValue(100);
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+    EXPECT_FALSE(q->CanModify());
+    q->Close();
+    q->Parameters()->ParamByName(QStringLiteral("Min"))->SetValue(4);
+    q->Open();
+    EXPECT_EQ(Column(q, QStringLiteral("Name")), QStringList({"Apple", "banana"}));
+    EXPECT_THROW(q->Edit(), EDatabaseError);
+    EXPECT_THROW(q->Parameters()->ParamByName(QStringLiteral("Nope")), EDatabaseError);
+
+    q->SQL()->SetText(QStringLiteral("SELECT Max(\"Qty\") AS MaxQty FROM Items WHERE Name <> ':NotAParam'"));
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->Parameters()->Count(), 0);
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("MaxQty"))->DataType(), ftInteger);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("MaxQty"))->AsInteger(), 12);
+
+    q->Close();
+    q->SQL()->SetText(QStringLiteral("UPDATE Items SET Qty = :Q WHERE Name = :N"));
+    q->Parameters()->ParamByName(QStringLiteral("Q"))->SetValue(7);
+    q->Parameters()->ParamByName(QStringLiteral("N"))->SetValue(QStringLiteral("date"));
+    EXPECT_EQ(q->ExecSQL(), 1);
+
+    auto* cmd = new TADOCommand(Owner.get());
+    cmd->SetConnection(Conn);
+    cmd->SetCommandText(QStringLiteral("DELETE FROM Items WHERE Qty = :Q"));
+    cmd->Parameters()->ParamByName(QStringLiteral("Q"))->SetValue(7);
+    EXPECT_EQ(cmd->Execute(), 1);
+    cmd->SetCommandText(QStringLiteral("DELETE FROM Items; DROP TABLE Items"));
+    EXPECT_THROW(cmd->Execute(), EDatabaseError);
+    EXPECT_EQ(Conn->Execute(QStringLiteral("UPDATE Items SET Qty = 1 WHERE Qty IS NULL")), 1);
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    EXPECT_EQ(t->RecordCount(), 3);
+}
+
+TEST_F(DbTest, TransactionsRollBack)
+{
+    Conn->BeginTrans();
+    EXPECT_TRUE(Conn->InTransaction());
+    Conn->Execute(QStringLiteral("DELETE FROM Items"));
+    Conn->RollbackTrans();
+    EXPECT_FALSE(Conn->InTransaction());
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    EXPECT_EQ(t->RecordCount(), 4);
+    EXPECT_THROW(Conn->CommitTrans(), EDatabaseError);
+}
+
+TEST_F(DbTest, TableWithoutKeyIsUpdatedByRowid)
+{
+    Exec({"CREATE TABLE _ProjectInfo (ProjectName VARCHAR(30), CheckVersion BOOLEAN NOT NULL DEFAULT 0)",
+          "INSERT INTO _ProjectInfo (ProjectName) VALUES ('one'), ('one')"});
+    TADOTable* t = Table(QStringLiteral("_ProjectInfo"));
+    t->Open();
+    t->Next();
+    t->Edit();
+    t->FieldByName(QStringLiteral("ProjectName"))->SetAsString(QStringLiteral("two"));
+    t->FieldByName(QStringLiteral("CheckVersion"))->SetAsBoolean(true);
+    t->Post();
+    t->Close();
+    t->Open();
+    EXPECT_EQ(Column(t, QStringLiteral("ProjectName")), QStringList({"one", "two"}));
+    EXPECT_EQ(Column(t, QStringLiteral("CheckVersion")), QStringList({"False", "True"}));
+}
+
+TEST_F(DbTest, ConnectionRefusesFilesItCannotRead)
+{
+    auto* c = new TADOConnection(Owner.get());
+    c->SetConnectionString(QStringLiteral("Provider=X;Data Source=") + FDir.filePath(QStringLiteral("missing.db")));
+    EXPECT_THROW(c->Open(), EDatabaseError);
+    QFile text(FDir.filePath(QStringLiteral("text.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a database at all");
+    text.close();
+    c->SetConnectionString(text.fileName());
+    EXPECT_THROW(c->Open(), EDatabaseError);
+    EXPECT_FALSE(c->Connected());
+    TADOTable* t = Table(QStringLiteral("NoSuchTable"));
+    EXPECT_THROW(t->Open(), EDatabaseError);
+    EXPECT_FALSE(t->Active());
+}
+
+TEST_F(DbTest, AccessFilesAreReadOnly)
+{
+    auto* c = new TADOConnection(Owner.get());
+    c->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
+                           + FixturePath(QStringLiteral("access/pair1/NewApp.mdb")));
+    auto* q = new TADOQuery(Owner.get());
+    q->SetConnection(c);
+    q->SQL()->SetText(QStringLiteral("SELECT Ver FROM AppVersion"));
+    q->Open();
+    EXPECT_TRUE(c->IsAccess());
+    EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("1.3"));
+    EXPECT_FALSE(q->CanModify());
+    auto* t = new TADOTable(Owner.get());
+    t->SetConnection(c);
+    t->SetTableName(QStringLiteral("AppVersion"));
+    t->Open();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("Ver"))->AsString(), QStringLiteral("1.3"));
+    EXPECT_THROW(t->Edit(), EDatabaseError);
+    EXPECT_EQ(t->State(), dsBrowse);
+    EXPECT_THROW(c->Execute(QStringLiteral("DELETE FROM AppVersion")), EDatabaseError);
+    q->Close();
+    q->SQL()->SetText(QStringLiteral("SELECT Max(Ver) FROM AppVersion ORDER BY"));
+    EXPECT_THROW(q->Open(), EDatabaseError);
+}

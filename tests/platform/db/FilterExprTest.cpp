@@ -1,0 +1,125 @@
+#include "DbFixture.h"
+
+namespace {
+
+struct TFilterCase {
+    const char* Text;
+    QStringList Names;  // the rows that pass, by Name
+};
+
+}  // namespace
+
+TEST_F(DbTest, FilterTextsAccepted)
+{
+    const std::vector<TFilterCase> cases = {
+        {"Qty > 4", {"Apple", "banana"}},
+        {"Qty >= 5 AND Qty <= 12", {"Apple", "banana"}},
+        {"(Qty = 3) OR (Name = 'Apple')", {"Apple", "date"}},
+        {"NOT (Qty > 4)", {"date"}},
+        {"Qty <> 5", {"banana", "date"}},
+        {"Qty != 5", {"banana", "date"}},
+        {"[Name] = 'Cherry'", {"Cherry"}},
+        {"name = 'cherry'", {}},
+        {"Notes = 'O''Brien'", {"Cherry"}},
+        {"Name = 'Ch*'", {"Cherry"}},
+        {"Name LIKE 'b%'", {"banana"}},
+        {"Name LIKE '*A*'", {"Apple", "banana", "date"}},
+        {"Name LIKE '_ate'", {"date"}},
+        {"Name NOT LIKE '%a%'", {"Cherry"}},
+        {"Qty IS NULL", {"Cherry"}},
+        {"Qty IS NOT NULL AND Notes IS NULL", {"banana"}},
+        {"Qty = NULL", {"Cherry"}},
+        {"Qty <> NULL", {"Apple", "banana", "date"}},
+        {"Qty IN (3, 12)", {"banana", "date"}},
+        {"Name NOT IN ('Apple', 'date')", {"banana", "Cherry"}},
+        {"Active = true", {"Apple", "Cherry"}},
+        {"Active", {"Apple", "Cherry"}},
+        {"NOT Active", {"banana", "date"}},
+        {"Active = 'False'", {"banana", "date"}},
+        {"Price < 1.75", {"Apple", "banana"}},
+        {"Price > -1 AND Price < .5", {"banana"}},
+        {"D >= '2024-01-01'", {"Apple", "banana"}},
+        {"D < '2024-02-15 10:30:00'", {"Apple", "date"}},
+        {"Qty = '5'", {"Apple"}},
+        {"Name = 5", {}},
+        {"((Qty > 1) AND ((Name LIKE 'a*') OR (Name LIKE 'd*')))", {"Apple", "date"}},
+        // Texts that look like SQL stay values: nothing here reaches the database engine.
+        {"Name = 'x'' OR ''1''=''1'", {}},
+        {"Name = 'Apple''; DROP TABLE Items; --'", {}},
+        {"Notes LIKE '%'' OR 1=1 --'", {}},
+    };
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    t->SetFiltered(true);
+    for (const TFilterCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        t->SetFilter(QString::fromUtf8(c.Text));
+        EXPECT_EQ(Column(t, QStringLiteral("Name")), c.Names);
+        EXPECT_EQ(t->RecordCount(), c.Names.size());
+    }
+    t->SetFilterOptions(foCaseInsensitive);
+    t->SetFilter(QStringLiteral("name = 'cherry'"));
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Cherry"}));
+    t->SetFilterOptions(foNoPartialCompare);
+    t->SetFilter(QStringLiteral("Name = 'Ch*'"));
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(t->Eof());
+    t->SetFiltered(false);
+    EXPECT_EQ(t->RecordCount(), 4);
+}
+
+TEST_F(DbTest, FilterTextsRejectedKeepThePreviousFilter)
+{
+    const std::vector<const char*> rejected = {
+        "Qty >",
+        "Qty > 4 AND",
+        "(Qty > 4",
+        "Qty > 4)",
+        "Name = 'open",
+        "[Name = 'x'",
+        "Missing = 1",
+        "Qty = 'abc'",
+        "D = 'not a date'",
+        "Active = 'maybe'",
+        "Qty 4",
+        "Name LIKE Qty",
+        "Qty IN 3",
+        "NOT",
+        "Qty > 4; DELETE FROM Items",
+        "Qty > 4 -- comment",
+        "Name = \"Apple\"",
+        "Qty IS 4",
+        "NULL = NULL",
+        "Qty > NULL",
+    };
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    t->SetFilter(QStringLiteral("Qty > 4"));
+    t->SetFiltered(true);
+    t->Last();
+    for (const char* text : rejected) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(t->SetFilter(QString::fromUtf8(text)), EDatabaseError);
+        EXPECT_EQ(t->Filter(), QStringLiteral("Qty > 4"));
+        EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "banana"}));
+        EXPECT_EQ(t->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("banana"));
+    }
+    t->SetFiltered(false);
+    t->Close();
+    t->Open();
+    EXPECT_EQ(t->RecordCount(), 4);
+}
+
+TEST_F(DbTest, OnFilterRecordSeesEachRow)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->OnFilterRecord = [](TDataSet* d, bool& Accept) {
+        EXPECT_EQ(d->State(), dsFilter);
+        Accept = d->FieldByName(QStringLiteral("Name"))->AsString().size() > 5;
+    };
+    t->Open();
+    EXPECT_EQ(t->RecordCount(), 4);
+    t->SetFiltered(true);
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"banana", "Cherry"}));
+    EXPECT_EQ(t->State(), dsBrowse);
+}
