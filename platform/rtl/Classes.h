@@ -31,7 +31,7 @@ public:
     virtual int IndexOf(const QString& S) const;
 
     // Lines of the form Name=Value; names match without regard to case unless the list says otherwise.
-    int IndexOfName(const QString& Name) const;
+    virtual int IndexOfName(const QString& Name) const;
     QString Names(int Index) const;
     QString ValueFromIndex(int Index) const;
     QString Values(const QString& Name) const;

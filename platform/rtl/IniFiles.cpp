@@ -1,5 +1,49 @@
 #include "platform/rtl/IniFiles.h"
 
+// ---- THashedStringList --------------------------------------------------------------------------------------
+
+QString THashedStringList::Key(const QString& S) const
+{
+    return CaseSensitive() ? S : AnsiUpperCase(S);
+}
+
+int THashedStringList::IndexOf(const QString& S) const
+{
+    if (!FValueHashValid || FValueHashCase != CaseSensitive()) {
+        FValueHash.clear();
+        for (int I = Count() - 1; I >= 0; --I)
+            FValueHash.insert(Key(Strings(I)), I); // the first of equal lines wins
+        FValueHashValid = true;
+        FValueHashCase = CaseSensitive();
+    }
+    return FValueHash.value(Key(S), -1);
+}
+
+int THashedStringList::IndexOfName(const QString& Name) const
+{
+    if (!FNameHashValid || FNameHashCase != CaseSensitive()) {
+        FNameHash.clear();
+        for (int I = Count() - 1; I >= 0; --I) {
+            const QString S = Strings(I);
+            const qsizetype P = S.indexOf(u'=');
+            if (P >= 0)
+                FNameHash.insert(Key(S.left(P)), I);
+        }
+        FNameHashValid = true;
+        FNameHashCase = CaseSensitive();
+    }
+    return FNameHash.value(Key(Name), -1);
+}
+
+void THashedStringList::Changed()
+{
+    FValueHashValid = false;
+    FNameHashValid = false;
+    TStringList::Changed();
+}
+
+// ---- TMemIniFile ---------------------------------------------------------------------------------------------
+
 struct TMemIniFile::TSection {
     QString Name;
     TStringList Lines;

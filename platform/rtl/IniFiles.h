@@ -4,8 +4,30 @@
 
 #include "platform/rtl/Classes.h"
 
+#include <QHash>
 #include <memory>
 #include <vector>
+
+// A string list whose IndexOf and IndexOfName look up a hash (built on first use after a change) instead of
+// walking the lines.
+class THashedStringList : public TStringList {
+public:
+    int IndexOf(const QString& S) const override;
+    int IndexOfName(const QString& Name) const override;
+
+protected:
+    void Changed() override;
+
+private:
+    QString Key(const QString& S) const;
+
+    mutable QHash<QString, int> FValueHash;
+    mutable QHash<QString, int> FNameHash;
+    mutable bool FValueHashValid = false;
+    mutable bool FNameHashValid = false;
+    mutable bool FValueHashCase = false;
+    mutable bool FNameHashCase = false;
+};
 
 class TMemIniFile : public TObject {
 public:

@@ -134,3 +134,28 @@ TEST(MemIniFile, FileRoundTripWithEncoding)
     Back.Rename(Dir.filePath("no/such/folder.ini"), false);
     EXPECT_THROW(Back.UpdateFile(), EFCreateError);
 }
+
+TEST(HashedStringList, LookupsFollowEveryChange)
+{
+    THashedStringList L;
+    L.SetText("b=1\r\nA\r\nb=2\r\n\u010dX=3");
+    EXPECT_EQ(L.IndexOf("a"), 1);
+    EXPECT_EQ(L.IndexOfName("B"), 0);
+    EXPECT_EQ(L.IndexOfName("\u010cx"), 3);
+    EXPECT_EQ(L.IndexOf("missing"), -1);
+    L.Delete(0);
+    EXPECT_EQ(L.IndexOfName("b"), 1);
+    EXPECT_EQ(L.Values("B"), "2");
+    L.BeginUpdate();
+    L.Insert(0, "new");
+    EXPECT_EQ(L.IndexOf("NEW"), 0);
+    L.EndUpdate();
+    L.SetCaseSensitive(true);
+    EXPECT_EQ(L.IndexOf("NEW"), -1);
+    EXPECT_EQ(L.IndexOf("new"), 0);
+    L.SetSorted(true);
+    L.Add("a");
+    EXPECT_EQ(L.IndexOf("a"), 1);
+    EXPECT_EQ(L.IndexOf("A"), 0);
+    EXPECT_EQ(L.IndexOf("new"), 3);
+}
