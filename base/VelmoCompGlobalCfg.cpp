@@ -1,6 +1,12 @@
 #include "base/VelmoCompGlobalCfg.h"
 
 #include "base/vtool.h"
+#include "platform/db/DBTypes.h"
+#include "platform/db/Fields.h"
+#include "platform/vcl/Controls.h"
+
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -54,6 +60,32 @@ void TVelmoCompConfig::DoVelmoCompGeneralEventSimple(TObject* Sender, int EventI
 {
     QVariant Value(0);
     DoVelmoCompGeneralEvent(Sender, EventID, nullptr, nullptr, Value);
+}
+
+namespace {
+
+bool FocusRestorePending = false;
+
+} // namespace
+
+bool TvDBComponentsCfg::DoExitControl(TWinControl* Sender, TField* F) const
+{
+    if (!ExitControlEvent || !F || !F->Required() || FocusRestorePending)
+        return true;
+    if (!F->IsNull() && !F->AsString().isEmpty())
+        return true;
+    bool CanExit = true;
+    ExitControlEvent(Sender, F, CanExit);
+    if (CanExit)
+        return true;
+    // The focus is still moving away; send it back once that move is done.
+    FocusRestorePending = true;
+    QTimer::singleShot(0, [Control = QPointer<TWinControl>(Sender)] {
+        if (Control)
+            Control->SetFocus();
+        FocusRestorePending = false;
+    });
+    return false;
 }
 
 TColor GetThemedBkColor()
@@ -247,6 +279,19 @@ int TvGlyphsRec::SortWidth(double ScaleRatio) const
 int TvGlyphsRec::FilterWidth(double ScaleRatio) const
 {
     return ScaledMaxWidth(24, 25, ScaleRatio);
+}
+
+int TvGlyphsRec::RecordIndicatorIndex(bool ActiveRecord, bool Multiselected, bool ReadOnly, int State) const
+{
+    if (!ActiveRecord)
+        return Multiselected ? 22 : -1;
+    if (State == dsEdit)
+        return 19;
+    if (State == dsInsert)
+        return 20;
+    if (Multiselected)
+        return 23;
+    return ReadOnly ? 21 : 18;
 }
 
 int TvGlyphsRec::ButtonIndex(const QString& ButtonName) const

@@ -100,6 +100,11 @@ struct TvDBComponentsCfg {
     bool ReloadItemsShowCursor = false;
     std::int16_t RequeryCursorType = -17;
     TExitControlEvent ExitControlEvent;
+
+    // False, with the focus sent back to Sender, when ExitControlEvent refuses to let an empty required field go.
+    // While the focus is on its way back, the exit of the control it leaves is not checked: two such controls
+    // would otherwise pull the focus back and forth for ever.
+    bool DoExitControl(TWinControl* Sender, TField* F) const;
 };
 
 struct TvDBGridCfg {
@@ -371,6 +376,9 @@ struct TvGlyphsRec {
     int FilterWidth(double ScaleRatio) const;
     int TitleExIndex(bool FilterActive) const { return FilterActive ? 17 : 16; }
     int EllipsisIndex() const { return GlyphEllipsisIndex; }
+    // The record indicator: for the active record by the dataset's state (a TDataSetState), selection and
+    // read-only; for another record only when selected; -1 for none.
+    int RecordIndicatorIndex(bool ActiveRecord, bool Multiselected, bool ReadOnly, int State) const;
     // The highest button slot (28 to 35) whose picture name contains ButtonName upper-cased; -1 when none.
     int ButtonIndex(const QString& ButtonName) const;
 

@@ -6,7 +6,9 @@
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <functional>
 #include <iconv.h>
@@ -428,4 +430,49 @@ void ApplyFontToken(TFont* Font, const QString& Token)
         Font->SetColor(Value);
     else
         Font->SetSize(Value);
+}
+
+TMenuItem* MakeMenuItem(TComponent* AOwner, const QString& Caption, int Tag, const TNotifyEvent& OnClick)
+{
+    return MakeMenuItemEx(AOwner, Caption, Caption, 0, Tag, -1, OnClick);
+}
+
+TMenuItem* MakeMenuItemEx(TComponent* AOwner, const QString& Caption, const QString& Hint, int ShortCut, int Tag,
+                          int ImageIndex, const TNotifyEvent& OnClick)
+{
+    auto* Item = new TMenuItem(AOwner);
+    Item->SetCaption(Caption);
+    Item->SetHint(Hint);
+    Item->SetShortCut(ShortCut);
+    Item->SetTag(Tag);
+    Item->SetImageIndex(ImageIndex);
+    Item->OnClick = OnClick;
+    return Item;
+}
+
+void AddMemoPopupItems(TPopupMenu* Menu, const TNotifyEvent& OnClick)
+{
+    const QString Line = QStringLiteral("-");
+    const struct {
+        int Text; // 0: a separator
+        int Tag;
+        const char* ShortCut;
+    } Items[] = {
+        {64929, 1, nullptr},     {0, 0, nullptr},         {64957, 2, nullptr},  {64958, 3, nullptr},
+        {64959, 4, nullptr},     {64928, 5, nullptr},     {0, 0, nullptr},      {64930, 10, "Ctrl+A"},
+        {0, 0, nullptr},         {64933, 11, "Ctrl+F"},   {64934, 12, "Ctrl+R"}, {64935, 13, nullptr},
+        {64937, 20, nullptr},    {0, 0, nullptr},         {64932, 21, nullptr}, {64931, 22, nullptr},
+    };
+    for (const auto& Entry : Items) {
+        TMenuItem* Item;
+        if (Entry.Text == 0)
+            Item = MakeMenuItem(Menu, Line, 0, OnClick);
+        else if (Entry.ShortCut)
+            Item = MakeMenuItemEx(Menu, LoadResString(Entry.Text), QString(),
+                                  TextToShortCut(QString::fromLatin1(Entry.ShortCut)), Entry.Tag, -1, OnClick);
+        else
+            Item = MakeMenuItem(Menu, LoadResString(Entry.Text), Entry.Tag, OnClick);
+        Item->SetAutoCheck(Entry.Tag == 20);
+        Menu->Items()->Add(Item);
+    }
 }

@@ -3,10 +3,15 @@
 // Positions are 1-based character indexes. Without CaseSensitive both texts are upper-cased one character for one,
 // so positions found stay valid in the original text.
 
+#include "platform/rtl/System.h"
+
 #include <QByteArray>
 #include <QString>
 
+class TComponent;
 class TFont;
+class TMenuItem;
+class TPopupMenu;
 class TStringList;
 
 // Position of the first SubStr in S at or after StartAt (below 1 counts as 1); 0 when absent or SubStr is empty.
@@ -64,6 +69,16 @@ bool StyleServicesEnabled();
 // "N" clears the style, "B", "I", "U" add to it, a colour name without "cl" sets the colour, a number above 0
 // sets the colour when it begins with "$" and the size otherwise.
 void ApplyFontToken(TFont* Font, const QString& Token);
+
+// Menus.
+
+// A new menu item owned by AOwner with the caption as its hint, no shortcut and no image.
+TMenuItem* MakeMenuItem(TComponent* AOwner, const QString& Caption, int Tag, const TNotifyEvent& OnClick);
+TMenuItem* MakeMenuItemEx(TComponent* AOwner, const QString& Caption, const QString& Hint, int ShortCut, int Tag,
+                          int ImageIndex, const TNotifyEvent& OnClick);
+// Appends the standard memo menu to Menu; OnClick tells its items apart by their tags (1 undo, 2 cut, 3 copy,
+// 4 paste, 5 delete, 10 select all, 11 find, 12 find next, 13 change font, 20 word wrap, 21 load, 22 save).
+void AddMemoPopupItems(TPopupMenu* Menu, const TNotifyEvent& OnClick);
 
 // Shell, printer and folders. Every hand-over to the desktop goes through the shell service; the results follow
 // the shell's convention: a value above 32 is success.

@@ -1,7 +1,13 @@
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/vtool.h"
 
+#include "platform/db/ADODB.h"
+#include "platform/vcl/Controls.h"
+
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -329,10 +335,124 @@ TEST_F(VelmoCompGlobalCfg, GlyphIndexes)
         EXPECT_EQ(C.Actual, C.Expected);
 
     const struct {
+        bool Active, Multi, ReadOnly;
+        TDataSetState State;
+        int Expected;
+    } Indicators[] = {
+        {true, false, false, dsEdit, 19},    {true, true, true, dsEdit, 19},    {true, false, false, dsInsert, 20},
+        {true, true, false, dsBrowse, 23},   {true, true, true, dsBrowse, 23},  {true, false, true, dsBrowse, 21},
+        {true, false, false, dsBrowse, 18},  {false, true, false, dsEdit, 22},  {false, false, true, dsInsert, -1},
+        {false, false, false, dsBrowse, -1},
+    };
+    for (const auto& I : Indicators)
+        EXPECT_EQ(G.RecordIndicatorIndex(I.Active, I.Multi, I.ReadOnly, I.State), I.Expected)
+            << I.Active << I.Multi << I.ReadOnly << I.State;
+
+    const struct {
         const char* Name;
         int Expected;
     } Buttons[] = {{"ERASE", 33}, {"erase", 33}, {"CB", 29}, {"SEEK", 32}, {"Format", 30},
                    {"LOOKUP", 35}, {"VDBMARKUP", -1}, {"NOPE", -1}, {"", -1}};
     for (const auto& B : Buttons)
         EXPECT_EQ(G.ButtonIndex(QString::fromLatin1(B.Name)), B.Expected) << B.Name;
+}
+
+namespace {
+
+// A table with a text in each state an exit check tells apart: a value, NULL and an empty text.
+class DoExitControl : public VelmoCompGlobalCfg {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        const QString FileName = Dir.filePath(QStringLiteral("exit.db"));
+        sqlite3* Db = nullptr;
+        ASSERT_EQ(sqlite3_open(FileName.toUtf8().constData(), &Db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(Db,
+                               "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20));"
+                               "INSERT INTO T (Name) VALUES ('x'), (NULL), ('');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(Db);
+        auto* Conn = new TADOConnection(&Owner);
+        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + FileName);
+        Conn->SetLoginPrompt(false);
+        Table = new TADOTable(&Owner);
+        Table->SetConnection(Conn);
+        Table->SetTableName(QStringLiteral("T"));
+        Table->Open();
+        Name = Table->FieldByName(QStringLiteral("Name"));
+        Name->SetRequired(true);
+        A = new TWinControl(&Owner);
+        B = new TWinControl(&Owner);
+    }
+
+    QTemporaryDir Dir;
+    TComponent Owner;
+    TADOTable* Table = nullptr;
+    TField* Name = nullptr;
+    TWinControl* A = nullptr;
+    TWinControl* B = nullptr;
+};
+
+} // namespace
+
+TEST_F(DoExitControl, AsksOnlyForAnEmptyRequiredField)
+{
+    TvDBComponentsCfg& Cfg = VelmoCompConfig.vDBComponentsCfg;
+    EXPECT_TRUE(Cfg.DoExitControl(A, Name)); // no handler
+
+    int Calls = 0;
+    bool Allow = true;
+    Cfg.ExitControlEvent = [&](TObject* Sender, TField* Field, bool& CanExit) {
+        ++Calls;
+        EXPECT_EQ(Sender, A);
+        EXPECT_EQ(Field, Name);
+        EXPECT_TRUE(CanExit);
+        CanExit = Allow;
+    };
+    const struct {
+        int Record;
+        bool Required;
+        bool Allow;
+        bool Expected;
+        int Calls;
+    } Cases[] = {
+        {1, true, false, true, 0},  // a text
+        {2, false, false, true, 0}, // not required
+        {2, true, true, true, 1},   // NULL, the handler lets it go
+        {3, true, true, true, 1},   // empty text, the handler lets it go
+    };
+    for (const auto& C : Cases) {
+        Table->SetRecNo(C.Record);
+        Name->SetRequired(C.Required);
+        Allow = C.Allow;
+        Calls = 0;
+        EXPECT_EQ(Cfg.DoExitControl(A, Name), C.Expected) << C.Record;
+        EXPECT_EQ(Calls, C.Calls) << C.Record;
+    }
+    EXPECT_TRUE(Cfg.DoExitControl(A, nullptr));
+}
+
+// Two empty required controls: leaving the first sends the focus back; the second one's exit, caused by that,
+// must not send it back again.
+TEST_F(DoExitControl, RefusalSendsTheFocusBackWithoutPingPong)
+{
+    TvDBComponentsCfg& Cfg = VelmoCompConfig.vDBComponentsCfg;
+    std::vector<TObject*> Asked;
+    Cfg.ExitControlEvent = [&Asked](TObject* Sender, TField*, bool& CanExit) {
+        Asked.push_back(Sender);
+        CanExit = false;
+    };
+    Table->SetRecNo(2);
+    EXPECT_FALSE(Cfg.DoExitControl(A, Name));
+    EXPECT_TRUE(Cfg.DoExitControl(B, Name));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], A);
+
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Cfg.DoExitControl(B, Name));
+    ASSERT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Asked[1], B);
+    QCoreApplication::processEvents();
 }

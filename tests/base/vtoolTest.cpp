@@ -5,7 +5,9 @@
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 #include <QStringList>
@@ -529,4 +531,55 @@ TEST(vtool, WideStringToAnsi)
     for (const auto& C : Cases)
         EXPECT_EQ(WideStringToAnsi(Q(C.S), C.CodePage), C.Expected) << C.S << " in " << C.CodePage;
     EXPECT_THROW(WideStringToAnsi(Q("x"), 1), Exception);
+}
+
+TEST(vtool, MemoPopupItems)
+{
+    TPopupMenu Menu;
+    std::vector<int> Clicked;
+    AddMemoPopupItems(&Menu, [&Clicked](TObject* Sender) {
+        Clicked.push_back(dynamic_cast<TMenuItem*>(Sender)->Tag());
+    });
+    const struct {
+        const char* Caption;
+        int Tag;
+        const char* ShortCut;
+        const char* Hint;
+    } Expected[] = {
+        {"Undo", 1, "", "Undo"},
+        {"-", 0, "", "-"},
+        {"Cut", 2, "", "Cut"},
+        {"Copy", 3, "", "Copy"},
+        {"Paste", 4, "", "Paste"},
+        {"Delete", 5, "", "Delete"},
+        {"-", 0, "", "-"},
+        {"Select all", 10, "Ctrl+A", ""},
+        {"-", 0, "", "-"},
+        {"Find", 11, "Ctrl+F", ""},
+        {"Find next", 12, "Ctrl+R", ""},
+        {"Change font", 13, "", "Change font"},
+        {"Word wrap", 20, "", "Word wrap"},
+        {"-", 0, "", "-"},
+        {"Load from file...", 21, "", "Load from file..."},
+        {"Save to file...", 22, "", "Save to file..."},
+    };
+    ASSERT_EQ(Menu.Items()->Count(), 16);
+    for (int I = 0; I < 16; ++I) {
+        const TMenuItem* Item = Menu.Items()->Items(I);
+        EXPECT_EQ(Item->Caption(), Q(Expected[I].Caption)) << I;
+        EXPECT_EQ(Item->Tag(), Expected[I].Tag) << I;
+        EXPECT_EQ(ShortCutToText(Item->ShortCut()), Q(Expected[I].ShortCut)) << I;
+        EXPECT_EQ(Item->Hint(), Q(Expected[I].Hint)) << I;
+        EXPECT_EQ(Item->Owner(), &Menu) << I;
+        EXPECT_EQ(Item->ImageIndex(), -1) << I;
+    }
+    TMenuItem* WordWrap = Menu.Items()->Items(12);
+    EXPECT_FALSE(WordWrap->Checked());
+    WordWrap->Action()->trigger();
+    EXPECT_TRUE(WordWrap->Checked());
+    WordWrap->Action()->trigger();
+    EXPECT_FALSE(WordWrap->Checked());
+    Menu.Items()->Items(9)->Action()->trigger();
+    EXPECT_EQ(Clicked, std::vector<int>({20, 20, 11}));
+    EXPECT_FALSE(Menu.Items()->Items(9)->Checked());
 }
