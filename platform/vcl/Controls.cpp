@@ -142,13 +142,15 @@ void TControl::HookMouseOf(QWidget* Inner)
 
 bool TControl::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (ComponentState() & csDestroying)
+        return false;
     switch (Event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* W = static_cast<QWidget*>(Watched);
-        MouseEvent(Event, W->mapTo(FWidget, QPoint(0, 0)));
+        Guard([&] { MouseEvent(Event, W->mapTo(FWidget, QPoint(0, 0))); });
         break;
     }
     default:
@@ -173,6 +175,8 @@ void TControl::Guard(const std::function<void()>& Action)
 
 bool TControl::WidgetEvent(QEvent* Event)
 {
+    if (ComponentState() & csDestroying)
+        return InheritedEvent(Event);
     bool Result = false;
     Guard([&] {
         switch (Event->type()) {
@@ -653,8 +657,23 @@ void TWinControl::Loaded()
     Realign();
 }
 
+namespace {
+
+// A control being destroyed hears no more events, nor do the controls on it: focus moving away from a
+// dying child must not reach handlers of a half-destroyed form.
+void MarkDestroying(TControl* C)
+{
+    C->SetComponentState(C->ComponentState() | csDestroying);
+    if (auto* W = qobject_cast<TWinControl*>(C))
+        for (int i = 0; i < W->ControlCount(); ++i)
+            MarkDestroying(W->Controls(i));
+}
+
+} // namespace
+
 TWinControl::~TWinControl()
 {
+    MarkDestroying(this);
     // The children go with their parent, before its widget does.
     while (!FControls.empty()) {
         TControl* C = FControls.back();

@@ -1,5 +1,6 @@
 #include "platform/vcl/FormClasses.h"
 
+#include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -32,6 +33,7 @@ void RegisterClasses()
     RegisterComponentClass<TComboBox>(QStringLiteral("TComboBox"));
     RegisterComponentClass<TListBox>(QStringLiteral("TListBox"));
     RegisterComponentClass<TGroupBox>(QStringLiteral("TGroupBox"));
+    RegisterComponentClass<TCheckListBox>(QStringLiteral("TCheckListBox"));
     RegisterComponentClass<TSplitter>(QStringLiteral("TSplitter"));
     RegisterComponentClass<TSpeedButton>(QStringLiteral("TSpeedButton"));
     RegisterComponentClass<TScrollBox>(QStringLiteral("TScrollBox"));
@@ -95,6 +97,7 @@ void RegisterEvents()
     RegisterEvent(QStringLiteral("OnChange"), &TMemo::OnChange);
     RegisterEvent(QStringLiteral("OnChange"), &TComboBox::OnChange);
     RegisterEvent(QStringLiteral("OnSelect"), &TComboBox::OnSelect);
+    RegisterEvent(QStringLiteral("OnClickCheck"), &TCheckListBox::OnClickCheck);
     RegisterEvent(QStringLiteral("OnChange"), &TPageControl::OnChange);
     RegisterEvent(QStringLiteral("OnChanging"), &TPageControl::OnChanging);
     RegisterEvent(QStringLiteral("OnChange"), &TDateTimePicker::OnChange);

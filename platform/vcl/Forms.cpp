@@ -27,6 +27,7 @@ TForm::TForm(TComponent* AOwner)
 TForm::~TForm()
 {
     DoDestroy();
+    SetComponentState(ComponentState() | csDestroying);
 }
 
 void TForm::DoCreate()
@@ -272,6 +273,8 @@ TModalResult TForm::ShowModal()
 
 bool TForm::WidgetEvent(QEvent* Event)
 {
+    if (ComponentState() & csDestroying)
+        return TWinControl::WidgetEvent(Event);
     switch (Event->type()) {
     case QEvent::Close:
         // The window's close box: the class library's Close, whose answer decides.

@@ -4,9 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -33,6 +31,23 @@ QString CrLf(QString Text)
     return Text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
+QStringList ToList(const TStrings* S)
+{
+    QStringList L;
+    for (int i = 0; i < S->Count(); ++i)
+        L << S->Strings(i);
+    return L;
+}
+
+void FromList(TStrings* S, const QStringList& L)
+{
+    S->BeginUpdate();
+    S->Clear();
+    for (const QString& Item : L)
+        S->Add(Item);
+    S->EndUpdate();
+}
+
 QString Lf(QString Text)
 {
     return Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -40,99 +55,125 @@ QString Lf(QString Text)
 
 } // namespace
 
-// ---- TLabel
+// ---- TCustomLabel
 
-TLabel::TLabel(TComponent* AOwner)
-    : TControl(AOwner)
+TCustomLabel::TCustomLabel(TComponent* AOwner)
+    : TGraphicControl(AOwner)
 {
-    auto* W = new THookedWidget<QLabel>(this);
-    W->setFocusPolicy(Qt::NoFocus);
-    W->setTextFormat(Qt::PlainText);
-    SetWidget(W);
+    SetParentColor(true);
     SetBounds(0, 0, 65, 17);
-    UpdateLabel();
 }
 
-void TLabel::SetAlignment(TAlignment V)
+void TCustomLabel::SetAlignment(TAlignment V)
 {
     FAlignment = V;
-    UpdateLabel();
+    Invalidate();
 }
 
-void TLabel::SetLayout(TTextLayout V)
+void TCustomLabel::SetLayout(TTextLayout V)
 {
     FLayout = V;
-    UpdateLabel();
+    Invalidate();
 }
 
-void TLabel::SetWordWrap(bool V)
+void TCustomLabel::SetWordWrap(bool V)
 {
     FWordWrap = V;
-    UpdateLabel();
+    AdjustBounds();
+    Invalidate();
 }
 
-void TLabel::SetAutoSize(bool V)
+void TCustomLabel::SetAutoSize(bool V)
 {
     FAutoSize = V;
     AdjustBounds();
 }
 
-void TLabel::SetTransparent(bool V)
+void TCustomLabel::SetTransparent(bool V)
 {
     FTransparent = V;
-    UpdateLabel();
+    Invalidate();
 }
 
-void TLabel::SetShowAccelChar(bool V)
+void TCustomLabel::SetShowAccelChar(bool V)
 {
     FShowAccelChar = V;
-    UpdateLabel();
+    AdjustBounds();
+    Invalidate();
 }
 
-void TLabel::TextChanged()
+void TCustomLabel::TextChanged()
 {
-    UpdateLabel();
+    AdjustBounds();
+    Invalidate();
 }
 
-void TLabel::FontChanged()
+void TCustomLabel::FontChanged()
 {
-    TControl::FontChanged();
+    TGraphicControl::FontChanged();
     AdjustBounds();
 }
 
-void TLabel::Loaded()
+void TCustomLabel::Loaded()
 {
-    TControl::Loaded();
+    TGraphicControl::Loaded();
     AdjustBounds();
 }
 
-void TLabel::UpdateLabel()
+void TCustomLabel::DoDrawText(TRect& R, int Flags)
 {
-    auto* L = static_cast<QLabel*>(Widget());
-    Qt::Alignment A = FAlignment == taRightJustify ? Qt::AlignRight : FAlignment == taCenter ? Qt::AlignHCenter
-                                                                                             : Qt::AlignLeft;
-    A |= FLayout == tlCenter ? Qt::AlignVCenter : FLayout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
-    L->setAlignment(A);
-    L->setWordWrap(FWordWrap);
-    L->setAutoFillBackground(!FTransparent);
-    // "&&" shows one "&"; a single "&" marks the accelerator and is not shown.
-    QString T = Text();
-    if (FShowAccelChar)
-        T.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1),
-                                                                                               QLatin1Char('&'));
-    L->setText(T);
-    AdjustBounds();
+    QString T = GetLabelText();
+    // An empty text still measures one blank high.
+    if ((Flags & DT_CALCRECT) && (T.isEmpty() || (FShowAccelChar && T == QLatin1String("&"))))
+        T += QLatin1Char(' ');
+    if (!FShowAccelChar)
+        Flags |= DT_NOPREFIX;
+    Canvas()->SetFont(Font());
+    if (!Enabled() && !(Flags & DT_CALCRECT)) {
+        OffsetRect(R, 1, 1);
+        Canvas()->Font()->SetColor(clBtnHighlight);
+        Canvas()->DrawText(T, R, Flags);
+        OffsetRect(R, -1, -1);
+        Canvas()->Font()->SetColor(clBtnShadow);
+    }
+    Canvas()->DrawText(T, R, Flags);
 }
 
-void TLabel::AdjustBounds()
+namespace {
+
+int AlignmentFlags(TAlignment A)
+{
+    return A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT;
+}
+
+} // namespace
+
+void TCustomLabel::Paint()
+{
+    if (!FTransparent) {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->Brush()->SetStyle(bsSolid);
+        Canvas()->FillRect(ClientRect());
+    }
+    Canvas()->Brush()->SetStyle(bsClear);
+    TRect R = ClientRect();
+    const int Style = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0) | AlignmentFlags(FAlignment);
+    if (FLayout != tlTop) {
+        TRect Calc = R;
+        DoDrawText(Calc, Style | DT_CALCRECT);
+        OffsetRect(R, 0, FLayout == tlBottom ? Height() - Calc.Bottom : (Height() - Calc.Bottom) / 2);
+    }
+    DoDrawText(R, Style);
+}
+
+void TCustomLabel::AdjustBounds()
 {
     if (!FAutoSize || (ComponentState() & csLoading))
         return;
-    auto* L = static_cast<QLabel*>(Widget());
-    const QSize S = FWordWrap ? QSize(Width(), L->heightForWidth(Width())) : L->sizeHint();
-    // A right-aligned label keeps its right edge.
-    const int NewLeft = FAlignment == taRightJustify && !FWordWrap ? Left() + Width() - S.width() : Left();
-    SetBounds(NewLeft, Top(), S.width(), S.height());
+    TRect R = ClientRect();
+    DoDrawText(R, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? DT_WORDBREAK : 0));
+    const int X = FAlignment == taRightJustify ? Left() + Width() - R.Right : Left();
+    SetBounds(X, Top(), R.Right, R.Bottom);
 }
 
 // ---- TEdit
@@ -225,6 +266,7 @@ TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner)
 {
     auto* W = new THookedWidget<QPlainTextEdit>(this);
+    FLines = std::make_unique<TMemoStrings>(W);
     SetWidget(W);
     HookMouseOf(W->viewport());
     SetTabStop(true);
@@ -246,16 +288,12 @@ void TMemo::TextChanged()
 
 QStringList TMemo::LinesList() const
 {
-    QStringList L = static_cast<QPlainTextEdit*>(Widget())->toPlainText().split(QLatin1Char('\n'));
-    // A trailing line break adds no empty line.
-    if (!L.isEmpty() && L.last().isEmpty())
-        L.removeLast();
-    return L;
+    return ToList(FLines.get());
 }
 
 void TMemo::SetLinesList(const QStringList& V)
 {
-    SetText(V.isEmpty() ? QString() : V.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    FromList(FLines.get(), V);
 }
 
 bool TMemo::ReadOnly() const
@@ -456,6 +494,7 @@ TComboBox::TComboBox(TComponent* AOwner)
     : TWinControl(AOwner)
 {
     auto* W = new THookedWidget<QComboBox>(this);
+    FItems = std::make_unique<TComboBoxStrings>(W);
     SetWidget(W);
     SetTabStop(true);
     SetStyle(csDropDown);
@@ -474,25 +513,16 @@ TComboBox::TComboBox(TComponent* AOwner)
     });
 }
 
-QStringList TComboBox::Items() const
+
+QStringList TComboBox::ItemsList() const
 {
-    auto* C = static_cast<QComboBox*>(Widget());
-    QStringList L;
-    for (int i = 0; i < C->count(); ++i)
-        L << C->itemText(i);
-    return L;
+    return ToList(FItems.get());
 }
 
-void TComboBox::SetItems(const QStringList& V)
+void TComboBox::SetItemsList(const QStringList& V)
 {
-    auto* C = static_cast<QComboBox*>(Widget());
-    const QString Keep = C->currentText();
     FSetting = true;
-    C->clear();
-    C->addItems(V);
-    C->setCurrentIndex(-1);
-    if (FStyle != csDropDownList)
-        C->setEditText(Keep);
+    FromList(FItems.get(), V);
     FSetting = false;
 }
 
@@ -553,6 +583,7 @@ TListBox::TListBox(TComponent* AOwner)
     : TWinControl(AOwner)
 {
     auto* W = new THookedWidget<QListWidget>(this);
+    FItems = std::make_unique<TListBoxStrings>(W);
     SetWidget(W);
     HookMouseOf(W->viewport());
     SetTabStop(true);
@@ -560,20 +591,14 @@ TListBox::TListBox(TComponent* AOwner)
     SetColor(clWindow);
 }
 
-QStringList TListBox::Items() const
+QStringList TListBox::ItemsList() const
 {
-    auto* L = static_cast<QListWidget*>(Widget());
-    QStringList Out;
-    for (int i = 0; i < L->count(); ++i)
-        Out << L->item(i)->text();
-    return Out;
+    return ToList(FItems.get());
 }
 
-void TListBox::SetItems(const QStringList& V)
+void TListBox::SetItemsList(const QStringList& V)
 {
-    auto* L = static_cast<QListWidget*>(Widget());
-    L->clear();
-    L->addItems(V);
+    FromList(FItems.get(), V);
 }
 
 int TListBox::ItemIndex() const
@@ -594,25 +619,37 @@ int TListBox::Count() const
 // ---- TGroupBox
 
 TGroupBox::TGroupBox(TComponent* AOwner)
-    : TWinControl(AOwner)
+    : TCustomControl(AOwner)
 {
-    auto* W = new THookedWidget<QGroupBox>(this);
-    SetWidget(W);
     SetBounds(0, 0, 185, 105);
 }
 
-void TGroupBox::TextChanged()
+void TGroupBox::Paint()
 {
-    static_cast<QGroupBox*>(Widget())->setTitle(TControl::GetText());
+    Canvas()->SetFont(Font());
+    const int H = Canvas()->TextHeight(QStringLiteral("0"));
+    TRect R = Rect(0, H / 2 - 1, Width(), Height());
+    Canvas()->Brush()->SetStyle(bsSolid);
+    ++R.Left;
+    ++R.Top;
+    Canvas()->Brush()->SetColor(clBtnHighlight);
+    Canvas()->FrameRect(R);
+    OffsetRect(R, -1, -1);
+    Canvas()->Brush()->SetColor(clBtnShadow);
+    Canvas()->FrameRect(R);
+    if (Caption().isEmpty())
+        return;
+    TRect T = Rect(8, 0, 0, H);
+    Canvas()->DrawText(Caption(), T, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->DrawText(Caption(), T, DT_LEFT | DT_SINGLELINE);
 }
 
-// The frame and the caption's band are not for the children.
 void TGroupBox::AdjustClientRect(TRect& R)
 {
-    TWinControl::AdjustClientRect(R);
-    const int Caption = QFontMetrics(Widget()->font()).height();
-    R.Left += 2;
-    R.Top += Caption;
-    R.Right -= 2;
-    R.Bottom -= 2;
+    TCustomControl::AdjustClientRect(R);
+    Canvas()->SetFont(Font());
+    R.Top += Canvas()->TextHeight(QStringLiteral("0"));
+    // The frame, twice for its 3D look.
+    InflateRect(R, -2, -2);
 }

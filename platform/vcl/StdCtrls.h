@@ -2,6 +2,7 @@
 // The standard controls, thin over their Qt counterparts.
 
 #include "platform/shell/DialogService.h"
+#include "platform/vcl/ControlStrings.h"
 #include "platform/vcl/Controls.h"
 
 #include <QStringList>
@@ -12,7 +13,8 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
-class TLabel : public TControl {
+// A label painted on the canvas; descendants change the text (GetLabelText) or how it is drawn (DoDrawText).
+class TCustomLabel : public TGraphicControl {
     Q_OBJECT
     Q_PROPERTY(TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(TTextLayout Layout READ Layout WRITE SetLayout)
@@ -22,7 +24,7 @@ class TLabel : public TControl {
     Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
     Q_PROPERTY(TWinControl* FocusControl READ FocusControl WRITE SetFocusControl)
 public:
-    explicit TLabel(TComponent* AOwner = nullptr);
+    explicit TCustomLabel(TComponent* AOwner = nullptr);
 
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment V);
@@ -40,13 +42,17 @@ public:
     void SetFocusControl(TWinControl* V) { FFocusControl = V; }
 
 protected:
+    virtual QString GetLabelText() const { return Caption(); }
+    // Draws (or with DT_CALCRECT measures) the label's text into R.
+    virtual void DoDrawText(TRect& R, int Flags);
+    // With AutoSize, the size of the text (a right-aligned label keeps its right edge).
+    virtual void AdjustBounds();
+    void Paint() override;
     void TextChanged() override;
     void FontChanged() override;
     void Loaded() override;
 
 private:
-    void UpdateLabel();
-    void AdjustBounds();
     TAlignment FAlignment = taLeftJustify;
     TTextLayout FLayout = tlTop;
     bool FWordWrap = false;
@@ -54,6 +60,12 @@ private:
     bool FTransparent = false;
     bool FShowAccelChar = true;
     QPointer<TWinControl> FFocusControl;
+};
+
+class TLabel : public TCustomLabel {
+    Q_OBJECT
+public:
+    explicit TLabel(TComponent* AOwner = nullptr) : TCustomLabel(AOwner) {}
 };
 
 class TEdit : public TWinControl {
@@ -97,6 +109,7 @@ public:
     explicit TMemo(TComponent* AOwner = nullptr);
 
     // The lines of the text (Text joins them with CR LF).
+    TStrings* Lines() const { return FLines.get(); }
     QStringList LinesList() const;
     void SetLinesList(const QStringList& V);
     bool ReadOnly() const;
@@ -119,6 +132,7 @@ protected:
     virtual void Change();
 
 private:
+    std::unique_ptr<TMemoStrings> FLines;
     bool FWordWrap = true;
     TScrollStyle FScrollBars = ssNone;
 };
@@ -193,15 +207,16 @@ protected:
 
 class TComboBox : public TWinControl {
     Q_OBJECT
-    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(QStringList Items READ ItemsList WRITE SetItemsList)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
 public:
     explicit TComboBox(TComponent* AOwner = nullptr);
 
-    QStringList Items() const;
-    void SetItems(const QStringList& V);
+    TStrings* Items() const { return FItems.get(); }
+    QStringList ItemsList() const;
+    void SetItemsList(const QStringList& V);
     int ItemIndex() const;
     void SetItemIndex(int V);
     TComboBoxStyle Style() const { return FStyle; }
@@ -219,30 +234,41 @@ protected:
     virtual void Change();
 
 private:
+    std::unique_ptr<TComboBoxStrings> FItems;
     TComboBoxStyle FStyle = csDropDown;
     bool FSetting = false;
 };
 
 class TListBox : public TWinControl {
     Q_OBJECT
-    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(QStringList Items READ ItemsList WRITE SetItemsList)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 public:
     explicit TListBox(TComponent* AOwner = nullptr);
 
-    QStringList Items() const;
-    void SetItems(const QStringList& V);
+    TStrings* Items() const { return FItems.get(); }
+    QStringList ItemsList() const;
+    void SetItemsList(const QStringList& V);
     int ItemIndex() const;
     void SetItemIndex(int V);
     int Count() const;
+
+protected:
+    TListBoxStrings* ListItems() const { return FItems.get(); }
+
+private:
+    std::unique_ptr<TListBoxStrings> FItems;
 };
 
-class TGroupBox : public TWinControl {
+// A frame with its caption at the top left; painted on the canvas so that descendants can paint their own.
+class TGroupBox : public TCustomControl {
     Q_OBJECT
 public:
     explicit TGroupBox(TComponent* AOwner = nullptr);
 
 protected:
-    void TextChanged() override;
+    void Paint() override;
+    void TextChanged() override { Invalidate(); }
+    // Below the caption, inside the frame.
     void AdjustClientRect(TRect& Rect) override;
 };

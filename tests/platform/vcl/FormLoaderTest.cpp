@@ -106,7 +106,7 @@ TEST(FormLoader, BuildsNestedAlignedControlsWithTheLibrarysGeometry)
     EXPECT_EQ(Top->Caption(), QStringLiteral("Top band"));
     EXPECT_EQ(Top->Font()->Style(), fsBold | fsItalic);
     auto* Combo = qobject_cast<TComboBox*>(F.FindComponent(QStringLiteral("cbKind")));
-    EXPECT_EQ(Combo->Items(), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(Combo->ItemsList(), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
     EXPECT_EQ(Combo->Text(), QStringLiteral("two"));
     auto* Left = qobject_cast<TPanel*>(F.FindComponent(QStringLiteral("pLeft")));
     ASSERT_NE(Left->PopupMenu(), nullptr);

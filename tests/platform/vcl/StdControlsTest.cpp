@@ -1,0 +1,195 @@
+#include "platform/vcl/CheckLst.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QListWidget>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+TEST(StdControls, MemoLinesFollowTheClassLibrarysLineRules)
+{
+    TMemo M;
+    EXPECT_EQ(M.Lines()->Count(), 0);
+    M.Lines()->Add(QStringLiteral("one"));
+    M.Lines()->Add(QStringLiteral("two"));
+    EXPECT_EQ(M.Text(), QStringLiteral("one\r\ntwo\r\n"));
+    M.Lines()->Insert(1, QStringLiteral("between"));
+    M.Lines()->Delete(0);
+    EXPECT_EQ(M.Lines()->Count(), 2);
+    EXPECT_EQ(M.Lines()->Strings(0), QStringLiteral("between"));
+    M.SetText(QStringLiteral("a\r\nb"));
+    EXPECT_EQ(M.Lines()->Count(), 2);
+    M.Lines()->Add(QStringLiteral("c"));
+    EXPECT_EQ(M.Text(), QStringLiteral("a\r\nb\r\nc\r\n"));
+    // Positions count a line break as two characters.
+    M.SetSelStart(3);
+    M.SetSelLength(1);
+    EXPECT_EQ(M.SelStart(), 3);
+    EXPECT_EQ(M.SelLength(), 1);
+    EXPECT_THROW(M.Lines()->Strings(5), Exception);
+}
+
+TEST(StdControls, ComboItemsKeepObjectsAndOnlyUserPicksFireOnChange)
+{
+    TComboBox C;
+    int Changes = 0;
+    C.OnChange = [&](TObject*) { ++Changes; };
+    TObject Tag;
+    C.Items()->AddObject(QStringLiteral("Alpha"), &Tag);
+    C.Items()->Add(QStringLiteral("Beta"));
+    EXPECT_EQ(C.ItemIndex(), -1);
+    EXPECT_EQ(C.Items()->Objects(0), &Tag);
+    EXPECT_EQ(C.Items()->IndexOf(QStringLiteral("beta")), 1);
+    C.SetItemIndex(1);
+    EXPECT_EQ(C.Text(), QStringLiteral("Beta"));
+    EXPECT_EQ(Changes, 0);
+}
+
+TEST(StdControls, CheckListBoxChecksAndReportsUserClicksOnly)
+{
+    TCheckListBox L;
+    L.SetBounds(0, 0, 200, 100);
+    L.Items()->Add(QStringLiteral("Tables"));
+    L.Items()->Add(QStringLiteral("Fields"));
+    int Clicks = 0;
+    L.OnClickCheck = [&](TObject*) { ++Clicks; };
+    L.SetChecked(1, true);
+    EXPECT_TRUE(L.Checked(1));
+    EXPECT_FALSE(L.Checked(0));
+    EXPECT_EQ(Clicks, 0);
+    L.SetItemEnabled(0, false);
+    EXPECT_FALSE(L.ItemEnabled(0));
+    L.Show();
+    auto* W = static_cast<QListWidget*>(L.Widget());
+    W->item(1)->setCheckState(Qt::Unchecked); // as the view does for a click on the box
+    EXPECT_EQ(Clicks, 1);
+    EXPECT_THROW(L.Checked(2), Exception);
+}
+
+TEST(StdControls, AutoSizedLabelTakesItsTextsSize)
+{
+    TForm F;
+    auto* L = new TLabel(&F);
+    L->SetParent(&F);
+    L->SetBounds(100, 10, 10, 10);
+    L->SetAlignment(taRightJustify);
+    L->SetCaption(QStringLiteral("Database && file"));
+    TCanvas Measure;
+    Measure.SetFont(L->Font());
+    EXPECT_EQ(L->Width(), Measure.TextWidth(QStringLiteral("Database & file")));
+    EXPECT_EQ(L->Left() + L->Width(), 110);
+    EXPECT_EQ(L->Height(), Measure.TextHeight(QStringLiteral("D")));
+}
+
+TEST(StdControls, GroupBoxAlignsChildrenBelowItsCaption)
+{
+    TForm F;
+    auto* G = new TGroupBox(&F);
+    G->SetParent(&F);
+    G->SetBounds(0, 0, 200, 100);
+    auto* E = new TEdit(&F);
+    E->SetParent(G);
+    E->SetAlign(alClient);
+    TCanvas Measure;
+    Measure.SetFont(G->Font());
+    const int H = Measure.TextHeight(QStringLiteral("0"));
+    EXPECT_EQ(E->BoundsRect(), Rect(2, H + 2, 198, 98));
+}
+
+TEST(StdControls, PageControlChangingMayRefuse)
+{
+    TPageControl P;
+    auto* A = new TTabSheet(&P);
+    A->SetCaption(QStringLiteral("A"));
+    A->SetPageControl(&P);
+    auto* B = new TTabSheet(&P);
+    B->SetCaption(QStringLiteral("B"));
+    B->SetPageControl(&P);
+    QStringList Log;
+    bool Allow = false;
+    P.OnChanging = [&](TObject*, bool& AllowChange) {
+        Log << QStringLiteral("Changing:") + P.ActivePage()->Caption();
+        AllowChange = Allow;
+    };
+    P.OnChange = [&](TObject*) { Log << QStringLiteral("Change:") + P.ActivePage()->Caption(); };
+    P.Show();
+    auto* Bar = P.Widget()->findChild<QTabBar*>();
+    ASSERT_NE(Bar, nullptr);
+    Bar->setCurrentIndex(1);
+    EXPECT_EQ(P.ActivePage(), A);
+    EXPECT_EQ(Bar->currentIndex(), 0);
+    Allow = true;
+    Bar->setCurrentIndex(1);
+    EXPECT_EQ(P.ActivePage(), B);
+    EXPECT_TRUE(B->Visible());
+    EXPECT_FALSE(A->Visible());
+    EXPECT_EQ(Log, QStringList({QStringLiteral("Changing:A"), QStringLiteral("Changing:A"), QStringLiteral("Change:B")}));
+    // Setting the page by code asks nobody.
+    P.SetActivePageIndex(0);
+    EXPECT_EQ(Log.size(), 3);
+}
+
+TEST(StdControls, DroppedFilesArriveInOrderWithTheDropPoint)
+{
+    TForm F;
+    auto* E = new TEdit(&F);
+    E->SetParent(&F);
+    E->SetAcceptDropFiles(true);
+    QStringList Got;
+    TPoint At;
+    E->OnDropFiles = [&](TObject*, const QStringList& Files, const TPoint& P) {
+        Got = Files;
+        At = P;
+    };
+    QMimeData Data;
+    Data.setUrls({QUrl::fromLocalFile(QStringLiteral("/data/b.mdb")), QUrl::fromLocalFile(QStringLiteral("/data/a.mdb"))});
+    QDragEnterEvent Enter(QPoint(5, 6), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(E->Widget(), &Enter);
+    EXPECT_TRUE(Enter.isAccepted());
+    QDropEvent Drop(QPointF(5, 6), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(E->Widget(), &Drop);
+    EXPECT_EQ(Got, QStringList({QStringLiteral("/data/b.mdb"), QStringLiteral("/data/a.mdb")}));
+    EXPECT_EQ(At, Point(5, 6));
+}
+
+TEST(StdControls, FocusEnterAndExit)
+{
+    QStringList Log;
+    TForm F;
+    auto* A = new TEdit(&F);
+    A->SetParent(&F);
+    auto* B = new TEdit(&F);
+    B->SetParent(&F);
+    B->SetTop(30);
+    A->OnEnter = [&](TObject*) { Log << QStringLiteral("A.Enter"); };
+    A->OnExit = [&](TObject*) { Log << QStringLiteral("A.Exit"); };
+    B->OnEnter = [&](TObject*) { Log << QStringLiteral("B.Enter"); };
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+    A->SetFocus();
+    QTest::keyClick(A->Widget(), Qt::Key_Tab);
+    EXPECT_EQ(Log, QStringList({QStringLiteral("A.Enter"), QStringLiteral("A.Exit"), QStringLiteral("B.Enter")}));
+    EXPECT_TRUE(B->Focused());
+}
+
+TEST(StdControls, ADyingFormCallsNoHandlers)
+{
+    int Entered = 0;
+    auto* F = new TForm;
+    auto* A = new TEdit(F);
+    A->SetParent(F);
+    auto* B = new TEdit(F);
+    B->SetParent(F);
+    B->OnEnter = [&](TObject*) { ++Entered; };
+    F->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F->Widget()));
+    A->SetFocus();
+    ASSERT_TRUE(A->Focused());
+    // Freeing A's parent moves the focus away from A while the form is half gone.
+    delete F;
+    EXPECT_EQ(Entered, 0);
+}
