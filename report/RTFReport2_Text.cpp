@@ -52,9 +52,39 @@ void RaiseReportError(int Code, const QString& Text)
                            + QLatin1Char('\r') + LoadResString(sBadTemplate));
 }
 
+namespace {
+
+bool SameFolded(QChar A, QChar B)
+{
+    if (A == B)
+        return true;
+    const ushort a = A.unicode();
+    const ushort b = B.unicode();
+    if (a < 128 && b < 128)
+        return (a | 0x20) == (b | 0x20) && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
+    return A.toCaseFolded() == B.toCaseFolded();
+}
+
+} // namespace
+
 int PosText(const QString& Sub, const QString& S, int From)
 {
-    return static_cast<int>(S.indexOf(Sub, qMax(0, From), Qt::CaseInsensitive));
+    const qsizetype N = Sub.size();
+    if (N == 0)
+        return qMax(0, From) <= S.size() ? qMax(0, From) : -1;
+    const QChar First = Sub.at(0);
+    const bool FirstIsLetter = First.isLetter();
+    const QChar* Data = S.constData();
+    for (qsizetype P = qMax(0, From); P + N <= S.size(); ++P) {
+        if (FirstIsLetter ? !SameFolded(Data[P], First) : Data[P] != First)
+            continue;
+        qsizetype k = 1;
+        while (k < N && SameFolded(Data[P + k], Sub.at(k)))
+            ++k;
+        if (k == N)
+            return static_cast<int>(P);
+    }
+    return -1;
 }
 
 bool StartsText(const QString& Prefix, const QString& S)

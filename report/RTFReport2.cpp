@@ -1,0 +1,411 @@
+// The report component and its run: template in, directives, expansion, output written, opened or printed.
+#include "report/RTFReport2.h"
+#include "report/RTFReport2_Text.h"
+
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QThread>
+
+namespace {
+
+// Library texts of the report.
+constexpr int sActionAborted = 64970;
+constexpr int sTryAgain = 64981;
+constexpr int sFileNotFound = 64983;
+constexpr int sCannotOpenFile = 64986;
+constexpr int sFileNotExist = 64987;
+constexpr int sErrorSaving = 64988;
+constexpr int sNoAccess = 64989;
+
+// A file that inserts itself would insert without end.
+constexpr int MaxInsertions = 1000;
+
+QString Fill(int Ident, const QString& Arg)
+{
+    return LoadResString(Ident).replace(QStringLiteral("%s"), Arg);
+}
+
+// Template files are read as UTF-8 when they are valid UTF-8, else as the Windows ANSI code page.
+QString DecodeTemplate(const QByteArray& Bytes)
+{
+    QStringDecoder Utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString Text = Utf8.decode(Bytes);
+    if (Utf8.hasError())
+        Text = AnsiToString(Bytes);
+    // Line ends from this platform's editors: a lone LF counts as CR LF.
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return Text;
+}
+
+bool IsWordDelimiter(QChar C)
+{
+    static const QString Delimiters = QStringLiteral("\\ .,;()[]_?!\"'<>+-*/=");
+    return Delimiters.contains(C);
+}
+
+} // namespace
+
+TRTFReport2::TRTFReport2(TComponent* AOwner)
+    : TComponent(AOwner), FVariables(std::make_unique<TStringList>()),
+      FMemoReplaces(std::make_unique<TStringList>()), FExtendedInfo(std::make_unique<TStringList>())
+{
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, 1101);
+}
+
+TRTFReport2::~TRTFReport2()
+{
+    ClearCalcFields();
+}
+
+void TRTFReport2::Loaded()
+{
+    TComponent::Loaded();
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, 1102);
+}
+
+void TRTFReport2::Execute(const std::vector<TDataSet*>& DataSets)
+{
+    for (int i = 0; i < 26; ++i) {
+        DS[i] = nullptr;
+        DS_eof[i] = false;
+    }
+    if (DataSets.size() > 26)
+        throw TReportException(QStringLiteral("Too many datasets."));
+    for (size_t i = 0; i < DataSets.size(); ++i)
+        DS[i] = DataSets[i];
+    RecCountDS0 = DataSetActive(0) ? DS[0]->RecordCount() : -1;
+    PicCount = 0;
+    FTxtTemplate = FTemplateFormat == tfText
+        || (FTemplateFormat == tfAutoDetect && ExtractFileExt(FReportFile).compare(QLatin1String(".TXT"), Qt::CaseInsensitive) == 0);
+    // The hourglass while the report runs, whatever happens.
+    const TCursor OldCursor = Screen ? Screen->Cursor() : crDefault;
+    if (Screen)
+        Screen->SetCursor(crHourGlass);
+    try {
+        Run();
+    } catch (...) {
+        if (Screen)
+            Screen->SetCursor(OldCursor);
+        throw;
+    }
+    if (Screen)
+        Screen->SetCursor(OldCursor);
+}
+
+void TRTFReport2::ProcessMessages()
+{
+    if (OnReportProcess)
+        OnReportProcess(this, RecNbr, Aborted);
+    // Often enough to keep the window painted and the abort link alive, seldom enough not to slow the run.
+    if (!FMessageTimer.isValid() || FMessageTimer.hasExpired(20)) {
+        QCoreApplication::processEvents();
+        FMessageTimer.start();
+    }
+}
+
+void TRTFReport2::CheckAborted()
+{
+    if (Aborted)
+        throw Exception(LoadResString(sActionAborted));
+}
+
+void TRTFReport2::AbortReport()
+{
+    Aborted = true;
+}
+
+void TRTFReport2::Run()
+{
+    Aborted = false;
+    RecNbr = 1;
+    RecNbrDS0 = -1;
+    FExtendedInfo->Clear();
+    PrinterName.clear();
+    FExpanding.clear();
+    ProcessMessages();
+    RepStr = ReadTemplate();
+    if (!FTxtTemplate)
+        ProcessOutsidePictures(RepStr, DeleteCRLF);
+    try {
+        RepStr.replace(QStringLiteral("fcharset0"), QStringLiteral("fcharset") + QString::number(FDefaultCharset),
+                       Qt::CaseInsensitive);
+        ProcessInfo();
+        ProcessInsertFiles(QStringLiteral("insertfile"), true);
+        ProcessInsertFiles(QStringLiteral("insertrtffile"), false);
+        ProcessConditions(false, true, RepStr);
+        RepStr = ProcessBody(RepStr);
+    } catch (...) {
+        ClearCalcFields();
+        FreeBookmarks();
+        throw;
+    }
+    ClearCalcFields();
+    FreeBookmarks();
+    QCoreApplication::processEvents();
+    CheckAborted();
+    if (OnModifyBeforeSave) {
+        OnModifyBeforeSave(this, RepStr);
+        if (RepStr.isEmpty())
+            return;
+    }
+    if (!SaveOutput())
+        return;
+    if (FActionAfter == aaShow)
+        ExecuteFile(FOutputFile, QString(), QString(), FShowMaximized ? 3 : 1, true);
+    else if (FActionAfter == aaPrint)
+        PrintOutput();
+}
+
+QString TRTFReport2::ReadTemplate()
+{
+    if (OnGetTemplateStr) {
+        QString Text;
+        OnGetTemplateStr(this, Text);
+        return Text;
+    }
+    QFile File(FReportFile);
+    if (!File.open(QIODevice::ReadOnly))
+        throw Exception(Fill(sCannotOpenFile, FReportFile) + QLatin1Char('\r') + LoadResString(sFileNotExist));
+    return DecodeTemplate(File.readAll());
+}
+
+void TRTFReport2::ProcessInfo()
+{
+    int Pos = 0;
+    for (;;) {
+        const QString Line = FindTag(QStringLiteral("\\\\info("), QStringLiteral(")\\\\"), RepStr, Pos, true);
+        if (Pos < 0)
+            break;
+        FExtendedInfo->Add(Line);
+    }
+    if (OnReadInfo)
+        OnReadInfo(this);
+    for (int i = 0; i < FExtendedInfo->Count(); ++i) {
+        const QString Line = FExtendedInfo->Strings(i);
+        const int Eq = static_cast<int>(Line.indexOf(QLatin1Char('=')));
+        const QString Key = (Eq < 0 ? Line : Line.left(Eq)).trimmed();
+        const QString Value = Eq < 0 ? QString() : Line.mid(Eq + 1).section(QLatin1Char('='), 0, 0);
+        const auto Is = [&Key](const char* Name) { return Key.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0; };
+        if (Is("SetPrinterName"))
+            PrinterName = Value;
+        else if (Is("DefaultCalcFormat"))
+            FDefaultCalcFormat = Value;
+        else if (Is("DefaultNumericFormat"))
+            FDefaultNumericFormat = Value;
+        else if (Is("DefaultBooleanFormat"))
+            FDefaultBooleanFormat = Value;
+        else if (Is("DefaultDateFormat"))
+            FDefaultDateFormat = Value;
+        else if (Is("DefaultTimeFormat"))
+            FDefaultTimeFormat = Value;
+        else if (Is("ConvertScientificFormat"))
+            FConvertScientificFormat = Value == QLatin1String("1");
+        else if (Is("FieldNotFoundValue"))
+            FFieldNotFoundValue = Value;
+    }
+}
+
+void TRTFReport2::ProcessInsertFiles(const QString& Kind, bool Expand)
+{
+    const QString Folder = ExtractFilePath(FReportFile);
+    int Pos = 0;
+    int Count = 0;
+    for (;;) {
+        const QString Name = FindTag(QStringLiteral("\\\\") + Kind + QLatin1Char('('), QStringLiteral(")\\\\"), RepStr, Pos, true);
+        if (Pos < 0 || Name.isEmpty())
+            return;
+        if (++Count > MaxInsertions)
+            RaiseReportError(5, Kind + QLatin1Char('(') + Name + QLatin1Char(')'));
+        // Both separators count; a relative name is taken from the template's folder.
+        QString Path = QString(Name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (QFileInfo(Path).isRelative())
+            Path = Folder + Path;
+        QString Text;
+        if (FileExists(Path)) {
+            TStringList Lines;
+            Lines.LoadFromFile(Path);
+            Text = Lines.Text();
+        } else {
+            Text = Fill(sFileNotFound, Name);
+        }
+        if (Expand)
+            Text = ProcessBody(FTxtTemplate ? Text : EncodeRTFUnicode(Text));
+        RepStr.insert(Pos, Text);
+    }
+}
+
+QByteArray TRTFReport2::EncodeOutput() const
+{
+    if (!FTxtTemplate)
+        return EncodeRTFUnicode(RepStr).toLatin1();
+    if (FTxtCodePage != 0)
+        return WideStringToAnsi(RepStr, static_cast<quint16>(FTxtCodePage));
+    return RepStr.toUtf8();
+}
+
+bool TRTFReport2::SaveOutput()
+{
+    const QByteArray Bytes = EncodeOutput();
+    for (;;) {
+        try {
+            WriteOutput(Bytes);
+            return true;
+        } catch (const Exception&) {
+            const QString Message = Fill(sErrorSaving, FOutputFile) + QLatin1Char('\r') + LoadResString(sNoAccess);
+            if (!FShowSaveErrorDialog)
+                throw Exception(Message);
+            if (MessageDlg(Message + QStringLiteral("\r\r") + LoadResString(sTryAgain), mtConfirmation, {mbYes, mbNo}) != mrYes)
+                return false;
+        }
+    }
+}
+
+void TRTFReport2::WriteOutput(const QByteArray& Bytes)
+{
+    if (FTxtTemplate && FAppendToFile && FileExists(FOutputFile)) {
+        QFile File(FOutputFile);
+        if (!File.open(QIODevice::ReadWrite | QIODevice::Append))
+            throw EFCreateError(File.errorString());
+        const qint64 Size = File.size();
+        if (File.write(Bytes) != Bytes.size() || !File.flush()) {
+            // A retry must not append the report twice.
+            File.resize(Size);
+            throw EWriteError(File.errorString());
+        }
+        return;
+    }
+    // The earlier output stays whole until the new one is complete.
+    QSaveFile File(FOutputFile);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
+        throw EFCreateError(File.errorString());
+}
+
+void TRTFReport2::PrintOutput()
+{
+    QString OldPrinter;
+    const bool ChangePrinter = !PrinterName.isEmpty();
+    if (ChangePrinter) {
+        try {
+            OldPrinter = GetDefaultPrinterName();
+            if (!SetDefaultPrinterName(PrinterName, true))
+                RaiseReportError(6, PrinterName);
+        } catch (const TReportException&) {
+            throw;
+        } catch (const Exception&) {
+            RaiseReportError(6, PrinterName);
+        }
+    }
+    const auto Restore = [&] {
+        if (ChangePrinter)
+            SetDefaultPrinterName(OldPrinter, true);
+    };
+    try {
+        for (int i = 0; i < PrintCopies; ++i) {
+            ProcessMessages();
+            CheckAborted();
+            ShellPrintFile(FOutputFile);
+            QThread::msleep(1000);
+        }
+    } catch (...) {
+        Restore();
+        throw;
+    }
+    Restore();
+}
+
+void TRTFReport2::FormatText(const QString& TextToFormat, TRTFTextFormats FormatTypes, bool WholeWordOnly,
+                             const QString& SeekFrom, const QString& SeekTo)
+{
+    SeekInfo = TSeekInfo();
+    SeekInfo.Action = 1;
+    SeekInfo.OldText = TextToFormat;
+    SeekInfo.WholeWord = WholeWordOnly;
+    SeekInfo.SeekFrom = SeekFrom;
+    SeekInfo.SeekTo = SeekTo;
+    if (FormatTypes & frmBold) {
+        SeekInfo.SetFrmStart += QStringLiteral("\\b ");
+        SeekInfo.SetFrmStop += QStringLiteral("\\b0 ");
+    }
+    if (FormatTypes & frmItalic) {
+        SeekInfo.SetFrmStart += QStringLiteral("\\i ");
+        SeekInfo.SetFrmStop += QStringLiteral("\\i0 ");
+    }
+    if (FormatTypes & frmUnderline) {
+        SeekInfo.SetFrmStart += QStringLiteral("\\ul ");
+        SeekInfo.SetFrmStop += QStringLiteral("\\ul0 ");
+    }
+    ProcessOutsidePictures(RepStr, [this](QString& S) { SeekAndReplace(S); });
+}
+
+void TRTFReport2::ReplaceText(const QString& OldText, const QString& NewText, bool WholeWordOnly,
+                              const QString& SeekFrom, const QString& SeekTo)
+{
+    SeekInfo = TSeekInfo();
+    SeekInfo.Action = 2;
+    SeekInfo.OldText = OldText;
+    SeekInfo.WholeWord = WholeWordOnly;
+    SeekInfo.SeekFrom = SeekFrom;
+    SeekInfo.SeekTo = SeekTo;
+    QString New = NewText;
+    const auto Mark = [&New](const QString& Marker, const QString& Start) {
+        const int P = static_cast<int>(New.indexOf(Marker));
+        if (P < 0)
+            return;
+        New.replace(P, Marker.size(), Start);
+        const int E = static_cast<int>(New.indexOf(QStringLiteral("\\=")));
+        if (E >= 0)
+            New.replace(E, 2, QStringLiteral("\\nosupersub "));
+        else
+            New += QStringLiteral("\\nosupersub ");
+    };
+    Mark(QStringLiteral("\\^"), QStringLiteral("\\super "));
+    Mark(QStringLiteral("\\_"), QStringLiteral("\\sub "));
+    SeekInfo.NewText = New;
+    ProcessOutsidePictures(RepStr, [this](QString& S) { SeekAndReplace(S); });
+}
+
+void TRTFReport2::SeekAndReplace(QString& S) const
+{
+    const QString& Old = SeekInfo.OldText;
+    if (Old.isEmpty())
+        return;
+    int RangeStart = SeekInfo.SeekFrom.isEmpty() ? 0 : PosText(SeekInfo.SeekFrom, S);
+    if (RangeStart < 0)
+        RangeStart = 0;
+    int RangeEnd = SeekInfo.SeekTo.isEmpty() ? -1 : PosText(SeekInfo.SeekTo, S, RangeStart);
+    if (RangeEnd < 0)
+        RangeEnd = static_cast<int>(S.size());
+    int P = PosText(Old, S, RangeStart);
+    while (P >= 0 && P + Old.size() <= RangeEnd) {
+        const int End = P + static_cast<int>(Old.size());
+        const bool Counts = !SeekInfo.WholeWord
+            || ((P == 0 || IsWordDelimiter(S.at(P - 1))) && (End >= S.size() || IsWordDelimiter(S.at(End))));
+        if (!Counts) {
+            P = PosText(Old, S, P + 1);
+            continue;
+        }
+        const QString New = SeekInfo.Action == 1 ? SeekInfo.SetFrmStart + S.mid(P, Old.size()) + SeekInfo.SetFrmStop
+                                                 : SeekInfo.NewText;
+        S.replace(P, Old.size(), New);
+        RangeEnd += static_cast<int>(New.size() - Old.size());
+        P = PosText(Old, S, P + static_cast<int>(New.size()));
+    }
+}
+
+QString TRTFReport2::GetFieldTagValue(const QString& FieldTag)
+{
+    if (FieldTag.size() < 3 || FieldTag.at(0) < QLatin1Char('A') || FieldTag.at(0) > QLatin1Char('Z')
+        || FieldTag.at(1) != QLatin1Char('.'))
+        return QString();
+    return FieldTagValue(FieldTag.at(0).unicode() - 'A', FieldTag.mid(2), QString()).Text;
+}

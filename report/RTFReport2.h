@@ -1,0 +1,261 @@
+#pragma once
+// TRTFReport2: fills an RTF or text template with data from up to 26 datasets (slots A to Z) and writes the result.
+// The template language: scans over datasets, conditional blocks, value tags, calculations and tag functions.
+
+#include "base/VelmoCompGlobalCfg.h"
+#include "platform/db/DB.h"
+#include "platform/rtl/Classes.h"
+#include "platform/vcl/Component.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum TMemoFormat { mfText, mfRTF, mfAutoDetect, mfRTFLine, mfPlain };
+enum TTemplateFormat { tfAutoDetect, tfRTF, tfText };
+enum TRTFTextFormat { frmBold = 1, frmItalic = 2, frmUnderline = 4 };
+using TRTFTextFormats = int;
+
+using TReportProcessEvent = std::function<void(TObject* Sender, int RecNbr, bool& Abort)>;
+using TUserCalc = std::function<void(TObject* Sender, QString& CalcStr, bool& Replace)>;
+using TUserCalcParams = std::function<void(TObject* Sender, const QString& FuncName, const QVariantList& Params,
+                                           QVariant& FuncResult, bool& Replace)>;
+using TModifyContent = std::function<void(TObject* Sender, QString& FileContent)>;
+using TOnGetTemplateStr = std::function<void(TObject* Sender, QString& TemplateStr)>;
+
+// The options of one scan block.
+struct TScanInfo {
+    QString DS = QStringLiteral("_");
+    int DSindex = -1;
+    QString WhileCond, SkipCond, Sep;
+    bool NewLine = false, NewPar = false, NewCol = false, NewPage = false, NoIfEmpty = false, NoFirst = false;
+    int MinRows = 0, MaxRows = 0;
+};
+
+// One calculated field: aggregates of an expression over the records of a slot, per scan and for the whole run.
+struct TCalcField {
+    bool Init = false;
+    int DSindex = -1;
+    QString Name, Expression;
+    double Max = 0, GrandMax = 0, Min = 0, GrandMin = 0, Sum = 0, GrandSum = 0;
+    int Count = 0, GrandCount = 0;
+    bool GrandInit = false;
+};
+
+// The pending FormatText or ReplaceText work.
+struct TSeekInfo {
+    int Action = 0; // 1 format, 2 replace
+    QString OldText, NewText, SeekFrom, SeekTo, SetFrmStart, SetFrmStop;
+    bool WholeWord = false;
+};
+
+// What a tag yields: plain text (escaped when written into RTF) or a ready RTF fragment.
+struct TTagValue {
+    QString Text;
+    bool Rtf = false;
+};
+
+class TRTFReport2 : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString ReportFile READ ReportFile WRITE SetReportFile)
+    Q_PROPERTY(QString OutputFile READ OutputFile WRITE SetOutputFile)
+    Q_PROPERTY(int DefaultCharset READ DefaultCharset WRITE SetDefaultCharset)
+    Q_PROPERTY(int DefaultMemoFormat READ DefaultMemoFormat WRITE SetDefaultMemoFormatValue)
+    Q_PROPERTY(QString DefaultCalcFormat READ DefaultCalcFormat WRITE SetDefaultCalcFormat)
+    Q_PROPERTY(QString DefaultNumericFormat READ DefaultNumericFormat WRITE SetDefaultNumericFormat)
+    Q_PROPERTY(QString DefaultBooleanFormat READ DefaultBooleanFormat WRITE SetDefaultBooleanFormat)
+    Q_PROPERTY(QString DefaultDateFormat READ DefaultDateFormat WRITE SetDefaultDateFormat)
+    Q_PROPERTY(QString DefaultTimeFormat READ DefaultTimeFormat WRITE SetDefaultTimeFormat)
+    Q_PROPERTY(bool ConvertScientificFormat READ ConvertScientificFormat WRITE SetConvertScientificFormat)
+    Q_PROPERTY(QString FieldNotFoundValue READ FieldNotFoundValue WRITE SetFieldNotFoundValue)
+    Q_PROPERTY(int ActionAfter READ ActionAfter WRITE SetActionAfterValue)
+    Q_PROPERTY(bool ShowMaximized READ ShowMaximized WRITE SetShowMaximized)
+    Q_PROPERTY(int TemplateFormat READ TemplateFormat WRITE SetTemplateFormatValue)
+    Q_PROPERTY(int TxtCodePage READ TxtCodePage WRITE SetTxtCodePage)
+    Q_PROPERTY(bool AppendToFile READ AppendToFile WRITE SetAppendToFile)
+    Q_PROPERTY(bool ShowSaveErrorDialog READ ShowSaveErrorDialog WRITE SetShowSaveErrorDialog)
+    Q_PROPERTY(bool ShowProgressBar READ ShowProgressBar WRITE SetShowProgressBar)
+
+public:
+    explicit TRTFReport2(TComponent* AOwner = nullptr);
+    ~TRTFReport2() override;
+    void Loaded() override;
+
+    // Fills the template from DataSets (the first is slot A) and writes, opens or prints the output.
+    void Execute(const std::vector<TDataSet*>& DataSets);
+    // Meant for an OnModifyBeforeSave handler: both work on the report text outside picture groups.
+    void FormatText(const QString& TextToFormat, TRTFTextFormats FormatTypes, bool WholeWordOnly,
+                    const QString& SeekFrom, const QString& SeekTo);
+    void ReplaceText(const QString& OldText, const QString& NewText, bool WholeWordOnly, const QString& SeekFrom,
+                     const QString& SeekTo);
+    // "L.Field" of the datasets of the last run, as a value tag without format gives it; empty for other texts.
+    QString GetFieldTagValue(const QString& FieldTag);
+    // The status window's abort link.
+    void AbortReport();
+
+    QString ReportFile() const { return FReportFile; }
+    void SetReportFile(const QString& Value) { FReportFile = Value; }
+    QString OutputFile() const { return FOutputFile; }
+    void SetOutputFile(const QString& Value) { FOutputFile = Value; }
+    int DefaultCharset() const { return FDefaultCharset; }
+    void SetDefaultCharset(int Value) { FDefaultCharset = Value; }
+    TMemoFormat DefaultMemoFormat() const { return FDefaultMemoFormat; }
+    void SetDefaultMemoFormat(TMemoFormat Value) { FDefaultMemoFormat = Value; }
+    QString DefaultCalcFormat() const { return FDefaultCalcFormat; }
+    void SetDefaultCalcFormat(const QString& Value) { FDefaultCalcFormat = Value; }
+    QString DefaultNumericFormat() const { return FDefaultNumericFormat; }
+    void SetDefaultNumericFormat(const QString& Value) { FDefaultNumericFormat = Value; }
+    QString DefaultBooleanFormat() const { return FDefaultBooleanFormat; }
+    void SetDefaultBooleanFormat(const QString& Value) { FDefaultBooleanFormat = Value; }
+    QString DefaultDateFormat() const { return FDefaultDateFormat; }
+    void SetDefaultDateFormat(const QString& Value) { FDefaultDateFormat = Value; }
+    QString DefaultTimeFormat() const { return FDefaultTimeFormat; }
+    void SetDefaultTimeFormat(const QString& Value) { FDefaultTimeFormat = Value; }
+    bool ConvertScientificFormat() const { return FConvertScientificFormat; }
+    void SetConvertScientificFormat(bool Value) { FConvertScientificFormat = Value; }
+    TStrings* Variables() const { return FVariables.get(); }
+    void SetVariables(const TStrings* Value) { FVariables->Assign(Value); }
+    QString FieldNotFoundValue() const { return FFieldNotFoundValue; }
+    void SetFieldNotFoundValue(const QString& Value) { FFieldNotFoundValue = Value; }
+    TStrings* MemoReplaces() const { return FMemoReplaces.get(); }
+    void SetMemoReplaces(const TStrings* Value) { FMemoReplaces->Assign(Value); }
+    TActionAfter ActionAfter() const { return FActionAfter; }
+    void SetActionAfter(TActionAfter Value) { FActionAfter = Value; }
+    bool ShowMaximized() const { return FShowMaximized; }
+    void SetShowMaximized(bool Value) { FShowMaximized = Value; }
+    TTemplateFormat TemplateFormat() const { return FTemplateFormat; }
+    void SetTemplateFormat(TTemplateFormat Value) { FTemplateFormat = Value; }
+    int TxtCodePage() const { return FTxtCodePage; }
+    void SetTxtCodePage(int Value) { FTxtCodePage = Value; }
+    bool AppendToFile() const { return FAppendToFile; }
+    void SetAppendToFile(bool Value) { FAppendToFile = Value; }
+    bool ShowSaveErrorDialog() const { return FShowSaveErrorDialog; }
+    void SetShowSaveErrorDialog(bool Value) { FShowSaveErrorDialog = Value; }
+    bool ShowProgressBar() const { return FShowProgressBar; }
+    void SetShowProgressBar(bool Value) { FShowProgressBar = Value; }
+    bool ExtractEOLAfterIf() const { return FExtractEOLAfterIf; }
+    void SetExtractEOLAfterIf(bool Value) { FExtractEOLAfterIf = Value; }
+    const TStrings* ExtendedInfo() const { return FExtendedInfo.get(); }
+
+    TNotifyEvent OnReadInfo;
+    TUserCalc OnUserCalc;
+    TUserCalcParams OnUserCalcParams;
+    TReportProcessEvent OnReportProcess;
+    TModifyContent OnModifyBeforeSave;
+    TOnGetTemplateStr OnGetTemplateStr;
+
+private:
+    // The form loader sets enumerations by their ordinal.
+    void SetDefaultMemoFormatValue(int Value) { FDefaultMemoFormat = static_cast<TMemoFormat>(Value); }
+    void SetActionAfterValue(int Value) { FActionAfter = static_cast<TActionAfter>(Value); }
+    void SetTemplateFormatValue(int Value) { FTemplateFormat = static_cast<TTemplateFormat>(Value); }
+
+    // The run (RTFReport2.cpp).
+    void Run();
+    QString ReadTemplate();
+    void ProcessInfo();
+    void ProcessInsertFiles(const QString& Prefix, bool Rtf);
+    bool SaveOutput();
+    QByteArray EncodeOutput() const;
+    void WriteOutput(const QByteArray& Bytes);
+    void PrintOutput();
+    void ProcessMessages();
+    void CheckAborted();
+    void SeekAndReplace(QString& S) const;
+
+    // Scanning and blocks (RTFReport2_Scan.cpp).
+    QString ProcessBody(QString Text);
+    QString ProcessPlainText(QString Text, bool DataText = false);
+    QString ProcessScan(QString& Text);
+    TScanInfo ParseScanHeader(QString& Text, QString& Tag);
+    void ProcessConditions(bool Inline, bool Repeat, QString& Text);
+    QString LineBreak() const;
+    QString PageBreak() const;
+    QString EncodeForOutput(const TTagValue& Value) const;
+
+    // Tags, slots and values (RTFReport2_Tags.cpp).
+    bool EvaluateTag(const QString& TagText, TTagValue& Value);
+    bool EvaluateTagText(QString T, TTagValue& Value);
+    bool EvaluateTagFunction(const QString& T, const QString& Format, TTagValue& Value);
+    TTagValue FieldTagValue(int Slot, const QString& FieldPart, const QString& Format);
+    TTagValue FieldValue(TField* Field, const QString& Format);
+    bool GetVariable(const QString& Name, QString& Value);
+    QVariant UserCalcArgument(const QString& Arg);
+    TTagValue PictureFieldValue(int Slot, TField* Field, const QString& Options);
+    QString FormatMemo(const QString& Text, const QString& Format, bool& Rtf);
+    bool IsPictureField(TField* Field) const;
+    QString ListAllFields() const;
+    int ParseDataSetToken(const QString& Token) const;
+    int NavigationSlot(const QString& Token) const;
+    bool DataSetActive(int Slot) const;
+    bool DataSetNotEof(int Slot) const;
+    bool DataSetFirst(int Slot);
+    bool DataSetLast(int Slot);
+    bool DataSetNext(int Slot);
+    bool DataSetPrior(int Slot);
+    void DataSetGetBookmark(int Slot);
+    void DataSetGotoBookmark(int Slot);
+    void FreeBookmarks();
+    QString ExpandValue(const QString& Key, const QString& Text, bool DataText);
+
+    // Calculator and calculated fields (RTFReport2_Calc.cpp).
+    void DefineCalcFields(int DSindex, const QString& Definitions);
+    void UpdateCalcFields(int DSindex);
+    void ClearCalcFields();
+    double GetAggregate(int Kind, const QString& Name) const;
+    double EvaluateNumber(const QString& Expression, bool FieldErrorsAsZero);
+    double EvaluateOperand(const QString& S, bool FieldErrorsAsZero);
+    bool TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value);
+    TTagValue FormatCalculation(const QString& Expression, const QString& Format);
+    TTagValue ConvertScientific(const QString& S) const;
+    bool EvaluateCondition(QString Condition);
+    bool EvaluateComparison(const QString& Condition);
+    bool EvaluateSingleOperand(const QString& S);
+    bool TryTextToNumber(const QString& S, double& Value) const;
+
+    friend class TCalcParser;
+
+    // Properties.
+    QString FReportFile, FOutputFile;
+    int FDefaultCharset = 0;
+    TMemoFormat FDefaultMemoFormat = mfAutoDetect;
+    QString FDefaultCalcFormat, FDefaultNumericFormat, FDefaultBooleanFormat, FDefaultDateFormat, FDefaultTimeFormat;
+    bool FConvertScientificFormat = false;
+    std::unique_ptr<TStringList> FVariables;
+    QString FFieldNotFoundValue;
+    std::unique_ptr<TStringList> FMemoReplaces;
+    TActionAfter FActionAfter = aaShow;
+    bool FShowMaximized = false;
+    TTemplateFormat FTemplateFormat = tfAutoDetect;
+    int FTxtCodePage = 0;
+    bool FAppendToFile = false;
+    bool FShowSaveErrorDialog = false;
+    bool FShowProgressBar = false;
+    bool FExtractEOLAfterIf = false;
+    std::unique_ptr<TStringList> FExtendedInfo;
+
+    // State of the run.
+    int PicCount = 0;
+    bool FTxtTemplate = false;
+    bool Aborted = false;
+    int RecNbr = 1;
+    int RecNbrDS0 = -1;
+    int RecCountDS0 = -1;
+    std::array<QPointer<TDataSet>, 26> DS;
+    std::array<bool, 26> DS_eof {};
+    std::array<TBookmark, 26> DS_Bookmarks;
+    std::vector<std::unique_ptr<TCalcField>> LCalcField;
+    TCalcField* cf = nullptr;
+    QString RepStr;
+    TSeekInfo SeekInfo;
+    QString PrinterName;
+    int PrintCopies = 1;
+    // Bounds on expansion that can repeat: the values being expanded (a cycle names its tag) and the depth.
+    QStringList FExpanding;
+    QElapsedTimer FMessageTimer;
+};

@@ -1,0 +1,508 @@
+// The template calculator: arithmetic expressions, conditions and calculated fields with their aggregates.
+#include "report/RTFReport2.h"
+#include "report/RTFReport2_Text.h"
+
+#include "base/vtool.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const char* const AggregateNames[] = {"Sum[",      "Max[",      "Min[",      "Count[",      "Avg[",
+                                      "GrandSum[", "GrandMax[", "GrandMin[", "GrandCount[", "GrandAvg["};
+
+const QString TrueLiteral = QStringLiteral("\"TRUE\"");
+const QString FalseLiteral = QStringLiteral("\"FALSE\"");
+
+// The text between the first "[" and the last "]" when S is Name + "[" ... "]"; Ok false otherwise.
+QString BracketArgument(const QString& Name, const QString& S, bool& Ok)
+{
+    Ok = StartsText(Name, S) && S.endsWith(QLatin1Char(']'));
+    return Ok ? S.mid(Name.size(), S.size() - Name.size() - 1) : QString();
+}
+
+// First occurrence of Sub in S outside double quotes, ignoring case.
+int PosOutsideQuotes(const QString& Sub, const QString& S)
+{
+    bool Quoted = false;
+    for (int i = 0; i + Sub.size() <= S.size(); ++i) {
+        if (S.at(i) == QLatin1Char('"'))
+            Quoted = !Quoted;
+        else if (!Quoted && QStringView(S).mid(i, Sub.size()).compare(Sub, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool IsSlotLetter(const QString& S)
+{
+    return S.size() >= 3 && S.at(0) >= QLatin1Char('A') && S.at(0) <= QLatin1Char('Z') && S.at(1) == QLatin1Char('.');
+}
+
+struct TOperand {
+    bool IsNumber = false;
+    double Number = 0;
+    QString Text;
+};
+
+} // namespace
+
+// Recursive descent over an expression: + and - below * and /, both grouping from the left, unary signs, parentheses.
+// Operands are whatever stands between operators outside square brackets and quotes.
+class TCalcParser {
+public:
+    TCalcParser(TRTFReport2& Report, const QString& Expression, bool FieldErrorsAsZero)
+        : R(Report), S(Expression), ErrorsAsZero(FieldErrorsAsZero)
+    {
+    }
+
+    double Parse()
+    {
+        SplitBrackets(S); // unbalanced parentheses or quotes: error 0
+        const double Value = Sum();
+        SkipBlanks();
+        if (i < S.size())
+            RaiseReportError(4, S);
+        return Value;
+    }
+
+private:
+    void SkipBlanks()
+    {
+        while (i < S.size() && S.at(i).isSpace())
+            ++i;
+    }
+
+    bool Take(QChar C)
+    {
+        SkipBlanks();
+        if (i < S.size() && S.at(i) == C) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+
+    double Sum()
+    {
+        double Value = Product();
+        for (;;) {
+            if (Take(QLatin1Char('+')))
+                Value += Product();
+            else if (Take(QLatin1Char('-')))
+                Value -= Product();
+            else
+                return Value;
+        }
+    }
+
+    double Product()
+    {
+        double Value = Factor();
+        for (;;) {
+            if (Take(QLatin1Char('*'))) {
+                Value *= Factor();
+            } else if (Take(QLatin1Char('/'))) {
+                const double Divisor = Factor();
+                if (Divisor == 0)
+                    RaiseReportError(4, S);
+                Value /= Divisor;
+            } else {
+                return Value;
+            }
+        }
+    }
+
+    double Factor()
+    {
+        if (Take(QLatin1Char('-')))
+            return -Factor();
+        if (Take(QLatin1Char('+')))
+            return Factor();
+        if (Take(QLatin1Char('('))) {
+            const double Value = Sum();
+            if (!Take(QLatin1Char(')')))
+                RaiseReportError(0, S);
+            return Value;
+        }
+        return Operand();
+    }
+
+    double Operand()
+    {
+        SkipBlanks();
+        static const QRegularExpression Mantissa(QStringLiteral("^(\\d+[.,]?\\d*|[.,]\\d+)[eE]$"));
+        const int Start = i;
+        int Depth = 0;
+        bool Quoted = false;
+        for (; i < S.size(); ++i) {
+            const QChar C = S.at(i);
+            if (C == QLatin1Char('"'))
+                Quoted = !Quoted;
+            if (Quoted || C == QLatin1Char('"'))
+                continue;
+            if (C == QLatin1Char('['))
+                ++Depth;
+            else if (C == QLatin1Char(']') && Depth > 0)
+                --Depth;
+            if (Depth > 0)
+                continue;
+            const bool Sign = C == QLatin1Char('+') || C == QLatin1Char('-');
+            if (Sign && Mantissa.match(S.mid(Start, i - Start).trimmed()).hasMatch())
+                continue;
+            if (Sign || C == QLatin1Char('*') || C == QLatin1Char('/') || C == QLatin1Char('(') || C == QLatin1Char(')'))
+                break;
+        }
+        const QString Text = S.mid(Start, i - Start).trimmed();
+        return Text.isEmpty() ? 0 : R.EvaluateOperand(Text, ErrorsAsZero);
+    }
+
+    TRTFReport2& R;
+    const QString& S;
+    bool ErrorsAsZero;
+    int i = 0;
+};
+
+void TRTFReport2::DefineCalcFields(int DSindex, const QString& Definitions)
+{
+    QString Rest = Definitions;
+    while (!Rest.isEmpty()) {
+        const int P = PosOutside(QLatin1Char(','), Rest);
+        const QString Piece = (P < 0 ? Rest : Rest.left(P)).trimmed().toUpper();
+        Rest = P < 0 ? QString() : Rest.mid(P + 1);
+        if (Piece.isEmpty())
+            break;
+        QString Name = Piece;
+        QString Expression = Piece;
+        const int Eq = static_cast<int>(Piece.indexOf(QLatin1Char('=')));
+        if (Eq >= 0) {
+            Name = Piece.left(Eq).trimmed();
+            Expression = Piece.mid(Eq + 1).trimmed();
+        } else if (!Piece.contains(QLatin1Char('.')) && DSindex >= 0) {
+            Name = QChar(u'A' + DSindex) + QLatin1Char('.') + Piece;
+            Expression = Name;
+        }
+        TCalcField* Existing = nullptr;
+        for (const auto& F : LCalcField) {
+            if (F->DSindex == DSindex && F->Name == Name)
+                Existing = F.get();
+        }
+        if (Existing) {
+            // A new run of the scan: its per-scan values start again, the grand values go on.
+            Existing->Expression = Expression;
+            Existing->Sum = Existing->Max = Existing->Min = 0;
+            Existing->Count = 0;
+            Existing->Init = false;
+            cf = Existing;
+        } else {
+            auto F = std::make_unique<TCalcField>();
+            F->DSindex = DSindex;
+            F->Name = Name;
+            F->Expression = Expression;
+            cf = F.get();
+            LCalcField.push_back(std::move(F));
+        }
+    }
+}
+
+void TRTFReport2::UpdateCalcFields(int DSindex)
+{
+    for (const auto& F : LCalcField) {
+        if (F->DSindex != DSindex)
+            continue;
+        cf = F.get();
+        const double V = EvaluateNumber(F->Expression, true);
+        if (!F->Init) {
+            F->Max = F->Min = F->Sum = V;
+            F->Count = 1;
+            F->Init = true;
+        } else {
+            F->Max = qMax(F->Max, V);
+            F->Min = qMin(F->Min, V);
+            F->Sum += V;
+            ++F->Count;
+        }
+        if (!F->GrandInit) {
+            F->GrandMax = F->GrandMin = F->GrandSum = V;
+            F->GrandCount = 1;
+            F->GrandInit = true;
+        } else {
+            F->GrandMax = qMax(F->GrandMax, V);
+            F->GrandMin = qMin(F->GrandMin, V);
+            F->GrandSum += V;
+            ++F->GrandCount;
+        }
+    }
+}
+
+void TRTFReport2::ClearCalcFields()
+{
+    cf = nullptr;
+    LCalcField.clear();
+}
+
+double TRTFReport2::GetAggregate(int Kind, const QString& Name) const
+{
+    const QString Upper = Name.trimmed().toUpper();
+    const TCalcField* Found = nullptr;
+    for (const auto& F : LCalcField) {
+        if (F->Name == Upper)
+            Found = F.get();
+    }
+    if (!Found)
+        RaiseReportError(1, Name);
+    switch (Kind) {
+    case 0: return Found->Sum;
+    case 1: return Found->Max;
+    case 2: return Found->Min;
+    case 3: return Found->Count;
+    case 4: return Found->Count < 1 ? 0 : Found->Sum / Found->Count;
+    case 5: return Found->GrandSum;
+    case 6: return Found->GrandMax;
+    case 7: return Found->GrandMin;
+    case 8: return Found->GrandCount;
+    default: return Found->GrandCount < 1 ? 0 : Found->GrandSum / Found->GrandCount;
+    }
+}
+
+double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAsZero)
+{
+    const QString Text = Expression.trimmed();
+    if (Text.isEmpty())
+        return 0;
+    return TCalcParser(*this, Text, FieldErrorsAsZero).Parse();
+}
+
+bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value)
+{
+    if (TryTextToNumber(S, Value))
+        return true;
+    if (IsSlotLetter(S) && DataSetActive(S.at(0).unicode() - 'A')) {
+        TDataSet* D = DS[S.at(0).unicode() - 'A'];
+        const QString Part = S.mid(2);
+        if (Part == QLatin1String("#")) {
+            Value = D->RecNo();
+            return true;
+        }
+        if (Part == QLatin1String("##")) {
+            Value = D->RecordCount();
+            return true;
+        }
+        TField* Field = D->FindField(Part);
+        if (Field) {
+            try {
+                Value = Field->DataType() == ftBoolean ? (Field->AsBoolean() ? 1 : 0) : Field->AsFloat();
+                return true;
+            } catch (const Exception&) {
+                if (FieldErrorsAsZero) {
+                    Value = 0;
+                    return true;
+                }
+            }
+        }
+    }
+    for (int Kind = 0; Kind < 10; ++Kind) {
+        bool Ok = false;
+        const QString X = BracketArgument(QLatin1String(AggregateNames[Kind]), S, Ok);
+        if (Ok && X.size() > 1) {
+            Value = GetAggregate(Kind, X);
+            return true;
+        }
+    }
+    if (S.compare(QLatin1String("Today[]"), Qt::CaseInsensitive) == 0) {
+        Value = std::floor(Date());
+        return true;
+    }
+    if (S.compare(QLatin1String("Now[]"), Qt::CaseInsensitive) == 0) {
+        const TDateTime T = Now();
+        Value = T - std::floor(T);
+        return true;
+    }
+    return false;
+}
+
+double TRTFReport2::EvaluateOperand(const QString& S, bool FieldErrorsAsZero)
+{
+    double Value = 0;
+    if (TryOperand(S, FieldErrorsAsZero, Value))
+        return Value;
+    bool Ok = false;
+    QString X = BracketArgument(QStringLiteral("abs["), S, Ok);
+    if (Ok && !X.isEmpty())
+        return std::fabs(EvaluateNumber(X, false));
+    X = BracketArgument(QStringLiteral("strlen["), S, Ok);
+    if (Ok && X.size() > 1) {
+        TTagValue V;
+        EvaluateTag(X, V);
+        return V.Text.size();
+    }
+    bool CaseSensitive = false;
+    X = BracketArgument(QStringLiteral("strpos["), S, Ok);
+    if (!Ok) {
+        X = BracketArgument(QStringLiteral("strposcs["), S, Ok);
+        CaseSensitive = true;
+    }
+    if (Ok && X.size() > 1) {
+        QString Args = X;
+        QString In, For;
+        try {
+            In = CutArgument(Args, QLatin1Char(','));
+            For = CutArgument(Args, QLatin1Char(','));
+        } catch (const Exception&) {
+            RaiseReportError(4, S);
+        }
+        TTagValue Searched;
+        EvaluateTag(In, Searched);
+        QString Needle = For;
+        if (IsQuotedText(For)) {
+            Needle = For.mid(1, For.size() - 2);
+        } else {
+            TTagValue V;
+            EvaluateTag(For, V);
+            Needle = V.Text;
+        }
+        return Searched.Text.indexOf(Needle, 0, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) + 1;
+    }
+    QString Text;
+    if (!GetVariable(S, Text))
+        Text = S;
+    if (!TryStrToFloat(Text.trimmed(), Value))
+        RaiseReportError(4, S);
+    return Value;
+}
+
+TTagValue TRTFReport2::FormatCalculation(const QString& Expression, const QString& Format)
+{
+    const double V = EvaluateNumber(Expression, false);
+    if (Format.size() >= 2 && Format.startsWith(QLatin1Char('#')) && Format.endsWith(QLatin1Char('#')))
+        return {FormatDateTime(Format.mid(1, Format.size() - 2), V), false};
+    return ConvertScientific(Format.isEmpty() ? FloatToStr(V) : FormatFloat(Format, V));
+}
+
+TTagValue TRTFReport2::ConvertScientific(const QString& S) const
+{
+    static const QRegularExpression Scientific(QStringLiteral("^(.*\\d)E([+-]?)(\\d+)$"));
+    const QRegularExpressionMatch M = Scientific.match(S);
+    if (!FConvertScientificFormat || !M.hasMatch())
+        return {S, false};
+    QString Exponent = M.captured(3);
+    while (Exponent.size() >= 2 && Exponent.startsWith(QLatin1Char('0')))
+        Exponent.remove(0, 1);
+    const QString Sign = M.captured(2) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    const QString Mantissa = FTxtTemplate ? M.captured(1) : EscapeRTFText(M.captured(1));
+    return {Mantissa + QStringLiteral(" x 10\\super ") + Sign + Exponent + QStringLiteral("\\nosupersub "), true};
+}
+
+bool TRTFReport2::TryTextToNumber(const QString& S, double& Value) const
+{
+    return TryStrToFloat(NormalizeNumberString(S.trimmed()), Value);
+}
+
+bool TRTFReport2::EvaluateCondition(QString Condition)
+{
+    for (;;) {
+        const TBrackets B = SplitBrackets(Condition);
+        if (!B.Found)
+            break;
+        Condition = B.Before + (EvaluateCondition(B.Inner) ? TrueLiteral : FalseLiteral) + B.After;
+    }
+    Condition = Condition.trimmed();
+    if (StartsText(QStringLiteral("not "), Condition))
+        return !EvaluateCondition(Condition.mid(4));
+    const int And = PosOutsideQuotes(QStringLiteral(" and "), Condition);
+    if (And >= 0)
+        return EvaluateCondition(Condition.left(And)) && EvaluateCondition(Condition.mid(And + 5));
+    const int Or = PosOutsideQuotes(QStringLiteral(" or "), Condition);
+    if (Or >= 0)
+        return EvaluateCondition(Condition.left(Or)) || EvaluateCondition(Condition.mid(Or + 4));
+    return EvaluateComparison(Condition);
+}
+
+bool TRTFReport2::EvaluateComparison(const QString& Condition)
+{
+    static const char* const Operators[] = {"==", ">=", "<=", "<>", "=", ">", "<"};
+    for (const char* Op : Operators) {
+        const QString OpText = QLatin1String(Op);
+        const int P = PosOutsideQuotes(OpText, Condition);
+        if (P < 0)
+            continue;
+        const auto Convert = [this](const QString& Text) {
+            TOperand R;
+            const QString S = Text.trimmed();
+            if (IsQuotedText(S)) {
+                R.Text = FTxtTemplate ? S : DecodeHexEscapes(S);
+                R.Text.remove(QLatin1Char('"'));
+                return R;
+            }
+            try {
+                if (S.size() >= 2 && S.startsWith(QLatin1Char('#')) && S.endsWith(QLatin1Char('#'))) {
+                    const QString D = S.mid(1, S.size() - 2);
+                    if (D.size() != 8 && D.size() != 14)
+                        throw EConvertError(S);
+                    const QDateTime DT = QDateTime::fromString(D.size() == 8 ? D + QStringLiteral("000000") : D,
+                                                               QStringLiteral("yyyyMMddHHmmss"));
+                    if (!DT.isValid())
+                        throw EConvertError(S);
+                    R.Number = QDateTimeToDateTime(DT);
+                } else {
+                    R.Number = EvaluateNumber(S, false);
+                }
+                R.IsNumber = true;
+                return R;
+            } catch (const Exception&) {
+            }
+            if (IsSlotLetter(S))
+                R.Text = FieldTagValue(S.at(0).unicode() - 'A', S.mid(2), QString()).Text;
+            else if (!GetVariable(S, R.Text))
+                RaiseReportError(4, S);
+            return R;
+        };
+        const TOperand L = Convert(Condition.left(P));
+        const TOperand Rt = Convert(Condition.mid(P + OpText.size()));
+        int Cmp = 0;
+        if (L.IsNumber && Rt.IsNumber) {
+            Cmp = L.Number < Rt.Number ? -1 : (L.Number > Rt.Number ? 1 : 0);
+        } else {
+            const QString A = L.IsNumber ? FloatToStr(L.Number) : L.Text;
+            const QString B = Rt.IsNumber ? FloatToStr(Rt.Number) : Rt.Text;
+            if (OpText == QLatin1String("=="))
+                return A == B;
+            Cmp = CompareText(A, B);
+        }
+        if (OpText == QLatin1String("==") || OpText == QLatin1String("="))
+            return Cmp == 0;
+        if (OpText == QLatin1String(">="))
+            return Cmp >= 0;
+        if (OpText == QLatin1String("<="))
+            return Cmp <= 0;
+        if (OpText == QLatin1String("<>"))
+            return Cmp != 0;
+        return OpText == QLatin1String(">") ? Cmp > 0 : Cmp < 0;
+    }
+    return EvaluateSingleOperand(Condition);
+}
+
+bool TRTFReport2::EvaluateSingleOperand(const QString& S)
+{
+    if (S.compare(FalseLiteral, Qt::CaseInsensitive) == 0)
+        return false;
+    if (S.compare(TrueLiteral, Qt::CaseInsensitive) == 0)
+        return true;
+    if (IsSlotLetter(S)) {
+        const int Slot = S.at(0).unicode() - 'A';
+        const QString Part = S.mid(2);
+        if (Part == QLatin1String("@"))
+            return DS_eof[Slot];
+        if (DataSetActive(Slot)) {
+            if (Part == QLatin1String("0"))
+                return DS[Slot]->IsEmpty();
+            try {
+                return DS[Slot]->FieldByName(Part)->AsBoolean();
+            } catch (const Exception&) {
+            }
+        }
+    }
+    RaiseReportError(4, S);
+}

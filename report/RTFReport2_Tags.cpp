@@ -1,0 +1,469 @@
+// What one tag yields: navigation, value tags with their formats, variables and the 26 dataset slots.
+#include "report/RTFReport2.h"
+#include "report/RTFReport2_PlainText.h"
+#include "report/RTFReport2_Text.h"
+
+#include "base/vtool.h"
+#include "platform/rtl/MaskUtils.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Expansion of values that hold tags nests at most this deep.
+constexpr int MaxExpansionDepth = 32;
+
+bool IsFieldTag(const QString& S)
+{
+    return S.size() >= 3 && S.at(0) >= QLatin1Char('A') && S.at(0) <= QLatin1Char('Z') && S.at(1) == QLatin1Char('.');
+}
+
+// Cuts the format off a tag: the text after the first ":" behind the tag's parentheses (or in the whole tag).
+QString SplitFormat(QString& T)
+{
+    int From = 0;
+    const TBrackets B = SplitBrackets(T);
+    if (B.Found)
+        From = static_cast<int>(T.size() - B.After.size());
+    const int P = static_cast<int>(T.indexOf(QLatin1Char(':'), From));
+    if (P < 0)
+        return QString();
+    const QString Format = T.mid(P + 1);
+    T = T.left(P).trimmed();
+    return Format;
+}
+
+QString Unquoted(const QString& S)
+{
+    return IsQuotedText(S) ? S.mid(1, S.size() - 2) : S;
+}
+
+} // namespace
+
+bool TRTFReport2::EvaluateTag(const QString& TagText, TTagValue& Value)
+{
+    const QString T = (FTxtTemplate ? TagText : DecodeHexEscapes(TagText)).trimmed();
+    Value = TTagValue();
+    if (T.size() < 2)
+        return false;
+    if (StartsText(QStringLiteral("next("), T))
+        DataSetNext(NavigationSlot(T));
+    else if (StartsText(QStringLiteral("prev("), T))
+        DataSetPrior(NavigationSlot(T));
+    else if (StartsText(QStringLiteral("first("), T))
+        DataSetFirst(NavigationSlot(T));
+    else if (StartsText(QStringLiteral("last("), T))
+        DataSetLast(NavigationSlot(T));
+    else if (StartsText(QStringLiteral("getbookmark("), T))
+        DataSetGetBookmark(NavigationSlot(T));
+    else if (StartsText(QStringLiteral("gotobookmark("), T))
+        DataSetGotoBookmark(NavigationSlot(T));
+    else if (StartsText(QStringLiteral("picture"), T) || StartsText(QStringLiteral("barcode"), T))
+        return EvaluateTagFunction(T, QString(), Value);
+    else if (T.compare(QLatin1String("resetcalc"), Qt::CaseInsensitive) == 0)
+        ClearCalcFields();
+    else if (StartsText(QStringLiteral("defvar"), T))
+        return EvaluateTagFunction(T, QString(), Value);
+    else if (T.compare(QLatin1String("listallfields"), Qt::CaseInsensitive) == 0)
+        Value = {ListAllFields(), true};
+    else
+        return EvaluateTagText(T, Value);
+    return true;
+}
+
+bool TRTFReport2::EvaluateTagText(QString T, TTagValue& Value)
+{
+    QString Format = SplitFormat(T);
+    int LeftWidth = 0;
+    int RightWidth = 0;
+    if (Format.startsWith(QLatin1Char('<')) || Format.startsWith(QLatin1Char('>'))) {
+        const int Colon = static_cast<int>(Format.indexOf(QLatin1Char(':')));
+        const int Width = qMax(0, Format.mid(1, Colon < 0 ? -1 : Colon - 1).trimmed().toInt());
+        (Format.startsWith(QLatin1Char('<')) ? LeftWidth : RightWidth) = Width;
+        Format = Colon < 0 ? QString() : Format.mid(Colon + 1);
+    }
+    static const QString Functions[] = {QStringLiteral("seplist"), QStringLiteral("firstvalue"), QStringLiteral("case("),
+                                        QStringLiteral("numtotext"), QStringLiteral("str_")};
+    bool Function = false;
+    for (const QString& F : Functions)
+        Function = Function || StartsText(F, T);
+    if (Function) {
+        if (!EvaluateTagFunction(T, Format, Value))
+            return false;
+    } else if (T.startsWith(QLatin1Char('='))) {
+        Value = FormatCalculation(T.mid(1), Format.isEmpty() ? FDefaultCalcFormat : Format);
+    } else if (IsFieldTag(T)) {
+        Value = FieldTagValue(T.at(0).unicode() - 'A', T.mid(2), Format);
+    } else {
+        QString Text;
+        if (!GetVariable(T, Text))
+            return false;
+        Value = {ExpandValue(T, Text, false), true};
+    }
+    if (LeftWidth > 0 || RightWidth > 0) {
+        if (LeftWidth > 0)
+            Value.Text = Value.Text.leftJustified(LeftWidth, QLatin1Char(' '));
+        if (RightWidth > 0)
+            Value.Text = Value.Text.rightJustified(RightWidth, QLatin1Char(' '));
+        Value.Text.truncate(qMax(LeftWidth, RightWidth));
+    }
+    return true;
+}
+
+// The tag functions (pictures, barcodes, seplist, firstvalue, case, defvar, numtotext, str_) plug in here and in
+// PictureFieldValue; until they do, such tags are not handled and stay in the report as written.
+bool TRTFReport2::EvaluateTagFunction(const QString& T, const QString& Format, TTagValue& Value)
+{
+    Q_UNUSED(T);
+    Q_UNUSED(Format);
+    Value = TTagValue();
+    return false;
+}
+
+TTagValue TRTFReport2::PictureFieldValue(int Slot, TField* Field, const QString& Options)
+{
+    Q_UNUSED(Slot);
+    Q_UNUSED(Options);
+    return {QStringLiteral("?") + Field->FieldName() + QStringLiteral("?"), false};
+}
+
+QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool DataText)
+{
+    if (!Text.contains(QStringLiteral("\\\\")) && !Text.contains(QStringLiteral("\\\\iif"), Qt::CaseInsensitive))
+        return DataText && !FTxtTemplate ? EscapeRTFText(Text) : Text;
+    // A value that holds its own tag, directly or through others, would expand without end.
+    if (FExpanding.contains(Key, Qt::CaseInsensitive) || FExpanding.size() >= MaxExpansionDepth)
+        RaiseReportError(5, Key);
+    FExpanding.push_back(Key);
+    QString Result;
+    try {
+        Result = ProcessPlainText(Text, DataText);
+    } catch (...) {
+        FExpanding.pop_back();
+        throw;
+    }
+    FExpanding.pop_back();
+    return Result;
+}
+
+TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const QString& Format)
+{
+    if (Slot < 0 || Slot >= 26 || !DS[Slot])
+        return {QStringLiteral("unknown dataset"), false};
+    TDataSet* D = DS[Slot];
+    if (!D->Active())
+        return {QStringLiteral("closed dataset"), false};
+    if (DS_eof[Slot])
+        return TTagValue();
+    try {
+        if (FieldPart == QLatin1String("#"))
+            return {QString::number(D->RecNo()), false};
+        if (FieldPart == QLatin1String("##"))
+            return {QString::number(D->RecordCount()), false};
+        TField* Field = nullptr;
+        bool IsIndex = false;
+        const int Index = FieldPart.startsWith(QLatin1Char('#')) ? FieldPart.mid(1).toInt(&IsIndex) : 0;
+        if (IsIndex) {
+            if (Index < 0 || Index >= D->FieldCount())
+                throw EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+            Field = D->Fields(Index);
+        } else {
+            Field = D->FieldByName(FieldPart);
+        }
+        TTagValue V;
+        if ((Field->DataType() == ftBlob || Field->DataType() == ftGraphic) && IsPictureField(Field))
+            return PictureFieldValue(Slot, Field, Format);
+        V = FieldValue(Field, Format);
+        if (V.Text.contains(QStringLiteral("\\\\")) && (Field->DataType() == ftMemo || Field->DataType() == ftFmtMemo
+                                                       || Field->DataType() == ftWideMemo || Field->DataType() == ftBlob))
+            V = {ExpandValue(QChar(u'A' + Slot) + QLatin1Char('.') + Field->FieldName().toUpper(), V.Text, !V.Rtf), true};
+        return V;
+    } catch (const TReportException&) {
+        throw;
+    } catch (const Exception& E) {
+        if (!FFieldNotFoundValue.isEmpty())
+            return {FFieldNotFoundValue, false};
+        return {QLatin1Char('?') + FieldPart + QLatin1Char('?') + E.Message() + QLatin1Char('?'), false};
+    }
+}
+
+TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
+{
+    if (Format.compare(QLatin1String("label"), Qt::CaseInsensitive) == 0)
+        return {Field->DisplayLabel(), false};
+    if (Field->IsNull())
+        return TTagValue();
+    const auto Pick = [&Format](const QString& Display, const QString& Default) {
+        return !Format.isEmpty() ? Format : (!Display.isEmpty() ? Display : Default);
+    };
+    switch (Field->DataType()) {
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+        if (Format.isEmpty())
+            return {Field->Text(), false};
+        if (Format == QLatin1String("|*"))
+            return {FTxtTemplate ? Field->AsString().replace(QLatin1Char('\\'), QStringLiteral("\\\\")) : Field->AsString(), false};
+        return {FormatMaskText(Format + QStringLiteral(";0;"), Field->AsString()), false};
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc: {
+        const auto* Numeric = dynamic_cast<const TNumericField*>(Field);
+        const QString F = Pick(Numeric ? Numeric->DisplayFormat() : QString(), FDefaultNumericFormat);
+        if (F.isEmpty() && Field->DataType() != ftFloat && Field->DataType() != ftCurrency && Field->DataType() != ftBCD)
+            return {QString::number(Field->AsLargeInt()), false}; // the general form of a whole number, quicker
+        return ConvertScientific(F.isEmpty() ? FloatToStr(Field->AsFloat()) : FormatFloat(F, Field->AsFloat()));
+    }
+    case ftBoolean: {
+        const auto* Boolean = dynamic_cast<const TBooleanField*>(Field);
+        const QString F = Pick(Boolean ? Boolean->DisplayValues() : QString(), FDefaultBooleanFormat);
+        const int P = static_cast<int>(F.indexOf(QLatin1Char(';')));
+        if (P < 0)
+            return {Field->Text(), false};
+        return {Field->AsBoolean() ? F.left(P) : F.mid(P + 1), false};
+    }
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: {
+        const auto* DateTime = dynamic_cast<const TDateTimeField*>(Field);
+        const bool IsTime = Field->DataType() == ftTime;
+        const QString F = Pick(DateTime ? DateTime->DisplayFormat() : QString(), IsTime ? FDefaultTimeFormat : FDefaultDateFormat);
+        if (!F.isEmpty())
+            return {FormatDateTime(F, Field->AsDateTime()), false};
+        if (Field->DataType() == ftDate)
+            return {DateToStr(Field->AsDateTime()), false};
+        if (IsTime)
+            return {TimeToStr(Field->AsDateTime()), false};
+        return {DateTimeToStr(Field->AsDateTime()), false};
+    }
+    case ftMemo:
+    case ftFmtMemo:
+    case ftWideMemo:
+    case ftBlob:
+    case ftGraphic: {
+        bool Rtf = false;
+        const QString Text = FormatMemo(Field->AsString(), Format, Rtf);
+        return {Text, Rtf};
+    }
+    default:
+        return {Field->Text(), false};
+    }
+}
+
+QString TRTFReport2::FormatMemo(const QString& Text, const QString& Format, bool& Rtf)
+{
+    TMemoFormat Kind = FDefaultMemoFormat;
+    if (Format.compare(QLatin1String("plain"), Qt::CaseInsensitive) == 0)
+        Kind = mfPlain;
+    else if (Format.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0)
+        Kind = mfRTF;
+    else if (Format.compare(QLatin1String("rtfline"), Qt::CaseInsensitive) == 0)
+        Kind = mfRTFLine;
+    else if (Format.compare(QLatin1String("text"), Qt::CaseInsensitive) == 0)
+        Kind = mfText;
+    if (Kind == mfAutoDetect)
+        Kind = Text.contains(QStringLiteral("\\par "), Qt::CaseInsensitive) ? mfRTF : mfText;
+    QString S = Text;
+    Rtf = false;
+    if (Kind == mfPlain) {
+        try {
+            S = RTFToPlainText(S);
+        } catch (const Exception& E) {
+            MessageDlg(QStringLiteral("RTF to PlainText error: ") + E.Message(), mtError, {mbOK});
+            throw;
+        }
+        if (S.endsWith(QStringLiteral("\r\n")))
+            S.chop(2);
+    } else if (Kind == mfRTF || Kind == mfRTFLine) {
+        DeleteCRLF(S);
+        static const QRegularExpression ViewKind(QStringLiteral("\\\\viewkind[0-9]"));
+        S.remove(ViewKind);
+        Rtf = !FTxtTemplate;
+    }
+    while (S.endsWith(QChar(0)))
+        S.chop(1);
+    if (Kind == mfRTFLine) {
+        const int P = static_cast<int>(S.lastIndexOf(QStringLiteral("\\par "), -1, Qt::CaseInsensitive));
+        if (P >= 0)
+            S.remove(P, 5);
+    }
+    for (int i = 0; i < FMemoReplaces->Count(); ++i) {
+        const QString Old = FMemoReplaces->Names(i).replace(QStringLiteral("<TAB>"), QStringLiteral("\t"));
+        if (Old.isEmpty())
+            continue;
+        const QString New = FMemoReplaces->ValueFromIndex(i).replace(QStringLiteral("<TAB>"), QStringLiteral("\t"));
+        S.replace(Old, New, Qt::CaseInsensitive);
+    }
+    return S;
+}
+
+bool TRTFReport2::GetVariable(const QString& Name, QString& Value)
+{
+    Value = Name;
+    bool Found = false;
+    const int i = FVariables->IndexOfName(Name);
+    if (i >= 0) {
+        Value = FVariables->ValueFromIndex(i);
+        Found = true;
+    } else if (OnUserCalcParams) {
+        const TBrackets B = SplitBrackets(Name);
+        if (!B.After.trimmed().isEmpty())
+            RaiseReportError(5, Name);
+        QVariantList Args;
+        QString Rest = B.Inner;
+        while (!Rest.trimmed().isEmpty()) {
+            const QString Arg = CutToken(Rest, QStringLiteral(";"), false).trimmed();
+            if (!Arg.isEmpty())
+                Args << UserCalcArgument(Arg);
+        }
+        QVariant Result = QString();
+        OnUserCalcParams(this, B.Before.trimmed(), Args, Result, Found);
+        if (Found)
+            Value = Result.toString();
+    } else if (OnUserCalc) {
+        OnUserCalc(this, Value, Found);
+        if (!Found)
+            Value = Name;
+    }
+    return Found;
+}
+
+QVariant TRTFReport2::UserCalcArgument(const QString& Arg)
+{
+    if (IsQuotedText(Arg))
+        return Unquoted(Arg);
+    if (IsFieldTag(Arg) && DataSetActive(Arg.at(0).unicode() - 'A')) {
+        if (TField* Field = DS[Arg.at(0).unicode() - 'A']->FindField(Arg.mid(2)))
+            return Field->Value();
+    }
+    double Number = 0;
+    if (TryTextToNumber(Arg, Number))
+        return Number;
+    return Arg;
+}
+
+bool TRTFReport2::IsPictureField(TField* Field) const
+{
+    return Field->DataType() == ftGraphic
+        || FVariables->Values(Field->FieldName()).compare(QLatin1String("image"), Qt::CaseInsensitive) == 0;
+}
+
+QString TRTFReport2::ListAllFields() const
+{
+    const auto Escape = [this](const QString& S) { return FTxtTemplate ? S : EscapeRTFText(S); };
+    QString Result;
+    for (int Slot = 0; Slot < 26; ++Slot) {
+        if (!DS[Slot])
+            continue;
+        Result += LineBreak() + QChar(u'A' + Slot) + QStringLiteral(" (") + Escape(DS[Slot]->Name()) + QLatin1Char(')') + LineBreak();
+        for (int i = 0; i < DS[Slot]->FieldCount(); ++i)
+            Result += Escape(DS[Slot]->Fields(i)->FieldName()) + QStringLiteral("; ");
+    }
+    return Result + LineBreak();
+}
+
+int TRTFReport2::ParseDataSetToken(const QString& Token) const
+{
+    const QString Letter = SplitBrackets(Token).Inner.trimmed().toUpper();
+    if (Letter.isEmpty())
+        return -1;
+    if (Letter.size() > 1 || Letter.at(0) < QLatin1Char('A') || Letter.at(0) > QLatin1Char('Z'))
+        RaiseReportError(2, Token);
+    return Letter.at(0).unicode() - 'A';
+}
+
+int TRTFReport2::NavigationSlot(const QString& Token) const
+{
+    // A navigation function needs a slot: next() names none.
+    const int Slot = ParseDataSetToken(Token);
+    if (Slot < 0)
+        RaiseReportError(2, Token);
+    return Slot;
+}
+
+bool TRTFReport2::DataSetActive(int Slot) const
+{
+    return Slot >= 0 && Slot < 26 && DS[Slot] && DS[Slot]->Active();
+}
+
+bool TRTFReport2::DataSetNotEof(int Slot) const
+{
+    if (Slot < 0)
+        return true;
+    return DataSetActive(Slot) && !DS[Slot]->Eof();
+}
+
+bool TRTFReport2::DataSetFirst(int Slot)
+{
+    DS_eof[Slot] = true;
+    if (!DataSetActive(Slot))
+        return false;
+    DS[Slot]->First();
+    DS_eof[Slot] = DS[Slot]->Eof();
+    return !DS_eof[Slot];
+}
+
+bool TRTFReport2::DataSetLast(int Slot)
+{
+    DS_eof[Slot] = true;
+    if (!DataSetActive(Slot))
+        return false;
+    DS[Slot]->Last();
+    DS_eof[Slot] = DS[Slot]->Bof() && DS[Slot]->IsEmpty();
+    return !DS_eof[Slot];
+}
+
+bool TRTFReport2::DataSetNext(int Slot)
+{
+    DS_eof[Slot] = true;
+    if (!DataSetActive(Slot))
+        return false;
+    DS[Slot]->Next();
+    DS_eof[Slot] = DS[Slot]->Eof();
+    if (!DS_eof[Slot]) {
+        ++RecNbr;
+        if (Slot == 0)
+            ++RecNbrDS0;
+    }
+    return !DS_eof[Slot];
+}
+
+bool TRTFReport2::DataSetPrior(int Slot)
+{
+    DS_eof[Slot] = true;
+    if (!DataSetActive(Slot))
+        return false;
+    DS[Slot]->Prior();
+    DS_eof[Slot] = DS[Slot]->Bof();
+    if (!DS_eof[Slot])
+        ++RecNbr;
+    return !DS_eof[Slot];
+}
+
+void TRTFReport2::DataSetGetBookmark(int Slot)
+{
+    if (DataSetActive(Slot))
+        DS_Bookmarks[Slot] = DS[Slot]->GetBookmark();
+}
+
+void TRTFReport2::DataSetGotoBookmark(int Slot)
+{
+    if (!DataSetActive(Slot) || DS_Bookmarks[Slot].isEmpty())
+        return;
+    DS[Slot]->GotoBookmark(DS_Bookmarks[Slot]);
+    DS_eof[Slot] = DS[Slot]->Eof();
+}
+
+void TRTFReport2::FreeBookmarks()
+{
+    for (TBookmark& B : DS_Bookmarks)
+        B.clear();
+}
