@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -263,6 +264,26 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     p->setPen(MakePen());
     p->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
     p->drawEllipse(QRect(X1, Y1, r.Width() - 1, r.Height() - 1));
+}
+
+void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4)
+{
+    const TRect r{X1, Y1, X2, Y2};
+    Record(QStringLiteral("Pie"), r, FBrush->Color());
+    QPainter* p = Painter();
+    if (!p || r.IsEmpty())
+        return;
+    const QRectF box(X1, Y1, r.Width() - 1, r.Height() - 1);
+    const QPointF c = box.center();
+    // Qt counts degrees counter-clockwise from three o'clock with y growing upwards.
+    auto angle = [&](int X, int Y) { return std::atan2(c.y() - Y, X - c.x()) * 180.0 / M_PI; };
+    const double start = angle(X3, Y3);
+    double span = angle(X4, Y4) - start;
+    while (span <= 0)
+        span += 360.0;
+    p->setPen(MakePen());
+    p->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
+    p->drawPie(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
 }
 
 void TCanvas::FillRect(const TRect& R)
@@ -594,6 +615,23 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRe
         DrawImage(Dest, image->copy(ToQRect(SourceRect)), Bounds(0, 0, SourceRect.Width(), SourceRect.Height()));
 }
 
+void TCanvas::BrushCopy(const TRect& Dest, const TGraphic* Bitmap, const TRect& Source, TColor Color)
+{
+    Record(QStringLiteral("BrushCopy"), Dest, FBrush->Color());
+    if (!Bitmap || Bitmap->Empty() || !Painter())
+        return;
+    QImage image = Bitmap->ToImage().copy(ToQRect(Source)).convertToFormat(QImage::Format_ARGB32);
+    const QRgb from = ColorToQColor(Color).rgb() & 0xFFFFFF;
+    const QRgb to = ColorToQColor(FBrush->Color()).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] & 0xFFFFFF) == from)
+                row[x] = to;
+    }
+    DrawImage(Dest, image, Bounds(0, 0, image.width(), image.height()));
+}
+
 TColor TCanvas::Pixels(int X, int Y) const
 {
     const QImage* image = DeviceImage();
@@ -640,4 +678,25 @@ void TCanvas::ExcludeClipRect(const TRect& R)
         return;
     const QRegion current = p->hasClipping() ? p->clipRegion() : QRegion(ToQRect(ClipRect()));
     p->setClipRegion(current.subtracted(QRegion(ToQRect(R))));
+}
+
+void GradientFillCanvas(TCanvas* Canvas, TColor StartColor, TColor EndColor, const TRect& R, TGradientDirection Direction)
+{
+    if (!Canvas)
+        return;
+    Canvas->Record(QStringLiteral("GradientFill"), R, StartColor, {}, EndColor);
+    QPainter* p = Canvas->Painter();
+    if (!p || R.IsEmpty())
+        return;
+    const TColor a = ColorToRGB(StartColor);
+    const TColor b = ColorToRGB(EndColor);
+    const int steps = Direction == gdVertical ? R.Height() : R.Width();
+    auto mix = [&](int From, int To, int I) { return steps > 1 ? From + (To - From) * I / (steps - 1) : From; };
+    for (int i = 0; i < steps; ++i) {
+        const QColor c(mix(GetRValue(a), GetRValue(b), i), mix(GetGValue(a), GetGValue(b), i),
+                       mix(GetBValue(a), GetBValue(b), i));
+        p->fillRect(Direction == gdVertical ? QRect(R.Left, R.Top + i, R.Width(), 1)
+                                            : QRect(R.Left + i, R.Top, 1, R.Height()),
+                    c);
+    }
 }

@@ -45,6 +45,8 @@ constexpr int BF_TOPLEFT = BF_TOP | BF_LEFT;
 constexpr int BF_BOTTOMRIGHT = BF_BOTTOM | BF_RIGHT;
 constexpr int BF_RECT = BF_TOPLEFT | BF_BOTTOMRIGHT;
 
+enum TGradientDirection { gdHorizontal, gdVertical };
+
 // One drawing operation as the recording mode keeps it.
 struct TCanvasRecord {
     QString Op;                  // the method's name: "FillRect", "TextOut", "LineTo" ...
@@ -97,6 +99,9 @@ public:
     void RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3);
     void Ellipse(int X1, int Y1, int X2, int Y2);
     void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
+    // The sector of the ellipse in the rectangle from the ray through (X3, Y3) counter-clockwise to the ray
+    // through (X4, Y4); the same ray twice gives the whole ellipse.
+    void Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4);
     void FillRect(const TRect& R);
     void FrameRect(const TRect& R);
     // A dotted frame drawn by inverting pixels: drawing it twice restores what was there.
@@ -115,6 +120,8 @@ public:
     void Draw(int X, int Y, const TGraphic* Graphic);
     void StretchDraw(const TRect& R, const TGraphic* Graphic);
     void CopyRect(const TRect& Dest, TCanvas* Source, const TRect& SourceRect);
+    // Copies Source of Bitmap into Dest with the pixels of Color painted in the brush colour.
+    void BrushCopy(const TRect& Dest, const TGraphic* Bitmap, const TRect& Source, TColor Color);
     // Draws Image scaled into Dest: nearest neighbour, or smoothed in halftone mode.
     void DrawImage(const TRect& Dest, const QImage& Image, const TRect& SourceRect);
     bool Halftone() const { return FHalftone; }
@@ -149,3 +156,7 @@ private:
     bool FRecording = false;
     std::vector<TCanvasRecord> FRecords;
 };
+
+// Fills R with a linear blend from StartColor (top or left) to EndColor (bottom or right), one colour per
+// row (gdVertical) or column (gdHorizontal); the first and last exactly the two colours.
+void GradientFillCanvas(TCanvas* Canvas, TColor StartColor, TColor EndColor, const TRect& R, TGradientDirection Direction);

@@ -100,6 +100,74 @@ bool ColorToIdent(TColor Color, QString& Ident)
     return false;
 }
 
+namespace {
+
+constexpr int HlsMax = 240;
+constexpr int RgbMax = 255;
+constexpr int UndefinedHue = HlsMax * 2 / 3;
+
+int HueToRgb(int N1, int N2, int Hue)
+{
+    if (Hue < 0)
+        Hue += HlsMax;
+    if (Hue > HlsMax)
+        Hue -= HlsMax;
+    if (Hue < HlsMax / 6)
+        return N1 + ((N2 - N1) * Hue + HlsMax / 12) / (HlsMax / 6);
+    if (Hue < HlsMax / 2)
+        return N2;
+    if (Hue < HlsMax * 2 / 3)
+        return N1 + ((N2 - N1) * (HlsMax * 2 / 3 - Hue) + HlsMax / 12) / (HlsMax / 6);
+    return N1;
+}
+
+} // namespace
+
+void ColorRGBToHLS(TColor Color, int& Hue, int& Luminance, int& Saturation)
+{
+    const TColor c = ColorToRGB(Color);
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    const int hi = std::max({r, g, b});
+    const int lo = std::min({r, g, b});
+    Luminance = ((hi + lo) * HlsMax + RgbMax) / (2 * RgbMax);
+    if (hi == lo) {
+        Saturation = 0;
+        Hue = UndefinedHue;
+        return;
+    }
+    const int d = hi - lo;
+    Saturation = Luminance <= HlsMax / 2 ? (d * HlsMax + (hi + lo) / 2) / (hi + lo)
+                                         : (d * HlsMax + (2 * RgbMax - hi - lo) / 2) / (2 * RgbMax - hi - lo);
+    const int rd = ((hi - r) * (HlsMax / 6) + d / 2) / d;
+    const int gd = ((hi - g) * (HlsMax / 6) + d / 2) / d;
+    const int bd = ((hi - b) * (HlsMax / 6) + d / 2) / d;
+    Hue = r == hi ? bd - gd : g == hi ? HlsMax / 3 + rd - bd : 2 * HlsMax / 3 + gd - rd;
+    if (Hue < 0)
+        Hue += HlsMax;
+    if (Hue > HlsMax)
+        Hue -= HlsMax;
+}
+
+TColor ColorHLSToRGB(int Hue, int Luminance, int Saturation)
+{
+    if (Saturation == 0) {
+        const int v = Luminance * RgbMax / HlsMax;
+        return RGB(v, v, v);
+    }
+    const int m2 = Luminance <= HlsMax / 2 ? (Luminance * (HlsMax + Saturation) + HlsMax / 2) / HlsMax
+                                           : Luminance + Saturation - (Luminance * Saturation + HlsMax / 2) / HlsMax;
+    const int m1 = 2 * Luminance - m2;
+    auto channel = [&](int H) { return std::clamp((HueToRgb(m1, m2, H) * RgbMax + HlsMax / 2) / HlsMax, 0, 255); };
+    return RGB(channel(Hue + HlsMax / 3), channel(Hue), channel(Hue - HlsMax / 3));
+}
+
+TColor ColorAdjustLuma(TColor Color, int N)
+{
+    int h = 0, l = 0, s = 0;
+    ColorRGBToHLS(Color, h, l, s);
+    return ColorHLSToRGB(h, std::clamp(l + N, 0, HlsMax), s);
+}
+
 int ScreenPixelsPerInch()
 {
     if (PixelsPerInchOverride > 0)

@@ -67,6 +67,12 @@ TColor QColorToColor(const QColor& Color);
 bool IdentToColor(const QString& Ident, TColor& Color);
 bool ColorToIdent(TColor Color, QString& Ident);
 
+// Hue, luminance and saturation on the 0..240 scale of the class library's colour utilities.
+void ColorRGBToHLS(TColor Color, int& Hue, int& Luminance, int& Saturation);
+TColor ColorHLSToRGB(int Hue, int Luminance, int Saturation);
+// Color with its luminance moved by N (clamped to 0..240).
+TColor ColorAdjustLuma(TColor Color, int N);
+
 // The screen's logical pixels per inch, used to convert point sizes; tests pin it with the override.
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInchOverride(int Value); // 0 goes back to the real screen

@@ -363,3 +363,42 @@ TEST(Canvas, BackwardLinesLeaveOutTheirEndPointToo)
         EXPECT_EQ(std::max(ink.Width(), ink.Height()), std::max(std::abs(c.To.X - c.From.X), std::abs(c.To.Y - c.From.Y)));
     }
 }
+
+TEST(Canvas, GradientEndsOnItsTwoColours)
+{
+    Sheet s(10, 6);
+    GradientFillCanvas(&s.Canvas, clBlack, clWhite, Rect(0, 1, 10, 5), gdVertical);
+    EXPECT_EQ(s.Pixel(3, 1), clBlack);
+    EXPECT_EQ(s.Pixel(3, 4), clWhite);
+    const TColor mid = s.Pixel(3, 2);
+    EXPECT_GT(GetRValue(mid), 0);
+    EXPECT_LT(GetRValue(mid), 255);
+    GradientFillCanvas(&s.Canvas, clRed, clBlue, Rect(0, 0, 10, 1), gdHorizontal);
+    EXPECT_EQ(s.Pixel(0, 0), clRed);
+    EXPECT_EQ(s.Pixel(9, 0), clBlue);
+}
+
+TEST(Canvas, BrushCopyRecoloursOneColour)
+{
+    TBitmap glyph;
+    glyph.SetSize(2, 1);
+    glyph.Canvas()->SetPixels(0, 0, clBlack);
+    Sheet s(4, 4);
+    s.Canvas.Brush()->SetColor(clRed);
+    s.Canvas.BrushCopy(Rect(1, 1, 3, 2), &glyph, Rect(0, 0, 2, 1), clBlack);
+    EXPECT_EQ(s.Pixel(1, 1), clRed);
+    EXPECT_EQ(s.Pixel(2, 1), clWhite);
+}
+
+TEST(Canvas, PieFromOneRayCounterClockwiseToTheOther)
+{
+    // A quarter: from the right ray to the top ray, the upper right quarter of a 21 x 21 circle.
+    Sheet s(30, 30);
+    s.Canvas.Pen()->SetStyle(psClear);
+    s.Canvas.Brush()->SetColor(clBlue);
+    s.Canvas.Pie(0, 0, 21, 21, 20, 10, 10, 0);
+    EXPECT_EQ(s.Pixel(15, 5), clBlue);
+    EXPECT_EQ(s.Pixel(5, 5), clWhite);
+    EXPECT_EQ(s.Pixel(15, 15), clWhite);
+    EXPECT_EQ(s.Pixel(5, 15), clWhite);
+}

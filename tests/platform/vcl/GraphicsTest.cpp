@@ -137,3 +137,30 @@ TEST(Brush, ColorMakesAClearBrushSolid)
     b.SetColor(clRed);
     EXPECT_EQ(b.Style(), bsSolid);
 }
+
+TEST(Color, HlsOnTheScaleOf240)
+{
+    struct Case {
+        TColor Color;
+        int H, L, S;
+    };
+    const Case cases[] = {
+        {clBlack, 160, 0, 0}, {clWhite, 160, 240, 0}, {clGray, 160, 120, 0},
+        {clRed, 0, 120, 240}, {clLime, 80, 120, 240}, {clBlue, 160, 120, 240},
+        {clYellow, 40, 120, 240}, {clNavy, 160, 60, 240},
+    };
+    for (const Case& c : cases) {
+        int h = -1, l = -1, s = -1;
+        ColorRGBToHLS(c.Color, h, l, s);
+        EXPECT_EQ(h, c.H) << c.Color;
+        EXPECT_EQ(l, c.L) << c.Color;
+        EXPECT_EQ(s, c.S) << c.Color;
+        if (c.Color != clGray) {
+            EXPECT_EQ(ColorHLSToRGB(h, l, s), c.Color) << c.Color;
+        }
+    }
+    EXPECT_EQ(ColorHLSToRGB(160, 120, 0), 0x7F7F7F) << "a grey truncates on the way back";
+    EXPECT_EQ(ColorAdjustLuma(clNavy, 60), clBlue);
+    EXPECT_EQ(ColorAdjustLuma(clGray, 200), clWhite) << "clamped at 240";
+    EXPECT_EQ(ColorAdjustLuma(clGray, -200), clBlack);
+}
