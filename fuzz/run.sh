@@ -20,5 +20,6 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -I"$root" \
 find "$root/tests/fixtures/access" \( -name '*.mdb' -o -name '*.accdb' \) -exec cp -n {} "$out/corpus/" \;
 
 cd "$out"
+# Fork mode goes on after a finding: libmdb loops for ever on many damaged files, and each such input is kept.
 exec ./access_reader_fuzz corpus -artifact_prefix=artifacts/ -max_total_time="$seconds" \
-  -jobs=$((workers * 50)) -workers="$workers" -timeout=20 -detect_leaks=0 -rss_limit_mb=2048 -close_fd_mask=3 -max_len=700000
+  -fork="$workers" -ignore_timeouts=1 -ignore_crashes=1 -ignore_ooms=1 -timeout=20 -detect_leaks=0 -rss_limit_mb=2048 -close_fd_mask=3 -max_len=700000

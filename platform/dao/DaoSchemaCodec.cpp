@@ -1,147 +1,131 @@
 #include "platform/dao/DaoSchemaCodec.h"
 
-#include <QCborArray>
-#include <QCborMap>
-#include <QCborValue>
+#include <QDataStream>
+#include <QIODevice>
 
 namespace DAO {
 
 namespace {
 
-// Keys are short: the perf-sized files carry some fourteen thousand fields.
-QCborMap EncodeField(const Field& F)
+// A stream of plain values: the large files carry some fourteen thousand fields, and a keyed format costs
+// more to write than libmdb takes to read them.
+constexpr quint32 Magic = 0x4E44414F;  // "NDAO"
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_0;
+
+void Write(QDataStream& S, const Field& F)
 {
-    QCborMap M;
-    M[QLatin1String("n")] = F.Name;
-    M[QLatin1String("t")] = F.Type;
-    M[QLatin1String("s")] = F.Size;
-    M[QLatin1String("a")] = F.Attributes;
-    M[QLatin1String("r")] = F.Required;
-    M[QLatin1String("z")] = F.AllowZeroLength;
-    M[QLatin1String("d")] = F.DefaultValue.toString();
-    M[QLatin1String("vr")] = F.ValidationRule;
-    M[QLatin1String("vt")] = F.ValidationText;
-    M[QLatin1String("o")] = F.OrdinalPosition;
-    M[QLatin1String("f")] = F.ForeignName;
-    return M;
+    S << F.Name << qint32(F.Type) << qint32(F.Size) << qint32(F.Attributes) << F.Required << F.AllowZeroLength
+      << F.DefaultValue.toString() << F.ValidationRule << F.ValidationText << qint32(F.OrdinalPosition)
+      << F.ForeignName;
 }
 
-Field DecodeField(const QCborMap& M)
+void Read(QDataStream& S, Field& F)
 {
-    Field F;
-    F.Name = M[QLatin1String("n")].toString();
-    F.Type = int(M[QLatin1String("t")].toInteger());
-    F.Size = int(M[QLatin1String("s")].toInteger());
-    F.Attributes = int(M[QLatin1String("a")].toInteger());
-    F.Required = M[QLatin1String("r")].toBool();
-    F.AllowZeroLength = M[QLatin1String("z")].toBool();
-    F.DefaultValue = M[QLatin1String("d")].toString();
-    F.ValidationRule = M[QLatin1String("vr")].toString();
-    F.ValidationText = M[QLatin1String("vt")].toString();
-    F.OrdinalPosition = int(M[QLatin1String("o")].toInteger());
-    F.ForeignName = M[QLatin1String("f")].toString();
-    return F;
+    qint32 Type = 0, Size = 0, Attributes = 0, Ordinal = 0;
+    QString Default;
+    S >> F.Name >> Type >> Size >> Attributes >> F.Required >> F.AllowZeroLength >> Default >> F.ValidationRule
+        >> F.ValidationText >> Ordinal >> F.ForeignName;
+    F.Type = Type;
+    F.Size = Size;
+    F.Attributes = Attributes;
+    F.DefaultValue = Default;
+    F.OrdinalPosition = Ordinal;
 }
 
-QCborMap EncodeIndex(const Index& I)
+void Write(QDataStream& S, const Index& I)
 {
-    QCborMap M;
-    M[QLatin1String("n")] = I.Name;
-    M[QLatin1String("f")] = I.Fields;
-    M[QLatin1String("p")] = I.Primary;
-    M[QLatin1String("u")] = I.Unique;
-    M[QLatin1String("r")] = I.Required;
-    M[QLatin1String("i")] = I.IgnoreNulls;
-    M[QLatin1String("k")] = I.Foreign;
-    return M;
+    S << I.Name << I.Fields << I.Primary << I.Unique << I.Required << I.IgnoreNulls << I.Foreign;
 }
 
-Index DecodeIndex(const QCborMap& M)
+void Read(QDataStream& S, Index& I)
 {
-    Index I;
-    I.Name = M[QLatin1String("n")].toString();
-    I.Fields = M[QLatin1String("f")].toString();
-    I.Primary = M[QLatin1String("p")].toBool();
-    I.Unique = M[QLatin1String("u")].toBool();
-    I.Required = M[QLatin1String("r")].toBool();
-    I.IgnoreNulls = M[QLatin1String("i")].toBool();
-    I.Foreign = M[QLatin1String("k")].toBool();
-    return I;
+    S >> I.Name >> I.Fields >> I.Primary >> I.Unique >> I.Required >> I.IgnoreNulls >> I.Foreign;
 }
 
-QCborArray EncodeFields(const Collection<Field>& Fields)
+void Write(QDataStream& S, const TableDef& T);
+void Read(QDataStream& S, TableDef& T);
+void Write(QDataStream& S, const Relation& R);
+void Read(QDataStream& S, Relation& R);
+
+template <typename T>
+void WriteAll(QDataStream& S, const Collection<T>& Items)
 {
-    QCborArray A;
-    for (const Field& F : Fields.Items())
-        A.append(EncodeField(F));
-    return A;
+    S << quint32(Items.Count());
+    for (const T& Each : Items.Items())
+        Write(S, Each);
 }
 
-void DecodeFields(const QCborValue& V, Collection<Field>& Fields)
+template <typename T>
+void ReadAll(QDataStream& S, Collection<T>& Items)
 {
-    for (const QCborValue& Each : V.toArray())
-        Fields.Add(DecodeField(Each.toMap()));
+    quint32 Count = 0;
+    S >> Count;
+    // Each member takes several bytes: a count beyond what is left is damage, not a reason to allocate.
+    if (S.status() != QDataStream::Ok || Count > quint32(S.device()->bytesAvailable()))
+        throw EDAOError(QStringLiteral("The structure read from the database is incomplete."));
+    for (quint32 N = 0; N < Count && S.status() == QDataStream::Ok; ++N) {
+        T Each;
+        Read(S, Each);
+        Items.Add(std::move(Each));
+    }
+}
+
+void Write(QDataStream& S, const TableDef& T)
+{
+    S << T.Name << qint32(T.Attributes);
+    WriteAll(S, T.Fields);
+    WriteAll(S, T.Indexes);
+}
+
+void Read(QDataStream& S, TableDef& T)
+{
+    qint32 Attributes = 0;
+    S >> T.Name >> Attributes;
+    T.Attributes = Attributes;
+    ReadAll(S, T.Fields);
+    ReadAll(S, T.Indexes);
+}
+
+void Write(QDataStream& S, const Relation& R)
+{
+    S << R.Name << R.Table << R.ForeignTable << qint32(R.Attributes);
+    WriteAll(S, R.Fields);
+}
+
+void Read(QDataStream& S, Relation& R)
+{
+    qint32 Attributes = 0;
+    S >> R.Name >> R.Table >> R.ForeignTable >> Attributes;
+    R.Attributes = Attributes;
+    ReadAll(S, R.Fields);
 }
 
 } // namespace
 
 QByteArray EncodeSchema(const Schema& Source)
 {
-    QCborArray Tables;
-    for (const TableDef& T : Source.TableDefs.Items()) {
-        QCborArray Indexes;
-        for (const Index& I : T.Indexes.Items())
-            Indexes.append(EncodeIndex(I));
-        QCborMap M;
-        M[QLatin1String("n")] = T.Name;
-        M[QLatin1String("a")] = T.Attributes;
-        M[QLatin1String("f")] = EncodeFields(T.Fields);
-        M[QLatin1String("i")] = Indexes;
-        Tables.append(M);
-    }
-    QCborArray Relations;
-    for (const Relation& R : Source.Relations.Items()) {
-        QCborMap M;
-        M[QLatin1String("n")] = R.Name;
-        M[QLatin1String("t")] = R.Table;
-        M[QLatin1String("ft")] = R.ForeignTable;
-        M[QLatin1String("a")] = R.Attributes;
-        M[QLatin1String("f")] = EncodeFields(R.Fields);
-        Relations.append(M);
-    }
-    QCborMap Root;
-    Root[QLatin1String("tables")] = Tables;
-    Root[QLatin1String("relations")] = Relations;
-    return QCborValue(Root).toCbor();
+    QByteArray Bytes;
+    QDataStream S(&Bytes, QIODevice::WriteOnly);
+    S.setVersion(StreamVersion);
+    S << Magic;
+    WriteAll(S, Source.TableDefs);
+    WriteAll(S, Source.Relations);
+    return Bytes;
 }
 
 Schema DecodeSchema(const QByteArray& Bytes)
 {
-    QCborParserError Error;
-    const QCborValue Root = QCborValue::fromCbor(Bytes, &Error);
-    if (Error.error != QCborError::NoError || !Root.isMap() || !Root[QLatin1String("tables")].isArray())
-        throw EDAOError(QStringLiteral("The structure read from the database is incomplete."));
+    QDataStream S(Bytes);
+    S.setVersion(StreamVersion);
+    quint32 Head = 0;
+    S >> Head;
     Schema Result;
-    for (const QCborValue& Each : Root[QLatin1String("tables")].toArray()) {
-        const QCborMap M = Each.toMap();
-        TableDef T;
-        T.Name = M[QLatin1String("n")].toString();
-        T.Attributes = int(M[QLatin1String("a")].toInteger());
-        DecodeFields(M[QLatin1String("f")], T.Fields);
-        for (const QCborValue& I : M[QLatin1String("i")].toArray())
-            T.Indexes.Add(DecodeIndex(I.toMap()));
-        Result.TableDefs.Add(std::move(T));
+    if (Head == Magic) {
+        ReadAll(S, Result.TableDefs);
+        ReadAll(S, Result.Relations);
     }
-    for (const QCborValue& Each : Root[QLatin1String("relations")].toArray()) {
-        const QCborMap M = Each.toMap();
-        Relation R;
-        R.Name = M[QLatin1String("n")].toString();
-        R.Table = M[QLatin1String("t")].toString();
-        R.ForeignTable = M[QLatin1String("ft")].toString();
-        R.Attributes = int(M[QLatin1String("a")].toInteger());
-        DecodeFields(M[QLatin1String("f")], R.Fields);
-        Result.Relations.Add(std::move(R));
-    }
+    if (Head != Magic || S.status() != QDataStream::Ok || !S.atEnd())
+        throw EDAOError(QStringLiteral("The structure read from the database is incomplete."));
     return Result;
 }
 

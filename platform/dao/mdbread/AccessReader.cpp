@@ -112,9 +112,9 @@ bool ReadTable(MdbHandle* Mdb, MdbCatalogEntry* Entry, TableDef& T)
 }
 
 // Relations live only in the system table MSysRelationships, one row per field pair.
-void ReadRelations(MdbHandle* Mdb, Schema& Result)
+void ReadRelations(MdbHandle* Mdb, MdbCatalogEntry* Entry, Schema& Result)
 {
-    TablePtr Table(mdb_read_table_by_name(Mdb, const_cast<gchar*>("MSysRelationships"), MDB_TABLE));
+    TablePtr Table(mdb_read_table(Entry));
     if (!Table || !mdb_read_columns(Table.get()))
         return;
     static const char* const Columns[] = {"szRelationship", "grbit", "icolumn", "szObject", "szColumn",
@@ -222,10 +222,13 @@ bool ReadAccessSchema(MdbHandle* Mdb, const QString& FileName, Schema& Result, Q
     GPtrArray* Catalog = mdb_read_catalog(Mdb, MDB_TABLE);
     if (!Catalog || Catalog->len == 0)
         return Fail();
+    MdbCatalogEntry* Relationships = nullptr;
     for (guint E = 0; E < Catalog->len; ++E) {
         auto* Entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(Catalog, E));
         if (Entry->object_type != MDB_TABLE)
             continue;
+        if (!Relationships && qstrcmp(Entry->object_name, "MSysRelationships") == 0)
+            Relationships = Entry;
         TableDef T;
         T.Name = Utf8(Entry->object_name);
         // System tables are listed as DAO lists them; their insides are the engine's business.
@@ -235,7 +238,8 @@ bool ReadAccessSchema(MdbHandle* Mdb, const QString& FileName, Schema& Result, Q
             return Fail();
         Result.TableDefs.Add(std::move(T));
     }
-    ReadRelations(Mdb, Result);
+    if (Relationships)  // found here: libmdb's lookup by name would read the whole catalog again
+        ReadRelations(Mdb, Relationships, Result);
     CompleteForeignIndexes(Result);
     return true;
 }

@@ -7,6 +7,47 @@
 
 #include <QFile>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// libmdb loops without end on some damaged files, now and then allocating as it goes: the process gives up
+// on its own should the editor that waits for it be gone.
+void LimitResources()
+{
+    const rlimit Cpu{60, 60};
+    setrlimit(RLIMIT_CPU, &Cpu);
+    const rlimit Memory{rlim_t(1) << 30, rlim_t(1) << 30};
+    setrlimit(RLIMIT_AS, &Memory);
+}
+
+// libmdb prints dumps of what it cannot parse on standard output: only the result may go there.
+int TakeStandardOutput()
+{
+    const int Result = dup(STDOUT_FILENO);
+    const int Null = open("/dev/null", O_WRONLY);
+    if (Null >= 0) {
+        dup2(Null, STDOUT_FILENO);
+        close(Null);
+    }
+    return Result;
+}
+
+bool WriteAll(int Fd, const QByteArray& Bytes)
+{
+    qsizetype Done = 0;
+    while (Done < Bytes.size()) {
+        const ssize_t N = write(Fd, Bytes.constData() + Done, size_t(Bytes.size() - Done));
+        if (N <= 0)
+            return false;
+        Done += N;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,6 +55,8 @@ int main(int argc, char** argv)
         std::fputs("usage: norvane-mdbread FILE\n", stderr);
         return 1;
     }
+    LimitResources();
+    const int Out = TakeStandardOutput();
     const QString FileName = QFile::decodeName(argv[1]);
     MdbHandle* Mdb = mdb_open(argv[1], MDB_NOFLAGS);
     DAO::Schema Result;
@@ -25,9 +68,7 @@ int main(int argc, char** argv)
     } else {
         Error = DAO::CannotReadMessage(FileName);
     }
-    QFile Out;
-    if (!Out.open(stdout, QIODevice::WriteOnly))
+    if (!WriteAll(Out, Ok ? DAO::EncodeSchema(Result) : Error.toUtf8()))
         return 2;
-    Out.write(Ok ? DAO::EncodeSchema(Result) : Error.toUtf8());
     return Ok ? 0 : 2;
 }

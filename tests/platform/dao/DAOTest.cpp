@@ -70,6 +70,24 @@ TEST(DBEngine, BadFilesFailWithAMessageNamingTheFile)
     }
 }
 
+// Files on which libmdb loops for ever: the reader is stopped and the file reported.
+TEST(DBEngine, FilesTheReaderCannotFinishFailInTime)
+{
+    const int Saved = AccessReadTimeout();
+    SetAccessReadTimeout(2000);
+    for (const char* Name : {"hang-props-strings.mdb", "hang-props-names.mdb", "hang-props-tables.mdb"}) {
+        const QString Path = FixturePath(QStringLiteral("access/fuzz/") + QLatin1String(Name));
+        ASSERT_TRUE(QFileInfo::exists(Path)) << Name;
+        try {
+            DBEngine().OpenDatabase(Path, false, true, QString());
+            ADD_FAILURE() << Name << " opened";
+        } catch (const EDAOError& E) {
+            EXPECT_TRUE(E.Message().contains(Path)) << E.what();
+        }
+    }
+    SetAccessReadTimeout(Saved);
+}
+
 TEST(DBEngine, AFolderIsNoDatabase)
 {
     QTemporaryDir Dir;
