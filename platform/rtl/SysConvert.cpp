@@ -64,9 +64,8 @@ int DigitValue(QChar C, int Base)
 
 } // namespace
 
-TFormatSettings TFormatSettings::Create()
+TFormatSettings TFormatSettings::Create(const QLocale& L)
 {
-    const QLocale L = QLocale::system();
     TFormatSettings S;
     S.DecimalSeparator = L.decimalPoint().isEmpty() ? QChar(u'.') : L.decimalPoint()[0];
     S.ThousandSeparator = L.groupSeparator().isEmpty() ? QChar(u',') : L.groupSeparator()[0];
@@ -77,12 +76,12 @@ TFormatSettings TFormatSettings::Create()
     const QString LongTime = L.timeFormat(QLocale::LongFormat);
     S.TimeSeparator = FirstSeparator(LongTime, QStringLiteral("hHms"), u':');
     S.ShortTimeFormat = FromQtPattern(L.timeFormat(QLocale::ShortFormat));
-    S.LongTimeFormat = FromQtPattern(LongTime.left(LongTime.lastIndexOf(u's') + 1));
+    S.LongTimeFormat = FromQtPattern(LongTime);
     S.TimeAMString = L.amText();
     S.TimePMString = L.pmText();
     for (int M = 1; M <= 12; ++M) {
-        S.ShortMonthNames[M - 1] = L.monthName(M, QLocale::ShortFormat);
-        S.LongMonthNames[M - 1] = L.monthName(M, QLocale::LongFormat);
+        S.ShortMonthNames[M - 1] = L.standaloneMonthName(M, QLocale::ShortFormat);
+        S.LongMonthNames[M - 1] = L.standaloneMonthName(M, QLocale::LongFormat);
     }
     for (int D = 0; D < 7; ++D) {
         const int QtDay = D == 0 ? 7 : D; // Qt counts Monday 1 .. Sunday 7

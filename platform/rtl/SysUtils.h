@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <array>
 #include <concepts>
@@ -76,8 +77,8 @@ struct TFormatSettings {
 
     // The invariant settings above.
     static TFormatSettings Invariant() { return {}; }
-    // The settings of the user's locale (QLocale::system()).
-    static TFormatSettings Create();
+    // The settings of a locale; the program assigns those of the user's locale to FormatSettings at start-up.
+    static TFormatSettings Create(const QLocale& Locale = QLocale::system());
 };
 
 extern TFormatSettings FormatSettings;

@@ -140,3 +140,22 @@ TEST(DateTime, StrToTimeAndDateTime)
     EXPECT_DOUBLE_EQ(StrToDate(DateToStr(Sample())), EncodeDate(2026, 3, 7));
     FormatSettings = Saved;
 }
+
+TEST(DateTime, SettingsTakenFromALocale)
+{
+    const TFormatSettings De = TFormatSettings::Create(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(De.DecimalSeparator, u',');
+    EXPECT_EQ(De.ThousandSeparator, u'.');
+    EXPECT_EQ(De.DateSeparator, u'.');
+    EXPECT_TRUE(De.ShortDateFormat.startsWith("dd.mm.")) << De.ShortDateFormat.toStdString();
+    EXPECT_EQ(De.LongMonthNames[2], "M\u00e4rz");
+    TDateTime V = 0;
+    EXPECT_TRUE(TryStrToDate("07.03.2026", V, De));
+    EXPECT_DOUBLE_EQ(V, EncodeDate(2026, 3, 7));
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, De), "1.234,50");
+
+    const TFormatSettings Us = TFormatSettings::Create(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Us.DateSeparator, u'/');
+    EXPECT_TRUE(Us.ShortDateFormat.startsWith("m/d/")) << Us.ShortDateFormat.toStdString();
+    EXPECT_EQ(FormatDateTime("t", Sample(), Us), "2:05 PM");
+}
