@@ -1,4 +1,5 @@
 // Dates and times: encoding, masks and parsing by the format settings.
+#include "platform/rtl/ConvertHelpers.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <cmath>
@@ -420,14 +421,40 @@ QString DateTimeToStr(TDateTime Value)
 
 // ---- Parsing -------------------------------------------------------------------------------------------------
 
-bool TryStrToDate(const QString& S, TDateTime& Value, const TFormatSettings& Settings)
+namespace {
+
+// A whole text read by one scan (Date or Time) of TDateScanner.
+bool ScanWhole(const QString& S, TDateTime& Value, const TFormatSettings& Settings,
+               bool (TDateScanner::*Part)(TDateTime&))
 {
     TDateScanner Scan(S, Settings);
-    TDateTime D = 0;
-    if (!Scan.Date(D) || !Scan.AtEnd())
+    TDateTime V = 0;
+    if (!(Scan.*Part)(V) || !Scan.AtEnd())
         return false;
-    Value = D;
+    Value = V;
     return true;
+}
+
+bool TryDate(const QString& S, TDateTime& Value)
+{
+    return TryStrToDate(S, Value);
+}
+
+bool TryTime(const QString& S, TDateTime& Value)
+{
+    return TryStrToTime(S, Value);
+}
+
+bool TryDateTime(const QString& S, TDateTime& Value)
+{
+    return TryStrToDateTime(S, Value);
+}
+
+} // namespace
+
+bool TryStrToDate(const QString& S, TDateTime& Value, const TFormatSettings& Settings)
+{
+    return ScanWhole(S, Value, Settings, &TDateScanner::Date);
 }
 
 bool TryStrToDate(const QString& S, TDateTime& Value)
@@ -437,26 +464,17 @@ bool TryStrToDate(const QString& S, TDateTime& Value)
 
 TDateTime StrToDate(const QString& S)
 {
-    TDateTime Value = 0;
-    if (!TryStrToDate(S, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(S));
-    return Value;
+    return ConvertOrRaise<TDateTime>(S, TryDate, "'%1' is not a valid date");
 }
 
 TDateTime StrToDateDef(const QString& S, TDateTime Default)
 {
-    TDateTime Value = 0;
-    return TryStrToDate(S, Value) ? Value : Default;
+    return ConvertOrDefault(S, TryDate, Default);
 }
 
 bool TryStrToTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings)
 {
-    TDateScanner Scan(S, Settings);
-    TDateTime T = 0;
-    if (!Scan.Time(T) || !Scan.AtEnd())
-        return false;
-    Value = T;
-    return true;
+    return ScanWhole(S, Value, Settings, &TDateScanner::Time);
 }
 
 bool TryStrToTime(const QString& S, TDateTime& Value)
@@ -466,10 +484,7 @@ bool TryStrToTime(const QString& S, TDateTime& Value)
 
 TDateTime StrToTime(const QString& S)
 {
-    TDateTime Value = 0;
-    if (!TryStrToTime(S, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(S));
-    return Value;
+    return ConvertOrRaise<TDateTime>(S, TryTime, "'%1' is not a valid time");
 }
 
 bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings)
@@ -491,14 +506,10 @@ bool TryStrToDateTime(const QString& S, TDateTime& Value)
 
 TDateTime StrToDateTime(const QString& S)
 {
-    TDateTime Value = 0;
-    if (!TryStrToDateTime(S, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(S));
-    return Value;
+    return ConvertOrRaise<TDateTime>(S, TryDateTime, "'%1' is not a valid date and time");
 }
 
 TDateTime StrToDateTimeDef(const QString& S, TDateTime Default)
 {
-    TDateTime Value = 0;
-    return TryStrToDateTime(S, Value) ? Value : Default;
+    return ConvertOrDefault(S, TryDateTime, Default);
 }

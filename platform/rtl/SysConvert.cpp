@@ -1,4 +1,5 @@
 // Number <-> text conversions and the format settings they read.
+#include "platform/rtl/ConvertHelpers.h"
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -151,24 +152,18 @@ bool TryStrToInt(const QString& S, int& Value)
 
 int StrToInt(const QString& S)
 {
-    int Value = 0;
-    if (!TryStrToInt(S, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
-    return Value;
+    return ConvertOrRaise<int>(S, [](const QString& T, int& V) { return TryStrToInt(T, V); },
+                               "'%1' is not a valid integer value");
 }
 
 int StrToIntDef(const QString& S, int Default)
 {
-    int Value = 0;
-    return TryStrToInt(S, Value) ? Value : Default;
+    return ConvertOrDefault(S, [](const QString& T, int& V) { return TryStrToInt(T, V); }, Default);
 }
 
 int64_t StrToInt64(const QString& S)
 {
-    int64_t Value = 0;
-    if (!TryStrToInt64(S, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
-    return Value;
+    return ConvertOrRaise<int64_t>(S, TryStrToInt64, "'%1' is not a valid integer value");
 }
 
 // ---- Floating point ------------------------------------------------------------------------------------------
@@ -256,10 +251,8 @@ bool TryStrToFloat(const QString& S, double& Value)
 
 double StrToFloat(const QString& S, const TFormatSettings& Settings)
 {
-    double Value = 0;
-    if (!TryStrToFloat(S, Value, Settings))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(S));
-    return Value;
+    return ConvertOrRaise<double>(S, [&](const QString& T, double& V) { return TryStrToFloat(T, V, Settings); },
+                                  "'%1' is not a valid floating point value");
 }
 
 double StrToFloat(const QString& S)
@@ -269,8 +262,7 @@ double StrToFloat(const QString& S)
 
 double StrToFloatDef(const QString& S, double Default, const TFormatSettings& Settings)
 {
-    double Value = 0;
-    return TryStrToFloat(S, Value, Settings) ? Value : Default;
+    return ConvertOrDefault(S, [&](const QString& T, double& V) { return TryStrToFloat(T, V, Settings); }, Default);
 }
 
 double StrToFloatDef(const QString& S, double Default)

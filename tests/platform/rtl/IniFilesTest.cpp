@@ -4,15 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+#include "LinesOf.h"
 
-QStringList Lines(const TStrings& L)
-{
-    QStringList Result;
-    for (int I = 0; I < L.Count(); ++I)
-        Result << L.Strings(I);
-    return Result;
-}
+namespace {
 
 QString Content(const TMemIniFile& Ini)
 {

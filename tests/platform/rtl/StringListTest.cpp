@@ -3,17 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-QStringList Lines(const TStrings& L)
-{
-    QStringList Result;
-    for (int I = 0; I < L.Count(); ++I)
-        Result << L.Strings(I);
-    return Result;
-}
-
-} // namespace
+#include "LinesOf.h"
 
 TEST(StringList, TextJoinsWithCrLfAndSplitsOnEveryBreak)
 {
