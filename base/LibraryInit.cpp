@@ -1,6 +1,7 @@
 #include "base/LibraryInit.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "base/vtool.h"
 
 void InitializeLibraryBase()
 {
@@ -14,4 +15,5 @@ void FinalizeLibraryBase()
     FreeGlobalGlyphs();
     VelmoCompConfig = TVelmoCompConfig();
     GridLookStyleDefs = {};
+    FreeRegisteredForms();
 }

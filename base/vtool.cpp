@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <iconv.h>
 #include <QProcess>
 #include <QStandardPaths>
@@ -253,6 +255,8 @@ QString GetSpecialFolder(int CSIDL)
 
 QString GetAppDir()
 {
+    if (Application)
+        return ExtractFilePath(Application->ExeName());
     return AddBackslash(QCoreApplication::applicationDirPath());
 }
 
@@ -475,4 +479,79 @@ void AddMemoPopupItems(TPopupMenu* Menu, const TNotifyEvent& OnClick)
         Item->SetAutoCheck(Entry.Tag == 20);
         Menu->Items()->Add(Item);
     }
+}
+
+TCursor SetScreenCursor(TCursor Cursor)
+{
+    if (!Screen)
+        return crDefault;
+    const TCursor Previous = Screen->Cursor();
+    Screen->SetCursor(Cursor);
+    return Previous;
+}
+
+TCursor SetHourGlass()
+{
+    return SetScreenCursor(crHourGlass);
+}
+
+TCursor SetDefaultCursor()
+{
+    return SetScreenCursor(crDefault);
+}
+
+TCursor SetSQLWaitCursor()
+{
+    return SetScreenCursor(crSQLWait);
+}
+
+namespace {
+
+struct TRegisteredForm {
+    void* Address;
+    const QObject* Form; // compared only: the form the variable was listed with
+    std::function<void()> Clear;
+};
+
+std::vector<TRegisteredForm>& RegisteredForms()
+{
+    static std::vector<TRegisteredForm> List;
+    return List;
+}
+
+std::vector<TRegisteredForm>::iterator FindRegistered(void* Address)
+{
+    auto& List = RegisteredForms();
+    return std::find_if(List.begin(), List.end(), [Address](const TRegisteredForm& R) { return R.Address == Address; });
+}
+
+} // namespace
+
+void vtool_detail::RegisterFormVariable(void* Address, QObject* Form, std::function<void()> Clear)
+{
+    const auto Listed = FindRegistered(Address);
+    if (Listed != RegisteredForms().end())
+        RegisteredForms().erase(Listed);
+    RegisteredForms().push_back({Address, Form, std::move(Clear)});
+    QObject::connect(Form, &QObject::destroyed, [Address, Form] {
+        const auto It = FindRegistered(Address);
+        if (It == RegisteredForms().end() || It->Form != Form)
+            return;
+        It->Clear();
+        RegisteredForms().erase(It);
+    });
+}
+
+bool vtool_detail::UnregisterFormVariable(void* Address)
+{
+    const auto It = FindRegistered(Address);
+    if (It == RegisteredForms().end())
+        return false;
+    RegisteredForms().erase(It);
+    return true;
+}
+
+void FreeRegisteredForms()
+{
+    RegisteredForms().clear();
 }

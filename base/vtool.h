@@ -4,9 +4,11 @@
 // so positions found stay valid in the original text.
 
 #include "platform/rtl/System.h"
+#include "platform/vcl/Application.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class TComponent;
 class TFont;
@@ -79,6 +81,57 @@ TMenuItem* MakeMenuItemEx(TComponent* AOwner, const QString& Caption, const QStr
 // Appends the standard memo menu to Menu; OnClick tells its items apart by their tags (1 undo, 2 cut, 3 copy,
 // 4 paste, 5 delete, 10 select all, 11 find, 12 find next, 13 change font, 20 word wrap, 21 load, 22 save).
 void AddMemoPopupItems(TPopupMenu* Menu, const TNotifyEvent& OnClick);
+
+// Cursors: each sets the screen cursor and returns the one set before, for the caller's clean-up.
+TCursor SetScreenCursor(TCursor Cursor);
+TCursor SetHourGlass();
+TCursor SetDefaultCursor();
+TCursor SetSQLWaitCursor();
+
+// Forms created on demand.
+
+namespace vtool_detail {
+// Keeps Address (a form variable) in the list of registered form variables; when Form is freed while the
+// variable is still listed, Clear empties the variable, so that it never points to a freed form.
+void RegisterFormVariable(void* Address, QObject* Form, std::function<void()> Clear);
+// Removes Address from the list; false when it was not listed.
+bool UnregisterFormVariable(void* Address);
+} // namespace vtool_detail
+
+// Creates Form, owned by the application, under the hourglass when it does not exist yet; with Register its
+// variable is listed. False when Form already exists. The cursor is restored also when the creation fails.
+template <class T>
+bool CreateFormOnce(T*& Form, bool Register)
+{
+    if (Form)
+        return false;
+    const TCursor Previous = SetHourGlass();
+    try {
+        Form = new T(Application);
+    } catch (...) {
+        SetScreenCursor(Previous);
+        throw;
+    }
+    if (Register)
+        vtool_detail::RegisterFormVariable(&Form, Form, [&Form] { Form = nullptr; });
+    SetScreenCursor(Previous);
+    return true;
+}
+
+// Frees Form and empties its variable (unlisting it); false when there is no form.
+template <class T>
+bool FreeFormOnce(T*& Form)
+{
+    if (!Form)
+        return false;
+    vtool_detail::UnregisterFormVariable(&Form);
+    T* Old = Form;
+    Form = nullptr;
+    delete Old;
+    return true;
+}
+// Empties the list of registered form variables (the forms stay).
+void FreeRegisteredForms();
 
 // Shell, printer and folders. Every hand-over to the desktop goes through the shell service; the results follow
 // the shell's convention: a value above 32 is success.

@@ -1,5 +1,6 @@
 // The program block: the application, its title and the main window, then the message loop.
 #include "base/LibraryInit.h"
+#include "controls/ControlsInit.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Edit Norvane"));
     InitializeLibraryBase();
+    InitializeLibraryControls();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Edit Norvane"));
     window.resize(900, 600);

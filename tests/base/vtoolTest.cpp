@@ -4,6 +4,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 
@@ -582,4 +584,87 @@ TEST(vtool, MemoPopupItems)
     Menu.Items()->Items(9)->Action()->trigger();
     EXPECT_EQ(Clicked, std::vector<int>({20, 20, 11}));
     EXPECT_FALSE(Menu.Items()->Items(9)->Checked());
+}
+
+TEST(vtool, CursorRoutinesReturnThePreviousCursor)
+{
+    ASSERT_NE(Screen, nullptr);
+    const TCursor Start = SetDefaultCursor();
+    EXPECT_EQ(SetHourGlass(), crDefault);
+    EXPECT_EQ(Screen->Cursor(), crHourGlass);
+    EXPECT_EQ(SetSQLWaitCursor(), crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crSQLWait);
+    EXPECT_EQ(SetScreenCursor(crHandPoint), crSQLWait);
+    EXPECT_EQ(SetDefaultCursor(), crHandPoint);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    SetScreenCursor(Start);
+}
+
+TEST(vtool, AppDirFollowsTheProgramFolder)
+{
+    Application->SetProgramFolder(Q("/opt/Norvane Tools"));
+    EXPECT_EQ(GetAppDir(), Q("/opt/Norvane Tools/"));
+    Application->SetProgramFolder(QString());
+    EXPECT_EQ(GetAppDir(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+namespace {
+
+class TOnDemandForm : public TForm {
+public:
+    explicit TOnDemandForm(TComponent* AOwner) : TForm(AOwner)
+    {
+        CursorWhileCreating = Screen->Cursor();
+        if (Fail)
+            throw Exception(Q("cannot create"));
+    }
+    static inline bool Fail = false;
+    static inline TCursor CursorWhileCreating = crDefault;
+};
+
+} // namespace
+
+TEST(vtool, CreateFormOnceCreatesOnlyWhenMissing)
+{
+    TOnDemandForm* Form = nullptr;
+    SetScreenCursor(crHandPoint);
+    EXPECT_TRUE(CreateFormOnce(Form, true));
+    ASSERT_NE(Form, nullptr);
+    EXPECT_EQ(TOnDemandForm::CursorWhileCreating, crHourGlass);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    EXPECT_EQ(Form->Owner(), Application);
+    TOnDemandForm* const First = Form;
+    EXPECT_FALSE(CreateFormOnce(Form, true));
+    EXPECT_EQ(Form, First);
+
+    EXPECT_TRUE(FreeFormOnce(Form));
+    EXPECT_EQ(Form, nullptr);
+    EXPECT_FALSE(FreeFormOnce(Form));
+
+    TOnDemandForm::Fail = true;
+    EXPECT_THROW(CreateFormOnce(Form, true), Exception);
+    TOnDemandForm::Fail = false;
+    EXPECT_EQ(Form, nullptr);
+    EXPECT_EQ(Screen->Cursor(), crHandPoint);
+    SetDefaultCursor();
+}
+
+// A listed form freed by someone else (closed with free-on-close) must not leave its variable pointing at it,
+// or the next CreateFormOnce would hand out the freed form.
+TEST(vtool, FormFreedElsewhereEmptiesItsListedVariable)
+{
+    TOnDemandForm* Form = nullptr;
+    ASSERT_TRUE(CreateFormOnce(Form, true));
+    delete Form;
+    EXPECT_EQ(Form, nullptr);
+    EXPECT_TRUE(CreateFormOnce(Form, true));
+    EXPECT_NE(Form, nullptr);
+
+    // The variable now belongs to another form: freeing an older one leaves it alone.
+    TOnDemandForm* Older = Form;
+    Form = nullptr;
+    ASSERT_TRUE(CreateFormOnce(Form, true));
+    delete Older;
+    EXPECT_NE(Form, nullptr);
+    EXPECT_TRUE(FreeFormOnce(Form));
 }

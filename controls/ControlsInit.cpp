@@ -1,0 +1,9 @@
+#include "controls/ControlsInit.h"
+
+#include "controls/vImprovedComps.h"
+#include "platform/vcl/FormLoader.h"
+
+void InitializeLibraryControls()
+{
+    RegisterComponentClass<TvStringsHolder>(QStringLiteral("TvStringsHolder"));
+}
