@@ -1,0 +1,756 @@
+#include "editor/dm_eddata.h"
+
+#include "base/vcodestr.h"
+#include "base/vdlg.h"
+#include "base/vtool.h"
+#include "base/vstring.h"
+#include "controls/vImprovedComps.h"
+#include "editor/EdDialogs.h"
+#include "editor/EdWaitCursor.h"
+#include "editor/vdbtool_ADO.h"
+#include "platform/db/SQLiteUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+TEdData* EdData = nullptr;
+
+namespace {
+
+const QString sInputPassword = QStringLiteral("Input database password:");
+const QString sMissingDatabases = QStringLiteral("Missing model or updated database, cannot compare.");
+const QString sComparing = QStringLiteral("Comparing of database...");
+const QString sCompressing = QStringLiteral("Compressing of database...");
+const QString sDeletingData = QStringLiteral("Deleting data from model...");
+const QString sLoadingProject = QStringLiteral("Loading project...");
+const QString sProject = QStringLiteral("Project: ");
+const QString sMissingModel = QStringLiteral("Missing model database, cannot load table list.");
+const QString sClearChanges = QStringLiteral("Clear all table changes?");
+constexpr int sDeleteRecordId = 64975;  // "Delete selected record?"
+
+const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
+const QString AceProvider = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
+
+// DAO's attributes of a linked table: its rows live in another database and are never emptied from here.
+constexpr int dbAttachedTable = 0x40000000;
+constexpr int dbAttachedODBC = 0x20000000;
+
+// The persistent fields of the four project tables: kind A autonumber, I integer, S text, B yes/no, M memo.
+struct TFieldSpec {
+    const char* Field;
+    char Kind;
+    int Size;
+    const char* Label;
+};
+
+const TFieldSpec ProjectInfoFields[] = {
+    {"ProjectName", 'S', 30, "Project name"},
+    {"ProjectDescription", 'M', 0, "Project description"},
+    {"CheckVersion", 'B', 0, "Check version"},
+    {"GetVersionSQL", 'M', 0, "Get version SQL"},
+    {"UpdateVersionSQL", 'M', 0, "Update version SQL"},
+    {"OldVersion", 'S', 20, "Old version"},
+    {"NewVersion", 'S', 20, "New version"},
+    {"NewDBName", 'S', 50, "New version DB name"},
+    {"NewDBPath", 'S', 250, "New version DB path"},
+    {"NewPassword", 'S', 50, nullptr},
+    {"OldDBName", 'S', 50, "Old version DB name"},
+    {"OldDBPath", 'S', 250, "Old version DB path"},
+    {"OldPassword", 'S', 50, nullptr},
+    {"LeftBackupFile", 'B', 0, "Left backup file"},
+    {"TablesChanged", 'B', 0, "Tables"},
+    {"QueriesChanged", 'B', 0, "Queries"},
+    {"RelationsChanged", 'B', 0, "Relations"},
+    {"UserCanSelectDB", 'B', 0, "User can select DB"},
+    {"UpdatedDBFile", 'S', 250, "Updated DB file"},
+};
+
+const TFieldSpec TablesFields[] = {
+    {"Id_table", 'A', 0, nullptr}, {"Order", 'I', 0, nullptr},  {"TableName", 'S', 100, nullptr},
+    {"Delete", 'B', 0, nullptr},   {"Add", 'B', 0, nullptr},    {"NewName", 'S', 100, nullptr},
+    {"SQL", 'M', 0, nullptr},
+};
+
+const TFieldSpec FieldsFields[] = {
+    {"Id", 'A', 0, nullptr},     {"Id_table", 'I', 0, nullptr}, {"FieldName", 'S', 100, nullptr},
+    {"Delete", 'B', 0, nullptr}, {"Add", 'B', 0, nullptr},      {"Modify", 'B', 0, nullptr},
+    {"NewName", 'S', 100, nullptr},
+};
+
+const TFieldSpec IndexesFields[] = {
+    {"Id", 'A', 0, nullptr},     {"Id_table", 'I', 0, nullptr}, {"IndexName", 'S', 50, nullptr},
+    {"Delete", 'B', 0, nullptr}, {"Add", 'B', 0, nullptr},      {"Modify", 'B', 0, nullptr},
+    {"NewName", 'S', 50, nullptr},
+};
+
+TField* NewField(char Kind, TComponent* Owner)
+{
+    switch (Kind) {
+    case 'A': return new TAutoIncField(Owner);
+    case 'I': return new TIntegerField(Owner);
+    case 'B': return new TBooleanField(Owner);
+    case 'M': return new TMemoField(Owner);
+    default: return new TStringField(Owner);
+    }
+}
+
+template <size_t N>
+void CreateFields(TADOTable* Table, const TFieldSpec (&Specs)[N], TComponent* Owner)
+{
+    for (const TFieldSpec& Spec : Specs) {
+        TField* F = NewField(Spec.Kind, Owner);
+        F->SetName(Table->Name() + QString::fromLatin1(Spec.Field));
+        F->SetFieldName(QString::fromLatin1(Spec.Field));
+        if (Spec.Size > 0)
+            F->SetSize(Spec.Size);
+        if (Spec.Label)
+            F->SetDisplayLabel(QString::fromLatin1(Spec.Label));
+        F->SetDataSet(Table);
+    }
+}
+
+template <class T>
+T* FieldOf(TComponent* Owner, const QString& Name)
+{
+    return dynamic_cast<T*>(Owner->FindComponent(Name));
+}
+
+bool IsEditing(const TDataSet* DataSet)
+{
+    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+}
+
+// The folder part of a path with its trailing separator; empty for a bare name.
+QString FolderOf(const QString& Path)
+{
+    const int Slash = Path.lastIndexOf(u'/');
+    return Slash < 0 ? QString() : Path.left(Slash + 1);
+}
+
+// The connection text of the version query.
+QString BuildConnectionString(bool UseJet, const QString& FileName, const QString& Password)
+{
+    const bool Accdb = QFileInfo(FileName).suffix().compare(QLatin1String("accdb"), Qt::CaseInsensitive) == 0;
+    QString Result = (UseJet && !Accdb ? JetProvider : AceProvider) + FileName;
+    if (!Password.isEmpty())
+        Result += QStringLiteral(";Jet OLEDB:Database Password=") + Password;
+    return Result;
+}
+
+// The text of a version value, the same whatever the locale.
+QString VersionText(const QVariant& V)
+{
+    if (!V.isValid() || V.isNull())
+        return QString();
+    switch (V.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(V.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return V.toString();
+    }
+}
+
+// The version query runs as one statement that only reads.
+void CheckVersionQuery(sqlite3* Db, const QString& SQL)
+{
+    const QByteArray Text = SQL.toUtf8();
+    sqlite3_stmt* Stmt = nullptr;
+    const char* Tail = nullptr;
+    if (sqlite3_prepare_v2(Db, Text.constData(), int(Text.size()), &Stmt, &Tail) != SQLITE_OK)
+        throw Exception(QString::fromUtf8(sqlite3_errmsg(Db)));
+    if (!Stmt)
+        throw Exception(QStringLiteral("The version query is empty."));
+    const bool ReadOnly = sqlite3_stmt_readonly(Stmt) != 0;
+    sqlite3_finalize(Stmt);
+    if (!ReadOnly)
+        throw Exception(QStringLiteral("The version query must only read data."));
+    sqlite3_stmt* Next = nullptr;
+    const int Rc = sqlite3_prepare_v2(Db, Tail, -1, &Next, nullptr);
+    sqlite3_finalize(Next);
+    if (Rc != SQLITE_OK || Next)
+        throw Exception(QStringLiteral("The version query must be one statement."));
+}
+
+QStringList Lines(const TStrings* List)
+{
+    QStringList Result;
+    for (int I = 0; I < List->Count(); ++I)
+        Result << List->Strings(I);
+    return Result;
+}
+
+} // namespace
+
+TEdData::TEdData(TEdDataView& View, TComponent* AOwner) : TDataModule(AOwner), FView(View)
+{
+    SetName(QStringLiteral("EdData"));
+    CreateComponents();
+    OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
+    DoCreate();
+}
+
+TEdData::~TEdData()
+{
+    dbModel.reset();
+    dbUpd.reset();
+}
+
+void TEdData::CreateComponents()
+{
+    ConProject = new TADOConnection(this);
+    ConProject->SetName(QStringLiteral("ConProject"));
+    ConProject->SetLoginPrompt(false);
+    ConProject->SetMode(cmShareDenyNone);
+    ConProject->SetProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+
+    const auto NewTable = [this](const char* Name, const char* Table, TCursorType Cursor) {
+        auto* T = new TADOTable(this);
+        T->SetName(QString::fromLatin1(Name));
+        T->SetConnection(ConProject);
+        T->SetTableName(QString::fromLatin1(Table));
+        T->SetCursorType(Cursor);
+        return T;
+    };
+    tProjectInfo = NewTable("tProjectInfo", "_ProjectInfo", ctStatic);
+    tTables = NewTable("tTables", "_Tables", ctStatic);
+    tFields = NewTable("tFields", "_Fields", ctKeyset);
+    tIndexes = NewTable("tIndexes", "_Indexes", ctStatic);
+
+    const auto NewSource = [this](const char* Name, TDataSet* DataSet) {
+        auto* S = new TDataSource(this);
+        S->SetName(QString::fromLatin1(Name));
+        S->SetDataSet(DataSet);
+        return S;
+    };
+    dsProjectInfo = NewSource("dsProjectInfo", tProjectInfo);
+    dsTables = NewSource("dsTables", tTables);
+    dsFields = NewSource("dsFields", tFields);
+    dsIndexes = NewSource("dsIndexes", tIndexes);
+    for (TADOTable* Detail : {tFields, tIndexes}) {
+        Detail->SetMasterSource(dsTables);
+        Detail->SetMasterFields(QStringLiteral("Id_table"));
+        Detail->SetIndexFieldNames(QStringLiteral("Id_table"));
+    }
+
+    qOrderMax = new TADOQuery(this);
+    qOrderMax->SetName(QStringLiteral("qOrderMax"));
+    qOrderMax->SetConnection(ConProject);
+    qOrderMax->SetCursorType(ctStatic);
+    qOrderMax->SQL()->SetText(QStringLiteral("SELECT Max(\"Order\") AS \"MaxOrder\"\r\nFROM \"_Tables\""));
+    qOrderMaxMaxOrder = new TIntegerField(this);
+    qOrderMaxMaxOrder->SetName(QStringLiteral("qOrderMaxMaxOrder"));
+    qOrderMaxMaxOrder->SetFieldName(QStringLiteral("MaxOrder"));
+    qOrderMaxMaxOrder->SetDataSet(qOrderMax);
+
+    // The version query only ever reads the compared database.
+    tmpCon = new TADOConnection(this);
+    tmpCon->SetName(QStringLiteral("tmpCon"));
+    tmpCon->SetLoginPrompt(false);
+    tmpCon->SetMode(cmRead);
+    tmpCon->SetProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
+    qVer = new TADOQuery(this);
+    qVer->SetName(QStringLiteral("qVer"));
+    qVer->SetConnection(tmpCon);
+    qVer->SetParamCheck(false);
+    cmd = new TADOCommand(this);
+    cmd->SetName(QStringLiteral("cmd"));
+
+    const auto NewHolder = [this](const char* Name) {
+        auto* H = new TvStringsHolder(this);
+        H->SetName(QString::fromLatin1(Name));
+        return H;
+    };
+    ModTList = NewHolder("ModTList");
+    UpdTList = NewHolder("UpdTList");
+    ModFList = NewHolder("ModFList");
+    UpdFList = NewHolder("UpdFList");
+    ModIList = NewHolder("ModIList");
+    UpdIList = NewHolder("UpdIList");
+    tmpList = NewHolder("tmpList");
+
+    CreateProjectFields();
+
+    tTables->BeforePost = [this](TDataSet* D) { tTablesBeforePost(D); };
+    tTables->AfterPost = [this](TDataSet* D) { tTablesAfterPost(D); };
+    tTables->BeforeDelete = [this](TDataSet* D) { tTablesBeforeDelete(D); };
+    tTables->AfterScroll = [this](TDataSet* D) { tTablesAfterScroll(D); };
+    tFields->AfterPost = [this](TDataSet* D) { tFieldsAfterPost(D); };
+    tFields->BeforeDelete = [this](TDataSet* D) { tTablesBeforeDelete(D); };
+    tIndexes->AfterPost = [this](TDataSet* D) { tIndexesAfterPost(D); };
+    tIndexes->BeforeDelete = [this](TDataSet* D) { tTablesBeforeDelete(D); };
+    dsProjectInfo->OnStateChange = [this](TObject* S) { dsProjectInfoStateChange(S); };
+}
+
+void TEdData::CreateProjectFields()
+{
+    CreateFields(tProjectInfo, ProjectInfoFields, this);
+    CreateFields(tTables, TablesFields, this);
+    CreateFields(tFields, FieldsFields, this);
+    CreateFields(tIndexes, IndexesFields, this);
+    tTablesId_table = FieldOf<TAutoIncField>(this, QStringLiteral("tTablesId_table"));
+    tTablesOrder = FieldOf<TIntegerField>(this, QStringLiteral("tTablesOrder"));
+    tTablesTableName = FieldOf<TStringField>(this, QStringLiteral("tTablesTableName"));
+    tTablesDelete = FieldOf<TBooleanField>(this, QStringLiteral("tTablesDelete"));
+    tTablesAdd = FieldOf<TBooleanField>(this, QStringLiteral("tTablesAdd"));
+    tFieldsId = FieldOf<TAutoIncField>(this, QStringLiteral("tFieldsId"));
+    tFieldsFieldName = FieldOf<TStringField>(this, QStringLiteral("tFieldsFieldName"));
+    tFieldsDelete = FieldOf<TBooleanField>(this, QStringLiteral("tFieldsDelete"));
+    tFieldsAdd = FieldOf<TBooleanField>(this, QStringLiteral("tFieldsAdd"));
+    tFieldsModify = FieldOf<TBooleanField>(this, QStringLiteral("tFieldsModify"));
+    tIndexesId = FieldOf<TAutoIncField>(this, QStringLiteral("tIndexesId"));
+    tIndexesIndexName = FieldOf<TStringField>(this, QStringLiteral("tIndexesIndexName"));
+    tIndexesDelete = FieldOf<TBooleanField>(this, QStringLiteral("tIndexesDelete"));
+    tIndexesAdd = FieldOf<TBooleanField>(this, QStringLiteral("tIndexesAdd"));
+    tIndexesModify = FieldOf<TBooleanField>(this, QStringLiteral("tIndexesModify"));
+}
+
+QString TEdData::AppDir() const
+{
+    return FAppDir.isEmpty() ? GetAppDir() : FAppDir;
+}
+
+// ---- Handlers --------------------------------------------------------------------------------------------------
+
+void TEdData::DataModuleCreate(TObject*)
+{
+    runproc = false;
+}
+
+void TEdData::tTablesBeforePost(TDataSet*)
+{
+    if (!tTablesOrder->IsNull())
+        return;
+    qOrderMax->Close();
+    qOrderMax->Open();
+    tTablesOrder->SetAsInteger((qOrderMaxMaxOrder->IsNull() ? 0 : qOrderMaxMaxOrder->AsInteger()) + 10);
+}
+
+void TEdData::tTablesAfterPost(TDataSet*)
+{
+    // While a comparison writes, the posted row is current already; reading the table again would make
+    // writing grow with the square of the rows.
+    if (!runproc)
+        RequeryKeepPosition(tTables, tTablesId_table);
+    tTablesAfterScroll(tTables);
+}
+
+void TEdData::tTablesAfterScroll(TDataSet*)
+{
+    if (!runproc)
+        LoadFI(tTablesTableName->AsString());
+}
+
+void TEdData::tTablesBeforeDelete(TDataSet*)
+{
+    if (!EdAskYesNo(LoadResString(sDeleteRecordId)))
+        Abort();
+}
+
+void TEdData::tFieldsAfterPost(TDataSet*)
+{
+    if (!runproc)
+        RequeryKeepPosition(tFields, tFieldsId);
+}
+
+void TEdData::tIndexesAfterPost(TDataSet*)
+{
+    if (!runproc)
+        RequeryKeepPosition(tIndexes, tIndexesId);
+}
+
+void TEdData::dsProjectInfoStateChange(TObject*)
+{
+    const bool E = IsEditing(tProjectInfo);
+    FView.SetButtonEnabled(TEdDataView::vbProj, !E);
+    FView.SetButtonEnabled(TEdDataView::vbSave, E);
+    FView.SetButtonEnabled(TEdDataView::vbCancel, E);
+}
+
+// ---- Project ---------------------------------------------------------------------------------------------------
+
+bool TEdData::OpenProject(const QString& FileName)
+{
+    FProjectName.clear();
+    FView.SetStatusLabel(sLoadingProject);
+    bool Result = false;
+    try {
+        CloseProject();
+        ConProject->SetConnectionString(JetProvider + FileName);
+        ConProject->Open();
+        CheckProjectSchema();
+        FView.ReSortTables();
+        FProjectName = FileName;
+        Result = true;
+    } catch (const std::exception& E) {
+        // Nothing of a file that is no project stays open.
+        CloseProject();
+        ShowExceptionDlg(QString(), E);
+    }
+    for (TEdDataView::TButton B : {TEdDataView::vbCheckVer, TEdDataView::vbOpen1, TEdDataView::vbOpen2})
+        FView.SetButtonEnabled(B, Result);
+    FView.SetStatusLabel(sProject + FProjectName);
+    return Result;
+}
+
+// Opens the four tables; every persistent field must find its column.
+void TEdData::CheckProjectSchema() const
+{
+    if (ConProject->IsAccess())
+        throw Exception(QStringLiteral("\"%1\" is an Access database; a project is a file made from \"empty.prj\".")
+                            .arg(ConProject->FileName()));
+    try {
+        for (TADOTable* T : {tProjectInfo, tTables, tFields, tIndexes})
+            T->Open();
+    } catch (const std::exception& E) {
+        throw Exception(QStringLiteral("\"%1\" is not a project file: %2")
+                            .arg(ConProject->FileName(), QString::fromUtf8(E.what())));
+    }
+}
+
+void TEdData::CloseProject()
+{
+    for (TADOTable* T : {tIndexes, tFields, tTables, tProjectInfo})
+        T->Close();
+    qOrderMax->Close();
+    ConProject->Close();
+}
+
+void TEdData::LoadTables()
+{
+    TEdWaitCursor Wait;
+    if (!OpenNew(false)) {
+        FView.SetPickList(TEdDataView::plTableName, {});
+        EdShowWarning(sMissingModel);
+        return;
+    }
+    TStringList Names;
+    GetTableNames(*dbModel, &Names);
+    FView.SetPickList(TEdDataView::plTableName, Lines(&Names));
+}
+
+void TEdData::LoadFI(const QString& TableName)
+{
+    ModelF.clear();
+    FView.SetPickList(TEdDataView::plFieldName, {});
+    ModelI.clear();
+    FView.SetPickList(TEdDataView::plIndexName, {});
+    if (!dbModel || TableName.isEmpty())
+        return;
+    try {
+        TStringList Names;
+        GetTableFields(*dbModel, TableName, &Names, ModelF);
+        FView.SetPickList(TEdDataView::plFieldName, Lines(&Names));
+        GetTableIndexes(*dbModel, TableName, true, &Names, ModelI);
+        FView.SetPickList(TEdDataView::plIndexName, Lines(&Names));
+    } catch (const std::exception&) {
+        // The pick lists are a help only: what could be read stays.
+    }
+}
+
+void TEdData::ClearTableChanges(bool Ask)
+{
+    if (Ask && !EdAskYesNo(sClearChanges))
+        return;
+    cmd->SetConnection(ConProject);
+    cmd->SetCommandText(QStringLiteral("DELETE FROM \"_Tables\""));
+    cmd->Execute();
+    RequeryChangeLists();
+}
+
+// The detail rows went with their table rows; the open lists show it.
+void TEdData::RequeryChangeLists()
+{
+    for (TADOTable* T : {tTables, tFields, tIndexes})
+        if (T->Active())
+            T->Requery();
+}
+
+void TEdData::CloseDBs()
+{
+    if (dbModel) {
+        dbModel->Close();
+        dbModel.reset();
+    }
+    if (dbUpd) {
+        dbUpd->Close();
+        dbUpd.reset();
+    }
+}
+
+void TEdData::CompressDBs()
+{
+    FView.ShowStatus(sCompressing);
+    CloseDBs();
+    CompactMDBFile(GetFName(true), DecodeStr(ProjectField(QStringLiteral("NewPassword"))->AsString()), QString(), 0, 0);
+    CompactMDBFile(GetFName(false), DecodeStr(ProjectField(QStringLiteral("OldPassword"))->AsString()), QString(), 0,
+                   0);
+    const QString Project = FProjectName;
+    ConProject->Close();
+    CompactMDBFile(Project, QString(), QString(), 0, 0);
+    OpenProject(Project);
+    FView.ShowStatus(QString());
+}
+
+namespace {
+
+// Raises naming every table of FileName that still holds rows.
+void CheckTablesEmpty(const QString& FileName, const QStringList& Tables)
+{
+    TADOConnection Con;
+    Con.SetMode(cmRead);
+    Con.SetConnectionString(FileName);
+    TADOQuery Count;
+    Count.SetConnection(&Con);
+    QStringList NotEmpty;
+    for (const QString& Name : Tables) {
+        Count.Close();
+        Count.SQL()->SetText(QStringLiteral("SELECT count(*) FROM ") + QuoteIdentifier(Name));
+        Count.Open();
+        if (Count.Fields(0)->AsInteger() != 0)
+            NotEmpty << Name;
+    }
+    if (!NotEmpty.isEmpty())
+        throw Exception(QStringLiteral("These tables still hold rows: %1").arg(NotEmpty.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd)
+{
+    FView.ShowStatus(sDeletingData);
+    bool Result = false;
+    try {
+        DAO::DatabasePtr Db = OpenMDB(FileName, Pwd, true);
+        GetTableNames(*Db, tmpList->Strings());
+        // One transaction; the constraints wait for its end, when every table is empty.
+        QString SQL = QStringLiteral("PRAGMA defer_foreign_keys = ON;\n");
+        QStringList Emptied;
+        for (const QString& Name : Lines(tmpList->Strings())) {
+            if (Db->TableDefs().Item(Name).Attributes & (dbAttachedTable | dbAttachedODBC))
+                continue;
+            SQL += QStringLiteral("DELETE FROM %1;\n").arg(QuoteIdentifier(Name));
+            Emptied << Name;
+        }
+        if (!Emptied.isEmpty())
+            Db->Execute(SQL, 64);
+        Db->Close();
+        CheckTablesEmpty(FileName, Emptied);
+        Result = true;
+    } catch (const std::exception& E) {
+        ShowExceptionDlg(sDeletingData, E);
+    }
+    FView.ShowStatus(QString());
+    return Result;
+}
+
+// ---- Compared databases ----------------------------------------------------------------------------------------
+
+QString TEdData::GetFName(bool Model) const
+{
+    const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
+    QString Path = ProjectField(Prefix + QStringLiteral("DBPath"))->AsString()
+        + ProjectField(Prefix + QStringLiteral("DBName"))->AsString();
+    Path.replace(u'\\', u'/');
+    if (QDir::isRelativePath(Path))
+        Path = AppDir() + Path;
+    return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
+void TEdData::EditProjectInfo()
+{
+    if (!IsEditing(tProjectInfo))
+        tProjectInfo->Edit();
+}
+
+void TEdData::SelNew(const QString& FileName)
+{
+    SelectDatabase(FileName, true);
+}
+
+void TEdData::SelOld(const QString& FileName)
+{
+    SelectDatabase(FileName, false);
+}
+
+void TEdData::SelectDatabase(const QString& FileName, bool Model)
+{
+    const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
+    const QString File = QString(FileName).replace(u'\\', u'/');
+    EditProjectInfo();
+    ProjectField(Prefix + QStringLiteral("DBName"))->SetAsString(File.mid(File.lastIndexOf(u'/') + 1));
+    QString Folder = FolderOf(File);
+    if (FView.UseRelativePath() && !Folder.isEmpty()) {
+        const QString Relative = QDir(AppDir()).relativeFilePath(Folder);
+        Folder = Relative == QLatin1String(".") ? QString() : AddBackslash(Relative);
+    }
+    ProjectField(Prefix + QStringLiteral("DBPath"))->SetAsString(Folder);
+    QString Password;
+    if (FView.InputPassword(sInputPassword, Password))
+        ProjectField(Prefix + QStringLiteral("Password"))->SetAsString(CodeStr(Password));
+    OpenDatabase(Model, true);
+}
+
+bool TEdData::OpenNew(bool CheckVer)
+{
+    return OpenDatabase(true, CheckVer);
+}
+
+bool TEdData::OpenOld(bool CheckVer)
+{
+    return OpenDatabase(false, CheckVer);
+}
+
+bool TEdData::OpenDatabase(bool Model, bool CheckVer)
+{
+    DAO::DatabasePtr& Db = Model ? dbModel : dbUpd;
+    const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
+    try {
+        if (Db) {
+            Db->Close();
+            Db.reset();
+        }
+        if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean())
+            GetSetVer(Model);
+        Db = OpenMDB(GetFName(Model), DecodeStr(ProjectField(Prefix + QStringLiteral("Password"))->AsString()), true);
+        return true;
+    } catch (const std::exception& E) {
+        Db.reset();
+        ShowExceptionDlg(QString(), E);
+        return false;
+    }
+}
+
+void TEdData::GetSetVer(bool Model)
+{
+    const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
+    try {
+        const QString FileName = GetFName(Model);
+        const QString Password = DecodeStr(ProjectField(Prefix + QStringLiteral("Password"))->AsString());
+        const QString Version = ReadVersion(FileName, Password);
+        TField* Stored = ProjectField(Prefix + QStringLiteral("Version"));
+        if (Version != Stored->AsString()) {
+            EditProjectInfo();
+            Stored->SetAsString(Version);
+        }
+    } catch (const std::exception& E) {
+        ShowExceptionDlg(QString(), E);
+    }
+    qVer->Close();
+    tmpCon->Close();
+}
+
+QString TEdData::ReadVersion(const QString& FileName, const QString& Password)
+{
+    tmpCon->Close();
+    try {
+        tmpCon->SetConnectionString(BuildConnectionString(true, FileName, Password));
+        tmpCon->Open();
+    } catch (const std::exception&) {
+        tmpCon->SetConnectionString(BuildConnectionString(false, FileName, Password));
+        tmpCon->Open();
+    }
+    qVer->Close();
+    const QString SQL = ProjectField(QStringLiteral("GetVersionSQL"))->AsString();
+    if (tmpCon->Handle())
+        CheckVersionQuery(tmpCon->Handle(), SQL);
+    qVer->SQL()->SetText(SQL);
+    qVer->Open();
+    const QString Version = qVer->Eof() || qVer->FieldCount() == 0 ? QString() : VersionText(qVer->Fields(0)->Value());
+    qVer->Close();
+    tmpCon->Close();
+    return Version;
+}
+
+// ---- Comparison ------------------------------------------------------------------------------------------------
+
+bool TEdData::CompareVer()
+{
+    if (!OpenNew(false) || !OpenOld(false)) {
+        EdShowWarning(sMissingDatabases);
+        return false;
+    }
+    bool Result = false;
+    runproc = true;
+    tTables->DisableControls();
+    tFields->DisableControls();
+    FView.ShowStatus(sComparing);
+    ConProject->BeginTrans();
+    try {
+        TStructureSnapshot New, Old;
+        ReadStructures(New, Old);
+        ClearTableChanges(false);
+        WriteChangeRows(CompareStructures(New, Old));
+        ConProject->CommitTrans();
+        Result = true;
+    } catch (const std::exception& E) {
+        // The previous lists stay as they were.
+        ConProject->RollbackTrans();
+        RequeryChangeLists();
+        ShowExceptionDlg(QString(), E);
+    }
+    runproc = false;
+    tFields->EnableControls();
+    tTables->EnableControls();
+    FView.ShowStatus(QString());
+    return Result;
+}
+
+void TEdData::ReadStructures(TStructureSnapshot& New, TStructureSnapshot& Old)
+{
+    GetTableNames(*dbModel, ModTList->Strings());
+    GetTableNames(*dbUpd, UpdTList->Strings());
+    for (const QString& Name : Lines(ModTList->Strings())) {
+        New.push_back({Name, {}, {}});
+        const int K = UpdTList->Strings()->IndexOf(Name);
+        if (K < 0)
+            continue;
+        TTableStructure& T = New.back();
+        GetTableFields(*dbModel, Name, ModFList->Strings(), ModelF);
+        GetTableFields(*dbUpd, UpdTList->Strings()->Strings(K), UpdFList->Strings(), UpdF);
+        GetTableIndexes(*dbModel, Name, true, ModIList->Strings(), ModelI);
+        GetTableIndexes(*dbUpd, UpdTList->Strings()->Strings(K), true, UpdIList->Strings(), UpdI);
+        T.Fields = ModelF;
+        T.Indexes = ModelI;
+        Old.push_back({UpdTList->Strings()->Strings(K), UpdF, UpdI});
+    }
+    for (const QString& Name : Lines(UpdTList->Strings()))
+        if (ModTList->Strings()->IndexOf(Name) < 0)
+            Old.push_back({Name, {}, {}});
+}
+
+void TEdData::WriteChangeRows(const std::vector<TChangeRow>& Rows)
+{
+    QVariant TableId;
+    for (const TChangeRow& Row : Rows) {
+        switch (Row.Kind) {
+        case TChangeKind::Table:
+            tTables->Append();
+            tTablesTableName->SetAsString(Row.Name);
+            if (Row.Flag == TChangeFlag::Add)
+                tTablesAdd->SetAsBoolean(true);
+            else if (Row.Flag == TChangeFlag::Delete)
+                tTablesDelete->SetAsBoolean(true);
+            tTables->Post();
+            TableId = tTablesId_table->Value();
+            break;
+        case TChangeKind::Field:
+            AppendDetailRow(tFields, tFieldsFieldName, Row, TableId);
+            break;
+        case TChangeKind::Index:
+            AppendDetailRow(tIndexes, tIndexesIndexName, Row, TableId);
+            break;
+        }
+    }
+}
+
+void TEdData::AppendDetailRow(TADOTable* Table, TField* NameField, const TChangeRow& Row, const QVariant& TableId)
+{
+    Table->Append();
+    Table->FieldByName(QStringLiteral("Id_table"))->SetValue(TableId);
+    NameField->SetAsString(Row.Name);
+    const char* Flag = Row.Flag == TChangeFlag::Add ? "Add" : Row.Flag == TChangeFlag::Delete ? "Delete" : "Modify";
+    Table->FieldByName(QString::fromLatin1(Flag))->SetAsBoolean(true);
+    Table->Post();
+}

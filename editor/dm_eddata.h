@@ -1,0 +1,147 @@
+#pragma once
+// The editor's data module: the project database (the project record and the three change lists), the two
+// compared databases, their selection and version reading, the structure comparison and the emptying of a model
+// copy. It reaches the main window only through TEdDataView.
+
+#include "editor/dm_eddata_compare.h"
+#include "editor/vdbtool_MDB.h"
+#include "platform/db/ADODB.h"
+#include "platform/vcl/Forms.h"
+
+#include <QStringList>
+
+class TvStringsHolder;
+
+// What the data module needs of the main window.
+class TEdDataView {
+public:
+    enum TButton { vbCheckVer, vbOpen1, vbOpen2, vbProj, vbSave, vbCancel };
+    enum TPickList { plTableName, plFieldName, plIndexName };
+
+    virtual ~TEdDataView() = default;
+    virtual void SetStatusLabel(const QString& Text) = 0;
+    virtual void SetPickList(TPickList List, const QStringList& Items) = 0;
+    // The tables grid applies its current sort again.
+    virtual void ReSortTables() = 0;
+    virtual void SetButtonEnabled(TButton Button, bool Enabled) = 0;
+    // "Use relative path" is checked.
+    virtual bool UseRelativePath() const = 0;
+    // The status window over the main window; an empty text hides it.
+    virtual void ShowStatus(const QString& Text) = 0;
+    // Asks for a password; false when the user cancels.
+    virtual bool InputPassword(const QString& Prompt, QString& Value) = 0;
+};
+
+class TEdData : public TDataModule {
+    Q_OBJECT
+public:
+    explicit TEdData(TEdDataView& View, TComponent* AOwner = nullptr);
+    ~TEdData() override;
+
+    // Components
+    TADOConnection* ConProject = nullptr;
+    TADOTable* tProjectInfo = nullptr;
+    TADOTable* tTables = nullptr;
+    TADOTable* tFields = nullptr;
+    TADOTable* tIndexes = nullptr;
+    TDataSource* dsProjectInfo = nullptr;
+    TDataSource* dsTables = nullptr;
+    TDataSource* dsFields = nullptr;
+    TDataSource* dsIndexes = nullptr;
+    TADOQuery* qOrderMax = nullptr;
+    TIntegerField* qOrderMaxMaxOrder = nullptr;
+    TADOConnection* tmpCon = nullptr;
+    TADOQuery* qVer = nullptr;
+    TADOCommand* cmd = nullptr;
+    TvStringsHolder* ModTList = nullptr;
+    TvStringsHolder* UpdTList = nullptr;
+    TvStringsHolder* ModFList = nullptr;
+    TvStringsHolder* UpdFList = nullptr;
+    TvStringsHolder* ModIList = nullptr;
+    TvStringsHolder* UpdIList = nullptr;
+    TvStringsHolder* tmpList = nullptr;
+
+    // Persistent fields the code addresses; every other column has one too, named table + field.
+    TAutoIncField* tTablesId_table = nullptr;
+    TIntegerField* tTablesOrder = nullptr;
+    TStringField* tTablesTableName = nullptr;
+    TBooleanField* tTablesDelete = nullptr;
+    TBooleanField* tTablesAdd = nullptr;
+    TAutoIncField* tFieldsId = nullptr;
+    TStringField* tFieldsFieldName = nullptr;
+    TBooleanField* tFieldsDelete = nullptr;
+    TBooleanField* tFieldsAdd = nullptr;
+    TBooleanField* tFieldsModify = nullptr;
+    TAutoIncField* tIndexesId = nullptr;
+    TStringField* tIndexesIndexName = nullptr;
+    TBooleanField* tIndexesDelete = nullptr;
+    TBooleanField* tIndexesAdd = nullptr;
+    TBooleanField* tIndexesModify = nullptr;
+
+    // Project
+    bool OpenProject(const QString& FileName);
+    QString ProjectName() const { return FProjectName; }
+    void SetProjectName(const QString& Value) { FProjectName = Value; }
+    void LoadTables();
+    void LoadFI(const QString& TableName);
+    void ClearTableChanges(bool Ask);
+    void CloseDBs();
+    void CompressDBs();
+    // Empties every user table of a copy; false (after a message) when that failed.
+    bool DeleteModelData(const QString& FileName, const QString& Pwd);
+
+    // Compared databases
+    QString GetFName(bool Model) const;
+    void SelNew(const QString& FileName);
+    void SelOld(const QString& FileName);
+    bool OpenNew(bool CheckVer);
+    bool OpenOld(bool CheckVer);
+    void GetSetVer(bool Model);
+    DAO::Database* ModelDatabase() const { return dbModel.get(); }
+    DAO::Database* UpdatedDatabase() const { return dbUpd.get(); }
+
+    // Comparison
+    bool CompareVer();
+
+    // The program folder with a trailing "/": the executable's unless one was set (tests set their own).
+    QString AppDir() const;
+    void SetAppDir(const QString& Value) { FAppDir = Value; }
+    // A project record field by its column name.
+    TField* ProjectField(const QString& Name) const { return tProjectInfo->FieldByName(Name); }
+    TEdDataView& View() const { return FView; }
+
+    // Handlers
+    void DataModuleCreate(TObject* Sender);
+    void tTablesBeforePost(TDataSet* DataSet);
+    void tTablesAfterPost(TDataSet* DataSet);
+    void tTablesAfterScroll(TDataSet* DataSet);
+    void tTablesBeforeDelete(TDataSet* DataSet);
+    void tFieldsAfterPost(TDataSet* DataSet);
+    void tIndexesAfterPost(TDataSet* DataSet);
+    void dsProjectInfoStateChange(TObject* Sender);
+
+private:
+    void CreateComponents();
+    void CreateProjectFields();
+    void CheckProjectSchema() const;
+    void CloseProject();
+    void SelectDatabase(const QString& FileName, bool Model);
+    bool OpenDatabase(bool Model, bool CheckVer);
+    QString ReadVersion(const QString& FileName, const QString& Password);
+    void EditProjectInfo();
+    void ReadStructures(TStructureSnapshot& New, TStructureSnapshot& Old);
+    void WriteChangeRows(const std::vector<TChangeRow>& Rows);
+    void AppendDetailRow(TADOTable* Table, TField* NameField, const TChangeRow& Row, const QVariant& TableId);
+    void RequeryChangeLists();
+
+    TEdDataView& FView;
+    bool runproc = false;
+    TFieldRecArray ModelF, UpdF;
+    TIndexRecArray ModelI, UpdI;
+    QString FProjectName;
+    QString FAppDir;
+    DAO::DatabasePtr dbModel, dbUpd;
+};
+
+// The data module of the program.
+extern TEdData* EdData;

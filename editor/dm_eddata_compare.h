@@ -1,0 +1,40 @@
+#pragma once
+// The structure comparison as a pure function: two snapshots of table structures in, the ordered change rows
+// of the project's lists out. The data module reads the snapshots and posts the rows.
+
+#include "editor/vdbtool_MDB.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// One table as the comparison sees it: its fields and its indexes without those named like a relation.
+struct TTableStructure {
+    QString Name;
+    TFieldRecArray Fields;
+    TIndexRecArray Indexes;
+};
+
+// The user tables of one database in the engine's order.
+using TStructureSnapshot = std::vector<TTableStructure>;
+
+enum class TChangeKind { Table, Field, Index };
+enum class TChangeFlag { None, Add, Delete, Modify };
+
+// One row of "_Tables", "_Fields" or "_Indexes". A field or index row belongs to the table row before it.
+struct TChangeRow {
+    TChangeKind Kind = TChangeKind::Table;
+    QString Name;
+    TChangeFlag Flag = TChangeFlag::None;
+
+    bool operator==(const TChangeRow&) const = default;
+};
+
+// Whether two records of the same field differ in a compared property.
+bool FieldModified(const TFieldRec& New, const TFieldRec& Old);
+// Whether two records of the same index differ in a compared property.
+bool IndexModified(const TIndexRec& New, const TIndexRec& Old);
+
+// The change rows between NEW and OLD: tables in NEW order (each at its first change), then the tables only in
+// OLD; within a table the field rows, then the index rows. Names match without regard to letter case.
+std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old);

@@ -1,0 +1,197 @@
+#include "editor/dm_eddata_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using K = TChangeKind;
+using F = TChangeFlag;
+
+TFieldRec TextField(const QString& Name, int Size = 20)
+{
+    TFieldRec R;
+    R.FieldName = Name;
+    R.FieldType = 10;
+    R.FieldSize = Size;
+    R.Attributes = 2;
+    R.AllowZeroLength = true;
+    R.DefaultValue = QString();
+    return R;
+}
+
+TIndexRec Index(const QString& Name, const QString& Fields, bool Unique = false)
+{
+    TIndexRec R;
+    R.IndexName = Name;
+    R.FieldNames = Fields;
+    R.Unique = Unique;
+    return R;
+}
+
+TTableStructure Table(const QString& Name, TFieldRecArray Fields = {}, TIndexRecArray Indexes = {})
+{
+    return {Name, std::move(Fields), std::move(Indexes)};
+}
+
+struct FieldCase {
+    const char* Property;
+    std::function<void(TFieldRec&)> Change;
+    bool Modified;
+};
+
+class FieldRule : public ::testing::TestWithParam<FieldCase> {};
+
+// Each property on its own: a table in both with one field whose NEW record differs only there.
+TEST_P(FieldRule, OnePropertyDecidesModify)
+{
+    TFieldRec Old = TextField(QStringLiteral("City"));
+    Old.ValidationText = QStringLiteral("abc");
+    Old.ValidationRule = QStringLiteral(">0");
+    TFieldRec New = Old;
+    GetParam().Change(New);
+    EXPECT_EQ(FieldModified(New, Old), GetParam().Modified);
+
+    const auto Rows = CompareStructures({Table(QStringLiteral("T"), {New})}, {Table(QStringLiteral("T"), {Old})});
+    if (GetParam().Modified) {
+        const std::vector<TChangeRow> Expected{{K::Table, QStringLiteral("T"), F::None},
+                                               {K::Field, New.FieldName, F::Modify}};
+        EXPECT_EQ(Rows, Expected);
+    } else {
+        EXPECT_TRUE(Rows.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, FieldRule,
+    ::testing::Values(
+        FieldCase{"FieldType", [](TFieldRec& R) { R.FieldType = 12; }, true},
+        FieldCase{"FieldSize", [](TFieldRec& R) { R.FieldSize = 40; }, true},
+        FieldCase{"Attributes", [](TFieldRec& R) { R.Attributes = 32770; }, true},
+        FieldCase{"Required", [](TFieldRec& R) { R.Required = true; }, true},
+        FieldCase{"AllowZeroLength", [](TFieldRec& R) { R.AllowZeroLength = false; }, true},
+        FieldCase{"DefaultNoneToZero", [](TFieldRec& R) { R.DefaultValue = QStringLiteral("0"); }, true},
+        FieldCase{"DefaultNullIsNone", [](TFieldRec& R) { R.DefaultValue = QVariant(); }, false},
+        FieldCase{"DefaultTextVersusNumber", [](TFieldRec& R) { R.DefaultValue = 0; }, true},
+        FieldCase{"ValidationTextCaseOnly", [](TFieldRec& R) { R.ValidationText = QStringLiteral("ABC"); }, true},
+        FieldCase{"ValidationRule", [](TFieldRec& R) { R.ValidationRule = QStringLiteral(">=0"); }, true},
+        FieldCase{"NameCaseOnly", [](TFieldRec& R) { R.FieldName = QStringLiteral("CITY"); }, false},
+        FieldCase{"ForeignNameIsNotCompared", [](TFieldRec& R) { R.ForeignName = QStringLiteral("X"); }, false}),
+    [](const ::testing::TestParamInfo<FieldCase>& Info) { return Info.param.Property; });
+
+struct IndexCase {
+    const char* Property;
+    std::function<void(TIndexRec&)> Change;
+    bool Modified;
+};
+
+class IndexRule : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(IndexRule, OnePropertyDecidesModify)
+{
+    const TIndexRec Old = Index(QStringLiteral("CityIdx"), QStringLiteral("City"));
+    TIndexRec New = Old;
+    GetParam().Change(New);
+    EXPECT_EQ(IndexModified(New, Old), GetParam().Modified);
+
+    const TFieldRec City = TextField(QStringLiteral("City"));
+    const auto Rows = CompareStructures({Table(QStringLiteral("T"), {City}, {New})},
+                                        {Table(QStringLiteral("T"), {City}, {Old})});
+    if (GetParam().Modified) {
+        const std::vector<TChangeRow> Expected{{K::Table, QStringLiteral("T"), F::None},
+                                               {K::Index, New.IndexName, F::Modify}};
+        EXPECT_EQ(Rows, Expected);
+    } else {
+        EXPECT_TRUE(Rows.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, IndexRule,
+    ::testing::Values(
+        IndexCase{"Primary", [](TIndexRec& R) { R.Primary = true; }, true},
+        IndexCase{"Unique", [](TIndexRec& R) { R.Unique = true; }, true},
+        IndexCase{"Required", [](TIndexRec& R) { R.Required = true; }, true},
+        IndexCase{"FieldNamesDescending", [](TIndexRec& R) { R.FieldNames = QStringLiteral("-City"); }, true},
+        IndexCase{"FieldNamesCaseOnly", [](TIndexRec& R) { R.FieldNames = QStringLiteral("city"); }, true},
+        IndexCase{"NameCaseOnly", [](TIndexRec& R) { R.IndexName = QStringLiteral("CITYIDX"); }, false},
+        IndexCase{"RelationFlagIsNotCompared", [](TIndexRec& R) { R.Relation = true; }, false}),
+    [](const ::testing::TestParamInfo<IndexCase>& Info) { return Info.param.Property; });
+
+TEST(CompareStructures, IdenticalDatabasesGiveNoRows)
+{
+    const TStructureSnapshot Db{Table(QStringLiteral("A"), {TextField(QStringLiteral("X"))},
+                                      {Index(QStringLiteral("XIdx"), QStringLiteral("X"))}),
+                                Table(QStringLiteral("B"))};
+    EXPECT_TRUE(CompareStructures(Db, Db).empty());
+}
+
+TEST(CompareStructures, TableRulesAndTheirOrder)
+{
+    TFieldRecArray Many;
+    for (int I = 0; I < 5; ++I)
+        Many.push_back(TextField(QStringLiteral("F%1").arg(I)));
+    const TStructureSnapshot New{
+        Table(QStringLiteral("Customers"), {TextField(QStringLiteral("Name")), TextField(QStringLiteral("Email"))}),
+        Table(QStringLiteral("Products"), Many, {Index(QStringLiteral("F0Idx"), QStringLiteral("F0"))}),
+        Table(QStringLiteral("Same"), {TextField(QStringLiteral("X"))}),
+    };
+    const TStructureSnapshot Old{
+        Table(QStringLiteral("Legacy")),
+        Table(QStringLiteral("CUSTOMERS"), {TextField(QStringLiteral("Name"))}),
+        Table(QStringLiteral("SAME"), {TextField(QStringLiteral("x"))}),
+    };
+    const std::vector<TChangeRow> Expected{
+        {K::Table, QStringLiteral("Customers"), F::None},
+        {K::Field, QStringLiteral("Email"), F::Add},
+        {K::Table, QStringLiteral("Products"), F::Add},
+        {K::Table, QStringLiteral("Legacy"), F::Delete},
+    };
+    EXPECT_EQ(CompareStructures(New, Old), Expected);
+}
+
+TEST(CompareStructures, RowsOfOneTableComeFieldsThenIndexesAddModifyThenDelete)
+{
+    TFieldRec NewCity = TextField(QStringLiteral("City"), 40);
+    const TStructureSnapshot New{Table(
+        QStringLiteral("T"), {TextField(QStringLiteral("Email")), NewCity, TextField(QStringLiteral("Name"))},
+        {Index(QStringLiteral("EmailIdx"), QStringLiteral("Email")), Index(QStringLiteral("NAMEIDX"), QStringLiteral("Name"), true)})};
+    const TStructureSnapshot Old{Table(
+        QStringLiteral("T"), {TextField(QStringLiteral("Fax")), TextField(QStringLiteral("City")), TextField(QStringLiteral("Name"))},
+        {Index(QStringLiteral("FaxIdx"), QStringLiteral("Fax")), Index(QStringLiteral("NameIdx"), QStringLiteral("Name"))})};
+    const std::vector<TChangeRow> Expected{
+        {K::Table, QStringLiteral("T"), F::None},       {K::Field, QStringLiteral("Email"), F::Add},
+        {K::Field, QStringLiteral("City"), F::Modify},  {K::Field, QStringLiteral("Fax"), F::Delete},
+        {K::Index, QStringLiteral("EmailIdx"), F::Add}, {K::Index, QStringLiteral("NAMEIDX"), F::Modify},
+        {K::Index, QStringLiteral("FaxIdx"), F::Delete},
+    };
+    EXPECT_EQ(CompareStructures(New, Old), Expected);
+}
+
+// An OLD index on a modified field alone is rebuilt with it: one row right after the field's, another when the
+// index itself differs too; an index on several fields or one gone from NEW gets none.
+TEST(CompareStructures, IndexesOfAModifiedField)
+{
+    const TFieldRec OldQty = TextField(QStringLiteral("Qty"));
+    TFieldRec NewQty = OldQty;
+    NewQty.DefaultValue = QStringLiteral("0");
+    const TFieldRec Name = TextField(QStringLiteral("Name"));
+    const TStructureSnapshot New{Table(QStringLiteral("T"), {NewQty, Name},
+                                       {Index(QStringLiteral("QTYIDX"), QStringLiteral("Qty"), true),
+                                        Index(QStringLiteral("QtyName"), QStringLiteral("Qty;Name")),
+                                        Index(QStringLiteral("QtyPlain"), QStringLiteral("Qty"))})};
+    const TStructureSnapshot Old{Table(QStringLiteral("T"), {OldQty, Name},
+                                       {Index(QStringLiteral("QtyIdx"), QStringLiteral("QTY")),
+                                        Index(QStringLiteral("QtyName"), QStringLiteral("Qty;Name")),
+                                        Index(QStringLiteral("QtyPlain"), QStringLiteral("Qty")),
+                                        Index(QStringLiteral("QtyGone"), QStringLiteral("Qty"))})};
+    const std::vector<TChangeRow> Expected{
+        {K::Table, QStringLiteral("T"), F::None},       {K::Field, QStringLiteral("Qty"), F::Modify},
+        {K::Index, QStringLiteral("QtyIdx"), F::Modify}, {K::Index, QStringLiteral("QtyPlain"), F::Modify},
+        {K::Index, QStringLiteral("QTYIDX"), F::Modify}, {K::Index, QStringLiteral("QtyGone"), F::Delete},
+    };
+    EXPECT_EQ(CompareStructures(New, Old), Expected);
+}
+
+} // namespace
