@@ -1,0 +1,368 @@
+#include "editor/dm_eddata.h"
+
+#include "EdTestSupport.h"
+#include "base/vcodestr.h"
+#include "platform/shell/DialogService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EdDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { Data.SetAppDir(Folder.Path()); }
+
+    bool OpenDemo() { return Data.OpenProject(Folder.NewProject()); }
+
+    void AppendTable(const QString& Name, const QVariant& Order = QVariant())
+    {
+        Data.tTables->Append();
+        Data.tTablesTableName->SetAsString(Name);
+        if (Order.isValid())
+            Data.tTablesOrder->SetValue(Order);
+        Data.tTables->Post();
+    }
+
+    void AppendField(const QString& Name)
+    {
+        Data.tFields->Append();
+        Data.tFieldsFieldName->SetAsString(Name);
+        Data.tFields->Post();
+    }
+
+    QStringList Rows(const QString& SQL) const { return QueryRows(Data.ProjectName(), SQL); }
+
+    TProgramFolder Folder;
+    TScriptedDialogService Dialogs;
+    TFakeEdView View;
+    TEdData Data{View};
+};
+
+TEST_F(EdDataTest, OpensAProjectMadeFromTheTemplate)
+{
+    const QString File = Folder.NewProject();
+    ASSERT_TRUE(Data.OpenProject(File));
+    EXPECT_EQ(Data.ProjectName(), File);
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("Project: ") + File);
+    EXPECT_EQ(View.ReSorts, 1);
+    EXPECT_TRUE(View.Buttons[TEdDataView::vbOpen1] && View.Buttons[TEdDataView::vbOpen2]
+                && View.Buttons[TEdDataView::vbCheckVer]);
+    EXPECT_EQ(Data.tProjectInfo->RecordCount(), 1);
+    EXPECT_TRUE(Data.tIndexes->Active());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+}
+
+struct BadProject {
+    const char* Name;
+    const char* SQL;  // nullptr: no SQLite file
+    const char* Text; // written as the file's content when there is no SQL
+};
+
+class EdDataBadProject : public EdDataTest, public ::testing::WithParamInterface<BadProject> {};
+
+// A file that is not a project is refused with one message and leaves nothing open; a missing one is not made.
+TEST_P(EdDataBadProject, IsRefusedAndNothingStaysOpen)
+{
+    ASSERT_TRUE(OpenDemo());
+    const QString File = Folder.File(QStringLiteral("bad.prj"));
+    if (GetParam().SQL) {
+        QFile::copy(Folder.File(QStringLiteral("empty.prj")), File);
+        QFile(File).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_EQ(RunSQL(File, QString::fromLatin1(GetParam().SQL)), QString());
+    } else if (GetParam().Text) {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(GetParam().Text);
+    }
+    EXPECT_FALSE(Data.OpenProject(File));
+    EXPECT_EQ(Data.ProjectName(), QString());
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("Project: "));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtError);
+    EXPECT_FALSE(Data.ConProject->Connected());
+    EXPECT_FALSE(Data.tProjectInfo->Active() || Data.tTables->Active() || Data.tFields->Active());
+    EXPECT_FALSE(View.Buttons[TEdDataView::vbOpen1] || View.Buttons[TEdDataView::vbCheckVer]);
+    EXPECT_EQ(QFileInfo::exists(File), GetParam().SQL || GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EdDataBadProject,
+    ::testing::Values(BadProject{"Missing", nullptr, nullptr}, BadProject{"Text", nullptr, "just some text\n"},
+                      BadProject{"NoTables", "DROP TABLE \"_Indexes\"; DROP TABLE \"_Fields\";", nullptr},
+                      BadProject{"MissingColumn", "ALTER TABLE \"_Tables\" DROP COLUMN \"NewName\";", nullptr}),
+    [](const ::testing::TestParamInfo<BadProject>& Info) { return Info.param.Name; });
+
+TEST_F(EdDataTest, OrderFollowsTheHighestOrderAndKeepsATypedOne)
+{
+    ASSERT_TRUE(OpenDemo());
+    AppendTable(QStringLiteral("A"));
+    EXPECT_EQ(Data.tTablesOrder->AsInteger(), 10);
+    AppendTable(QStringLiteral("B"));
+    AppendTable(QStringLiteral("C"), 50);
+    Dialogs.Answer(mrYes);
+    ASSERT_TRUE(Data.tTables->Locate(QStringLiteral("TableName"), QStringLiteral("C"), 0));
+    Data.tTables->Delete();
+    AppendTable(QStringLiteral("D"));
+    AppendTable(QStringLiteral("E"), 15);
+    AppendTable(QStringLiteral("F"), 10);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"TableName\", \"Order\" FROM \"_Tables\" ORDER BY \"Id_table\"")),
+              (QStringList{"A|10", "B|20", "D|30", "E|15", "F|10"}));
+}
+
+TEST_F(EdDataTest, PostedRowStaysCurrentAfterTheRequery)
+{
+    ASSERT_TRUE(OpenDemo());
+    AppendTable(QStringLiteral("A"));
+    AppendTable(QStringLiteral("B"));
+    EXPECT_EQ(Data.tTablesTableName->AsString(), QStringLiteral("B"));
+    AppendField(QStringLiteral("X"));
+    AppendField(QStringLiteral("Y"));
+    EXPECT_EQ(Data.tFieldsFieldName->AsString(), QStringLiteral("Y"));
+}
+
+TEST_F(EdDataTest, ClearingTheChangesAsksAndTakesTheDetailRowsAlong)
+{
+    ASSERT_TRUE(OpenDemo());
+    AppendTable(QStringLiteral("A"));
+    AppendField(QStringLiteral("X"));
+    Dialogs.Answer(mrNo);
+    Data.ClearTableChanges(true);
+    EXPECT_EQ(Data.tTables->RecordCount(), 1);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Text, QStringLiteral("Clear all table changes?"));
+
+    Dialogs.Answer(mrYes);
+    Data.ClearTableChanges(true);
+    EXPECT_EQ(Data.tTables->RecordCount(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM \"_Fields\"")), QStringList{"0"});
+    // A table row made afterwards never gets an old id, so no old detail row turns up under it.
+    AppendTable(QStringLiteral("B"));
+    EXPECT_EQ(Data.tFields->RecordCount(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"Id_table\" FROM \"_Tables\"")), QStringList{"2"});
+}
+
+TEST_F(EdDataTest, DeletingARowAsksFirstAndNoKeepsItSilently)
+{
+    ASSERT_TRUE(OpenDemo());
+    AppendTable(QStringLiteral("A"));
+    AppendField(QStringLiteral("X"));
+    Dialogs.Answer(mrNo);
+    EXPECT_THROW(Data.tFields->Delete(), EAbort);
+    EXPECT_EQ(Data.tFields->RecordCount(), 1);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Text, QStringLiteral("Delete selected record?"));
+    Dialogs.Answer(mrYes);
+    Data.tTables->Delete();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM \"_Fields\"")), QStringList{"0"});
+}
+
+TEST_F(EdDataTest, ButtonsFollowTheProjectRecordState)
+{
+    ASSERT_TRUE(OpenDemo());
+    Data.tProjectInfo->Edit();
+    EXPECT_FALSE(View.Buttons[TEdDataView::vbProj]);
+    EXPECT_TRUE(View.Buttons[TEdDataView::vbSave] && View.Buttons[TEdDataView::vbCancel]);
+    Data.tProjectInfo->Cancel();
+    EXPECT_TRUE(View.Buttons[TEdDataView::vbProj]);
+    EXPECT_FALSE(View.Buttons[TEdDataView::vbSave] || View.Buttons[TEdDataView::vbCancel]);
+}
+
+struct StoredPath {
+    const char* Name;
+    const char* File;  // below the program folder
+    bool Relative;
+    const char* DBName;
+    const char* DBPath; // "@" stands for the program folder
+};
+
+class EdDataSelection : public EdDataTest, public ::testing::WithParamInterface<StoredPath> {};
+
+TEST_P(EdDataSelection, StoresNameAndFolderAndFindsTheFileAgain)
+{
+    ASSERT_TRUE(OpenDemo());
+    const QString File = Folder.File(QString::fromLatin1(GetParam().File));
+    ASSERT_EQ(RunSQL(File, QStringLiteral("CREATE TABLE T (X INTEGER)")), QString());
+    View.RelativePath = GetParam().Relative;
+    View.Passwords = {QString()};
+    Data.SelNew(File);
+    EXPECT_EQ(Data.ProjectField(QStringLiteral("NewDBName"))->AsString(), QString::fromLatin1(GetParam().DBName));
+    EXPECT_EQ(Data.ProjectField(QStringLiteral("NewDBPath"))->AsString(),
+              QString::fromLatin1(GetParam().DBPath).replace(QStringLiteral("@"), Folder.Path()));
+    EXPECT_EQ(Data.GetFName(true), File);
+    EXPECT_NE(Data.ModelDatabase(), nullptr);
+    EXPECT_EQ(Data.tProjectInfo->State(), dsEdit);
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(View.Prompts, QStringList{"Input database password:"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, EdDataSelection,
+                         ::testing::Values(StoredPath{"SubfolderRelative", "db/New.db", true, "New.db", "db/"},
+                                           StoredPath{"ProgramFolderRelative", "New.db", true, "New.db", ""},
+                                           StoredPath{"Absolute", "db/New.db", false, "New.db", "@db/"}),
+                         [](const ::testing::TestParamInfo<StoredPath>& Info) { return Info.param.Name; });
+
+TEST_F(EdDataTest, PasswordQuestionCancelledKeepsTheStoredOne)
+{
+    ASSERT_TRUE(OpenDemo());
+    const QString File = Folder.File(QStringLiteral("Old.db"));
+    ASSERT_EQ(RunSQL(File, QStringLiteral("CREATE TABLE T (X INTEGER)")), QString());
+    View.Passwords = {QStringLiteral("pw1"), std::nullopt, QString()};
+    Data.SelOld(File);
+    EXPECT_EQ(Data.ProjectField(QStringLiteral("OldPassword"))->AsString(), CodeStr(QStringLiteral("pw1")));
+    Data.SelOld(File);
+    EXPECT_EQ(DecodeStr(Data.ProjectField(QStringLiteral("OldPassword"))->AsString()), QStringLiteral("pw1"));
+    Data.SelOld(File);
+    EXPECT_EQ(Data.ProjectField(QStringLiteral("OldPassword"))->AsString(), QString());
+}
+
+class EdDataVersion : public EdDataTest {
+protected:
+    void SetUp() override
+    {
+        EdDataTest::SetUp();
+        ASSERT_TRUE(OpenDemo());
+        ASSERT_EQ(RunSQL(NewFile, QStringLiteral("CREATE TABLE AppVersion (Ver VARCHAR(20));"
+                                                 "INSERT INTO AppVersion VALUES ('1.3');")),
+                  QString());
+        Data.tProjectInfo->Edit();
+        Data.ProjectField(QStringLiteral("CheckVersion"))->SetAsBoolean(true);
+        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
+        Data.tProjectInfo->Post();
+    }
+
+    void SetQuery(const QString& SQL)
+    {
+        Data.tProjectInfo->Edit();
+        Data.ProjectField(QStringLiteral("GetVersionSQL"))->SetAsString(SQL);
+        Data.tProjectInfo->Post();
+    }
+
+    QString NewVersion() const { return Data.ProjectField(QStringLiteral("NewVersion"))->AsString(); }
+
+    QString NewFile = Folder.File(QStringLiteral("New.db"));
+};
+
+TEST_F(EdDataVersion, IsReadIntoTheRecordOnlyWhenItChanged)
+{
+    SetQuery(QStringLiteral("SELECT Ver FROM AppVersion"));
+    EXPECT_TRUE(Data.OpenNew(true));
+    EXPECT_EQ(NewVersion(), QStringLiteral("1.3"));
+    EXPECT_EQ(Data.tProjectInfo->State(), dsEdit);
+    Data.tProjectInfo->Post();
+    EXPECT_TRUE(Data.OpenNew(true));
+    EXPECT_EQ(Data.tProjectInfo->State(), dsBrowse);
+    Data.CloseDBs();
+    ASSERT_EQ(RunSQL(NewFile, QStringLiteral("DELETE FROM AppVersion")), QString());
+    EXPECT_TRUE(Data.OpenNew(true));
+    EXPECT_EQ(NewVersion(), QString());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+}
+
+TEST_F(EdDataVersion, NumberIsTextWithoutTheLocale)
+{
+    const QChar Saved = FormatSettings.DecimalSeparator;
+    FormatSettings.DecimalSeparator = u',';
+    QLocale::setDefault(QLocale(QLocale::German));
+    SetQuery(QStringLiteral("SELECT 1.5"));
+    EXPECT_TRUE(Data.OpenNew(true));
+    QLocale::setDefault(QLocale::c());
+    FormatSettings.DecimalSeparator = Saved;
+    EXPECT_EQ(NewVersion(), QStringLiteral("1.5"));
+}
+
+// The query only reads: anything else is refused with one message, the file stays as it was and the database
+// is opened all the same.
+TEST_F(EdDataVersion, QueryThatWouldWriteOrIsWrongIsRefused)
+{
+    const QByteArray Before = FileBytes(NewFile);
+    for (const char* SQL : {"DELETE FROM AppVersion", "SELECT Ver FROM AppVersion; DELETE FROM AppVersion",
+                            "CREATE TABLE X (Y INTEGER)", "SELECT Nothing FROM Nowhere", ""}) {
+        SetQuery(QString::fromLatin1(SQL));
+        const size_t Shown = Dialogs.Shown().size();
+        EXPECT_TRUE(Data.OpenNew(true)) << SQL;
+        EXPECT_EQ(Dialogs.Shown().size(), Shown + 1) << SQL;
+        EXPECT_EQ(NewVersion(), QString()) << SQL;
+        Data.CloseDBs();
+    }
+    EXPECT_EQ(FileBytes(NewFile), Before);
+}
+
+TEST_F(EdDataTest, OpeningAMissingDatabaseFailsWithOneMessage)
+{
+    ASSERT_TRUE(OpenDemo());
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("Nowhere.db"));
+    EXPECT_FALSE(Data.OpenNew(false));
+    EXPECT_EQ(Data.ModelDatabase(), nullptr);
+    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("Nowhere.db"))));
+}
+
+TEST_F(EdDataTest, FieldAndIndexPickListsStayEmptyWithoutATableOrModel)
+{
+    ASSERT_TRUE(OpenDemo());
+    View.PickLists[TEdDataView::plFieldName] = {QStringLiteral("old")};
+    Data.LoadFI(QStringLiteral("T"));
+    EXPECT_TRUE(View.PickLists[TEdDataView::plFieldName].isEmpty());
+    EXPECT_TRUE(View.PickLists[TEdDataView::plIndexName].isEmpty());
+}
+
+TEST_F(EdDataTest, TableListWithoutModelWarns)
+{
+    ASSERT_TRUE(OpenDemo());
+    View.PickLists[TEdDataView::plTableName] = {QStringLiteral("old")};
+    Data.LoadTables();
+    EXPECT_TRUE(View.PickLists[TEdDataView::plTableName].isEmpty());
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Dialogs.Shown()[1].Text, QStringLiteral("Missing model database, cannot load table list."));
+}
+
+class EdDataEmptying : public EdDataTest {
+protected:
+    QString Model = Folder.File(QStringLiteral("copy.model"));
+};
+
+// Every user table is emptied in one go, whatever the order of the references between them; names that need
+// quoting are safe, and tables whose names begin with MSys stay as they are.
+TEST_F(EdDataEmptying, EmptiesEveryUserTable)
+{
+    ASSERT_EQ(RunSQL(Model, QStringLiteral(
+                                "PRAGMA foreign_keys = ON;"
+                                "CREATE TABLE Child (Id INTEGER PRIMARY KEY, ParentId INTEGER REFERENCES Parent(Id));"
+                                "CREATE TABLE Parent (Id INTEGER PRIMARY KEY);"
+                                "CREATE TABLE \"a]b \"\"c\" (X TEXT);"
+                                "CREATE TABLE MSysConf (X INTEGER);"
+                                "INSERT INTO Parent VALUES (1); INSERT INTO Child VALUES (1, 1);"
+                                "INSERT INTO \"a]b \"\"c\" VALUES ('v'); INSERT INTO MSysConf VALUES (1);")),
+              QString());
+    EXPECT_TRUE(Data.DeleteModelData(Model, QString()));
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    EXPECT_EQ(QueryRows(Model, QStringLiteral("SELECT (SELECT count(*) FROM Child) + (SELECT count(*) FROM Parent)"
+                                              " + (SELECT count(*) FROM \"a]b \"\"c\"), (SELECT count(*) FROM MSysConf)")),
+              QStringList{"0|1"});
+    EXPECT_EQ(View.StatusWindow, (QStringList{"Deleting data from model...", ""}));
+}
+
+TEST_F(EdDataEmptying, ReportsATableThatDidNotStayEmpty)
+{
+    ASSERT_EQ(RunSQL(Model, QStringLiteral("CREATE TABLE Log (X TEXT); CREATE TABLE Items (X TEXT);"
+                                           "CREATE TRIGGER Audit AFTER DELETE ON Items BEGIN"
+                                           " INSERT INTO Log VALUES (OLD.X); END;"
+                                           "INSERT INTO Items VALUES ('a');")),
+              QString());
+    EXPECT_FALSE(Data.DeleteModelData(Model, QString()));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Deleting data from model..."));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Log")));
+}
+
+TEST_F(EdDataEmptying, AnAccessDatabaseIsNotChanged)
+{
+    QFile::copy(FixturePath(QStringLiteral("access/pair1/NewApp.mdb")), Model);
+    const QByteArray Before = FileBytes(Model);
+    EXPECT_FALSE(Data.DeleteModelData(Model, QString()));
+    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(FileBytes(Model), Before);
+}
+
+} // namespace
