@@ -78,7 +78,10 @@ bool TDesktopShellService::StartProgram(const QString& Program, const QStringLis
 bool TDesktopShellService::PrintFile(const QString& FileName)
 {
     try {
-        RunPrinterTool(QStringLiteral("lp"), {QStringLiteral("--"), FileName});
+        QStringList Arguments;
+        if (!FPrinter.isEmpty())
+            Arguments << QStringLiteral("-d") << FPrinter;
+        RunPrinterTool(QStringLiteral("lp"), Arguments << QStringLiteral("--") << FileName);
         return true;
     } catch (const Exception&) {
         return false;
@@ -87,6 +90,8 @@ bool TDesktopShellService::PrintFile(const QString& FileName)
 
 QString TDesktopShellService::DefaultPrinter()
 {
+    if (!FPrinter.isEmpty())
+        return FPrinter;
     // "system default destination: NAME", or "no system default destination".
     const QString Out = RunPrinterTool(QStringLiteral("lpstat"), {QStringLiteral("-d")});
     const int Colon = Out.indexOf(QLatin1Char(':'));
@@ -95,7 +100,10 @@ QString TDesktopShellService::DefaultPrinter()
 
 void TDesktopShellService::SetDefaultPrinter(const QString& Name)
 {
-    RunPrinterTool(QStringLiteral("lpoptions"), {QStringLiteral("-d"), Name});
+    // Only a printer the printer system knows; the choice stays inside this program.
+    if (!Name.isEmpty())
+        RunPrinterTool(QStringLiteral("lpstat"), {QStringLiteral("-p"), Name});
+    FPrinter = Name;
 }
 
 TRecordingShellService::TRecordingShellService()

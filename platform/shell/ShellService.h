@@ -17,7 +17,9 @@ public:
     virtual bool StartProgram(const QString& Program, const QStringList& Arguments, const QString& WorkingDir) = 0;
     // Sends the file to the default printer.
     virtual bool PrintFile(const QString& FileName) = 0;
-    // Raise an Exception when the printer system cannot be asked or changed.
+    // The default printer is the program's own: the printer PrintFile prints to, the system's default until the
+    // program chooses another; other programs' default never changes. Both raise an Exception when the printer
+    // system cannot be asked or has no such printer.
     virtual QString DefaultPrinter() = 0;
     virtual void SetDefaultPrinter(const QString& Name) = 0;
 };
@@ -39,6 +41,9 @@ public:
     bool PrintFile(const QString& FileName) override;
     QString DefaultPrinter() override;
     void SetDefaultPrinter(const QString& Name) override;
+
+private:
+    QString FPrinter; // chosen by the program; empty: the system's default
 };
 
 // For tests: records every request, performs none, and installs itself for its lifetime.

@@ -73,3 +73,9 @@ TEST(ShellService, RecordingPrinterSwitchAndFailure)
     EXPECT_THROW(ShellService().DefaultPrinter(), Exception);
     EXPECT_FALSE(ShellService().StartProgram(QStringLiteral("x"), {}, {}));
 }
+
+TEST(ShellService, DesktopRefusesAnUnknownPrinterAndKeepsItsChoice)
+{
+    TDesktopShellService Shell;
+    EXPECT_THROW(Shell.SetDefaultPrinter(QStringLiteral("no-such-printer-here")), Exception);
+}

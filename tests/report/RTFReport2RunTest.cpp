@@ -1,0 +1,216 @@
+// The run around the expansion: template files, directives, writing, opening and printing the output.
+#include "RTFReport2TestSupport.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/shell/DialogService.h"
+#include "platform/shell/ShellService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class RTFReport2Run : public TReportFixture {
+protected:
+    void SetUp() override
+    {
+        TReportFixture::SetUp();
+        A = MakeTable(QStringLiteral("Names"), QStringLiteral("N INTEGER, Name VARCHAR(20)"),
+                      {{1, QStringLiteral("Ji\u0159\u00ed")}, {2, "Ann"}});
+        Report->SetOutputFile(Path(QStringLiteral("out.txt")));
+    }
+
+    QString Path(const QString& Name) const { return Dir.filePath(Name); }
+
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const
+    {
+        QDir(Dir.path()).mkpath(QFileInfo(Path(Name)).path());
+        QFile File(Path(Name));
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(Bytes);
+    }
+
+    QByteArray ReadFile(const QString& Name) const
+    {
+        QFile File(Path(Name));
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray("<missing>");
+    }
+
+    QString RunFile(const QString& TemplateName, const QByteArray& Template)
+    {
+        WriteFile(TemplateName, Template);
+        Report->SetReportFile(Path(TemplateName));
+        Report->Execute({A});
+        return QString::fromUtf8(ReadFile(QStringLiteral("out.txt")));
+    }
+
+    QTemporaryDir Dir;
+    TADOTable* A = nullptr;
+};
+
+} // namespace
+
+TEST_F(RTFReport2Run, TemplateKindFollowsTheFileName)
+{
+    const QByteArray Template = "\\\\scan(A);newpar\\\\\\\\A.N\\\\\\\\endscan(A)\\\\\r\nend\r\n";
+    EXPECT_EQ(RunFile(QStringLiteral("report.TXT"), Template), QStringLiteral("1\r\n2end\r\n"));
+    EXPECT_EQ(RunFile(QStringLiteral("report.rtf"), Template), QStringLiteral("1\\par 2end"));
+    Report->SetTemplateFormat(tfText);
+    EXPECT_EQ(RunFile(QStringLiteral("report.rtf"), Template), QStringLiteral("1\r\n2end\r\n"));
+    // Line ends from this platform's editors count the same.
+    EXPECT_EQ(RunFile(QStringLiteral("lf.txt"), "a\\\\first(A)\\\\\\\\A.N\\\\\nb\n"), QStringLiteral("a1\r\nb\r\n"));
+}
+
+TEST_F(RTFReport2Run, TheTemplateCanComeFromTheEventInstead)
+{
+    Report->SetReportFile(Path(QStringLiteral("missing.txt")));
+    Report->SetTemplateFormat(tfText);
+    Report->OnGetTemplateStr = [](TObject*, QString& S) { S = QStringLiteral("[\\\\A.Name\\\\]"); };
+    Report->Execute({A});
+    EXPECT_EQ(QString::fromUtf8(ReadFile(QStringLiteral("out.txt"))), QStringLiteral("[Ji\u0159\u00ed]"));
+    Report->OnGetTemplateStr = nullptr;
+    try {
+        Report->Execute({A});
+        FAIL() << "a missing template must fail";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), QStringLiteral("Cannot open file \"") + Path(QStringLiteral("missing.txt"))
+                                   + QStringLiteral("\".\rFile not exist (probably)."));
+    }
+}
+
+TEST_F(RTFReport2Run, RtfOutputIsAsciiWithUnicodeEscapes)
+{
+    Report->SetOutputFile(Path(QStringLiteral("out.rtf")));
+    WriteFile(QStringLiteral("t.rtf"), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset0 Arial;}} \\\\A.Name\\\\ caf\xc3\xa9}");
+    Report->SetReportFile(Path(QStringLiteral("t.rtf")));
+    Report->SetDefaultCharset(238);
+    Report->Execute({A});
+    EXPECT_EQ(ReadFile(QStringLiteral("out.rtf")),
+              QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset238 Arial;}} Ji\\u345\\'3f\\u237\\'3f caf\\u233\\'3f}"));
+}
+
+TEST_F(RTFReport2Run, TextReportInAnotherCodePageAndAppended)
+{
+    Report->SetTxtCodePage(1250);
+    WriteFile(QStringLiteral("t.txt"), "\\\\A.Name\\\\;");
+    Report->SetReportFile(Path(QStringLiteral("t.txt")));
+    Report->Execute({A});
+    EXPECT_EQ(ReadFile(QStringLiteral("out.txt")), QByteArray("Ji\xf8\xed;"));
+    Report->SetAppendToFile(true);
+    Report->Execute({A});
+    EXPECT_EQ(ReadFile(QStringLiteral("out.txt")), QByteArray("Ji\xf8\xed;Ji\xf8\xed;"));
+}
+
+TEST_F(RTFReport2Run, InfoAndInsertFileDirectives)
+{
+    WriteFile(QStringLiteral("parts/head.txt"), "Head \\\\A.Name\\\\ \\\\insertfile(more.txt)\\\\");
+    WriteFile(QStringLiteral("parts/more.txt"), "more");
+    WriteFile(QStringLiteral("more.txt"), "top");
+    WriteFile(QStringLiteral("self.txt"), "x\\\\insertfile(self.txt)\\\\");
+    QStringList Seen;
+    Report->OnReadInfo = [&Seen, this](TObject*) {
+        for (int i = 0; i < Report->ExtendedInfo()->Count(); ++i)
+            Seen << Report->ExtendedInfo()->Strings(i);
+    };
+    EXPECT_EQ(RunFile(QStringLiteral("t.txt"), "\\\\info(Key = a=b)\\\\\\\\insertfile(parts/head.txt)\\\\|\\\\insertfile(nope.txt)\\\\"),
+              QStringLiteral("Head Ji\u0159\u00ed top\r\n\r\n|File \"nope.txt\" not found."));
+    EXPECT_EQ(Seen, QStringList {QStringLiteral("Key = a=b")});
+    EXPECT_EQ(RunFile(QStringLiteral("t.txt"), "\\\\insertfile(parts\\more.txt)\\\\"), QStringLiteral("more\r\n"));
+    try {
+        RunFile(QStringLiteral("t.txt"), "\\\\insertfile(self.txt)\\\\");
+        FAIL() << "a file that inserts itself must end";
+    } catch (const TReportException& E) {
+        EXPECT_EQ(E.Message(), TemplateError(QStringLiteral("Incorrect tag \"insertfile(self.txt)\".")));
+    }
+}
+
+TEST_F(RTFReport2Run, AnEmptiedReportIsNeitherWrittenNorOpened)
+{
+    TRecordingShellService Shell;
+    Report->SetActionAfter(aaShow);
+    Report->OnModifyBeforeSave = [](TObject*, QString& Content) { Content.clear(); };
+    WriteFile(QStringLiteral("t.txt"), "x");
+    Report->SetReportFile(Path(QStringLiteral("t.txt")));
+    Report->Execute({A});
+    EXPECT_EQ(ReadFile(QStringLiteral("out.txt")), QByteArray("<missing>"));
+    EXPECT_TRUE(Shell.Requests().empty());
+}
+
+TEST_F(RTFReport2Run, FormatAndReplaceTextFromTheLastChance)
+{
+    Report->SetOutputFile(Path(QStringLiteral("out.rtf")));
+    Report->SetTemplateFormat(tfRTF);
+    Report->OnGetTemplateStr = [](TObject*, QString& S) { S = QStringLiteral("x abc, xabc abcd m2 {\\pict ABC} abc"); };
+    Report->OnModifyBeforeSave = [this](TObject*, QString&) {
+        Report->ReplaceText(QStringLiteral("m2"), QStringLiteral("m\\^2\\="), false, QString(), QString());
+        Report->FormatText(QStringLiteral("abc"), frmBold | frmUnderline, true, QString(), QString());
+    };
+    Report->Execute({A});
+    // The last word of the text counts too; picture data is never touched.
+    EXPECT_EQ(ReadFile(QStringLiteral("out.rtf")),
+              QByteArray("x \\b \\ul abc\\b0 \\ul0 , xabc abcd m\\super 2\\nosupersub  {\\pict ABC} \\b \\ul abc\\b0 \\ul0 "));
+}
+
+TEST_F(RTFReport2Run, ASaveThatFailsAsksOrRaises)
+{
+    TRecordingShellService Shell;
+    Report->SetActionAfter(aaShow);
+    Report->SetOutputFile(Path(QStringLiteral("no/such/dir/out.txt")));
+    WriteFile(QStringLiteral("t.txt"), "x");
+    Report->SetReportFile(Path(QStringLiteral("t.txt")));
+    const QString Message = QStringLiteral("Error during saving file \"") + Report->OutputFile()
+        + QStringLiteral("\".\rYou do not have access rights, target directory does not exist or target file is "
+                         "already opened in other application.");
+    try {
+        Report->Execute({A});
+        FAIL() << "the save must fail";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Message);
+    }
+    TScriptedDialogService Dialogs;
+    Dialogs.Answer(mrYes);
+    Dialogs.Answer(mrNo);
+    Report->SetShowSaveErrorDialog(true);
+    Report->Execute({A});
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Dialogs.Shown()[1].Text, Message + QStringLiteral("\r\rTry again?"));
+    EXPECT_TRUE(Shell.Requests().empty());
+}
+
+TEST_F(RTFReport2Run, PrintingUsesTheProgramsOwnPrinterAndPutsItBack)
+{
+    TRecordingShellService Shell;
+    Shell.SetPrinter(QStringLiteral("office"));
+    Report->SetActionAfter(aaPrint);
+    WriteFile(QStringLiteral("t.txt"), "\\\\info(SetPrinterName=label)\\\\x");
+    Report->SetReportFile(Path(QStringLiteral("t.txt")));
+    Report->Execute({A});
+    ASSERT_EQ(Shell.Requests().size(), 3u);
+    EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saSetPrinter);
+    EXPECT_EQ(Shell.Requests()[0].Target, QStringLiteral("label"));
+    EXPECT_EQ(Shell.Requests()[1].Action, TRecordingShellService::saPrint);
+    EXPECT_EQ(Shell.Requests()[1].Target, Report->OutputFile());
+    EXPECT_EQ(Shell.Requests()[2].Target, QStringLiteral("office"));
+    EXPECT_EQ(Shell.DefaultPrinter(), QStringLiteral("office"));
+
+    Shell.SetSucceeds(false);
+    try {
+        Report->Execute({A});
+        FAIL() << "an unknown printer must fail";
+    } catch (const TReportException& E) {
+        EXPECT_EQ(E.Message(), TemplateError(QStringLiteral("Printer \"label\" not found.")));
+    }
+}
+
+TEST_F(RTFReport2Run, FieldTagValueOfTheLastRun)
+{
+    Report->SetTemplateFormat(tfText);
+    Report->OnGetTemplateStr = [](TObject*, QString& S) { S = QStringLiteral("\\\\next(A)\\\\"); };
+    Report->Execute({A});
+    EXPECT_EQ(Report->GetFieldTagValue(QStringLiteral("A.Name")), QStringLiteral("Ann"));
+    EXPECT_EQ(Report->GetFieldTagValue(QStringLiteral("A.#")), QStringLiteral("2"));
+    EXPECT_TRUE(Report->GetFieldTagValue(QStringLiteral("a.Name")).isEmpty());
+    delete A;
+    EXPECT_EQ(Report->GetFieldTagValue(QStringLiteral("A.Name")), QStringLiteral("unknown dataset"));
+}
