@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/FormLoader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,6 +55,26 @@ bool IsWordDelimiter(QChar C)
 }
 
 } // namespace
+
+void RegisterRTFReport2()
+{
+    RegisterComponentClass<TRTFReport2>(QStringLiteral("TRTFReport2"));
+    const char* const Idents[] = {"mfText", "mfRTF", "mfAutoDetect", "mfRTFLine", "mfPlain", nullptr,
+                                  "tfAutoDetect", "tfRTF", "tfText", nullptr, "aaNone", "aaShow", "aaPrint", nullptr};
+    int Value = 0;
+    for (const char* Ident : Idents) {
+        if (Ident)
+            RegisterIdent(QString::fromLatin1(Ident), Value++);
+        else
+            Value = 0;
+    }
+    RegisterEvent(QStringLiteral("OnReadInfo"), &TRTFReport2::OnReadInfo);
+    RegisterEvent(QStringLiteral("OnUserCalc"), &TRTFReport2::OnUserCalc);
+    RegisterEvent(QStringLiteral("OnUserCalcParams"), &TRTFReport2::OnUserCalcParams);
+    RegisterEvent(QStringLiteral("OnReportProcess"), &TRTFReport2::OnReportProcess);
+    RegisterEvent(QStringLiteral("OnModifyBeforeSave"), &TRTFReport2::OnModifyBeforeSave);
+    RegisterEvent(QStringLiteral("OnGetTemplateStr"), &TRTFReport2::OnGetTemplateStr);
+}
 
 TRTFReport2::TRTFReport2(TComponent* AOwner)
     : TComponent(AOwner), FVariables(std::make_unique<TStringList>()),
@@ -326,12 +347,7 @@ void TRTFReport2::PrintOutput()
 void TRTFReport2::FormatText(const QString& TextToFormat, TRTFTextFormats FormatTypes, bool WholeWordOnly,
                              const QString& SeekFrom, const QString& SeekTo)
 {
-    SeekInfo = TSeekInfo();
-    SeekInfo.Action = 1;
-    SeekInfo.OldText = TextToFormat;
-    SeekInfo.WholeWord = WholeWordOnly;
-    SeekInfo.SeekFrom = SeekFrom;
-    SeekInfo.SeekTo = SeekTo;
+    SeekInfo = {1, TextToFormat, QString(), SeekFrom, SeekTo, QString(), QString(), WholeWordOnly};
     if (FormatTypes & frmBold) {
         SeekInfo.SetFrmStart += QStringLiteral("\\b ");
         SeekInfo.SetFrmStop += QStringLiteral("\\b0 ");
@@ -350,12 +366,7 @@ void TRTFReport2::FormatText(const QString& TextToFormat, TRTFTextFormats Format
 void TRTFReport2::ReplaceText(const QString& OldText, const QString& NewText, bool WholeWordOnly,
                               const QString& SeekFrom, const QString& SeekTo)
 {
-    SeekInfo = TSeekInfo();
-    SeekInfo.Action = 2;
-    SeekInfo.OldText = OldText;
-    SeekInfo.WholeWord = WholeWordOnly;
-    SeekInfo.SeekFrom = SeekFrom;
-    SeekInfo.SeekTo = SeekTo;
+    SeekInfo = {2, OldText, QString(), SeekFrom, SeekTo, QString(), QString(), WholeWordOnly};
     QString New = NewText;
     const auto Mark = [&New](const QString& Marker, const QString& Start) {
         const int P = static_cast<int>(New.indexOf(Marker));

@@ -28,6 +28,9 @@ using TUserCalcParams = std::function<void(TObject* Sender, const QString& FuncN
 using TModifyContent = std::function<void(TObject* Sender, QString& FileContent)>;
 using TOnGetTemplateStr = std::function<void(TObject* Sender, QString& TemplateStr)>;
 
+// Makes TRTFReport2, its enumeration values and events known to the form-description loader.
+void RegisterRTFReport2();
+
 // The options of one scan block.
 struct TScanInfo {
     QString DS = QStringLiteral("_");

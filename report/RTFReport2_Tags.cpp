@@ -131,7 +131,7 @@ TTagValue TRTFReport2::PictureFieldValue(int Slot, TField* Field, const QString&
 
 QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool DataText)
 {
-    if (!Text.contains(QStringLiteral("\\\\")) && !Text.contains(QStringLiteral("\\\\iif"), Qt::CaseInsensitive))
+    if (!Text.contains(QStringLiteral("\\\\")))
         return DataText && !FTxtTemplate ? EscapeRTFText(Text) : Text;
     // A value that holds its own tag, directly or through others, would expand without end.
     if (FExpanding.contains(Key, Qt::CaseInsensitive) || FExpanding.size() >= MaxExpansionDepth)

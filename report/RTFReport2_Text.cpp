@@ -391,3 +391,15 @@ void DeleteCRLF(QString& S)
     }
     S = Out;
 }
+
+QString FileInFolder(const QString& Folder, const QString& Name)
+{
+    QString Safe = Name;
+    for (QChar& C : Safe) {
+        if (C.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(C))
+            C = QLatin1Char('_');
+    }
+    if (Safe.isEmpty() || Safe == QLatin1String(".") || Safe == QLatin1String(".."))
+        Safe = QStringLiteral("_");
+    return Folder.isEmpty() || Folder.endsWith(QLatin1Char('/')) ? Folder + Safe : Folder + QLatin1Char('/') + Safe;
+}

@@ -53,3 +53,7 @@ void ProcessOutsidePictures(QString& S, const std::function<void(QString&)>& Cal
 
 // Every CR LF pair deleted; one that ended a control word becomes the blank that ends it.
 void DeleteCRLF(QString& S);
+
+// Path of a file whose name is built from data, in Folder: every character that could lead elsewhere (path
+// separators, drive colons, control and wildcard characters) becomes "_", and "." or ".." alone is no name.
+QString FileInFolder(const QString& Folder, const QString& Name);

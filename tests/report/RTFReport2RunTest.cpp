@@ -4,6 +4,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/FormLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,4 +214,25 @@ TEST_F(RTFReport2Run, FieldTagValueOfTheLastRun)
     EXPECT_TRUE(Report->GetFieldTagValue(QStringLiteral("a.Name")).isEmpty());
     delete A;
     EXPECT_EQ(Report->GetFieldTagValue(QStringLiteral("A.Name")), QStringLiteral("unknown dataset"));
+}
+
+TEST(RTFReport2Component, AnnouncesItselfAndLoadsFromADescription)
+{
+    std::vector<int> Events;
+    VelmoCompConfig.Global_OnVelmoCompGeneralEvent = [&Events](TObject*, int EventID, TObject*, TObject*, QVariant&) {
+        Events.push_back(EventID);
+    };
+    RegisterRTFReport2();
+    TComponent Root;
+    ReadFormText(&Root,
+                 QStringLiteral("object Root: TComponent\n  object RTFRep: TRTFReport2\n    ActionAfter = aaPrint\n"
+                                "    TemplateFormat = tfText\n    DefaultMemoFormat = mfPlain\n  end\nend\n"),
+                 QStringLiteral("test"), TFormBindings());
+    VelmoCompConfig.Global_OnVelmoCompGeneralEvent = nullptr;
+    auto* Report = dynamic_cast<TRTFReport2*>(Root.FindComponent(QStringLiteral("RTFRep")));
+    ASSERT_NE(Report, nullptr);
+    EXPECT_EQ(Report->ActionAfter(), aaPrint);
+    EXPECT_EQ(Report->TemplateFormat(), tfText);
+    EXPECT_EQ(Report->DefaultMemoFormat(), mfPlain);
+    EXPECT_EQ(Events, (std::vector<int> {1101, 1102}));
 }

@@ -1,6 +1,7 @@
 #include "RTFReport2TestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/shell/DialogService.h"
 
 namespace {
 
@@ -298,4 +299,35 @@ TEST_F(RTFReport2, AbortFromTheProcessEvent)
     int Calls = 0;
     Report->OnReportProcess = [&Calls](TObject*, int, bool& Abort) { Abort = ++Calls > 3; };
     EXPECT_EQ(ErrorOf(R"(\\scan(A)\\\\A.N\\\\endscan(A)\\)", {A}), QStringLiteral("Action aborted."));
+}
+
+TEST_F(RTFReport2, MemoFormats)
+{
+    A->Edit();
+    A->FieldByName(QStringLiteral("Memo"))->SetAsString(
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\viewkind4\\f0 Hello\\par\r\n}\r\n"));
+    A->Post();
+    EXPECT_EQ(Run(R"(\\A.Memo:plain\\)"), QStringLiteral("Hello"));
+    EXPECT_EQ(Run(R"(\\A.Memo:rtf\\)"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par }"));
+    EXPECT_EQ(Run(R"(\\A.Memo:rtfline\\)"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello}"));
+    A->Edit();
+    A->FieldByName(QStringLiteral("Memo"))->SetAsString(QStringLiteral("a\tb {broken"));
+    A->Post();
+    Report->MemoReplaces()->Add(QStringLiteral("<TAB>=->"));
+    EXPECT_EQ(Run(R"(\\A.Memo\\)"), QStringLiteral("a->b {broken"));
+    TScriptedDialogService Dialogs;
+    EXPECT_EQ(Run(R"(\\A.Memo:plain\\)"), QStringLiteral("?Memo?Unbalanced opening brace in RTF.?"));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Text, QStringLiteral("RTF to PlainText error: Unbalanced opening brace in RTF."));
+}
+
+TEST_F(RTFReport2, RtfTemplatesEscapeValuesAndKeepFormattingFromTags)
+{
+    A->Edit();
+    A->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("S\u00f8n {x} \\y"));
+    A->Post();
+    EXPECT_EQ(Expand(R"({\\\b A.Name\\} \\{\i A.N\\} \\#FF0000\\ \\=15000000000:0.0E+00\\)", {A}, true),
+              QStringLiteral("{S\\u248\\'3fn \\{x\\} \\\\y\\b } 1\\i {} \\\\#FF0000\\\\ 1.5E+10"));
+    Report->SetConvertScientificFormat(true);
+    EXPECT_EQ(Expand(R"(\\=15000000000:0.0E+00\\)", {A}, true), QStringLiteral("1.5 x 10\\super 10\\nosupersub "));
 }

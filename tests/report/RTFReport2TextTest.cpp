@@ -161,3 +161,21 @@ TEST(RTFReport2PlainText, RejectsUnbalancedGroupsAndTextAfterTheDocument)
     EXPECT_THROW(RTFToPlainText(QStringLiteral("{\\rtf1 a} lost")), Exception);
     EXPECT_EQ(RTFToPlainText(QStringLiteral("{\\rtf1 a}\r\n")), QStringLiteral("a"));
 }
+
+TEST(RTFReport2Text, FileNamesFromDataStayInTheFolder)
+{
+    const struct {
+        QString Name, Path;
+    } Cases[] = {
+        {QStringLiteral("A3_Photo.png"), QStringLiteral("/out/A3_Photo.png")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("/out/.._.._etc_passwd")},
+        {QStringLiteral("..\\x.png"), QStringLiteral("/out/.._x.png")},
+        {QStringLiteral("/abs.png"), QStringLiteral("/out/_abs.png")},
+        {QStringLiteral("C:pic?.png"), QStringLiteral("/out/C_pic_.png")},
+        {QStringLiteral(".."), QStringLiteral("/out/_")},
+        {QString(), QStringLiteral("/out/_")},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(FileInFolder(QStringLiteral("/out/"), C.Name), C.Path) << C.Name.toStdString();
+    EXPECT_EQ(FileInFolder(QStringLiteral("/out"), QStringLiteral("a")), QStringLiteral("/out/a"));
+}
