@@ -76,12 +76,17 @@ public:
     virtual std::optional<QColor> SelectColor(const QColor& Initial) = 0;
 };
 
+// The application's standard error message as a message dialog; the program installs it as the application's
+// error message at start.
+void ShowErrorMessageDialog(const QString& Caption, const QString& Text);
+
 // The service in use: the installed one, else the real one.
 TDialogService& DialogService();
 // Installs Service (nullptr: the real one again) and returns the one it replaces.
 TDialogService* SetDialogService(TDialogService* Service);
 
-// For tests: answers from a queue, records every dialog, never blocks, and installs itself for its lifetime.
+// For tests: answers from a queue, records every dialog, never blocks, and installs itself for its lifetime
+// (also as the application's standard error message, recorded as an mtError message).
 // A dialog with no answer left is recorded as unanswered and cancelled, as if the user pressed Escape.
 class TScriptedDialogService : public TDialogService {
 public:
@@ -127,4 +132,5 @@ private:
     std::deque<TAnswer> FAnswers;
     std::vector<TShown> FShown;
     TDialogService* FPrevious = nullptr;
+    std::function<void(const QString&, const QString&)> FPreviousErrorHook;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Menus.h"
 
 #include <QContextMenuEvent>
@@ -82,8 +83,13 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
     return S;
 }
 
-void ShowEventException(TObject*)
+void ShowEventException(TObject* Sender)
 {
+    if (Application) {
+        Application->HandleException(Sender);
+        return;
+    }
+    // Before the application object exists (and after it is gone) the message still reaches the user.
     TMessageRequest R;
     R.DlgType = mtError;
     try {
@@ -97,6 +103,18 @@ void ShowEventException(TObject*)
     }
     DialogService().MessageDlg(R);
 }
+
+namespace {
+
+// The form a control sits on: its topmost windowed parent.
+TWinControl* ParentForm(TWinControl* C)
+{
+    while (C->Parent())
+        C = C->Parent();
+    return C;
+}
+
+} // namespace
 
 // ---- TControl
 
@@ -533,6 +551,8 @@ void TControl::ApplyFont()
 void TControl::SetCursor(int V)
 {
     FCursor = V;
+    if (FWidget)
+        FWidget->setCursor(CursorToQt(V));
 }
 
 void TControl::SetPopupMenu(TPopupMenu* V)
@@ -587,6 +607,19 @@ void TControl::SendToBack()
         L.insert(L.begin(), this);
         FParent->Realign();
     }
+}
+
+void TControl::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    const int X = MulDiv(FLeft, M, D);
+    const int Y = MulDiv(FTop, M, D);
+    const int W = MulDiv(FLeft + FWidth, M, D) - X;
+    const int H = MulDiv(FTop + FHeight, M, D) - Y;
+    SetBounds(X, Y, W, H);
+    if (!FParentFont)
+        FFont->SetHeight(MulDiv(FFont->Height(), M, D));
 }
 
 void TControl::Click()
@@ -815,6 +848,17 @@ void TWinControl::AlignControls(TControl*, TRect& R)
     }
 }
 
+void TWinControl::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    DisableAlign();
+    for (TControl* C : std::vector<TControl*>(FControls))
+        C->ChangeScale(M, D);
+    TControl::ChangeScale(M, D);
+    EnableAlign();
+}
+
 void TWinControl::Resize()
 {
     Realign();
@@ -920,6 +964,11 @@ bool TWinControl::KeyEvent(QEvent* Event, bool& Handled)
             Handled = true;
             return true;
         }
+        if ((Key == VK_RETURN || Key == VK_ESCAPE) && E->modifiers() == Qt::NoModifier && !WantsKey(Key)
+            && ParentForm(this)->DialogKey(Key)) {
+            Handled = true;
+            return true;
+        }
         if (E->text().isEmpty())
             return false;
         QChar Ch = E->text().at(0);
@@ -950,17 +999,6 @@ bool TWinControl::KeyEvent(QEvent* Event, bool& Handled)
     }
 }
 
-namespace {
-
-TWinControl* ParentForm(TWinControl* C)
-{
-    while (C->Parent())
-        C = C->Parent();
-    return C;
-}
-
-} // namespace
-
 bool TWinControl::DoKeyDown(Word& Key, TShiftState Shift)
 {
     TWinControl* Form = ParentForm(this);
@@ -986,6 +1024,16 @@ bool TWinControl::DoKeyUp(Word& Key, TShiftState Shift)
         return true;
     KeyUp(Key, Shift);
     return Key == 0;
+}
+
+bool TWinControl::WantsKey(Word) const
+{
+    return false;
+}
+
+bool TWinControl::DialogKey(Word)
+{
+    return false;
 }
 
 void TWinControl::KeyDown(Word& Key, TShiftState Shift)

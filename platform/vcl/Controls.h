@@ -224,6 +224,8 @@ public:
     void Refresh() { Repaint(); }
     void BringToFront();
     void SendToBack();
+    // Scales position, size and an own font by M / D (the form's pixels per inch against the screen's).
+    virtual void ChangeScale(int M, int D);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -364,6 +366,7 @@ public:
     bool DoKeyUp(Word& Key, TShiftState Shift);
     // A form with KeyPreview sees its controls' keys first.
     virtual bool PreviewsKeys() const { return false; }
+    void ChangeScale(int M, int D) override;
 
 protected:
     // The rectangle in which the children are aligned; starts as the client rectangle less the padding.
@@ -378,6 +381,9 @@ protected:
     void Resize() override;
     void FontChanged() override;
     void ColorChanged() override;
+    // Return or Escape that the focused control does not use (the form clicks its default or cancel button).
+    virtual bool WantsKey(Word Key) const;
+    virtual bool DialogKey(Word Key);
     // The widget that holds the children (the page of a page control, the viewport of a scroll box).
     virtual QWidget* ClientWidget() const { return Widget(); }
 

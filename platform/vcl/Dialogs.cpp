@@ -1,5 +1,6 @@
 #include "platform/vcl/Dialogs.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>
@@ -162,14 +163,29 @@ TDialogService* SetDialogService(TDialogService* Service)
 
 // ---- scripted service for tests
 
+void ShowErrorMessageDialog(const QString& Caption, const QString& Text)
+{
+    TMessageRequest R;
+    R.DlgType = mtError;
+    R.Caption = Caption;
+    R.Text = Text;
+    DialogService().MessageDlg(R);
+}
+
 TScriptedDialogService::TScriptedDialogService()
     : FPrevious(SetDialogService(this))
 {
+    if (Application) {
+        FPreviousErrorHook = Application->ErrorMessageHook;
+        Application->ErrorMessageHook = ShowErrorMessageDialog;
+    }
 }
 
 TScriptedDialogService::~TScriptedDialogService()
 {
     SetDialogService(FPrevious);
+    if (Application)
+        Application->ErrorMessageHook = FPreviousErrorHook;
 }
 
 void TScriptedDialogService::Answer(TModalResult Result)

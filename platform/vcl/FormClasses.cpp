@@ -1,5 +1,6 @@
 #include "platform/vcl/FormClasses.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -73,7 +74,12 @@ void RegisterValueNames()
     RegisterIdent(QStringLiteral("ofAllowMultiSelect"), ofAllowMultiSelect);
     RegisterIdent(QStringLiteral("ofPathMustExist"), ofPathMustExist);
     RegisterIdent(QStringLiteral("ofFileMustExist"), ofFileMustExist);
-    RegisterIdent(QStringLiteral("crDefault"), 0);
+    RegisterIdent(QStringLiteral("crDefault"), crDefault);
+    RegisterIdent(QStringLiteral("crArrow"), crArrow);
+    RegisterIdent(QStringLiteral("crHourGlass"), crHourGlass);
+    RegisterIdent(QStringLiteral("crHandPoint"), crHandPoint);
+    RegisterIdent(QStringLiteral("crSizeAll"), crSizeAll);
+    RegisterIdent(QStringLiteral("DEFAULT_CHARSET"), DEFAULT_CHARSET);
 }
 
 void RegisterEvents()

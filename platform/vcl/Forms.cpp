@@ -1,8 +1,11 @@
 #include "platform/vcl/Forms.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,6 +20,8 @@ TForm::TForm(TComponent* AOwner)
     W->setWindowFlag(Qt::Window);
     W->setAutoFillBackground(true);
     W->setFocusPolicy(Qt::NoFocus);
+    // The controls sit in the client area, below the menu bar when there is one.
+    FClient = new QWidget(W);
     SetWidget(W);
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
@@ -47,6 +52,99 @@ void TForm::DoDestroy()
         if (OnDestroy)
             OnDestroy(this);
     });
+}
+
+void TForm::SetMenu(TMainMenu* V)
+{
+    if (FMenu && FMenu->MenuBar())
+        FMenu->MenuBar()->setParent(nullptr);
+    FMenu = V;
+    if (V) {
+        V->MenuBar()->setParent(Widget());
+        V->MenuBar()->show();
+    }
+    Realign();
+}
+
+TRect TForm::ClientRect() const
+{
+    const int Bar = FMenu ? FMenu->MenuBar()->sizeHint().height() : 0;
+    return Rect(0, 0, Width(), std::max(0, Height() - Bar));
+}
+
+void TForm::AlignControls(TControl* AControl, TRect& R)
+{
+    const int Bar = FMenu ? FMenu->MenuBar()->sizeHint().height() : 0;
+    if (FMenu)
+        FMenu->MenuBar()->setGeometry(0, 0, Width(), Bar);
+    FClient->setGeometry(0, Bar, Width(), std::max(0, Height() - Bar));
+    TWinControl::AlignControls(AControl, R);
+}
+
+void TForm::Loaded()
+{
+    TWinControl::Loaded();
+    const int ScreenPpi = Screen ? Screen->PixelsPerInch() : FPixelsPerInch;
+    if (FScaled && FPixelsPerInch > 0 && ScreenPpi != FPixelsPerInch)
+        ChangeScale(ScreenPpi, FPixelsPerInch);
+}
+
+// A form keeps its place and scales its client area.
+void TForm::ChangeScale(int M, int D)
+{
+    if (M == D || D == 0)
+        return;
+    const int W = MulDiv(ClientWidth(), M, D);
+    const int H = MulDiv(ClientHeight(), M, D);
+    DisableAlign();
+    for (int i = ControlCount() - 1; i >= 0; --i)
+        Controls(i)->ChangeScale(M, D);
+    if (!ParentFont())
+        Font()->SetHeight(MulDiv(Font()->Height(), M, D));
+    SetClientWidth(W);
+    SetClientHeight(H);
+    EnableAlign();
+    FPixelsPerInch = M;
+}
+
+namespace {
+
+void CollectButtons(TWinControl* P, std::vector<TButton*>& Out)
+{
+    for (int i = 0; i < P->ControlCount(); ++i) {
+        TControl* C = P->Controls(i);
+        if (!C->Visible() || !C->Enabled())
+            continue;
+        if (auto* B = qobject_cast<TButton*>(C))
+            Out.push_back(B);
+        else if (auto* W = qobject_cast<TWinControl*>(C))
+            CollectButtons(W, Out);
+    }
+}
+
+} // namespace
+
+// Return clicks the focused button, else the default one; Escape clicks the cancel button.
+bool TForm::DialogKey(Word Key)
+{
+    std::vector<TButton*> Buttons;
+    CollectButtons(this, Buttons);
+    auto Pick = [&](auto Test) -> TButton* {
+        for (TButton* B : Buttons)
+            if (Test(B))
+                return B;
+        return nullptr;
+    };
+    TButton* Target = Key == VK_ESCAPE ? Pick([](TButton* B) { return B->Cancel(); }) : nullptr;
+    if (Key == VK_RETURN) {
+        Target = Pick([](TButton* B) { return B->Focused(); });
+        if (!Target)
+            Target = Pick([](TButton* B) { return B->Default(); });
+    }
+    if (!Target)
+        return false;
+    Target->Click();
+    return true;
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle V)

@@ -28,6 +28,9 @@ class TForm : public TWinControl {
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
     Q_PROPERTY(TWinControl* ActiveControl READ ActiveControl WRITE SetActiveControl)
     Q_PROPERTY(TWindowState WindowState READ WindowState WRITE SetWindowState)
+    Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE SetPixelsPerInch)
+    Q_PROPERTY(bool Scaled READ Scaled WRITE SetScaled)
+    Q_PROPERTY(TMainMenu* Menu READ Menu WRITE SetMenu)
 public:
     explicit TForm(TComponent* AOwner = nullptr);
     ~TForm() override;
@@ -42,6 +45,18 @@ public:
     void SetKeyPreview(bool V) { FKeyPreview = V; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState V);
+
+    // The pixels per inch the description was made at; a scaled form is scaled to the screen's once loaded.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int V) { FPixelsPerInch = V; }
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool V) { FScaled = V; }
+    // The menu bar above the client area.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* V);
+    TRect ClientRect() const override;
+    void Loaded() override;
+    void ChangeScale(int M, int D) override;
 
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult V);
@@ -78,6 +93,9 @@ Q_SIGNALS:
 
 protected:
     bool PreviewsKeys() const override { return FKeyPreview; }
+    bool DialogKey(Word Key) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    QWidget* ClientWidget() const override { return FClient; }
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& Action);
@@ -91,6 +109,10 @@ private:
     void PlaceOnScreen();
     void ApplyWindowFlags();
 
+    QWidget* FClient = nullptr;
+    QPointer<TMainMenu> FMenu;
+    int FPixelsPerInch = 96;
+    bool FScaled = true;
     TPosition FPosition = poDesigned;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

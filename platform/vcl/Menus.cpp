@@ -278,16 +278,17 @@ void TPopupMenu::Popup(int X, int Y)
 }
 
 TMainMenu::TMainMenu(TComponent* AOwner)
-    : TMenu(AOwner), FBar(std::make_unique<QMenuBar>())
+    : TMenu(AOwner), FBar(new QMenuBar)
 {
 }
 
 TMainMenu::~TMainMenu()
 {
     DestroyItems();
+    delete FBar.data();
 }
 
 QWidget* TMainMenu::MenuWidget()
 {
-    return FBar.get();
+    return FBar;
 }

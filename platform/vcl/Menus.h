@@ -3,6 +3,7 @@
 
 #include "platform/vcl/Component.h"
 
+#include <QMenuBar>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -10,7 +11,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 class QWidget;
 class TMenu;
 
@@ -151,11 +151,12 @@ public:
     explicit TMainMenu(TComponent* AOwner = nullptr);
     ~TMainMenu() override;
 
-    QMenuBar* MenuBar() const { return FBar.get(); }
+    QMenuBar* MenuBar() const { return FBar; }
 
 protected:
     QWidget* MenuWidget() override;
 
 private:
-    std::unique_ptr<QMenuBar> FBar;
+    // The form shows the bar as its child, so either may go first.
+    QPointer<QMenuBar> FBar;
 };

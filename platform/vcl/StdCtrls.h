@@ -130,6 +130,7 @@ protected:
     QString GetText() const override;
     void TextChanged() override;
     virtual void Change();
+    bool WantsKey(Word Key) const override { return Key == VK_RETURN; }
 
 private:
     std::unique_ptr<TMemoStrings> FLines;

@@ -1,7 +1,9 @@
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,4 +111,66 @@ TEST(Form, ShowModalOfAVisibleFormFails)
     TForm F;
     F.Show();
     EXPECT_THROW(F.ShowModal(), Exception);
+}
+
+TEST(Form, ReturnAndEscapeClickTheDefaultAndCancelButtons)
+{
+    QStringList Log;
+    TForm F;
+    auto* Edit = new TEdit(&F);
+    Edit->SetParent(&F);
+    auto* Memo = new TMemo(&F);
+    Memo->SetParent(&F);
+    auto* Ok = new TButton(&F);
+    Ok->SetParent(&F);
+    Ok->SetDefault(true);
+    Ok->OnClick = [&](TObject*) { Log << QStringLiteral("Ok"); };
+    auto* Cancel = new TButton(&F);
+    Cancel->SetParent(&F);
+    Cancel->SetCancel(true);
+    Cancel->OnClick = [&](TObject*) { Log << QStringLiteral("Cancel"); };
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+    Edit->SetFocus();
+    QTest::keyClick(Edit->Widget(), Qt::Key_Return);
+    QTest::keyClick(Edit->Widget(), Qt::Key_Escape);
+    // A memo keeps Return for its new line.
+    Memo->SetFocus();
+    QTest::keyClick(Memo->Widget(), Qt::Key_Return);
+    EXPECT_EQ(Log, QStringList({QStringLiteral("Ok"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(Memo->Lines()->Count(), 1);
+}
+
+TEST(Form, ScaledToTheScreensPixelsPerInch)
+{
+    Screen->SetPixelsPerInch(120);
+    TForm F;
+    auto* B = new TButton(&F);
+    B->SetParent(&F);
+    B->SetBounds(8, 16, 75, 25);
+    F.SetClientWidth(400);
+    F.SetPixelsPerInch(96);
+    F.Loaded();
+    Screen->SetPixelsPerInch(0);
+    EXPECT_EQ(F.ClientWidth(), 500);
+    EXPECT_EQ(B->BoundsRect(), Rect(10, 20, 104, 51));
+    EXPECT_EQ(F.PixelsPerInch(), 120);
+}
+
+TEST(Form, MainMenuSitsAboveTheClientArea)
+{
+    TForm F;
+    F.SetBounds(0, 0, 300, 200);
+    auto* Menu = new TMainMenu(&F);
+    auto* File = new TMenuItem(&F);
+    File->SetCaption(QStringLiteral("&File"));
+    Menu->Items()->Add(File);
+    F.SetMenu(Menu);
+    auto* P = new TEdit(&F);
+    P->SetParent(&F);
+    P->SetAlign(alClient);
+    const int Bar = Menu->MenuBar()->sizeHint().height();
+    EXPECT_GT(Bar, 0);
+    EXPECT_EQ(P->BoundsRect(), Rect(0, 0, 300, 200 - Bar));
+    EXPECT_EQ(P->Widget()->mapTo(F.Widget(), QPoint(0, 0)), QPoint(0, Bar));
 }
