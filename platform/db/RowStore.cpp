@@ -44,6 +44,15 @@ int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
     auto pb = reinterpret_cast<const unsigned char*>(B.data());
     const auto ea = pa + A.size();
     const auto eb = pb + B.size();
+    // ASCII needs no decoding: fold and compare byte by byte until either text leaves it.
+    while (pa < ea && pb < eb && *pa < 0x80 && *pb < 0x80) {
+        unsigned char ca = (*pa >= 'a' && *pa <= 'z') ? *pa - 32 : *pa;
+        unsigned char cb = (*pb >= 'a' && *pb <= 'z') ? *pb - 32 : *pb;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++pa;
+        ++pb;
+    }
     while (pa < ea && pb < eb) {
         char32_t ca = FoldUpper(NextCodePoint(pa, ea));
         char32_t cb = FoldUpper(NextCodePoint(pb, eb));
