@@ -18,14 +18,18 @@ TDateTime FromParts(const QDate& D, const QTime& T)
 
 QString FormatNumberText(const QString& Format, double Value)
 {
-    (void)Format;
-    return FloatToStr(Value);
+    return FormatFloat(Format, Value);
 }
 
 QString DateTimeFieldText(TDateTime Value, TFieldType Type, const QString& Format)
 {
-    (void)Format;
-    return DateTimeToIsoText(Value, Type == ftDateTime && Value == std::floor(Value) ? ftDate : Type);
+    if (!Format.isEmpty())
+        return FormatDateTime(Format, Value);
+    switch (Type) {
+    case ftDate: return DateToStr(Value);
+    case ftTime: return TimeToStr(Value);
+    default: return DateTimeToStr(Value);
+    }
 }
 
 QString DateTimeToIsoText(TDateTime Value, TFieldType Type)
@@ -56,12 +60,12 @@ bool TryTextToDateTime(const QString& Text, TDateTime& Value)
         }
     }
     QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(s, FormatSettings.ShortDateFormat);
     if (d.isValid()) {
         Value = FromParts(d, QTime());
         return true;
     }
+    if (TryStrToDateTime(s, Value) || TryStrToDate(s, Value))
+        return true;
     for (const char* f : {"hh:mm:ss", "hh:mm", "h:mm:ss", "h:mm"}) {
         QTime t = QTime::fromString(s, QLatin1String(f));
         if (t.isValid()) {

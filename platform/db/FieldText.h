@@ -7,9 +7,10 @@
 #include <QString>
 
 QString FormatNumberText(const QString& Format, double Value);
-// A date-time value as a field of Type shows it: by Format when given, else date, time or both.
+// A date-time value as a field of Type shows it: by Format when given, else as the format settings write a
+// date, a time or both.
 QString DateTimeFieldText(TDateTime Value, TFieldType Type, const QString& Format);
-// Reads "yyyy-mm-dd[ hh:nn[:ss[.zzz]]]", "hh:nn[:ss]" or a date in the short date format.
+// Reads "yyyy-mm-dd[ hh:nn[:ss[.zzz]]]", a date and time in the format settings' order, or "hh:nn[:ss]".
 bool TryTextToDateTime(const QString& Text, TDateTime& Value);
 // The ISO text a date-time is stored as: "yyyy-mm-dd", "hh:nn:ss" or both.
 QString DateTimeToIsoText(TDateTime Value, TFieldType Type);

@@ -365,6 +365,11 @@ bool TNumericField::IsValidChar(QChar Ch) const
            || Ch == FormatSettings.DecimalSeparator;
 }
 
+QString TNumericField::AsString() const
+{
+    return IsNull() ? QString() : IntToStr(AsLargeInt());
+}
+
 QString TNumericField::GetText(bool Display) const
 {
     QString format = Display || FEditFormat.isEmpty() ? FDisplayFormat : FEditFormat;
@@ -467,6 +472,11 @@ QVariant TFloatField::Convert(const QVariant& V) const
     return QVariant(d);
 }
 
+QString TFloatField::AsString() const
+{
+    return IsNull() ? QString() : FloatToStr(AsFloat());
+}
+
 QString TFloatField::GetText(bool Display) const
 {
     QString format = Display || EditFormat().isEmpty() ? DisplayFormat() : EditFormat();
@@ -552,8 +562,7 @@ QVariant TDateTimeField::Convert(const QVariant& V) const
 
 QString TDateTimeField::GetText(bool Display) const
 {
-    (void)Display;
-    return DateTimeFieldText(AsDateTime(), DataType(), FDisplayFormat);
+    return DateTimeFieldText(AsDateTime(), DataType(), Display ? FDisplayFormat : QString());
 }
 
 TDateField::TDateField(TComponent* AOwner) : TDateTimeField(AOwner, ftDate) {}

@@ -93,6 +93,8 @@ public:
     // Text as the user edits it (OnGetText with DisplayText false) and as it is shown.
     QString Text() const;
     void SetText(const QString& V);
+    QString EditText() const { return Text(); }
+    void SetEditText(const QString& V) { SetText(V); }
     QString DisplayText() const;
 
     TDataSet* LookupDataSet() const;
@@ -182,6 +184,8 @@ public:
     QString EditFormat() const { return FEditFormat; }
     void SetEditFormat(const QString& Value) { FEditFormat = Value; }
     bool IsValidChar(QChar Ch) const override;
+    // The plain number, without the display or edit format.
+    QString AsString() const override;
 
 protected:
     TNumericField(TComponent* AOwner, TFieldType AType);
@@ -271,6 +275,7 @@ public:
     void SetCurrency(bool Value) { FCurrency = Value; }
     int Precision() const { return FPrecision; }
     void SetPrecision(int Value) { FPrecision = Value; }
+    QString AsString() const override;
 
 protected:
     TFloatField(TComponent* AOwner, TFieldType AType);
