@@ -257,6 +257,9 @@ void TCustomADODataSet::LoadRows()
     }
     if (!stmt) {
         stmt = std::make_unique<TSQLiteStatement>(db, SelectText());
+        // Opening reads: a statement that would change the database belongs to ExecSQL.
+        if (!sqlite3_stmt_readonly(stmt->Handle()))
+            DatabaseError(QStringLiteral("Only a query that reads can be opened; run statements that change data with ExecSQL"), this);
         if (SelectParameters())
             stmt->BindParameters(*SelectParameters());
     }

@@ -111,6 +111,8 @@ TEST_F(DbTest, QueryParametersAreBoundNeverSpliced)
 
     q->Close();
     q->SQL()->SetText(QStringLiteral("UPDATE Items SET Qty = :Q WHERE Name = :N"));
+    EXPECT_THROW(q->Open(), EDatabaseError);  // opening only reads
+    EXPECT_FALSE(q->Active());
     q->Parameters()->ParamByName(QStringLiteral("Q"))->SetValue(7);
     q->Parameters()->ParamByName(QStringLiteral("N"))->SetValue(QStringLiteral("date"));
     EXPECT_EQ(q->ExecSQL(), 1);
