@@ -204,7 +204,10 @@ private:
     TRowStore::Row ActiveRow() const;
     int FindIdentity(qint64 Identity) const;
     int FindRecord(const std::vector<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const;
-    void FireScrollEvents(const std::function<void()>& Move, bool DataSetChange);
+    // Moves the cursor to a visible row with the scroll events around it.
+    void ScrollTo(int Index);
+    // Runs an engine write, letting Event choose to fail, abort silently or retry when it raises.
+    void WithErrorEvent(const std::function<void()>& Write, const TDataSetErrorEvent& Event);
     void NotifyState();
     void Fire(const TDataSetNotifyEvent& Event);
     int DataColumn(const TField* Field) const { return Field->FieldNo() - 1; }

@@ -1,21 +1,9 @@
 #include "platform/db/DB.h"
+#include "platform/db/InnerState.h"
 
 #include <algorithm>
 
 namespace {
-
-// Sets a transient inner state (computing fields, filtering) and puts the previous one back on every exit.
-class TInnerState {
-public:
-    TInnerState(TDataSetState& State, TDataSetState Inner) : FState(State), FSaved(State) { FState = Inner; }
-    ~TInnerState() { FState = FSaved; }
-    TInnerState(const TInnerState&) = delete;
-    TInnerState& operator=(const TInnerState&) = delete;
-
-private:
-    TDataSetState& FState;
-    TDataSetState FSaved;
-};
 
 bool IsEditState(TDataSetState State)
 {
@@ -120,19 +108,15 @@ void TDataSet::RunCalcFields(TRowStore::Row R, std::vector<QVariant>& Into) cons
     Into.assign(FCalcFields.size(), QVariant());
     if (!OnCalcFields)
         return;
-    TInnerState inner(self->FState, dsCalcFields);
-    TRowStore::Row savedRow = self->FInnerRow;
+    TInnerState inner(self->FState, self->FInnerRow, dsCalcFields, R);
     std::vector<QVariant>* savedTarget = self->FCalcTarget;
-    self->FInnerRow = R;
     self->FCalcTarget = &Into;
     try {
         OnCalcFields(self);
     } catch (...) {
-        self->FInnerRow = savedRow;
         self->FCalcTarget = savedTarget;
         throw;
     }
-    self->FInnerRow = savedRow;
     self->FCalcTarget = savedTarget;
 }
 
@@ -313,20 +297,7 @@ void TDataSet::Post()
     DataEvent(deCheckBrowseMode);
     Fire(BeforePost);
     CheckRequiredFields();
-    for (;;) {
-        try {
-            WriteRecord();
-            break;
-        } catch (EDatabaseError& e) {
-            TDataAction action = daFail;
-            if (OnPostError)
-                OnPostError(this, e, action);
-            if (action == daFail)
-                throw;
-            if (action == daAbort)
-                Abort();
-        }
-    }
+    WithErrorEvent([this] { WriteRecord(); }, OnPostError);
     FEditBuffer.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
@@ -366,6 +337,24 @@ void TDataSet::StoreRecord(const TRecordWrite& Record, bool Inserting)
     FCalcCache.remove(row);
 }
 
+void TDataSet::WithErrorEvent(const std::function<void()>& Write, const TDataSetErrorEvent& Event)
+{
+    for (;;) {
+        try {
+            Write();
+            return;
+        } catch (EDatabaseError& e) {
+            TDataAction action = daFail;
+            if (Event)
+                Event(this, e, action);
+            if (action == daFail)
+                throw;
+            if (action == daAbort)
+                Abort();
+        }
+    }
+}
+
 void TDataSet::Cancel()
 {
     if (!IsEditState(FState))
@@ -402,20 +391,7 @@ void TDataSet::Delete()
     record.Identity = FStore.Identity(row);
     for (int c = 0; c < FStore.ColumnCount(); ++c)
         record.OldValues.push_back(FStore.Value(row, c));
-    for (;;) {
-        try {
-            InternalDelete(record);
-            break;
-        } catch (EDatabaseError& e) {
-            TDataAction action = daFail;
-            if (OnDeleteError)
-                OnDeleteError(this, e, action);
-            if (action == daFail)
-                throw;
-            if (action == daAbort)
-                Abort();
-        }
-    }
+    WithErrorEvent([this, &record] { InternalDelete(record); }, OnDeleteError);
     FStore.SetDeleted(row);
     FCalcCache.remove(row);
     FView.erase(FView.begin() + FCursor);

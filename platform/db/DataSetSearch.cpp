@@ -1,4 +1,5 @@
 #include "platform/db/DB.h"
+#include "platform/db/InnerState.h"
 #include "platform/db/FilterExpr.h"
 #include "platform/db/RowStore.h"
 
@@ -21,28 +22,6 @@ bool DecodeBookmark(const TBookmark& B, qint64& Identity)
     std::memcpy(&Identity, B.constData(), sizeof(qint64));
     return true;
 }
-
-class TInnerState {
-public:
-    TInnerState(TDataSetState& State, TRowStore::Row& Row, TDataSetState Inner)
-        : FState(State), FRow(Row), FSavedState(State), FSavedRow(Row)
-    {
-        FState = Inner;
-    }
-    ~TInnerState()
-    {
-        FState = FSavedState;
-        FRow = FSavedRow;
-    }
-    TInnerState(const TInnerState&) = delete;
-    TInnerState& operator=(const TInnerState&) = delete;
-
-private:
-    TDataSetState& FState;
-    TRowStore::Row& FRow;
-    TDataSetState FSavedState;
-    TRowStore::Row FSavedRow;
-};
 
 bool IsTextValue(const QVariant& V)
 {
@@ -102,8 +81,7 @@ bool TDataSet::RowPasses(TRowStore::Row R) const
     if (!FFiltered)
         return true;
     auto* self = const_cast<TDataSet*>(this);
-    TInnerState inner(self->FState, self->FInnerRow, dsFilter);
-    self->FInnerRow = R;
+    TInnerState inner(self->FState, self->FInnerRow, dsFilter, R);
     if (FFilterExpr && !FFilterExpr->Matches(FStore, R))
         return false;
     if (OnFilterRecord) {
@@ -302,8 +280,13 @@ void TDataSet::GotoBookmark(const TBookmark& Value)
     int index = DecodeBookmark(Value, identity) ? FindIdentity(identity) : -1;
     if (index < 0)
         DatabaseError(QStringLiteral("Record not found"), this);
+    ScrollTo(index);
+}
+
+void TDataSet::ScrollTo(int Index)
+{
     Fire(BeforeScroll);
-    FCursor = index;
+    FCursor = Index;
     FActiveOverride = -1;
     FBof = FEof = false;
     DataEvent(deDataSetChange);
@@ -330,7 +313,7 @@ int TDataSet::CompareBookmarks(const TBookmark& A, const TBookmark& B) const
 int TDataSet::FindRecord(const std::vector<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const
 {
     auto* self = const_cast<TDataSet*>(this);
-    TInnerState inner(self->FState, self->FInnerRow, dsFilter);
+    TInnerState inner(self->FState, self->FInnerRow, dsFilter, 0);
     for (std::size_t i = 0; i < FView.size(); ++i) {
         TRowStore::Row row = FView[i];
         if (row == kNewRow)
@@ -367,12 +350,7 @@ bool TDataSet::Locate(const QString& KeyFields, const QVariant& KeyValues, TLoca
     int index = FindRecord(fields, KeyList(KeyValues, fields.size()), Options);
     if (index < 0)
         return false;
-    Fire(BeforeScroll);
-    FCursor = index;
-    FActiveOverride = -1;
-    FBof = FEof = false;
-    DataEvent(deDataSetChange);
-    Fire(AfterScroll);
+    ScrollTo(index);
     return true;
 }
 
@@ -385,8 +363,7 @@ QVariant TDataSet::Lookup(const QString& KeyFields, const QVariant& KeyValues, c
     int index = FindRecord(fields, KeyList(KeyValues, fields.size()), 0);
     if (index < 0)
         return QVariant();
-    TInnerState inner(FState, FInnerRow, dsFilter);
-    FInnerRow = FView[static_cast<std::size_t>(index)];
+    TInnerState inner(FState, FInnerRow, dsFilter, FView[static_cast<std::size_t>(index)]);
     if (results.size() == 1)
         return results[0]->Value();
     QVariantList values;

@@ -215,35 +215,23 @@ namespace {
 using TNodePtr = std::unique_ptr<TFilterNode>;
 using TOperandPtr = std::unique_ptr<TOperand>;
 
-class TAndNode : public TFilterNode {
+// AND and OR: Decisive is the outcome that settles the result without the right side (False for AND).
+class TLogicNode : public TFilterNode {
 public:
-    TAndNode(TNodePtr L, TNodePtr R) : FL(std::move(L)), FR(std::move(R)) {}
+    TLogicNode(TTruth Decisive, TNodePtr L, TNodePtr R) : FDecisive(Decisive), FL(std::move(L)), FR(std::move(R)) {}
     TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TTruth l = FL->Test(S, R);
-        if (l == TTruth::False)
+        if (l == FDecisive)
             return l;
         TTruth r = FR->Test(S, R);
-        return r == TTruth::False ? r : (l == TTruth::True && r == TTruth::True ? TTruth::True : TTruth::Unknown);
+        if (r == FDecisive)
+            return r;
+        return l == TTruth::Unknown || r == TTruth::Unknown ? TTruth::Unknown : l;
     }
 
 private:
-    TNodePtr FL, FR;
-};
-
-class TOrNode : public TFilterNode {
-public:
-    TOrNode(TNodePtr L, TNodePtr R) : FL(std::move(L)), FR(std::move(R)) {}
-    TTruth Test(const TRowStore& S, TRowStore::Row R) const override
-    {
-        TTruth l = FL->Test(S, R);
-        if (l == TTruth::True)
-            return l;
-        TTruth r = FR->Test(S, R);
-        return r == TTruth::True ? r : (l == TTruth::False && r == TTruth::False ? TTruth::False : TTruth::Unknown);
-    }
-
-private:
+    TTruth FDecisive;
     TNodePtr FL, FR;
 };
 
@@ -535,7 +523,7 @@ private:
     {
         TNodePtr left = ParseAnd();
         while (TakeWord("OR"))
-            left = std::make_unique<TOrNode>(std::move(left), ParseAnd());
+            left = std::make_unique<TLogicNode>(TTruth::True, std::move(left), ParseAnd());
         return left;
     }
 
@@ -543,7 +531,7 @@ private:
     {
         TNodePtr left = ParseNot();
         while (TakeWord("AND"))
-            left = std::make_unique<TAndNode>(std::move(left), ParseNot());
+            left = std::make_unique<TLogicNode>(TTruth::False, std::move(left), ParseNot());
         return left;
     }
 
