@@ -341,8 +341,11 @@ void TDataSet::EnableControls()
 
 void TDataSet::DataEvent(TDataEvent Event, void* Info)
 {
-    if (Event == deDataSetChange || Event == deDataSetScroll || Event == deLayoutChange)
+    if (Event == deDataSetChange || Event == deDataSetScroll || Event == deLayoutChange) {
         FActiveOverride = -1;
+        // Calculated values are taken afresh after every move, as records are fetched again.
+        FCalcCache.clear();
+    }
     if (FDisableCount > 0)
         return;
     for (TDataSource* source : std::vector<TDataSource*>(FDataSources))
