@@ -161,6 +161,54 @@ TEST_F(DatabaseRoutines, IndexFieldsLoseOnlyTheirAscendingMarks)
     EXPECT_EQ(Indexes[2].FieldNames, QStringLiteral("A+B"));  // a "+" inside a name is part of the name
 }
 
+// An OLD and a NEW SQLite database that differ as a new version does: what the comparison reads of each.
+TEST(vdbtool_MDB, SQLitePairShowsItsDifferences)
+{
+    QTemporaryDir Dir;
+    const QString Old = Dir.filePath(QStringLiteral("old.db"));
+    const QString New = Dir.filePath(QStringLiteral("new.db"));
+    RunSql(Old, R"(CREATE TABLE "Customers" ("CustId" INTEGER PRIMARY KEY, "City" VARCHAR(20), "Status" INTEGER);
+                   CREATE INDEX "CityIdx" ON "Customers"("City");
+                   CREATE TABLE "Orders" ("OrderId" INTEGER PRIMARY KEY, "CustId" INTEGER);)");
+    RunSql(New, R"(CREATE TABLE "Customers" ("CustId" INTEGER PRIMARY KEY AUTOINCREMENT, "City" VARCHAR(40),
+                     "Status" VARCHAR(10), "Email" VARCHAR(100));
+                   CREATE INDEX "CityIdx" ON "Customers"("City" DESC);
+                   CREATE TABLE "Orders" ("OrderId" INTEGER PRIMARY KEY,
+                     "CustId" INTEGER REFERENCES "Customers"("CustId") ON DELETE CASCADE);
+                   CREATE INDEX "CustomersOrders" ON "Orders"("CustId");)");
+    DAO::DatabasePtr OldDb = OpenMDB(Old, QString(), true);
+    DAO::DatabasePtr NewDb = OpenMDB(New, QString(), true);
+    TStringList OldList, NewList;
+    TFieldRecArray OldF, NewF;
+    GetTableFields(*OldDb, QStringLiteral("Customers"), &OldList, OldF);
+    GetTableFields(*NewDb, QStringLiteral("Customers"), &NewList, NewF);
+    EXPECT_EQ(Lines(OldList), (QStringList{"CustId", "City", "Status"}));
+    EXPECT_EQ(Lines(NewList), (QStringList{"CustId", "City", "Status", "Email"}));
+    EXPECT_EQ(OldF[0].Attributes, DAO::dbFixedField);
+    EXPECT_EQ(NewF[0].Attributes, DAO::dbFixedField | DAO::dbAutoIncrField);
+    EXPECT_EQ(OldF[1].FieldSize, 20);
+    EXPECT_EQ(NewF[1].FieldSize, 40);
+    EXPECT_EQ(std::make_pair(OldF[2].FieldType, OldF[2].FieldSize), std::make_pair(int(DAO::dbLong), 4));
+    EXPECT_EQ(std::make_pair(NewF[2].FieldType, NewF[2].FieldSize), std::make_pair(int(DAO::dbText), 10));
+    TIndexRecArray OldI, NewI;
+    GetTableIndexes(*OldDb, QStringLiteral("Customers"), true, nullptr, OldI);
+    GetTableIndexes(*NewDb, QStringLiteral("Customers"), true, nullptr, NewI);
+    ASSERT_EQ(OldI.size(), 2u);
+    ASSERT_EQ(NewI.size(), 2u);
+    EXPECT_EQ(OldI[0].IndexName, QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(OldI[1].FieldNames, QStringLiteral("City"));
+    EXPECT_EQ(NewI[1].FieldNames, QStringLiteral("-City"));
+    TRelationRecArray Relations;
+    GetRelations(*OldDb, nullptr, true, Relations);
+    EXPECT_TRUE(Relations.empty());
+    GetRelations(*NewDb, nullptr, true, Relations);
+    ASSERT_EQ(Relations.size(), 1u);
+    EXPECT_EQ(Relations[0].Name, QStringLiteral("CustomersOrders"));
+    EXPECT_EQ(Relations[0].Attributes, DAO::dbRelationDeleteCascade);
+    GetTableIndexes(*NewDb, QStringLiteral("Orders"), true, nullptr, NewI);
+    ASSERT_EQ(NewI.size(), 1u);  // the index named like the relation belongs to it
+}
+
 TEST(vdbtool_MDB, AccessIndexesOfRelationsAreSkippedOnRequest)
 {
     DAO::DatabasePtr Db = OpenMDB(FixturePath(QStringLiteral("access/pair1/NewApp.mdb")), QString(), true);
