@@ -1,0 +1,81 @@
+#pragma once
+// Free routines about datasets and fields shared by the grid, the record view, the filter dialogs, the data-aware
+// controls, the report engine and the editor: field kinds, filter condition texts, filtering without losing the
+// current record, field tags in text templates, walking all records and lists of field names.
+
+#include "platform/db/DBTypes.h"
+#include "platform/rtl/System.h"
+
+#include <QString>
+#include <functional>
+
+class TDataSet;
+class TDataSource;
+class TField;
+class TStrings;
+
+// Which dataset stands behind a grid, a record view, a data source or a dataset. Grids and the record view
+// make themselves known by implementing this.
+class IDataSourceHolder {
+public:
+    virtual ~IDataSourceHolder() = default;
+    virtual TDataSource* HeldDataSource() const = 0;
+    // Candidates for FillFieldNameList, in their own order; false when the holder lists nothing itself.
+    virtual bool FillFieldNames(TStrings* List, int Options) const = 0;
+};
+
+TDataSet* GetComponentDataSet(TObject* Obj);
+bool IsDataSetEditing(TObject* Obj);
+bool IsClientDataSet(const TDataSet* DataSet);
+
+bool IsDataField(const TField* Field);
+bool IsSimpleField(const TField* Field);
+bool IsQuotedTypeField(const TField* Field);
+bool IsMemoField(const TField* Field);
+bool IsGraphicField(const TField* Field);
+bool IsDateTimeField(const TField* Field);
+bool IsDateField(const TField* Field);
+bool IsTimeField(const TField* Field);
+QString GetBooleanFieldText(const TField* Field, bool Value);
+bool IsBooleanTrueText(const TField* Field, const QString& Text);
+
+// Filter text.
+QChar GetLikeWildCardChar(const TDataSet* DataSet, bool ForSQL);
+QString GetLikeOperator(const TDataSet* DataSet, bool ForSQL);
+QString GetNullOperator(const TDataSet* DataSet);
+QString QuoteFieldName(const QString& Name);
+QString FloatToFilterStr(double Value);
+QString DateToFilterStr(TDateTime Value);
+QString MakeCondition(const QString& FieldName, const QString& Operator, const QString& Value, const QString& Quote);
+QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, const QString& ToValue,
+                           const QString& Quote);
+QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator);
+bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowError);
+void ClearDataSetFilter(TObject* Obj);
+
+// Records, templates and lists.
+QString ExpandFieldTags(const QString& Template, TDataSet* DataSet, const QString& OpenTag, const QString& CloseTag,
+                        const QString& NullText, bool KeepMissingTags);
+
+using TScanRecordEvent = std::function<void(TDataSet* DataSet, int RecIndex, bool& Abort)>;
+bool ScanDataSetRecords(TDataSet* DataSet, bool DisableControls, bool ClearScrollEvents,
+                        const TScanRecordEvent& OnRecord, bool RestorePosition);
+
+class TScanObj : public TObject {
+public:
+    TStrings* L = nullptr;
+    TField* CaptionFld = nullptr;
+    TField* IdFld = nullptr;
+    void ScanCallBack(TDataSet* DataSet, int RecIndex, bool& Abort);
+};
+int FillStringsFromDataSet(TField* CaptionFld, TField* IdFld, TStrings* List);
+
+enum TFieldListOption {
+    floCaptions = 1, floOnlyVisible = 2, floSimpleFields = 4, floMemoFields = 8, floGraphicFields = 16,
+    floAllTypes = 32, floOnlyDataFields = 64
+};
+quint8 MakeFieldListOptions(bool Captions, bool OnlyVisible, bool SimpleFields, bool MemoFields, bool GraphicFields,
+                            bool AllTypes, bool OnlyDataFields);
+// Whether a field of the given visibility passes the tests of Options (bit 2 only when CheckVisible).
+bool FieldPassesListOptions(const TField* Field, bool Visible, bool CheckVisible, int Options);
+int FillFieldNameList(TObject* Obj, TStrings* List, int Options);

@@ -1,0 +1,262 @@
+#include "controls/vdbtool.h"
+
+#include "base/VelmoCompGlobalCfg.h"
+#include "platform/db/ADODB.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/shell/DialogService.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class vdbtoolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Exec("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(30), [First Name] VARCHAR(20),"
+             " Qty INTEGER, Active BOOLEAN NOT NULL DEFAULT 0, Notes TEXT, Photo BLOB);"
+             "INSERT INTO People (Name, [First Name], Qty, Active, Notes) VALUES"
+             " ('Johnson', 'Ann', 5, 1, 'n1'), ('Anna', 'Bo', 3, 0, NULL), ('<<Name>>', 'Cy', 7, 1, '<<Notes>>'),"
+             " ('Dora', 'Di', 1, 0, 'x'), ('Eve', 'Ed', 9, 1, 'y');");
+        Conn = new TADOConnection(Owner.get());
+        Conn->SetConnectionString(QStringLiteral("Data Source=") + Dir.filePath(QStringLiteral("t.db")));
+        Conn->SetLoginPrompt(false);
+        T = new TADOTable(Owner.get());
+        T->SetConnection(Conn);
+        T->SetTableName(QStringLiteral("People"));
+        T->Open();
+    }
+
+    void Exec(const char* Sql)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Dir.filePath(QStringLiteral("t.db")).toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, Sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    TField* F(const char* Name) { return T->FieldByName(QString::fromLatin1(Name)); }
+    void GoTo(const char* Name) { ASSERT_TRUE(T->Locate(QStringLiteral("Name"), QString::fromLatin1(Name), 0)); }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TComponent> Owner = std::make_unique<TComponent>();
+    TADOConnection* Conn = nullptr;
+    TADOTable* T = nullptr;
+};
+
+}  // namespace
+
+TEST_F(vdbtoolTest, FieldConditionsAreValuesNeverExpressionText)
+{
+    struct Case {
+        const char* Field;
+        const char* Value;
+        bool IsNull;
+        const char* Operator;
+        const char* Expected;
+    } cases[] = {
+        {"Name", "O'Brien", false, "", "(Name = 'O''Brien')"},
+        {"First Name", "Ann", false, "", "([First Name] = 'Ann')"},
+        {"Active", "1", false, "", "(Active = true)"},
+        {"Active", "TRUE", false, "", "(Active = true)"},
+        {"Active", "no", false, "", "(Active = false)"},
+        {"Qty", "5", false, ">", "(Qty > 5)"},
+        {"Name", "", true, "", "(Name =  NULL )"},
+        // A plain blob counts as a memo while the configuration says so.
+        {"Photo", "x", false, "", "(Photo = 'x')"},
+        // A typed value that is no number must not become part of the filter expression.
+        {"Qty", "5) OR (1=1", false, "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFieldCondition(F(c.Field), QString::fromLatin1(c.Value), c.IsNull, QString::fromLatin1(c.Operator)),
+                  QString::fromLatin1(c.Expected))
+            << c.Field << " " << c.Value;
+
+    T->Close();
+    EXPECT_EQ(GetFieldCondition(T->FindField(QStringLiteral("Name")), QStringLiteral("x"), false, QString()), QString());
+}
+
+TEST_F(vdbtoolTest, NumbersTypedWithTheLocaleSeparatorBecomeFilterNumbers)
+{
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    EXPECT_EQ(GetFieldCondition(F("Qty"), QStringLiteral("1,5"), false, QStringLiteral(">")), QStringLiteral("(Qty > 1.5)"));
+    EXPECT_EQ(FloatToFilterStr(1.5), QStringLiteral("1.5"));
+    FormatSettings = saved;
+}
+
+TEST(vdbtool, QuoteFieldNameAndConditionTexts)
+{
+    const struct {
+        const char* Name;
+        const char* Expected;
+    } cases[] = {
+        {"Order_Date", "[Order_Date]"}, {"First Name", "[First Name]"}, {"SELECT", "[SELECT]"},
+        {"select", "[select]"},         {"Amount", "Amount"},           {"Qty-2", "[Qty-2]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QuoteFieldName(QString::fromLatin1(c.Name)), QString::fromLatin1(c.Expected)) << c.Name;
+    EXPECT_EQ(MakeRangeCondition(QStringLiteral("Qty"), QStringLiteral("1"), QStringLiteral("5"), QString()),
+              QStringLiteral("(Qty>=1) AND (Qty<=5)"));
+    EXPECT_EQ(MakeCondition(QStringLiteral("A"), QStringLiteral("LIKE"), QStringLiteral("x*"), QStringLiteral("'")),
+              QStringLiteral("(A LIKE 'x*')"));
+}
+
+TEST_F(vdbtoolTest, BooleanTexts)
+{
+    auto* active = dynamic_cast<TBooleanField*>(F("Active"));
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(GetBooleanFieldText(active, true), QStringLiteral("True"));
+    active->SetDisplayValues(QStringLiteral("Yes;No"));
+    EXPECT_EQ(GetBooleanFieldText(active, true), QStringLiteral("Yes"));
+    EXPECT_EQ(GetBooleanFieldText(active, false), QStringLiteral("No"));
+    EXPECT_TRUE(IsBooleanTrueText(active, QStringLiteral("yes")));
+    active->SetDisplayValues(QStringLiteral("Yes"));
+    EXPECT_EQ(GetBooleanFieldText(active, false), QString());
+    EXPECT_TRUE(IsBooleanTrueText(F("Name"), QString()));
+}
+
+TEST_F(vdbtoolTest, FieldKinds)
+{
+    EXPECT_TRUE(IsSimpleField(F("Name")));
+    EXPECT_TRUE(IsMemoField(F("Notes")));
+    EXPECT_FALSE(IsSimpleField(F("Notes")));
+    EXPECT_FALSE(IsMemoField(F("Qty")));
+    EXPECT_TRUE(IsQuotedTypeField(F("Name")));
+    EXPECT_FALSE(IsQuotedTypeField(F("Qty")));
+    EXPECT_FALSE(IsSimpleField(nullptr));
+    EXPECT_EQ(GetComponentDataSet(T), T);
+    TDataSource src(Owner.get());
+    src.SetDataSet(T);
+    EXPECT_EQ(GetComponentDataSet(&src), T);
+    EXPECT_EQ(GetComponentDataSet(Owner.get()), nullptr);
+    EXPECT_FALSE(IsDataSetEditing(&src));
+    T->Edit();
+    EXPECT_TRUE(IsDataSetEditing(&src));
+    T->Cancel();
+}
+
+TEST_F(vdbtoolTest, ExpandFieldTags)
+{
+    struct Case {
+        const char* Record;
+        const char* Template;
+        bool Keep;
+        const char* Expected;
+    } cases[] = {
+        {"Johnson", "Name: <<Name:T5>>|", false, "Name: Johns|"},
+        {"Anna", "<<Name:R10>>", false, "      Anna"},
+        {"Anna", "<<Name:C8>>", false, "  Anna  "},
+        {"Anna", "<<name:l6>>|", false, "Anna  |"},
+        {"Johnson", "<<Missing>>", false, "?Missing?"},
+        {"Johnson", "<<Missing>>", true, "<<Missing>>"},
+        {"Johnson", "<<#65>>", false, "A"},
+        {"Johnson", "a<<#CRLF>>b", false, "a\r\nb"},
+        {"Johnson", "<<#StrPart(Name,2,3)>>", false, "ohn"},
+        {"Johnson", "<<#StrPart(Name,h,3)>>", false, "hns"},
+        {"Johnson", "<<#99999999>>", false, "?#99999999?"},
+        {"Johnson", "<<#what>>", false, "?#what?"},
+        // A value holding a tag is text: it neither loops nor expands.
+        {"<<Name>>", "[<<Name>>] <<Notes>>", false, "[<<Name>>] <<Notes>>"},
+        // An empty tag stays, and later tags are still expanded.
+        {"Anna", "<<>> <<Name>>", false, "<<>> Anna"},
+    };
+    for (const Case& c : cases) {
+        GoTo(c.Record);
+        EXPECT_EQ(ExpandFieldTags(QString::fromLatin1(c.Template), T, QStringLiteral("<<"), QStringLiteral(">>"),
+                                  QString(), c.Keep),
+                  QString::fromLatin1(c.Expected))
+            << c.Template;
+    }
+    GoTo("Anna");
+    EXPECT_EQ(ExpandFieldTags(QStringLiteral("<<Notes>>"), T, QStringLiteral("<<"), QStringLiteral(">>"),
+                              QStringLiteral("-"), false),
+              QStringLiteral("-"));
+    EXPECT_EQ(ExpandFieldTags(QStringLiteral("x"), nullptr, QStringLiteral("<<"), QStringLiteral(">>"), QString(), false),
+              QString());
+}
+
+TEST_F(vdbtoolTest, SetDataSetFilterKeepsTheRecordAndRejectsBadText)
+{
+    TScriptedDialogService dialogs;
+    GoTo("Dora");
+    EXPECT_TRUE(SetDataSetFilter(T, QStringLiteral("Qty < 4"), false));
+    EXPECT_TRUE(T->Filtered());
+    EXPECT_EQ(T->RecordCount(), 2);
+    EXPECT_EQ(F("Name")->AsString(), QStringLiteral("Dora"));
+
+    EXPECT_FALSE(SetDataSetFilter(T, QStringLiteral("Qty <"), false));
+    EXPECT_TRUE(dialogs.Shown().empty());
+    EXPECT_EQ(T->Filter(), QStringLiteral("Qty < 4"));
+    EXPECT_EQ(F("Name")->AsString(), QStringLiteral("Dora"));
+    EXPECT_FALSE(T->ControlsDisabled());
+
+    EXPECT_FALSE(SetDataSetFilter(T, QStringLiteral("((("), true));
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].Caption, QStringLiteral("Error in expression."));
+
+    // A filter that hides the current record moves to the first one.
+    EXPECT_TRUE(SetDataSetFilter(T, QStringLiteral("Qty > 4"), false));
+    EXPECT_EQ(F("Name")->AsString(), QStringLiteral("Johnson"));
+
+    EXPECT_TRUE(SetDataSetFilter(T, QStringLiteral("   "), false));
+    EXPECT_FALSE(T->Filtered());
+    EXPECT_EQ(T->RecordCount(), 5);
+}
+
+TEST_F(vdbtoolTest, ScanDataSetRecords)
+{
+    int calls = 0;
+    bool scrolled = false;
+    T->AfterScroll = [&](TDataSet*) { scrolled = true; };
+    GoTo("Anna");
+    scrolled = false;
+    EXPECT_FALSE(ScanDataSetRecords(
+        T, true, true,
+        [&](TDataSet*, int N, bool& Abort) {
+            ++calls;
+            Abort = N == 3;
+        },
+        true));
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(scrolled);
+    EXPECT_TRUE(T->AfterScroll != nullptr);
+    EXPECT_EQ(F("Name")->AsString(), QStringLiteral("Anna"));
+    EXPECT_FALSE(T->ControlsDisabled());
+
+    // A failing callback passes its exception after the handlers and controls are back.
+    EXPECT_THROW(ScanDataSetRecords(
+                     T, true, true, [](TDataSet*, int, bool&) { throw Exception(QStringLiteral("boom")); }, true),
+                 Exception);
+    EXPECT_TRUE(T->AfterScroll != nullptr);
+    EXPECT_FALSE(T->ControlsDisabled());
+
+    T->SetFilter(QStringLiteral("Qty > 100"));
+    T->SetFiltered(true);
+    calls = 0;
+    EXPECT_TRUE(ScanDataSetRecords(T, true, true, [&](TDataSet*, int, bool&) { ++calls; }, true));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(vdbtoolTest, FillStringsAndFieldNameLists)
+{
+    TStringList list;
+    EXPECT_EQ(FillStringsFromDataSet(F("Name"), F("Qty"), &list), 5);
+    EXPECT_EQ(list.Strings(0), QStringLiteral("Johnson"));
+    EXPECT_EQ(reinterpret_cast<intptr_t>(list.Objects(0)), 5);
+
+    F("Qty")->SetVisible(false);
+    F("First Name")->SetDisplayLabel(QStringLiteral("Given name"));
+    EXPECT_EQ(FillFieldNameList(T, &list, MakeFieldListOptions(false, true, true, false, false, false, false)), 4);
+    EXPECT_EQ(list.Text(), QStringLiteral("Id\r\nName\r\nFirst Name\r\nActive\r\n"));
+    FillFieldNameList(T, &list, MakeFieldListOptions(true, false, false, true, false, false, false));
+    EXPECT_EQ(list.Text(), QStringLiteral("Notes\r\nPhoto\r\n"));
+    FillFieldNameList(T, &list, floCaptions | floAllTypes);
+    EXPECT_EQ(list.Count(), 7);
+    EXPECT_EQ(list.Strings(2), QStringLiteral("Given name"));
+    EXPECT_EQ(FillFieldNameList(Owner.get(), &list, floAllTypes), 0);
+}
