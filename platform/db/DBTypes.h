@@ -27,7 +27,6 @@ using TBlobType = TFieldType;
 
 enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc, fkAggregate };
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // Option sets are bit masks of their enumeration's values.
 enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };

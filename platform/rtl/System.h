@@ -26,6 +26,9 @@ protected:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// Horizontal alignment of text, shared by controls and fields.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 // Days since 1899-12-30, the fraction being the time of day.
 using TDateTime = double;
 

@@ -5,6 +5,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
