@@ -10,7 +10,13 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sqlite3.h>
+
+inline void PrintTo(const QString& S, std::ostream* Os)
+{
+    *Os << '"' << S.toStdString() << '"';
+}
 
 // The main window as the data module sees it; records what it was told.
 class TFakeEdView : public TEdDataView {

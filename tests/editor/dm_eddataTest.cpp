@@ -2,8 +2,10 @@
 
 #include "EdTestSupport.h"
 #include "base/vcodestr.h"
+#include "platform/rtl/Classes.h"
 #include "platform/shell/DialogService.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -364,5 +366,54 @@ TEST_F(EdDataEmptying, AnAccessDatabaseIsNotChanged)
     EXPECT_EQ(Dialogs.Shown().size(), 1u);
     EXPECT_EQ(FileBytes(Model), Before);
 }
+
+// The Access pair whose differences its manifest lists, in both file formats.
+class EdDataAccessPair : public EdDataTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EdDataAccessPair, ComparisonGivesTheListedDifferences)
+{
+    const QString Ext = QString::fromLatin1(GetParam());
+    for (const char* Name : {"OldApp", "NewApp"})
+        ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("access/pair1/%1.%2").arg(QString::fromLatin1(Name), Ext)),
+                                Folder.File(QStringLiteral("%1.%2").arg(QString::fromLatin1(Name), Ext))));
+    ASSERT_TRUE(OpenDemo());
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("NewApp.") + Ext);
+    Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("OldApp.") + Ext);
+    Data.tProjectInfo->Post();
+    ASSERT_TRUE(Data.CompareVer());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+
+    // Tables in the order NEW lists them, each at its first change, then those only in OLD.
+    QStringList Expected;
+    TStringList NewTables;
+    GetTableNames(*Data.ModelDatabase(), &NewTables);
+    const QMap<QString, QString> Changed{{"Customers", "0|0"}, {"Order Lines", "0|0"}, {"Orders", "0|0"},
+                                         {"Products", "0|1"}, {"USysSettings", "0|1"}};
+    for (int I = 0; I < NewTables.Count(); ++I)
+        if (Changed.contains(NewTables.Strings(I)))
+            Expected << QStringLiteral("%1|%2|%3").arg(10 * (Expected.size() + 1)).arg(NewTables.Strings(I),
+                                                                                       Changed[NewTables.Strings(I)]);
+    Expected << QStringLiteral("%1|Legacy|1|0").arg(10 * (Expected.size() + 1));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"Order\", \"TableName\", \"Delete\", \"Add\" FROM \"_Tables\" ORDER BY \"Order\"")),
+              Expected);
+
+    const QString Details = QStringLiteral(
+        "SELECT t.\"TableName\", d.\"%1\", d.\"Delete\", d.\"Add\", d.\"Modify\" FROM \"%2\" d"
+        " JOIN \"_Tables\" t ON t.\"Id_table\" = d.\"Id_table\" ORDER BY t.\"TableName\", d.\"Id\"");
+    EXPECT_EQ(Rows(Details.arg(QStringLiteral("FieldName"), QStringLiteral("_Fields"))),
+              (QStringList{"Customers|CustId|0|0|1", "Customers|City|0|0|1", "Customers|Status|0|0|1",
+                           "Customers|Phone|0|0|1", "Customers|Email|0|1|0", "Customers|Street|0|0|1",
+                           "Customers|Zip|0|0|1", "Customers|Credit|0|0|1", "Customers|Fax|1|0|0",
+                           "Order Lines|Discount %|0|1|0", "Orders|Qty|0|0|1"}));
+    // The primary key and the primary-side index ".rB" sit on CustId alone, so its change brings a row for each;
+    // ".rC" is not named like its relation and counts as a new index. IgnoreNulls (CountryIdx) is not compared.
+    EXPECT_EQ(Rows(Details.arg(QStringLiteral("IndexName"), QStringLiteral("_Indexes"))),
+              (QStringList{"Customers|PrimaryKey|0|0|1", "Customers|.rB|0|0|1", "Customers|CityIdx|0|0|1",
+                           "Customers|CityIdx|0|0|1", "Customers|NAMEIDX|0|0|1", "Customers|EmailIdx|0|1|0",
+                           "Customers|CreatedIdx|0|0|1", "Customers|.rC|0|1|0", "Customers|FaxIdx|1|0|0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EdDataAccessPair, ::testing::Values("mdb", "accdb"));
 
 } // namespace

@@ -1,0 +1,192 @@
+#include "editor/f_edmain_export.h"
+
+#include "base/vcodestr.h"
+#include "base/vdlg.h"
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "editor/EdDialogs.h"
+#include "editor/dm_eddata.h"
+#include "platform/shell/ShellService.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace {
+
+const QString sCopyingFiles = QStringLiteral("Copying files...");
+const QString sUpdater = QStringLiteral("RunNorvane.exe");
+const QString sTestModel = QStringLiteral("TestModel.mdb");
+constexpr int sCannotOpenFileId = 64986;  // "Cannot open file "%s"."
+
+// Ends the export after a step that has shown its own message.
+class EStepFailed : public std::exception {};
+
+void CopyChecked(const QString& Source, const QString& Target)
+{
+    std::error_code Error;
+    std::filesystem::copy_file(QFile::encodeName(Source).toStdString(), QFile::encodeName(Target).toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, Error);
+    if (Error)
+        throw Exception(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3")
+                            .arg(Source, Target, QString::fromLocal8Bit(Error.message().c_str())));
+}
+
+bool IsAccessFile(const QString& FileName)
+{
+    try {
+        return DAO::DetectDatabaseKind(FileName) == DAO::DatabaseKind::Access;
+    } catch (const std::exception&) {
+        return false;  // a missing file fails where it is copied
+    }
+}
+
+class TExportRun {
+public:
+    TExportRun(TEdData& Data, const TExportOptions& Options, const QString& Out, const QString& Tag)
+        : FData(Data), FOptions(Options), FOut(Out), FInfo(Out + QStringLiteral("update_") + Tag + QStringLiteral(".info")),
+          FModel(Out + QStringLiteral("update_") + Tag + QStringLiteral(".model"))
+    {
+    }
+
+    // True when the updater was in the program folder.
+    bool Run()
+    {
+        if (!QDir().mkpath(FOut))
+            throw Exception(QStringLiteral("Cannot create the folder \"%1\".").arg(FOut));
+        // Whatever stops this run, no file of an earlier export stays to pass for a new one.
+        for (const QString& Old : {FInfo, FModel, FOut + sUpdater, FOut + sTestModel})
+            DeleteFileChecked(Old);
+        WriteProjectCopy();
+        WriteModelCopy();
+        const QString Updater = FData.AppDir() + sUpdater;
+        const bool HasUpdater = QFileInfo::exists(Updater);
+        if (HasUpdater)
+            CopyChecked(Updater, FOut + sUpdater);
+        if (FOptions.TestRun) {
+            FData.View().ShowStatus(sCopyingFiles);
+            CopyChecked(FData.GetFName(false), FOut + sTestModel);
+            if (HasUpdater)
+                StartUpdater();
+        }
+        return HasUpdater;
+    }
+
+    void RemoveWritten() const
+    {
+        for (const QString& File : {FInfo, FModel, FOut + sUpdater, FOut + sTestModel})
+            QFile::remove(File);
+    }
+
+private:
+    void WriteProjectCopy()
+    {
+        CopyChecked(FData.ProjectName(), FInfo);
+        if (!CompactMDBFile(FInfo, QString(), QString(), 0, 0))
+            throw EStepFailed();
+    }
+
+    void WriteModelCopy()
+    {
+        const QString Source = FData.GetFName(true);
+        const QString Password = DecodeStr(FData.ProjectField(QStringLiteral("NewPassword"))->AsString());
+        CopyChecked(Source, FModel);
+        if (FOptions.DeleteData) {
+            const bool Emptied = FData.DeleteModelData(FModel, Password);
+            FData.View().ShowStatus(sCopyingFiles);
+            if (!Emptied)
+                throw EStepFailed();
+        }
+        // An Access database is only read here: its copy is the compacted copy.
+        if (!IsAccessFile(FModel) && !CompactMDBFile(FModel, Password, QString(), 0, 0))
+            throw EStepFailed();
+    }
+
+    void StartUpdater()
+    {
+        const QStringList Arguments{QFileInfo(FInfo).fileName(), QStringLiteral("/autorun"), QStringLiteral("/testrun")};
+        // The files are complete either way; a failed start is reported and keeps them.
+        if (!ShellService().StartProgram(FOut + sUpdater, Arguments, FOut))
+            EdShowError(LoadResString(sCannotOpenFileId).replace(QStringLiteral("%s"), FOut + sUpdater));
+    }
+
+    TEdData& FData;
+    const TExportOptions& FOptions;
+    const QString FOut;
+    const QString FInfo;
+    const QString FModel;
+};
+
+// What must hold before anything is written; the message when it does not.
+QString RefusalOf(TEdData& Data, const TExportOptions& Options, const QString& Version)
+{
+    if (Data.ProjectName().isEmpty())
+        return QStringLiteral("No project is open.");
+    if (!IsPlainFileNamePart(Version))
+        return QStringLiteral("The version \"%1\" cannot be part of a file name.").arg(Version);
+    if (Options.DeleteData && IsAccessFile(Data.GetFName(true)))
+        return QStringLiteral("The model database \"%1\" is an Access database, which is only read here: its table "
+                              "data cannot be deleted. Turn off \"Delete table data (records) in model database\" to "
+                              "export an unchanged copy.")
+            .arg(Data.GetFName(true));
+    return QString();
+}
+
+} // namespace
+
+QString UpdateFileTag(const QString& OldVersion, bool UseVersion)
+{
+    return QStringLiteral("v") + (UseVersion ? OldVersion : QString());
+}
+
+bool IsPlainFileNamePart(const QString& Text)
+{
+    if (Text.contains(QLatin1String("..")))
+        return false;
+    for (const QChar C : Text)
+        if (C == u'/' || C == u'\\' || C == u'"' || C == u'\'' || C == u':' || C.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
+{
+    for (TADOTable* Table : {Data.tProjectInfo, Data.tTables, Data.tFields, Data.tIndexes})
+        if (Table->State() == dsEdit || Table->State() == dsInsert)
+            Table->Post();
+    Data.CloseDBs();
+    if (Options.OutputDir.trimmed().isEmpty()) {
+        EdShowWarning(QStringLiteral("Enter the output subdirectory; nothing was written."));
+        return false;
+    }
+    const QString Version = Data.tProjectInfo->Active()
+        ? Data.ProjectField(QStringLiteral("OldVersion"))->AsString() : QString();
+    const QString Refusal = RefusalOf(Data, Options, Options.UseVersion ? Version : QString());
+    if (!Refusal.isEmpty()) {
+        EdShowError(Refusal);
+        return false;
+    }
+    const QString Out = AddBackslash(Data.AppDir() + Options.OutputDir);
+    Data.View().ShowStatus(sCopyingFiles);
+    TExportRun Run(Data, Options, Out, UpdateFileTag(Version, Options.UseVersion));
+    bool Written = false;
+    bool HasUpdater = false;
+    try {
+        HasUpdater = Run.Run();
+        Written = true;
+    } catch (const EStepFailed&) {
+        Run.RemoveWritten();
+    } catch (const std::exception& E) {
+        Run.RemoveWritten();
+        ShowExceptionDlg(QString(), E);
+    }
+    Data.View().ShowStatus(QString());
+    if (!Written)
+        return false;
+    if (!HasUpdater)
+        EdShowWarning(QStringLiteral("The updater \"%1\" is not in the program folder: it was not copied and no "
+                                     "test run was started.").arg(sUpdater));
+    Data.LoadTables();
+    ExecuteFile(Out, QString(), QString(), 5, true);
+    return true;
+}

@@ -1,0 +1,304 @@
+#include "editor/f_edmain_export.h"
+
+#include "EdTestSupport.h"
+#include "base/vcodestr.h"
+#include "platform/shell/DialogService.h"
+#include "platform/shell/ShellService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const OldAppSQL =
+    "CREATE TABLE AppVersion (Ver VARCHAR(20)); INSERT INTO AppVersion VALUES ('1.2');"
+    "CREATE TABLE Customers (CustId INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, City VARCHAR(20),"
+    "  Phone VARCHAR(20), Fax VARCHAR(20));"
+    "CREATE INDEX CityIdx ON Customers (City);"
+    "CREATE INDEX NameIdx ON Customers (Name);"
+    "CREATE INDEX FaxIdx ON Customers (Fax);"
+    "CREATE TABLE Invoices (InvId INTEGER PRIMARY KEY, CustId INTEGER, total DOUBLE);"
+    "CREATE TABLE Legacy (Id INTEGER PRIMARY KEY AUTOINCREMENT, Note TEXT);"
+    "CREATE TABLE MSysLocal (x INTEGER);"
+    "CREATE TABLE ORDERS (OrderId INTEGER PRIMARY KEY, Qty INTEGER, Status VARCHAR(10));"
+    "CREATE INDEX QtyIdx ON ORDERS (Qty);"
+    "INSERT INTO Customers VALUES (1, 'Old', 'Brno', '1', '2'); INSERT INTO Legacy (Note) VALUES ('x');";
+
+const char* const NewAppSQL =
+    "CREATE TABLE AppVersion (Ver VARCHAR(20)); INSERT INTO AppVersion VALUES ('1.3');"
+    "CREATE TABLE Customers (CustId INTEGER PRIMARY KEY, Name VARCHAR(40) NOT NULL, City VARCHAR(40),"
+    "  Phone VARCHAR(20) NOT NULL, Email VARCHAR(60));"
+    "CREATE INDEX CityIdx ON Customers (City DESC);"
+    "CREATE UNIQUE INDEX NAMEIDX ON Customers (Name);"
+    "CREATE INDEX EmailIdx ON Customers (Email);"
+    "CREATE TABLE Invoices (InvId INTEGER PRIMARY KEY, CustId INTEGER, Total DOUBLE);"
+    "CREATE TABLE MSysConf (x INTEGER); INSERT INTO MSysConf VALUES (1);"
+    "CREATE TABLE Orders (OrderId INTEGER PRIMARY KEY, Qty INTEGER DEFAULT 0, Status VARCHAR(10));"
+    "CREATE INDEX QtyIdx ON Orders (Qty);"
+    "CREATE TABLE Products (ProdId INTEGER PRIMARY KEY, Title VARCHAR(50)); CREATE INDEX TitleIdx ON Products (Title);"
+    "CREATE TABLE USysSettings (K VARCHAR(20), V TEXT);"
+    "INSERT INTO Customers VALUES (1, 'A', 'Brno', '1', 'a@x'), (2, 'B', 'Praha', '2', 'b@x'), (3, 'C', 'Zlin', '3', NULL);"
+    "INSERT INTO Products VALUES (1, 'P1'), (2, 'P2'); INSERT INTO USysSettings VALUES ('k', 'v');"
+    "INSERT INTO Invoices VALUES (1, 1, 9.5); INSERT INTO Orders VALUES (1, 2, 'new'), (2, 3, 'old');";
+
+const QString UserTableCounts = QStringLiteral(
+    "SELECT (SELECT count(*) FROM AppVersion) + (SELECT count(*) FROM Customers) + (SELECT count(*) FROM Invoices)"
+    " + (SELECT count(*) FROM Orders) + (SELECT count(*) FROM Products) + (SELECT count(*) FROM USysSettings),"
+    " (SELECT count(*) FROM MSysConf)");
+
+// A program folder with the updater, an OLD and a NEW database below it and a new project that names both.
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Data.SetAppDir(Folder.Path());
+        ASSERT_EQ(RunSQL(OldFile, QString::fromLatin1(OldAppSQL)), QString());
+        ASSERT_EQ(RunSQL(NewFile, QString::fromLatin1(NewAppSQL)), QString());
+        QFile Updater(Folder.File(QStringLiteral("RunNorvane.exe")));
+        ASSERT_TRUE(Updater.open(QIODevice::WriteOnly));
+        Updater.write("updater bytes");
+    }
+
+    // The project as the user makes it: new from the template, the data typed, both databases selected.
+    void MakeProject()
+    {
+        ASSERT_TRUE(Data.OpenProject(Folder.NewProject()));
+        Data.tProjectInfo->Edit();
+        SetText(QStringLiteral("ProjectName"), QStringLiteral("Demo"));
+        Data.ProjectField(QStringLiteral("CheckVersion"))->SetAsBoolean(true);
+        SetText(QStringLiteral("GetVersionSQL"), QStringLiteral("SELECT Ver FROM AppVersion"));
+        Data.tProjectInfo->Post();
+        View.Passwords = {QString(), QStringLiteral("pw1")};
+        Data.SelOld(OldFile);
+        Data.SelNew(NewFile);
+        Data.tProjectInfo->Post();
+    }
+
+    void SetText(const QString& Field, const QString& Value) { Data.ProjectField(Field)->SetAsString(Value); }
+    QString Text(const QString& Field) const { return Data.ProjectField(Field)->AsString(); }
+    QString Out(const QString& Name = QString()) const { return Folder.File(QStringLiteral("Demo/") + Name); }
+    QStringList OutFiles() const
+    {
+        return QDir(Out()).entryList(QDir::Files, QDir::Name);
+    }
+
+    TProgramFolder Folder;
+    TScriptedDialogService Dialogs;
+    TRecordingShellService Shell;
+    TFakeEdView View;
+    TEdData Data{View};
+    QString OldFile = Folder.File(QStringLiteral("db/OldApp.db"));
+    QString NewFile = Folder.File(QStringLiteral("db/NewApp.db"));
+    TExportOptions Options{QStringLiteral("Demo")};
+};
+
+// From a new project to the update files: selection, versions, comparison, editing and export.
+TEST_F(ExportTest, WholeRoadFromANewProjectToTheUpdateFiles)
+{
+    const QByteArray OldBytes = FileBytes(OldFile);
+    const QByteArray NewBytes = FileBytes(NewFile);
+    MakeProject();
+    EXPECT_EQ(Text(QStringLiteral("OldDBName")), QStringLiteral("OldApp.db"));
+    EXPECT_EQ(Text(QStringLiteral("OldDBPath")), QStringLiteral("db/"));
+    EXPECT_EQ(Text(QStringLiteral("OldPassword")), QString());
+    EXPECT_EQ(Text(QStringLiteral("OldVersion")), QStringLiteral("1.2"));
+    EXPECT_EQ(Text(QStringLiteral("NewDBPath")), QStringLiteral("db/"));
+    EXPECT_EQ(Text(QStringLiteral("NewVersion")), QStringLiteral("1.3"));
+    EXPECT_EQ(Text(QStringLiteral("NewPassword")), CodeStr(QStringLiteral("pw1")));
+    EXPECT_NE(Data.UpdatedDatabase(), nullptr);
+    EXPECT_TRUE(Dialogs.Shown().empty());
+
+    Data.LoadTables();
+    EXPECT_EQ(View.PickLists[TEdDataView::plTableName],
+              (QStringList{"AppVersion", "Customers", "Invoices", "Orders", "Products", "USysSettings"}));
+
+    ASSERT_TRUE(Data.CompareVer());
+    const QString Project = Data.ProjectName();
+    EXPECT_EQ(QueryRows(Project, QStringLiteral("SELECT \"Order\", \"TableName\", \"Delete\", \"Add\", \"NewName\","
+                                                " \"SQL\" FROM \"_Tables\" ORDER BY \"Order\"")),
+              (QStringList{"10|Customers|0|0|~|~", "20|Orders|0|0|~|~", "30|Products|0|1|~|~",
+                           "40|USysSettings|0|1|~|~", "50|Legacy|1|0|~|~"}));
+    const QString Details = QStringLiteral(
+        "SELECT t.\"TableName\", d.\"%1\", d.\"Delete\", d.\"Add\", d.\"Modify\", d.\"NewName\" FROM \"%2\" d"
+        " JOIN \"_Tables\" t ON t.\"Id_table\" = d.\"Id_table\" ORDER BY d.\"Id\"");
+    EXPECT_EQ(QueryRows(Project, Details.arg(QStringLiteral("FieldName"), QStringLiteral("_Fields"))),
+              (QStringList{"Customers|City|0|0|1|~", "Customers|Phone|0|0|1|~", "Customers|Email|0|1|0|~",
+                           "Customers|Fax|1|0|0|~", "Orders|Qty|0|0|1|~"}));
+    EXPECT_EQ(QueryRows(Project, Details.arg(QStringLiteral("IndexName"), QStringLiteral("_Indexes"))),
+              (QStringList{"Customers|CityIdx|0|0|1|~", "Customers|CityIdx|0|0|1|~", "Customers|NAMEIDX|0|0|1|~",
+                           "Customers|EmailIdx|0|1|0|~", "Customers|FaxIdx|1|0|0|~", "Orders|QtyIdx|0|0|1|~"}));
+
+    // Editing: an SQL text, a field row deleted after a No and a Yes, a table row added, edits left pending.
+    ASSERT_TRUE(Data.tTables->Locate(QStringLiteral("TableName"), QStringLiteral("Orders"), 0));
+    Data.tTables->Edit();
+    Data.tTables->FieldByName(QStringLiteral("SQL"))->SetAsString(QStringLiteral("UPDATE Orders SET Qty = 0"));
+    Data.tTables->Post();
+    ASSERT_TRUE(Data.tTables->Locate(QStringLiteral("TableName"), QStringLiteral("Customers"), 0));
+    ASSERT_TRUE(Data.tFields->Locate(QStringLiteral("FieldName"), QStringLiteral("Phone"), 0));
+    Dialogs.Answer(mrNo);
+    EXPECT_THROW(Data.tFields->Delete(), EAbort);
+    Dialogs.Answer(mrYes);
+    Data.tFields->Delete();
+    Data.tTables->Append();
+    Data.tTablesTableName->SetAsString(QStringLiteral("Invoices"));
+    Data.tTables->Post();
+    EXPECT_EQ(Data.tTablesOrder->AsInteger(), 60);
+    ASSERT_TRUE(Data.tTables->Locate(QStringLiteral("TableName"), QStringLiteral("Legacy"), 0));
+    Data.tTables->Edit();
+    Data.tTables->FieldByName(QStringLiteral("NewName"))->SetAsString(QStringLiteral("Archive"));
+    Data.tProjectInfo->Edit();
+    SetText(QStringLiteral("UpdatedDBFile"), QStringLiteral("data/app.db"));
+    const size_t DialogsBefore = Dialogs.Shown().size();
+
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(Dialogs.Shown().size(), DialogsBefore);
+    EXPECT_EQ(OutFiles(), (QStringList{"RunNorvane.exe", "TestModel.mdb", "update_v1.2.info", "update_v1.2.model"}));
+    const QString Info = Out(QStringLiteral("update_v1.2.info"));
+    EXPECT_EQ(QueryRows(Info, QStringLiteral("PRAGMA freelist_count")), QStringList{"0"});
+    EXPECT_EQ(QueryRows(Info, QStringLiteral("SELECT \"UpdatedDBFile\", \"OldVersion\", \"NewPassword\" FROM \"_ProjectInfo\"")),
+              QStringList{QStringLiteral("data/app.db|1.2|") + CodeStr(QStringLiteral("pw1"))});
+    EXPECT_EQ(QueryRows(Info, QStringLiteral("SELECT \"Order\", \"TableName\", \"NewName\", \"SQL\" FROM \"_Tables\" ORDER BY \"Order\"")),
+              (QStringList{"10|Customers|~|~", "20|Orders|~|UPDATE Orders SET Qty = 0", "30|Products|~|~",
+                           "40|USysSettings|~|~", "50|Legacy|Archive|~", "60|Invoices|~|~"}));
+    EXPECT_EQ(QueryRows(Info, QStringLiteral("SELECT count(*) FROM \"_Fields\"")), QStringList{"4"});
+    const QString Model = Out(QStringLiteral("update_v1.2.model"));
+    EXPECT_EQ(QueryRows(Model, UserTableCounts), QStringList{"0|1"});
+    EXPECT_EQ(FileBytes(Out(QStringLiteral("RunNorvane.exe"))), QByteArray("updater bytes"));
+    EXPECT_EQ(FileBytes(Out(QStringLiteral("TestModel.mdb"))), OldBytes);
+    ASSERT_EQ(Shell.Requests().size(), 2u);
+    EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saStart);
+    EXPECT_EQ(Shell.Requests()[0].Target, Out(QStringLiteral("RunNorvane.exe")));
+    EXPECT_EQ(Shell.Requests()[0].Arguments, (QStringList{"update_v1.2.info", "/autorun", "/testrun"}));
+    EXPECT_EQ(Shell.Requests()[0].WorkingDir, Out());
+    EXPECT_EQ(Shell.Requests()[1].Action, TRecordingShellService::saOpen);
+    EXPECT_EQ(Shell.Requests()[1].Target, Out());
+    EXPECT_NE(Data.ModelDatabase(), nullptr);
+    EXPECT_EQ(Data.UpdatedDatabase(), nullptr);
+    Data.CloseDBs();
+    EXPECT_EQ(QueryRows(Model, QStringLiteral("SELECT sql FROM sqlite_schema ORDER BY name")),
+              QueryRows(NewFile, QStringLiteral("SELECT sql FROM sqlite_schema ORDER BY name")));
+    EXPECT_EQ(FileBytes(OldFile), OldBytes);
+    EXPECT_EQ(FileBytes(NewFile), NewBytes);
+
+    // A second export into the same folder replaces every file.
+    for (const QString& Name : OutFiles())
+        QFile(Out(Name)).setFileTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime);
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    for (const QString& Name : OutFiles())
+        EXPECT_GT(QFileInfo(Out(Name)).lastModified().date().year(), 2000) << Name.toStdString();
+    EXPECT_EQ(Dialogs.Shown().size(), DialogsBefore);
+}
+
+TEST(ExportNames, TagAndFileNameParts)
+{
+    EXPECT_EQ(UpdateFileTag(QStringLiteral("1.2"), true), QStringLiteral("v1.2"));
+    EXPECT_EQ(UpdateFileTag(QStringLiteral("1.2"), false), QStringLiteral("v"));
+    EXPECT_EQ(UpdateFileTag(QString(), true), QStringLiteral("v"));
+    for (const char* Good : {"", "1.2", "2024-01_b", "v 3"})
+        EXPECT_TRUE(IsPlainFileNamePart(QString::fromLatin1(Good))) << Good;
+    for (const char* Bad : {"../x", "..", "a/b", "a\\b", "1\"2", "1'2", "c:x", "a\nb"})
+        EXPECT_FALSE(IsPlainFileNamePart(QString::fromLatin1(Bad))) << Bad;
+}
+
+TEST_F(ExportTest, VersionThatIsNoFileNamePartIsRefusedBeforeAnythingIsWritten)
+{
+    MakeProject();
+    Data.tProjectInfo->Edit();
+    SetText(QStringLiteral("OldVersion"), QStringLiteral("../x"));
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("../x")));
+    EXPECT_FALSE(QFileInfo::exists(Out()));
+    EXPECT_TRUE(Shell.Requests().empty());
+    // Without the version in the names the same project exports.
+    Options.UseVersion = false;
+    EXPECT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(OutFiles(), (QStringList{"RunNorvane.exe", "TestModel.mdb", "update_v.info", "update_v.model"}));
+}
+
+TEST_F(ExportTest, EmptyOutputFolderWarnsAndWritesNothing)
+{
+    MakeProject();
+    Data.tProjectInfo->Edit();
+    SetText(QStringLiteral("UpdatedDBFile"), QStringLiteral("x.db"));
+    Options.OutputDir.clear();
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtWarning);
+    EXPECT_EQ(Data.tProjectInfo->State(), dsBrowse);
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"db"});
+}
+
+TEST_F(ExportTest, OptionsOffKeepRowsAndStartNothing)
+{
+    MakeProject();
+    Options.OutputDir = QStringLiteral("a/b");
+    Options.DeleteData = false;
+    Options.TestRun = false;
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(QDir(Folder.File(QStringLiteral("a/b"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{"RunNorvane.exe", "update_v1.2.info", "update_v1.2.model"}));
+    EXPECT_EQ(QueryRows(Folder.File(QStringLiteral("a/b/update_v1.2.model")), UserTableCounts), QStringList{"10|1"});
+    ASSERT_EQ(Shell.Requests().size(), 1u);
+    EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saOpen);
+    EXPECT_EQ(Shell.Requests()[0].Target, Folder.File(QStringLiteral("a/b/")));
+}
+
+// A step that fails ends the export with one message, and no file of the earlier export is left to look new.
+TEST_F(ExportTest, MissingModelStopsAndLeavesNoOlderFile)
+{
+    MakeProject();
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    const size_t Before = Dialogs.Shown().size();
+    Data.CloseDBs();
+    ASSERT_TRUE(QFile::remove(NewFile));
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(Dialogs.Shown().size(), Before + 1);
+    EXPECT_EQ(OutFiles(), QStringList());
+    EXPECT_EQ(Shell.Requests().size(), 2u);
+}
+
+TEST_F(ExportTest, MissingUpdaterIsReportedAndNotStarted)
+{
+    MakeProject();
+    ASSERT_TRUE(QFile::remove(Folder.File(QStringLiteral("RunNorvane.exe"))));
+    EXPECT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(OutFiles(), (QStringList{"TestModel.mdb", "update_v1.2.info", "update_v1.2.model"}));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("RunNorvane.exe")));
+    ASSERT_EQ(Shell.Requests().size(), 1u);
+    EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saOpen);
+}
+
+TEST_F(ExportTest, UpdaterThatDoesNotStartIsReported)
+{
+    MakeProject();
+    Shell.SetSucceeds(false);
+    ExportUpdateFiles(Data, Options);
+    ASSERT_GE(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Text,
+              QStringLiteral("Cannot open file \"%1\".").arg(Out(QStringLiteral("RunNorvane.exe"))));
+    EXPECT_EQ(OutFiles().size(), 4);
+}
+
+// An Access model is only read here: emptying it is refused before anything is written; without emptying its
+// copy is the file as it is.
+TEST_F(ExportTest, AccessModelIsRefusedForDeletingAndCopiedPlainOtherwise)
+{
+    MakeProject();
+    const QString Access = Folder.File(QStringLiteral("db/NewApp.mdb"));
+    QFile::copy(FixturePath(QStringLiteral("access/pair1/NewApp.mdb")), Access);
+    Data.tProjectInfo->Edit();
+    SetText(QStringLiteral("NewDBName"), QStringLiteral("NewApp.mdb"));
+    Data.tProjectInfo->Post();
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Delete table data (records) in model database")));
+    EXPECT_FALSE(QFileInfo::exists(Out()));
+
+    Options.DeleteData = false;
+    EXPECT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(FileBytes(Out(QStringLiteral("update_v1.2.model"))), FileBytes(Access));
+    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+}
+
+} // namespace
