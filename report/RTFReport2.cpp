@@ -5,7 +5,6 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormLoader.h"
 
@@ -109,18 +108,14 @@ void TRTFReport2::Execute(const std::vector<TDataSet*>& DataSets)
     FTxtTemplate = FTemplateFormat == tfText
         || (FTemplateFormat == tfAutoDetect && ExtractFileExt(FReportFile).compare(QLatin1String(".TXT"), Qt::CaseInsensitive) == 0);
     // The hourglass while the report runs, whatever happens.
-    const TCursor OldCursor = Screen ? Screen->Cursor() : crDefault;
-    if (Screen)
-        Screen->SetCursor(crHourGlass);
+    const TCursor OldCursor = SetHourGlass();
     try {
         Run();
     } catch (...) {
-        if (Screen)
-            Screen->SetCursor(OldCursor);
+        SetScreenCursor(OldCursor);
         throw;
     }
-    if (Screen)
-        Screen->SetCursor(OldCursor);
+    SetScreenCursor(OldCursor);
 }
 
 void TRTFReport2::ProcessMessages()
