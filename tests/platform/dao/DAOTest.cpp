@@ -70,12 +70,12 @@ TEST(DBEngine, BadFilesFailWithAMessageNamingTheFile)
     }
 }
 
-// Files on which libmdb loops for ever: the reader is stopped and the file reported.
-TEST(DBEngine, FilesTheReaderCannotFinishFailInTime)
+// Files on which libmdb loops for ever, or allocates without end: the reader is stopped and the file reported.
+TEST(DBEngine, FilesTheReaderCannotCopeWithFailInTime)
 {
     const int Saved = AccessReadTimeout();
-    SetAccessReadTimeout(2000);
-    for (const char* Name : {"hang-props-strings.mdb", "hang-props-names.mdb", "hang-props-tables.mdb"}) {
+    SetAccessReadTimeout(1000);
+    for (const char* Name : {"hang-props-strings.mdb", "hang-props-names.mdb", "hang-props-tables.mdb", "oom-catalog.mdb"}) {
         const QString Path = FixturePath(QStringLiteral("access/fuzz/") + QLatin1String(Name));
         ASSERT_TRUE(QFileInfo::exists(Path)) << Name;
         try {
