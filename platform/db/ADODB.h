@@ -207,6 +207,7 @@ private:
 
     void MasterChanged();
     std::vector<TRangeKey> MasterRange() const;
+    static QVariantList RangeValues(const std::vector<TRangeKey>& Range);
 
     QString FTableName;
     QString FMasterFields;

@@ -37,7 +37,17 @@ void TADOTable::InternalOpen()
     if (FTableName.trimmed().isEmpty())
         DatabaseError(QStringLiteral("Missing TableName property"), this);
     TCustomADODataSet::InternalOpen();
-    SetRange(MasterRange());
+    std::vector<TRangeKey> range = MasterRange();
+    FLastMasterValues = RangeValues(range);
+    SetRange(std::move(range));
+}
+
+QVariantList TADOTable::RangeValues(const std::vector<TRangeKey>& Range)
+{
+    QVariantList values;
+    for (const TRangeKey& key : Range)
+        values << key.Value;
+    return values;
 }
 
 // ---- Master-detail ---------------------------------------------------------------------------------------------
@@ -95,9 +105,7 @@ void TADOTable::MasterChanged()
     if (State() != dsBrowse && State() != dsEdit && State() != dsInsert)
         return;
     std::vector<TRangeKey> range = MasterRange();
-    QVariantList values;
-    for (const TRangeKey& key : range)
-        values << key.Value;
+    QVariantList values = RangeValues(range);
     if (values == FLastMasterValues && !values.isEmpty())
         return;
     FLastMasterValues = values;

@@ -1,4 +1,5 @@
 #include "platform/db/DB.h"
+#include "platform/vcl/Controls.h"
 
 #include <algorithm>
 
@@ -354,9 +355,10 @@ void TFieldDataLink::EditingChanged()
 
 void TFieldDataLink::FocusControl(TField** Field)
 {
-    if (Field && *Field && *Field == FField && OnFocusControl) {
+    auto* control = dynamic_cast<TWinControl*>(FControl);
+    if (Field && *Field && *Field == FField && control && control->CanFocus()) {
         *Field = nullptr;
-        OnFocusControl(this);
+        control->SetFocus();
     }
 }
 

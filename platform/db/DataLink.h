@@ -144,7 +144,6 @@ public:
     TNotifyEvent OnUpdateData;
     TNotifyEvent OnEditingChange;
     TNotifyEvent OnActiveChange;
-    TNotifyEvent OnFocusControl;
 
 protected:
     void ActiveChanged() override;

@@ -44,6 +44,14 @@ TEST_F(DbTest, MasterDetailShowsAndKeysTheMastersRows)
     detail->Post();
     EXPECT_EQ(detail->FieldByName(QStringLiteral("Id_table"))->AsInteger(), 3);
 
+    // Reopened on another master row, the detail still follows the master's moves.
+    detail->Close();
+    master->First();
+    detail->Open();
+    EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"a1", "a2"}));
+    master->Last();
+    EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"c1"}));
+
     detail->Close();
     detail->SetMasterSource(nullptr);
     detail->Open();
