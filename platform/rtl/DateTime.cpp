@@ -20,6 +20,8 @@ public:
     TDateFormatter(TDateTime Value, const TFormatSettings& Settings) : FSettings(Settings)
     {
         const QDateTime Q = DateTimeToQDateTime(Value);
+        if (!Q.isValid())
+            throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(FloatToStr(Value)));
         FDate = Q.date();
         FTime = Q.time();
     }

@@ -1,5 +1,6 @@
 #include "platform/rtl/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -39,7 +40,17 @@ int64_t Floor(double X)
     return static_cast<int64_t>(std::floor(X));
 }
 
-int CompareValue(double A, double B)
+bool SameValue(double A, double B, double Epsilon)
 {
-    return A < B ? -1 : (A > B ? 1 : 0);
+    constexpr double Resolution = 1E-12;
+    if (Epsilon == 0)
+        Epsilon = std::max(std::min(std::fabs(A), std::fabs(B)) * Resolution, Resolution);
+    return std::fabs(A - B) <= Epsilon;
+}
+
+int CompareValue(double A, double B, double Epsilon)
+{
+    if (SameValue(A, B, Epsilon))
+        return 0;
+    return A < B ? -1 : 1;
 }

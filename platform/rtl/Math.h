@@ -11,8 +11,11 @@ double RoundTo(double Value, int Digit);
 double SimpleRoundTo(double Value, int Digit = -2);
 int64_t Ceil(double X);
 int64_t Floor(double X);
-// -1, 0 or 1 as A is less than, equal to or greater than B.
-int CompareValue(double A, double B);
+// True when A and B differ by at most Epsilon; Epsilon 0 stands for a tolerance relative to the smaller magnitude
+// (1E-12 of it, at least 1E-12).
+bool SameValue(double A, double B, double Epsilon = 0);
+// 0 when SameValue(A, B, Epsilon), else -1 or 1 as A is less or greater than B.
+int CompareValue(double A, double B, double Epsilon = 0);
 
 inline int Min(int A, int B) { return A < B ? A : B; }
 inline int Max(int A, int B) { return A > B ? A : B; }

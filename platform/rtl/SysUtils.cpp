@@ -64,6 +64,9 @@ TDateTime Time()
 
 QDateTime DateTimeToQDateTime(TDateTime Value)
 {
+    // Beyond the years 1..9999 (or not a number) there is no date to give.
+    if (!(std::fabs(Value) < 3000000))
+        return QDateTime();
     // The fraction is the time of day also for days before 1899-12-30 (-1.25 is 1899-12-29 06:00).
     int64_t Days = static_cast<int64_t>(std::trunc(Value));
     int64_t MSecs = std::llround(std::fabs(Value - double(Days)) * MSecsPerDay);

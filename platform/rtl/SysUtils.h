@@ -92,7 +92,8 @@ TDateTime Now();
 TDateTime Date();
 TDateTime Time();
 
-// TDateTime <-> Qt local date-time, to the millisecond.
+// TDateTime <-> Qt local date-time, to the millisecond; a value far outside the years 1..9999 or NaN gives an invalid
+// QDateTime.
 QDateTime DateTimeToQDateTime(TDateTime Value);
 TDateTime QDateTimeToDateTime(const QDateTime& Value);
 

@@ -49,5 +49,7 @@ int MulDiv(int Number, int Numerator, int Denominator)
     const int64_t Remainder = Product % Denominator;
     if (2 * std::abs(Remainder) >= std::abs(int64_t(Denominator)))
         Quotient += ((Product < 0) == (Denominator < 0)) ? 1 : -1;
+    if (Quotient < INT32_MIN || Quotient > INT32_MAX)
+        return -1;
     return static_cast<int>(Quotient);
 }

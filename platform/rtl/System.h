@@ -36,5 +36,6 @@ using TDateTime = double;
 int64_t Round(double X);
 // Drops the fraction (toward zero).
 int64_t Trunc(double X);
-// Number * Numerator / Denominator with a 64-bit intermediate, halves away from zero; -1 when Denominator is 0.
+// Number * Numerator / Denominator with a 64-bit intermediate, halves away from zero; -1 when Denominator is 0
+// or the result does not fit.
 int MulDiv(int Number, int Numerator, int Denominator);

@@ -1,6 +1,8 @@
 #include "platform/rtl/SysUtils.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -40,6 +42,15 @@ TEST(DateTime, EncodeDecodeAndDayOfWeek)
     EXPECT_EQ(QList<int>({Y, M, D, H, N, S, Z}), QList<int>({2026, 3, 7, 14, 5, 9, 45}));
     EXPECT_EQ(DayOfWeek(Sample()), 7);
     EXPECT_EQ(DayOfWeek(EncodeDate(2026, 3, 8)), 1);
+}
+
+TEST(DateTime, ValuesWithoutADateFailCleanly)
+{
+    for (double Bad : {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(DateTimeToQDateTime(Bad).isValid()) << Bad;
+        EXPECT_THROW(FormatDateTime("dd mmmm yyyy", Bad), EConvertError) << Bad;
+    }
+    EXPECT_EQ(DateTimeToQDateTime(EncodeDate(9999, 12, 31)).date(), QDate(9999, 12, 31));
 }
 
 TEST(DateTime, FormatDateTimeMasks)

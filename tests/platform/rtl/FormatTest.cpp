@@ -131,6 +131,11 @@ TEST(MathRoutines, RoundToHalvesToEvenSimpleRoundToAwayFromZero)
     EXPECT_EQ(Floor(-1.1), -2);
     EXPECT_EQ(CompareValue(1.0, 2.0), -1);
     EXPECT_EQ(CompareValue(2.0, 2.0), 0);
+    EXPECT_EQ(CompareValue(0.1 + 0.2, 0.3), 0);
+    EXPECT_EQ(CompareValue(1.0, 1.0 + 1e-16, 1e-15), 0);
+    EXPECT_EQ(CompareValue(1.0, 1.0 + 1e-9, 1e-15), -1);
+    EXPECT_EQ(CompareValue(5e20, 5e20 + 1e5), 0);
+    EXPECT_FALSE(SameValue(1.0, 1.001));
     EXPECT_EQ(Max(3, 7), 7);
     EXPECT_DOUBLE_EQ(Min(3.5, -1.0), -1.0);
 }

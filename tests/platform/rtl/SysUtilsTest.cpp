@@ -30,7 +30,8 @@ TEST(Rounding, RoundHalvesToEvenMulDivAwayFromZero)
         int N, Num, Den, R;
     };
     const Case Cases[] = {{5, 1, 2, 3}, {-5, 1, 2, -3}, {5, -1, 2, -3}, {7, 1, 2, 4}, {10, 3, 4, 8},
-                          {1, 1, 3, 0}, {2, 1, 3, 1}, {100000, 100000, 100000, 100000}, {1, 1, 0, -1}};
+                          {1, 1, 3, 0}, {2, 1, 3, 1}, {100000, 100000, 100000, 100000}, {1, 1, 0, -1},
+                          {2000000000, 2, 1, -1}};
     for (const Case& C : Cases)
         EXPECT_EQ(MulDiv(C.N, C.Num, C.Den), C.R) << C.N << "*" << C.Num << "/" << C.Den;
 }
