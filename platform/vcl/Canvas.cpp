@@ -101,15 +101,24 @@ void TCanvas::ReleasePainter()
     }
 }
 
+QPaintDevice* TCanvas::LiveDevice() const
+{
+    // An empty bitmap can neither be painted nor give a resolution to measure with.
+    if (FDevice && FDevice->devType() == QInternal::Image && static_cast<QImage*>(FDevice)->isNull())
+        return nullptr;
+    return FDevice;
+}
+
 QPainter* TCanvas::Painter()
 {
     if (FExternal)
         return FExternal;
-    if (!FDevice)
+    QPaintDevice* device = LiveDevice();
+    if (!device)
         return nullptr;
     if (!FOwnPainter) {
         FOwnPainter = std::make_unique<QPainter>();
-        if (!FOwnPainter->begin(FDevice)) {
+        if (!FOwnPainter->begin(device)) {
             FOwnPainter.reset();
             return nullptr;
         }
@@ -138,6 +147,12 @@ QPen TCanvas::MakePen() const
     return pen;
 }
 
+void TCanvas::PrepareShape(QPainter* P) const
+{
+    P->setPen(MakePen());
+    P->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
+}
+
 QFont TCanvas::MakeFont() const
 {
     return FFont->ToQFont();
@@ -147,8 +162,8 @@ QFontMetrics TCanvas::Metrics() const
 {
     if (FExternal)
         return QFontMetrics(MakeFont(), FExternal->device());
-    if (FDevice)
-        return QFontMetrics(MakeFont(), FDevice);
+    if (QPaintDevice* device = LiveDevice())
+        return QFontMetrics(MakeFont(), device);
     return QFontMetrics(MakeFont());
 }
 
@@ -213,8 +228,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& Points)
     QPolygon poly;
     for (const TPoint& pt : Points)
         poly << ToQPoint(pt);
-    p->setPen(MakePen());
-    p->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
+    PrepareShape(p);
     p->drawPolygon(poly);
 }
 
@@ -249,8 +263,7 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3)
     QPainter* p = Painter();
     if (!p || r.IsEmpty())
         return;
-    p->setPen(MakePen());
-    p->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
+    PrepareShape(p);
     p->drawRoundedRect(QRect(X1, Y1, r.Width() - 1, r.Height() - 1), X3 / 2.0, Y3 / 2.0);
 }
 
@@ -261,8 +274,7 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2)
     QPainter* p = Painter();
     if (!p || r.IsEmpty())
         return;
-    p->setPen(MakePen());
-    p->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
+    PrepareShape(p);
     p->drawEllipse(QRect(X1, Y1, r.Width() - 1, r.Height() - 1));
 }
 
@@ -281,8 +293,7 @@ void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4
     double span = angle(X4, Y4) - start;
     while (span <= 0)
         span += 360.0;
-    p->setPen(MakePen());
-    p->setBrush(BrushSolid() ? QBrush(ColorToQColor(FBrush->Color())) : QBrush(Qt::NoBrush));
+    PrepareShape(p);
     p->drawPie(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
 }
 

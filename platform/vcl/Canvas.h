@@ -138,12 +138,14 @@ public:
 
 private:
     QPen MakePen() const;
+    void PrepareShape(QPainter* P) const; // pen for the outline, brush (or none) for the inside
     QFont MakeFont() const;
     QFontMetrics Metrics() const;
     bool BrushSolid() const { return FBrush->Style() == bsSolid && FBrush->Color() != clNone; }
     void DrawLineSegment(QPainter* P, const TPoint& From, const TPoint& To);
     void PaintText(QPainter* P, int X, int Y, const QString& Text, bool Opaque);
     const QImage* DeviceImage() const;
+    QPaintDevice* LiveDevice() const;
 
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TPen> FPen;

@@ -190,7 +190,6 @@ void TGraphicsObject::Changed()
 
 // ---------------------------------------------------------------------------------------------------------------
 
-
 TFont::TFont()
     : FPixelsPerInch(ScreenPixelsPerInch())
 {
@@ -216,10 +215,8 @@ void TFont::Assign(const TPersistent* Source)
 
 void TFont::SetName(const QString& Value)
 {
-    if (Value.isEmpty() || Value == FName)
-        return;
-    FName = Value;
-    Changed();
+    if (!Value.isEmpty())
+        Change(FName, Value);
 }
 
 int TFont::Size() const
@@ -234,42 +231,27 @@ void TFont::SetSize(int Value)
 
 void TFont::SetHeight(int Value)
 {
-    if (Value == FHeight)
-        return;
-    FHeight = Value;
-    Changed();
+    Change(FHeight, Value);
 }
 
 void TFont::SetColor(TColor Value)
 {
-    if (Value == FColor)
-        return;
-    FColor = Value;
-    Changed();
+    Change(FColor, Value);
 }
 
 void TFont::SetStyle(TFontStyles Value)
 {
-    if (Value == FStyle)
-        return;
-    FStyle = Value;
-    Changed();
+    Change(FStyle, Value);
 }
 
 void TFont::SetCharset(int Value)
 {
-    if (Value == FCharset)
-        return;
-    FCharset = Value;
-    Changed();
+    Change(FCharset, Value);
 }
 
 void TFont::SetOrientation(int Value)
 {
-    if (Value == FOrientation)
-        return;
-    FOrientation = Value;
-    Changed();
+    Change(FOrientation, Value);
 }
 
 QFont TFont::ToQFont() const
@@ -313,35 +295,22 @@ void TPen::Assign(const TPersistent* Source)
 
 void TPen::SetColor(TColor Value)
 {
-    if (Value == FColor)
-        return;
-    FColor = Value;
-    Changed();
+    Change(FColor, Value);
 }
 
 void TPen::SetWidth(int Value)
 {
-    Value = std::max(0, Value);
-    if (Value == FWidth)
-        return;
-    FWidth = Value;
-    Changed();
+    Change(FWidth, std::max(0, Value));
 }
 
 void TPen::SetStyle(TPenStyle Value)
 {
-    if (Value == FStyle)
-        return;
-    FStyle = Value;
-    Changed();
+    Change(FStyle, Value);
 }
 
 void TPen::SetMode(TPenMode Value)
 {
-    if (Value == FMode)
-        return;
-    FMode = Value;
-    Changed();
+    Change(FMode, Value);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -369,8 +338,5 @@ void TBrush::SetColor(TColor Value)
 
 void TBrush::SetStyle(TBrushStyle Value)
 {
-    if (Value == FStyle)
-        return;
-    FStyle = Value;
-    Changed();
+    Change(FStyle, Value);
 }

@@ -85,6 +85,15 @@ public:
 
 protected:
     void Changed();
+    // Stores Value and reports the change, when it is one.
+    template <typename T>
+    void Change(T& Field, const T& Value)
+    {
+        if (Field == Value)
+            return;
+        Field = Value;
+        Changed();
+    }
 };
 
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

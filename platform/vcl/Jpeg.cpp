@@ -54,6 +54,9 @@ void InitError(JpegError& Error)
     Error.Message[0] = 0;
 }
 
+// The byte order of a QImage::Format_RGB32 pixel in memory.
+constexpr J_COLOR_SPACE Rgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
 // Pictures above this many pixels are refused before any memory is taken for them.
 constexpr unsigned long long MaxPixels = 100'000'000ULL;
 
@@ -129,7 +132,7 @@ QImage DecodeJpeg(const QByteArray& Data)
     if (pixels == 0 || pixels > MaxPixels)
         d.Fail("the picture is too large");
     const bool cmyk = d.Info.jpeg_color_space == JCS_CMYK || d.Info.jpeg_color_space == JCS_YCCK;
-    d.Info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    d.Info.out_color_space = cmyk ? JCS_CMYK : Rgb32Space;
 
     QImage image(static_cast<int>(d.Info.image_width), static_cast<int>(d.Info.image_height), QImage::Format_RGB32);
     if (image.isNull())
@@ -165,7 +168,7 @@ QByteArray EncodeJpeg(const QImage& Image, int Quality)
         e.Info.image_width = static_cast<JDIMENSION>(rgb.width());
         e.Info.image_height = static_cast<JDIMENSION>(rgb.height());
         e.Info.input_components = 4;
-        e.Info.in_color_space = JCS_EXT_BGRX;
+        e.Info.in_color_space = Rgb32Space;
         jpeg_set_defaults(&e.Info);
         jpeg_set_quality(&e.Info, std::clamp(Quality, 1, 100), TRUE);
         jpeg_start_compress(&e.Info, TRUE);

@@ -402,3 +402,15 @@ TEST(Canvas, PieFromOneRayCounterClockwiseToTheOther)
     EXPECT_EQ(s.Pixel(15, 15), clWhite);
     EXPECT_EQ(s.Pixel(5, 15), clWhite);
 }
+
+TEST(Canvas, AnEmptyBitmapStillMeasures)
+{
+    TBitmap b;
+    b.SetSize(4, 4);
+    TCanvas* c = b.Canvas();
+    b.SetSize(0, 0);
+    c->FillRect(Rect(0, 0, 2, 2)); // nothing to draw on, and no failure
+    TCanvas measuring;
+    EXPECT_EQ(c->TextWidth(QStringLiteral("Wg")), measuring.TextWidth(QStringLiteral("Wg")));
+    EXPECT_EQ(c->ClipRect(), TRect{});
+}
