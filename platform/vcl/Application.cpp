@@ -1,4 +1,5 @@
 #include "platform/vcl/Application.h"
+#include "platform/shell/DialogService.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QApplication>
@@ -95,10 +96,15 @@ void TApplication::ShowException(const QString& Message)
     QString text = Message;
     if (!text.isEmpty() && text.back() > u'.')
         text += u'.';
-    if (ErrorMessageHook)
+    if (ErrorMessageHook) {
         ErrorMessageHook(Title(), text);
-    else
-        qWarning("%s: %s", qUtf8Printable(Title()), qUtf8Printable(text));
+        return;
+    }
+    TMessageRequest request;
+    request.DlgType = mtError;
+    request.Caption = Title();
+    request.Text = text;
+    DialogService().MessageDlg(request);
 }
 
 void TApplication::SetHint(const QString& Value)

@@ -47,8 +47,7 @@ public:
     // The standard error message: Message with a full stop added when it ends in a letter or digit.
     void ShowException(const QString& Message);
     std::function<void(TObject* Sender, const Exception& E)> OnException;
-    // Shows the standard error message box (caption, text): the dialog layer installs the real one, tests a
-    // recorder. Unset, the message goes to the log, so that nothing ever waits on a box nobody installed.
+    // Shows the standard error message box (caption, text) instead of the dialog service's error box.
     std::function<void(const QString& Caption, const QString& Text)> ErrorMessageHook;
 
     // The hint of the control under the mouse; HintChanged and OnHint follow every change.

@@ -1,3 +1,4 @@
+#include "platform/shell/DialogService.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timer.h"
@@ -186,4 +187,21 @@ TEST(Timer, FiresOnTimerAndReportsItsExceptions)
     t.Timer();
     EXPECT_EQ(fired, 2);
     EXPECT_EQ(rec.Shown, QStringList{QStringLiteral("T: Timer failed.")});
+}
+
+TEST(Application, WithoutAHookTheMessageGoesThroughTheDialogService)
+{
+    TScriptedDialogService dialogs;
+    Application->ErrorMessageHook = nullptr;
+    Application->SetTitle(QStringLiteral("Edit Norvane"));
+    try {
+        throw Exception(QStringLiteral("Disk full"));
+    } catch (...) {
+        Application->HandleException(nullptr);
+    }
+    Application->SetTitle(QString());
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].DlgType, mtError);
+    EXPECT_EQ(dialogs.Shown()[0].Caption, QStringLiteral("Edit Norvane"));
+    EXPECT_EQ(dialogs.Shown()[0].Text, QStringLiteral("Disk full."));
 }
