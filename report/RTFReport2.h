@@ -197,10 +197,9 @@ private:
     int NavigationSlot(const QString& Token) const;
     bool DataSetActive(int Slot) const;
     bool DataSetNotEof(int Slot) const;
-    bool DataSetFirst(int Slot);
-    bool DataSetLast(int Slot);
-    bool DataSetNext(int Slot);
-    bool DataSetPrior(int Slot);
+    enum TMove { mvFirst, mvLast, mvNext, mvPrior };
+    // Moves a slot's dataset; whether the slot then stands on a record (DS_eof tells the opposite).
+    bool DataSetMove(int Slot, TMove Move);
     void DataSetGetBookmark(int Slot);
     void DataSetGotoBookmark(int Slot);
     void FreeBookmarks();

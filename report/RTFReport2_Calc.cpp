@@ -41,6 +41,21 @@ bool IsSlotLetter(const QString& S)
     return S.size() >= 3 && S.at(0) >= QLatin1Char('A') && S.at(0) <= QLatin1Char('Z') && S.at(1) == QLatin1Char('.');
 }
 
+// One value into a set of aggregates; the first value starts them.
+void TakeValue(double V, bool& Init, double& Max, double& Min, double& Sum, int& Count)
+{
+    if (!Init) {
+        Max = Min = Sum = V;
+        Count = 1;
+        Init = true;
+        return;
+    }
+    Max = qMax(Max, V);
+    Min = qMin(Min, V);
+    Sum += V;
+    ++Count;
+}
+
 struct TOperand {
     bool IsNumber = false;
     double Number = 0;
@@ -214,26 +229,8 @@ void TRTFReport2::UpdateCalcFields(int DSindex)
             continue;
         cf = F.get();
         const double V = EvaluateNumber(F->Expression, true);
-        if (!F->Init) {
-            F->Max = F->Min = F->Sum = V;
-            F->Count = 1;
-            F->Init = true;
-        } else {
-            F->Max = qMax(F->Max, V);
-            F->Min = qMin(F->Min, V);
-            F->Sum += V;
-            ++F->Count;
-        }
-        if (!F->GrandInit) {
-            F->GrandMax = F->GrandMin = F->GrandSum = V;
-            F->GrandCount = 1;
-            F->GrandInit = true;
-        } else {
-            F->GrandMax = qMax(F->GrandMax, V);
-            F->GrandMin = qMin(F->GrandMin, V);
-            F->GrandSum += V;
-            ++F->GrandCount;
-        }
+        TakeValue(V, F->Init, F->Max, F->Min, F->Sum, F->Count);
+        TakeValue(V, F->GrandInit, F->GrandMax, F->GrandMin, F->GrandSum, F->GrandCount);
     }
 }
 

@@ -158,7 +158,7 @@ QString TRTFReport2::ProcessScan(QString& Text)
     SkipLeadingBreak(Text, true, FTxtTemplate);
 
     if (SI.DSindex >= 0 && !SI.NoFirst)
-        DataSetFirst(SI.DSindex);
+        DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
         return QString();
 
@@ -206,7 +206,7 @@ QString TRTFReport2::ProcessScan(QString& Text)
                 S += QStringLiteral("\\line ");
         }
         if (SI.DSindex >= 0) {
-            if (!DataSetNext(SI.DSindex))
+            if (!DataSetMove(SI.DSindex, mvNext))
                 break;
         } else if (++Passes >= MaxRowsWithoutDataSet) {
             RaiseReportError(5, Tag);

@@ -49,13 +49,13 @@ bool TRTFReport2::EvaluateTag(const QString& TagText, TTagValue& Value)
     if (T.size() < 2)
         return false;
     if (StartsText(QStringLiteral("next("), T))
-        DataSetNext(NavigationSlot(T));
+        DataSetMove(NavigationSlot(T), mvNext);
     else if (StartsText(QStringLiteral("prev("), T))
-        DataSetPrior(NavigationSlot(T));
+        DataSetMove(NavigationSlot(T), mvPrior);
     else if (StartsText(QStringLiteral("first("), T))
-        DataSetFirst(NavigationSlot(T));
+        DataSetMove(NavigationSlot(T), mvFirst);
     else if (StartsText(QStringLiteral("last("), T))
-        DataSetLast(NavigationSlot(T));
+        DataSetMove(NavigationSlot(T), mvLast);
     else if (StartsText(QStringLiteral("getbookmark("), T))
         DataSetGetBookmark(NavigationSlot(T));
     else if (StartsText(QStringLiteral("gotobookmark("), T))
@@ -401,50 +401,25 @@ bool TRTFReport2::DataSetNotEof(int Slot) const
     return DataSetActive(Slot) && !DS[Slot]->Eof();
 }
 
-bool TRTFReport2::DataSetFirst(int Slot)
+bool TRTFReport2::DataSetMove(int Slot, TMove Move)
 {
     DS_eof[Slot] = true;
     if (!DataSetActive(Slot))
         return false;
-    DS[Slot]->First();
-    DS_eof[Slot] = DS[Slot]->Eof();
-    return !DS_eof[Slot];
-}
-
-bool TRTFReport2::DataSetLast(int Slot)
-{
-    DS_eof[Slot] = true;
-    if (!DataSetActive(Slot))
-        return false;
-    DS[Slot]->Last();
-    DS_eof[Slot] = DS[Slot]->Bof() && DS[Slot]->IsEmpty();
-    return !DS_eof[Slot];
-}
-
-bool TRTFReport2::DataSetNext(int Slot)
-{
-    DS_eof[Slot] = true;
-    if (!DataSetActive(Slot))
-        return false;
-    DS[Slot]->Next();
-    DS_eof[Slot] = DS[Slot]->Eof();
-    if (!DS_eof[Slot]) {
+    TDataSet* D = DS[Slot];
+    switch (Move) {
+    case mvFirst: D->First(); break;
+    case mvLast: D->Last(); break;
+    case mvNext: D->Next(); break;
+    case mvPrior: D->Prior(); break;
+    }
+    // After Last the end flag is up on the last record: only an empty dataset has run off.
+    DS_eof[Slot] = Move == mvLast ? D->IsEmpty() : (Move == mvPrior ? D->Bof() : D->Eof());
+    if (!DS_eof[Slot] && (Move == mvNext || Move == mvPrior)) {
         ++RecNbr;
-        if (Slot == 0)
+        if (Slot == 0 && Move == mvNext)
             ++RecNbrDS0;
     }
-    return !DS_eof[Slot];
-}
-
-bool TRTFReport2::DataSetPrior(int Slot)
-{
-    DS_eof[Slot] = true;
-    if (!DataSetActive(Slot))
-        return false;
-    DS[Slot]->Prior();
-    DS_eof[Slot] = DS[Slot]->Bof();
-    if (!DS_eof[Slot])
-        ++RecNbr;
     return !DS_eof[Slot];
 }
 
