@@ -686,6 +686,9 @@ bool TEdData::CompareVer()
         Result = true;
     } catch (const std::exception& E) {
         // The previous lists stay as they were.
+        for (TADOTable* T : {tTables, tFields, tIndexes})
+            if (IsEditing(T))
+                T->Cancel();
         ConProject->RollbackTrans();
         RequeryChangeLists();
         ShowExceptionDlg(QString(), E);

@@ -367,6 +367,77 @@ TEST_F(EdDataEmptying, AnAccessDatabaseIsNotChanged)
     EXPECT_EQ(FileBytes(Model), Before);
 }
 
+class EdDataCompare : public EdDataTest {
+protected:
+    void SetUp() override
+    {
+        EdDataTest::SetUp();
+        ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("Old.db")),
+                         QStringLiteral("CREATE TABLE A (X INTEGER); CREATE TABLE B (X INTEGER); CREATE TABLE C (X INTEGER);")),
+                  QString());
+        ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("New.db")),
+                         QStringLiteral("CREATE TABLE A (X INTEGER, Y TEXT); CREATE TABLE B (X INTEGER, Z TEXT);"
+                                        "CREATE TABLE C (X INTEGER, Boom TEXT); CREATE INDEX ZIdx ON B (Z);")),
+                  QString());
+        ASSERT_TRUE(OpenDemo());
+        Data.tProjectInfo->Edit();
+        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
+        Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("Old.db"));
+        Data.tProjectInfo->Post();
+        AppendTable(QStringLiteral("Manual"));
+        AppendField(QStringLiteral("Kept"));
+    }
+
+    QStringList Lists() const
+    {
+        return Rows(QStringLiteral("SELECT 'T', \"TableName\" FROM \"_Tables\" UNION ALL SELECT 'F', \"FieldName\""
+                                   " FROM \"_Fields\" UNION ALL SELECT 'I', \"IndexName\" FROM \"_Indexes\""));
+    }
+};
+
+// A failure part way through keeps the previous lists whole instead of leaving part of a new one.
+TEST_F(EdDataCompare, FailureOnTheThirdTableKeepsThePreviousLists)
+{
+    ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("CREATE TRIGGER Fail BEFORE INSERT ON \"_Fields\""
+                                                        " WHEN NEW.\"FieldName\" = 'Boom' BEGIN"
+                                                        " SELECT RAISE(ABORT, 'no room for Boom'); END;")),
+              QString());
+    const QStringList Before = Lists();
+    EXPECT_FALSE(Data.CompareVer());
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("no room for Boom")));
+    EXPECT_EQ(Lists(), Before);
+    EXPECT_EQ(Data.tTables->RecordCount(), 1);
+    EXPECT_EQ(Data.tTablesTableName->AsString(), QStringLiteral("Manual"));
+    EXPECT_EQ(View.StatusWindow, (QStringList{"Comparing of database...", ""}));
+    EXPECT_FALSE(Data.tTables->ControlsDisabled() || Data.tFields->ControlsDisabled());
+    // The same comparison without the obstacle replaces the lists.
+    ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("DROP TRIGGER Fail")), QString());
+    EXPECT_TRUE(Data.CompareVer());
+    EXPECT_EQ(Lists(), (QStringList{"T|A", "T|B", "T|C", "F|Y", "F|Z", "F|Boom", "I|ZIdx"}));
+}
+
+TEST_F(EdDataCompare, MissingDatabaseWarnsAndKeepsTheLists)
+{
+    ASSERT_TRUE(QFile::remove(Folder.File(QStringLiteral("Old.db"))));
+    const QStringList Before = Lists();
+    EXPECT_FALSE(Data.CompareVer());
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Dialogs.Shown()[1].Text, QStringLiteral("Missing model or updated database, cannot compare."));
+    EXPECT_EQ(Lists(), Before);
+}
+
+TEST_F(EdDataCompare, PickListsFollowTheModel)
+{
+    Data.LoadTables();
+    EXPECT_EQ(View.PickLists[TEdDataView::plTableName], (QStringList{"A", "B", "C"}));
+    Data.LoadFI(QStringLiteral("b"));
+    EXPECT_EQ(View.PickLists[TEdDataView::plFieldName], (QStringList{"X", "Z"}));
+    EXPECT_EQ(View.PickLists[TEdDataView::plIndexName], QStringList{"ZIdx"});
+    Data.LoadFI(QString());
+    EXPECT_TRUE(View.PickLists[TEdDataView::plFieldName].isEmpty());
+}
+
 // The Access pair whose differences its manifest lists, in both file formats.
 class EdDataAccessPair : public EdDataTest, public ::testing::WithParamInterface<const char*> {};
 
