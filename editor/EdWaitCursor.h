@@ -1,13 +1,16 @@
 #pragma once
-// The wait cursor for as long as the object lives.
+// Restores the screen cursor that was set before, when the scope ends.
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "base/vtool.h"
 
 class TEdWaitCursor {
 public:
-    TEdWaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~TEdWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    // Previous: what the routine that set the wait cursor returned.
+    explicit TEdWaitCursor(TCursor Previous) : FPrevious(Previous) {}
+    ~TEdWaitCursor() { SetScreenCursor(FPrevious); }
     TEdWaitCursor(const TEdWaitCursor&) = delete;
     TEdWaitCursor& operator=(const TEdWaitCursor&) = delete;
+
+private:
+    TCursor FPrevious;
 };

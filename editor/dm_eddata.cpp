@@ -4,11 +4,15 @@
 #include "base/vdlg.h"
 #include "base/vtool.h"
 #include "base/vstring.h"
+#include "controls/ControlsInit.h"
 #include "controls/vImprovedComps.h"
+#include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
 #include "editor/EdWaitCursor.h"
 #include "editor/vdbtool_ADO.h"
+#include "platform/db/DBFormClasses.h"
 #include "platform/db/SQLiteUtil.h"
+#include "platform/vcl/FormLoader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,91 +39,6 @@ const QString AceProvider = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Da
 // DAO's attributes of a linked table: its rows live in another database and are never emptied from here.
 constexpr int dbAttachedTable = 0x40000000;
 constexpr int dbAttachedODBC = 0x20000000;
-
-// The persistent fields of the four project tables: kind A autonumber, I integer, S text, B yes/no, M memo.
-struct TFieldSpec {
-    const char* Field;
-    char Kind;
-    int Size;
-    const char* Label;
-};
-
-const TFieldSpec ProjectInfoFields[] = {
-    {"ProjectName", 'S', 30, "Project name"},
-    {"ProjectDescription", 'M', 0, "Project description"},
-    {"CheckVersion", 'B', 0, "Check version"},
-    {"GetVersionSQL", 'M', 0, "Get version SQL"},
-    {"UpdateVersionSQL", 'M', 0, "Update version SQL"},
-    {"OldVersion", 'S', 20, "Old version"},
-    {"NewVersion", 'S', 20, "New version"},
-    {"NewDBName", 'S', 50, "New version DB name"},
-    {"NewDBPath", 'S', 250, "New version DB path"},
-    {"NewPassword", 'S', 50, nullptr},
-    {"OldDBName", 'S', 50, "Old version DB name"},
-    {"OldDBPath", 'S', 250, "Old version DB path"},
-    {"OldPassword", 'S', 50, nullptr},
-    {"LeftBackupFile", 'B', 0, "Left backup file"},
-    {"TablesChanged", 'B', 0, "Tables"},
-    {"QueriesChanged", 'B', 0, "Queries"},
-    {"RelationsChanged", 'B', 0, "Relations"},
-    {"UserCanSelectDB", 'B', 0, "User can select DB"},
-    {"UpdatedDBFile", 'S', 250, "Updated DB file"},
-};
-
-const TFieldSpec TablesFields[] = {
-    {"Id_table", 'A', 0, nullptr}, {"Order", 'I', 0, nullptr},  {"TableName", 'S', 100, nullptr},
-    {"Delete", 'B', 0, nullptr},   {"Add", 'B', 0, nullptr},    {"NewName", 'S', 100, nullptr},
-    {"SQL", 'M', 0, nullptr},
-};
-
-const TFieldSpec FieldsFields[] = {
-    {"Id", 'A', 0, nullptr},     {"Id_table", 'I', 0, nullptr}, {"FieldName", 'S', 100, nullptr},
-    {"Delete", 'B', 0, nullptr}, {"Add", 'B', 0, nullptr},      {"Modify", 'B', 0, nullptr},
-    {"NewName", 'S', 100, nullptr},
-};
-
-const TFieldSpec IndexesFields[] = {
-    {"Id", 'A', 0, nullptr},     {"Id_table", 'I', 0, nullptr}, {"IndexName", 'S', 50, nullptr},
-    {"Delete", 'B', 0, nullptr}, {"Add", 'B', 0, nullptr},      {"Modify", 'B', 0, nullptr},
-    {"NewName", 'S', 50, nullptr},
-};
-
-TField* NewField(char Kind, TComponent* Owner)
-{
-    switch (Kind) {
-    case 'A': return new TAutoIncField(Owner);
-    case 'I': return new TIntegerField(Owner);
-    case 'B': return new TBooleanField(Owner);
-    case 'M': return new TMemoField(Owner);
-    default: return new TStringField(Owner);
-    }
-}
-
-template <size_t N>
-void CreateFields(TADOTable* Table, const TFieldSpec (&Specs)[N], TComponent* Owner)
-{
-    for (const TFieldSpec& Spec : Specs) {
-        TField* F = NewField(Spec.Kind, Owner);
-        F->SetName(Table->Name() + QString::fromLatin1(Spec.Field));
-        F->SetFieldName(QString::fromLatin1(Spec.Field));
-        if (Spec.Size > 0)
-            F->SetSize(Spec.Size);
-        if (Spec.Label)
-            F->SetDisplayLabel(QString::fromLatin1(Spec.Label));
-        F->SetDataSet(Table);
-    }
-}
-
-template <class T>
-T* FieldOf(TComponent* Owner, const QString& Name)
-{
-    return dynamic_cast<T*>(Owner->FindComponent(Name));
-}
-
-bool IsEditing(const TDataSet* DataSet)
-{
-    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
-}
 
 // The folder part of a path with its trailing separator; empty for a bare name.
 QString FolderOf(const QString& Path)
@@ -185,10 +104,19 @@ QStringList Lines(const TStrings* List)
 
 TEdData::TEdData(TEdDataView& View, TComponent* AOwner) : TDataModule(AOwner), FView(View)
 {
-    SetName(QStringLiteral("EdData"));
-    CreateComponents();
-    OnCreate = [this](TObject* Sender) { DataModuleCreate(Sender); };
-    DoCreate();
+    RegisterDBFormClasses();
+    InitializeLibraryControls();
+    TFormBindings B;
+    B.Handler(QStringLiteral("DataModuleCreate"), this, &TEdData::DataModuleCreate);
+    B.Handler(QStringLiteral("tTablesBeforePost"), this, &TEdData::tTablesBeforePost);
+    B.Handler(QStringLiteral("tTablesAfterPost"), this, &TEdData::tTablesAfterPost);
+    B.Handler(QStringLiteral("tTablesAfterScroll"), this, &TEdData::tTablesAfterScroll);
+    B.Handler(QStringLiteral("tTablesBeforeDelete"), this, &TEdData::tTablesBeforeDelete);
+    B.Handler(QStringLiteral("tFieldsAfterPost"), this, &TEdData::tFieldsAfterPost);
+    B.Handler(QStringLiteral("tIndexesAfterPost"), this, &TEdData::tIndexesAfterPost);
+    B.Handler(QStringLiteral("dsProjectInfoStateChange"), this, &TEdData::dsProjectInfoStateChange);
+    BindComponents(B);
+    ReadFormDescription(this, QStringLiteral(":/forms/dm_eddata.form"), B);
 }
 
 TEdData::~TEdData()
@@ -197,113 +125,17 @@ TEdData::~TEdData()
     dbUpd.reset();
 }
 
-void TEdData::CreateComponents()
+void TEdData::BindComponents(TFormBindings& B)
 {
-    ConProject = new TADOConnection(this);
-    ConProject->SetName(QStringLiteral("ConProject"));
-    ConProject->SetLoginPrompt(false);
-    ConProject->SetMode(cmShareDenyNone);
-    ConProject->SetProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
-
-    const auto NewTable = [this](const char* Name, const char* Table, TCursorType Cursor) {
-        auto* T = new TADOTable(this);
-        T->SetName(QString::fromLatin1(Name));
-        T->SetConnection(ConProject);
-        T->SetTableName(QString::fromLatin1(Table));
-        T->SetCursorType(Cursor);
-        return T;
-    };
-    tProjectInfo = NewTable("tProjectInfo", "_ProjectInfo", ctStatic);
-    tTables = NewTable("tTables", "_Tables", ctStatic);
-    tFields = NewTable("tFields", "_Fields", ctKeyset);
-    tIndexes = NewTable("tIndexes", "_Indexes", ctStatic);
-
-    const auto NewSource = [this](const char* Name, TDataSet* DataSet) {
-        auto* S = new TDataSource(this);
-        S->SetName(QString::fromLatin1(Name));
-        S->SetDataSet(DataSet);
-        return S;
-    };
-    dsProjectInfo = NewSource("dsProjectInfo", tProjectInfo);
-    dsTables = NewSource("dsTables", tTables);
-    dsFields = NewSource("dsFields", tFields);
-    dsIndexes = NewSource("dsIndexes", tIndexes);
-    for (TADOTable* Detail : {tFields, tIndexes}) {
-        Detail->SetMasterSource(dsTables);
-        Detail->SetMasterFields(QStringLiteral("Id_table"));
-        Detail->SetIndexFieldNames(QStringLiteral("Id_table"));
-    }
-
-    qOrderMax = new TADOQuery(this);
-    qOrderMax->SetName(QStringLiteral("qOrderMax"));
-    qOrderMax->SetConnection(ConProject);
-    qOrderMax->SetCursorType(ctStatic);
-    qOrderMax->SQL()->SetText(QStringLiteral("SELECT Max(\"Order\") AS \"MaxOrder\"\r\nFROM \"_Tables\""));
-    qOrderMaxMaxOrder = new TIntegerField(this);
-    qOrderMaxMaxOrder->SetName(QStringLiteral("qOrderMaxMaxOrder"));
-    qOrderMaxMaxOrder->SetFieldName(QStringLiteral("MaxOrder"));
-    qOrderMaxMaxOrder->SetDataSet(qOrderMax);
-
-    // The version query only ever reads the compared database.
-    tmpCon = new TADOConnection(this);
-    tmpCon->SetName(QStringLiteral("tmpCon"));
-    tmpCon->SetLoginPrompt(false);
-    tmpCon->SetMode(cmRead);
-    tmpCon->SetProvider(QStringLiteral("Microsoft.Jet.OLEDB.4.0"));
-    qVer = new TADOQuery(this);
-    qVer->SetName(QStringLiteral("qVer"));
-    qVer->SetConnection(tmpCon);
-    qVer->SetParamCheck(false);
-    cmd = new TADOCommand(this);
-    cmd->SetName(QStringLiteral("cmd"));
-
-    const auto NewHolder = [this](const char* Name) {
-        auto* H = new TvStringsHolder(this);
-        H->SetName(QString::fromLatin1(Name));
-        return H;
-    };
-    ModTList = NewHolder("ModTList");
-    UpdTList = NewHolder("UpdTList");
-    ModFList = NewHolder("ModFList");
-    UpdFList = NewHolder("UpdFList");
-    ModIList = NewHolder("ModIList");
-    UpdIList = NewHolder("UpdIList");
-    tmpList = NewHolder("tmpList");
-
-    CreateProjectFields();
-
-    tTables->BeforePost = [this](TDataSet* D) { tTablesBeforePost(D); };
-    tTables->AfterPost = [this](TDataSet* D) { tTablesAfterPost(D); };
-    tTables->BeforeDelete = [this](TDataSet* D) { tTablesBeforeDelete(D); };
-    tTables->AfterScroll = [this](TDataSet* D) { tTablesAfterScroll(D); };
-    tFields->AfterPost = [this](TDataSet* D) { tFieldsAfterPost(D); };
-    tFields->BeforeDelete = [this](TDataSet* D) { tTablesBeforeDelete(D); };
-    tIndexes->AfterPost = [this](TDataSet* D) { tIndexesAfterPost(D); };
-    tIndexes->BeforeDelete = [this](TDataSet* D) { tTablesBeforeDelete(D); };
-    dsProjectInfo->OnStateChange = [this](TObject* S) { dsProjectInfoStateChange(S); };
-}
-
-void TEdData::CreateProjectFields()
-{
-    CreateFields(tProjectInfo, ProjectInfoFields, this);
-    CreateFields(tTables, TablesFields, this);
-    CreateFields(tFields, FieldsFields, this);
-    CreateFields(tIndexes, IndexesFields, this);
-    tTablesId_table = FieldOf<TAutoIncField>(this, QStringLiteral("tTablesId_table"));
-    tTablesOrder = FieldOf<TIntegerField>(this, QStringLiteral("tTablesOrder"));
-    tTablesTableName = FieldOf<TStringField>(this, QStringLiteral("tTablesTableName"));
-    tTablesDelete = FieldOf<TBooleanField>(this, QStringLiteral("tTablesDelete"));
-    tTablesAdd = FieldOf<TBooleanField>(this, QStringLiteral("tTablesAdd"));
-    tFieldsId = FieldOf<TAutoIncField>(this, QStringLiteral("tFieldsId"));
-    tFieldsFieldName = FieldOf<TStringField>(this, QStringLiteral("tFieldsFieldName"));
-    tFieldsDelete = FieldOf<TBooleanField>(this, QStringLiteral("tFieldsDelete"));
-    tFieldsAdd = FieldOf<TBooleanField>(this, QStringLiteral("tFieldsAdd"));
-    tFieldsModify = FieldOf<TBooleanField>(this, QStringLiteral("tFieldsModify"));
-    tIndexesId = FieldOf<TAutoIncField>(this, QStringLiteral("tIndexesId"));
-    tIndexesIndexName = FieldOf<TStringField>(this, QStringLiteral("tIndexesIndexName"));
-    tIndexesDelete = FieldOf<TBooleanField>(this, QStringLiteral("tIndexesDelete"));
-    tIndexesAdd = FieldOf<TBooleanField>(this, QStringLiteral("tIndexesAdd"));
-    tIndexesModify = FieldOf<TBooleanField>(this, QStringLiteral("tIndexesModify"));
+#define BIND(Name) B.Field(QStringLiteral(#Name), Name)
+    BIND(ConProject); BIND(tProjectInfo); BIND(tTables); BIND(tFields); BIND(tIndexes);
+    BIND(dsProjectInfo); BIND(dsTables); BIND(dsFields); BIND(dsIndexes);
+    BIND(qOrderMax); BIND(qOrderMaxMaxOrder); BIND(tmpCon); BIND(qVer); BIND(cmd);
+    BIND(ModTList); BIND(UpdTList); BIND(ModFList); BIND(UpdFList); BIND(ModIList); BIND(UpdIList); BIND(tmpList);
+    BIND(tTablesId_table); BIND(tTablesOrder); BIND(tTablesTableName); BIND(tTablesDelete); BIND(tTablesAdd);
+    BIND(tFieldsId); BIND(tFieldsFieldName); BIND(tFieldsDelete); BIND(tFieldsAdd); BIND(tFieldsModify);
+    BIND(tIndexesId); BIND(tIndexesIndexName); BIND(tIndexesDelete); BIND(tIndexesAdd); BIND(tIndexesModify);
+#undef BIND
 }
 
 QString TEdData::AppDir() const
@@ -362,7 +194,7 @@ void TEdData::tIndexesAfterPost(TDataSet*)
 
 void TEdData::dsProjectInfoStateChange(TObject*)
 {
-    const bool E = IsEditing(tProjectInfo);
+    const bool E = IsDataSetEditing(tProjectInfo);
     FView.SetButtonEnabled(TEdDataView::vbProj, !E);
     FView.SetButtonEnabled(TEdDataView::vbSave, E);
     FView.SetButtonEnabled(TEdDataView::vbCancel, E);
@@ -419,7 +251,7 @@ void TEdData::CloseProject()
 
 void TEdData::LoadTables()
 {
-    TEdWaitCursor Wait;
+    TEdWaitCursor Wait(SetHourGlass());
     if (!OpenNew(false)) {
         FView.SetPickList(TEdDataView::plTableName, {});
         EdShowWarning(sMissingModel);
@@ -560,7 +392,7 @@ QString TEdData::GetFName(bool Model) const
 
 void TEdData::EditProjectInfo()
 {
-    if (!IsEditing(tProjectInfo))
+    if (!IsDataSetEditing(tProjectInfo))
         tProjectInfo->Edit();
 }
 
@@ -687,7 +519,7 @@ bool TEdData::CompareVer()
     } catch (const std::exception& E) {
         // The previous lists stay as they were.
         for (TADOTable* T : {tTables, tFields, tIndexes})
-            if (IsEditing(T))
+            if (IsDataSetEditing(T))
                 T->Cancel();
         ConProject->RollbackTrans();
         RequeryChangeLists();

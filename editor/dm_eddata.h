@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+class TFormBindings;
 class TvStringsHolder;
 
 // What the data module needs of the main window.
@@ -121,8 +122,7 @@ public:
     void dsProjectInfoStateChange(TObject* Sender);
 
 private:
-    void CreateComponents();
-    void CreateProjectFields();
+    void BindComponents(TFormBindings& B);
     void CheckProjectSchema() const;
     void CloseProject();
     void SelectDatabase(const QString& FileName, bool Model);

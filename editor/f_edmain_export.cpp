@@ -4,6 +4,7 @@
 #include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
 #include "editor/dm_eddata.h"
 #include "platform/shell/ShellService.h"
@@ -152,7 +153,7 @@ bool IsPlainFileNamePart(const QString& Text)
 bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
 {
     for (TADOTable* Table : {Data.tProjectInfo, Data.tTables, Data.tFields, Data.tIndexes})
-        if (Table->State() == dsEdit || Table->State() == dsInsert)
+        if (IsDataSetEditing(Table))
             Table->Post();
     Data.CloseDBs();
     if (Options.OutputDir.trimmed().isEmpty()) {

@@ -1,23 +1,11 @@
 #include "editor/vdbtool_ADO.h"
 
 #include "base/vtool.h"
+#include "controls/vdbtool.h"
 #include "editor/EdWaitCursor.h"
 #include "platform/db/ADODB.h"
 
 namespace {
-
-bool IsSimpleType(TFieldType Type)
-{
-    switch (Type) {
-    case ftString: case ftSmallint: case ftInteger: case ftWord: case ftBoolean: case ftFloat: case ftCurrency:
-    case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftAutoInc: case ftWideString: case ftLargeint:
-    case ftGuid: case ftTimeStamp: case ftFMTBcd: case ftLongWord: case ftShortint: case ftByte: case ftExtended:
-    case ftSingle:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The ADO sort text for FieldList; raises EAbort for a field that cannot be sorted by.
 QString SortText(TCustomADODataSet* DataSet, const QString& FieldList, bool Descending)
@@ -28,7 +16,7 @@ QString SortText(TCustomADODataSet* DataSet, const QString& FieldList, bool Desc
         if (Name.isEmpty())
             break;
         TField* Field = DataSet->FindField(Name);
-        if (!Field || !IsSimpleType(Field->DataType()))
+        if (!Field || !IsSimpleField(Field))
             Abort();
         QString Part = Field->Lookup() ? Field->KeyFields() : Name;
         if (Part.contains(u' '))
@@ -44,9 +32,9 @@ QString SortText(TCustomADODataSet* DataSet, const QString& FieldList, bool Desc
 
 void SortADODataSet(TCustomADODataSet* DataSet, const QString& FieldList, bool Descending, bool& Accept)
 {
-    TEdWaitCursor Wait;
+    TEdWaitCursor Wait(SetSQLWaitCursor());
     try {
-        Accept = DataSet->Active() && DataSet->State() != dsEdit && DataSet->State() != dsInsert;
+        Accept = DataSet->Active() && !IsDataSetEditing(DataSet);
         if (!Accept)
             Abort();
         const QString Sort = SortText(DataSet, FieldList, Descending);
@@ -61,7 +49,7 @@ void SortADODataSet(TCustomADODataSet* DataSet, const QString& FieldList, bool D
 
 bool RequeryKeepPosition(TCustomADODataSet* DataSet, TField* KeyField)
 {
-    TEdWaitCursor Wait;
+    TEdWaitCursor Wait(SetSQLWaitCursor());
     if (!DataSet->Active()) {
         DataSet->Open();
         return false;

@@ -22,6 +22,10 @@ enum TParameterDirection { pdUnknown, pdInput, pdOutput, pdInputOutput, pdReturn
 
 class TADOConnection : public TComponent {
     Q_OBJECT
+    Q_PROPERTY(QString ConnectionString READ ConnectionString WRITE SetConnectionString)
+    Q_PROPERTY(QString Provider READ Provider WRITE SetProvider)
+    Q_PROPERTY(TConnectMode Mode READ Mode WRITE SetMode)
+    Q_PROPERTY(bool LoginPrompt READ LoginPrompt WRITE SetLoginPrompt)
 public:
     explicit TADOConnection(TComponent* AOwner = nullptr);
     ~TADOConnection() override;
@@ -112,6 +116,8 @@ private:
 
 class TCustomADODataSet : public TDataSet {
     Q_OBJECT
+    Q_PROPERTY(TADOConnection* Connection READ Connection WRITE SetConnection)
+    Q_PROPERTY(TCursorType CursorType READ CursorType WRITE SetCursorType)
 public:
     explicit TCustomADODataSet(TComponent* AOwner = nullptr);
     ~TCustomADODataSet() override;
@@ -164,6 +170,10 @@ private:
 
 class TADOTable : public TCustomADODataSet {
     Q_OBJECT
+    Q_PROPERTY(QString TableName READ TableName WRITE SetTableName)
+    Q_PROPERTY(TDataSource* MasterSource READ MasterSource WRITE SetMasterSource)
+    Q_PROPERTY(QString MasterFields READ MasterFields WRITE SetMasterFields)
+    Q_PROPERTY(QString IndexFieldNames READ IndexFieldNames WRITE SetIndexFieldNames)
 public:
     explicit TADOTable(TComponent* AOwner = nullptr);
     ~TADOTable() override;
@@ -219,12 +229,17 @@ private:
 
 class TADOQuery : public TCustomADODataSet {
     Q_OBJECT
+    Q_PROPERTY(QStringList SQL READ SQLLines WRITE SetSQLLines)
+    Q_PROPERTY(bool ParamCheck READ ParamCheck WRITE SetParamCheck)
 public:
     explicit TADOQuery(TComponent* AOwner = nullptr);
     ~TADOQuery() override;
 
     // The statement's lines; changing them closes the query and rebuilds Parameters.
     TStrings* SQL() const { return FSQL.get(); }
+    // The lines as the form description holds them.
+    QStringList SQLLines() const;
+    void SetSQLLines(const QStringList& Value);
     TParameters* Parameters() { return &FParameters; }
     bool ParamCheck() const { return FParamCheck; }
     void SetParamCheck(bool Value) { FParamCheck = Value; }
@@ -248,6 +263,8 @@ private:
 
 class TADOCommand : public TComponent {
     Q_OBJECT
+    Q_PROPERTY(TADOConnection* Connection READ Connection WRITE SetConnection)
+    Q_PROPERTY(QString CommandText READ CommandText WRITE SetCommandText)
 public:
     explicit TADOCommand(TComponent* AOwner = nullptr);
 

@@ -80,6 +80,19 @@ TADOQuery::~TADOQuery()
     static_cast<TStringList*>(FSQL.get())->OnChange = nullptr;
 }
 
+QStringList TADOQuery::SQLLines() const
+{
+    QStringList Lines;
+    for (int I = 0; I < FSQL->Count(); ++I)
+        Lines << FSQL->Strings(I);
+    return Lines;
+}
+
+void TADOQuery::SetSQLLines(const QStringList& Value)
+{
+    FSQL->SetText(Value.join(QStringLiteral("\r\n")));
+}
+
 void TADOQuery::SQLChanged()
 {
     Close();

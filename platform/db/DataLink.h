@@ -19,8 +19,12 @@ enum TDataEvent {
 
 using TDataChangeEvent = std::function<void(TObject* Sender, TField* Field)>;
 
+// The dataset property needs the whole dataset class.
+Q_MOC_INCLUDE("platform/db/DB.h")
+
 class TDataSource : public TComponent {
     Q_OBJECT
+    Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
 public:
     explicit TDataSource(TComponent* AOwner = nullptr);
     ~TDataSource() override;

@@ -15,8 +15,15 @@ using TFieldNotifyEvent = std::function<void(TField* Sender)>;
 using TFieldGetTextEvent = std::function<void(TField* Sender, QString& Text, bool DisplayText)>;
 using TFieldSetTextEvent = std::function<void(TField* Sender, const QString& Text)>;
 
+Q_MOC_INCLUDE("platform/db/DB.h")
+
 class TField : public TComponent {
     Q_OBJECT
+    Q_PROPERTY(TDataSet* DataSet READ DataSet WRITE SetDataSet)
+    Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
+    Q_PROPERTY(QString DisplayLabel READ DisplayLabel WRITE SetDisplayLabel)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
 public:
     explicit TField(TComponent* AOwner = nullptr);
     ~TField() override;

@@ -444,8 +444,8 @@ private:
                 FParser.FailAt(P.Line, QStringLiteral("%1 has no parts").arg(Path.at(i)));
         }
         const QString& Name = Path.last();
-        if (Name.startsWith(QLatin1String("On"), Qt::CaseInsensitive) && P.Value.Kind == TValueKind::Ident
-            && Registry().Events.contains(Name.toUpper())) {
+        // An event: "OnClick", or a dataset's "BeforePost" and "AfterScroll".
+        if (P.Value.Kind == TValueKind::Ident && Registry().Events.contains(Name.toUpper())) {
             WireEvent(Obj, Name, P);
             return;
         }

@@ -1,0 +1,47 @@
+#include "platform/db/DBFormClasses.h"
+
+#include "platform/db/ADODB.h"
+#include "platform/vcl/FormLoader.h"
+
+namespace {
+
+template <class T>
+void Register(const char* Name)
+{
+    RegisterComponentClass<T>(QString::fromLatin1(Name));
+}
+
+void RegisterIdents(std::initializer_list<const char*> Names)
+{
+    int Value = 0;
+    for (const char* N : Names)
+        RegisterIdent(QString::fromLatin1(N), Value++);
+}
+
+} // namespace
+
+void RegisterDBFormClasses()
+{
+    static bool Done = false;
+    if (Done)
+        return;
+    Done = true;
+    Register<TADOConnection>("TADOConnection");
+    Register<TADOTable>("TADOTable");
+    Register<TADOQuery>("TADOQuery");
+    Register<TADOCommand>("TADOCommand");
+    Register<TDataSource>("TDataSource");
+    Register<TStringField>("TStringField");
+    Register<TIntegerField>("TIntegerField");
+    Register<TAutoIncField>("TAutoIncField");
+    Register<TBooleanField>("TBooleanField");
+    Register<TMemoField>("TMemoField");
+    RegisterIdents({"cmUnknown", "cmRead", "cmWrite", "cmReadWrite", "cmShareDenyRead", "cmShareDenyWrite",
+                    "cmShareExclusive", "cmShareDenyNone"});
+    RegisterIdents({"ctUnspecified", "ctOpenForwardOnly", "ctKeyset", "ctDynamic", "ctStatic"});
+    RegisterEvent(QStringLiteral("BeforePost"), &TDataSet::BeforePost);
+    RegisterEvent(QStringLiteral("AfterPost"), &TDataSet::AfterPost);
+    RegisterEvent(QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete);
+    RegisterEvent(QStringLiteral("AfterScroll"), &TDataSet::AfterScroll);
+    RegisterEvent(QStringLiteral("OnStateChange"), &TDataSource::OnStateChange);
+}
