@@ -209,3 +209,20 @@ TEST_F(DbTest, AccessFilesAreReadOnly)
     q->SQL()->SetText(QStringLiteral("SELECT Max(Ver) FROM AppVersion ORDER BY"));
     EXPECT_THROW(q->Open(), EDatabaseError);
 }
+
+TEST_F(DbTest, DamagedAccessFileIsAnErrorNotACrash)
+{
+    QFile damaged(FDir.filePath(QStringLiteral("damaged.mdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    QByteArray bytes(8192, '\xA5');
+    bytes.replace(0, 20, QByteArray("\0\x01\0\0Standard Jet DB\0", 20));
+    damaged.write(bytes);
+    damaged.close();
+    auto* c = new TADOConnection(Owner.get());
+    c->SetConnectionString(QStringLiteral("Data Source=") + damaged.fileName());
+    auto* q = new TADOQuery(Owner.get());
+    q->SetConnection(c);
+    q->SQL()->SetText(QStringLiteral("SELECT Ver FROM AppVersion"));
+    EXPECT_THROW(q->Open(), EDatabaseError);
+    EXPECT_FALSE(q->Active());
+}
