@@ -1,12 +1,166 @@
 #include "base/vdlg.h"
 
+#include "base/VelmoCompGlobalCfg.h"
+#include "base/vHTMLLabel.h"
 #include "base/vstring.h"
+#include "base/vtool.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStyle>
+#include <memory>
 
 namespace {
+
+// The icon of a message: the style's standard 48 x 48 picture.
+class TvDlgIconImage : public TGraphicControl {
+public:
+    TvDlgIconImage(TComponent* AOwner, QStyle::StandardPixmap Kind)
+        : TGraphicControl(AOwner)
+        , FKind(Kind)
+    {
+        SetBounds(0, 0, 48, 48);
+        SetVisible(false);
+    }
+
+protected:
+    void Paint() override
+    {
+        const QIcon Icon = QApplication::style()->standardIcon(FKind);
+        if (QPainter* P = Canvas()->Painter())
+            Icon.paint(P, 0, 0, Width(), Height());
+    }
+
+private:
+    QStyle::StandardPixmap FKind;
+};
+
+class TvDlgProgressBar : public TWinControl {
+public:
+    explicit TvDlgProgressBar(TComponent* AOwner)
+        : TWinControl(AOwner)
+    {
+        auto* W = new THookedWidget<QProgressBar>(this);
+        W->setRange(0, 100);
+        W->setValue(0);
+        W->setTextVisible(false);
+        SetWidget(W);
+        SetBounds(0, 0, 150, 17);
+    }
+    void SetPosition(int V) { static_cast<QProgressBar*>(Widget())->setValue(V); }
+    int Position() const { return static_cast<QProgressBar*>(Widget())->value(); }
+};
+
+struct TButtonSetDef {
+    int Count;
+    int Captions[3];
+    TModalResult Results[3];
+    int DefaultButton; // from 1; 0 none
+    int CancelButton;
+    bool NoCloseBox;
+};
+
+const TButtonSetDef& ButtonSetDef(TvDlgButtonSet Set)
+{
+    static const TButtonSetDef Defs[] = {
+        {1, {64953, 0, 0}, {mrOk, 0, 0}, 1, 1, false},
+        {2, {64953, 64956, 0}, {mrOk, mrCancel, 0}, 1, 2, false},
+        {2, {64954, 64955, 0}, {mrYes, mrNo, 0}, 0, 0, true},
+        {3, {64954, 64955, 64956}, {mrYes, mrNo, mrCancel}, 0, 3, false},
+        {2, {0, 0, 0}, {mrYes, mrNo, 0}, 0, 0, true},
+        {3, {0, 0, 0}, {mrYes, mrNo, mrCancel}, 0, 3, false},
+    };
+    return Defs[Set];
+}
+
+QString IconCaption(TvDlgIcon Icon)
+{
+    switch (Icon) {
+    case diInformation: return LoadResString(64948);
+    case diQuestion: return LoadResString(64949);
+    case diWarning: return LoadResString(64950);
+    case diError: return LoadResString(64952);
+    case diNone: break;
+    }
+    return {};
+}
+
+TControl* IconImage(TvDlgForm& Form, TvDlgIcon Icon)
+{
+    switch (Icon) {
+    case diInformation: return Form.imgI;
+    case diQuestion: return Form.imgQ;
+    case diWarning: return Form.imgW;
+    case diError: return Form.imgE;
+    case diNone: break;
+    }
+    return nullptr;
+}
+
+void ApplyDialogFont(TFont* Font)
+{
+    Font->SetName(VelmoCompConfig.vDBToolCfg.vDlg_DefaultFont);
+    Font->SetSize(VelmoCompConfig.vDBToolCfg.vDlg_DefaultSize);
+    SetDefaultFontHeight(Font);
+}
+
+std::unique_ptr<TvDlgForm> NewDialogForm(int ClientWidth, const QString& Caption)
+{
+    auto Form = std::make_unique<TvDlgForm>();
+    Form->SetBorderStyle(bsDialog);
+    Form->SetCaption(Caption);
+    ApplyDialogFont(Form->Font());
+    Form->SetClientWidth(ClientWidth);
+    Form->SetClientHeight(ScaleByPPI(600));
+    return Form;
+}
+
+// One line of a dialog: a word-wrapping markup label at (X, Y) across the rest of the client width, or a
+// label that shows its text exactly as given. Returns it placed and sized.
+TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QString& Text, bool Plain,
+                          bool SkipPrefix)
+{
+    auto* L = new TvHTMLLabel(&Form);
+    L->SetParent(&Form);
+    L->SetWordWrap(WordWrap);
+    L->SetBounds(X, Y, Form.ClientWidth() - X - 10, L->Height());
+    L->SetCaptionSimpleText(Plain);
+    L->SetCaption(Plain ? Text : ApplyLinePrefixes(L->Font(), SkipPrefix, Text));
+    L->OnAnchorClick = VelmoCompConfig.vDBToolCfg.vDlg_AnchorClick;
+    return L;
+}
+
+// Widens the label to the desktop's right edge at most, and the form to the label.
+void FitLabel(TvDlgForm& Form, TvHTMLLabel* L, int X)
+{
+    const int DesktopRight = Screen ? Screen->DesktopRect().Right : L->Width() + X + 20;
+    if (L->Width() > DesktopRight)
+        L->SetWidth(DesktopRight - X - 20);
+    if (L->Width() > Form.ClientWidth() - X - 10)
+        Form.SetClientWidth(X + 10 + L->Width());
+}
+
+TModalResult RunDialog(TForm& Form)
+{
+    const TCursor Previous = SetDefaultCursor();
+    TModalResult Result = mrCancel;
+    try {
+        Result = Form.ShowModal();
+    } catch (...) {
+        SetScreenCursor(Previous);
+        throw;
+    }
+    SetScreenCursor(Previous);
+    return Result;
+}
 
 QString MessageOf(const std::exception& E)
 {
@@ -17,17 +171,432 @@ QString MessageOf(const std::exception& E)
 
 } // namespace
 
+// ---- TvDlgForm
+
+TvDlgForm::TvDlgForm(TComponent* AOwner)
+    : TForm(AOwner)
+{
+    SetColor(clBtnFace);
+    SetPosition(poMainFormCenter);
+    SetKeyPreview(true);
+    imgI = new TvDlgIconImage(this, QStyle::SP_MessageBoxInformation);
+    imgW = new TvDlgIconImage(this, QStyle::SP_MessageBoxWarning);
+    imgQ = new TvDlgIconImage(this, QStyle::SP_MessageBoxQuestion);
+    imgE = new TvDlgIconImage(this, QStyle::SP_MessageBoxCritical);
+    for (TControl* Img : {imgI, imgW, imgQ, imgE})
+        Img->SetParent(this);
+    SetClientWidth(295);
+    SetClientHeight(89);
+}
+
+void TvDlgForm::KeyDown(Word& Key, TShiftState Shift)
+{
+    if (Key == VK_ESCAPE || Key == VK_RETURN) {
+        for (TButton* B : findChildren<TButton*>()) {
+            if ((Key == VK_ESCAPE && B->Cancel()) || (Key == VK_RETURN && B->Default())) {
+                Key = 0;
+                B->Click();
+                return;
+            }
+        }
+    }
+    TForm::KeyDown(Key, Shift);
+}
+
+QVariant PlainLine(const QString& Text, bool Bold)
+{
+    return QVariant::fromValue(TvDlgPlainLine {Text, Bold});
+}
+
+QString ApplyLinePrefixes(TFont* Font, bool Skip, const QString& Text)
+{
+    QString S = Skip ? Text.mid(2) : Text;
+    while (!S.isEmpty() && S.at(0) == u'^') {
+        TFontStyles Style = Font->Style();
+        switch (S.length() > 1 ? S.at(1).unicode() : 0) {
+        case u'B': Font->SetStyle(Style | fsBold); break;
+        case u'I': Font->SetStyle(Style | fsItalic); break;
+        case u'U': Font->SetStyle(Style | fsUnderline); break;
+        case u'L': Font->SetSize(Font->Size() + 2); break;
+        case u'X': Font->SetSize(Font->Size() + 4); break;
+        default: break;
+        }
+        S.remove(0, 2);
+    }
+    return S.trimmed();
+}
+
+TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariantList& Lines, bool WordWrap)
+{
+    auto Form = NewDialogForm(ScaleByPPI(400), IconCaption(Icon));
+    const TButtonSetDef& Def = ButtonSetDef(Buttons);
+    const bool Custom = Buttons == btnCustom2 || Buttons == btnCustom3;
+    std::vector<TButton*> Btns;
+    for (int i = 0; i < Def.Count; ++i) {
+        auto* B = new TButton(Form.get());
+        B->SetParent(Form.get());
+        if (!Custom)
+            B->SetCaption(LoadResString(Def.Captions[i]));
+        Btns.push_back(B);
+    }
+
+    int X = 10;
+    int Y = 10;
+    if (TControl* Img = IconImage(*Form, Icon)) {
+        Img->SetLeft(10);
+        Img->SetTop(10);
+        Img->SetVisible(true);
+        X = 10 + Img->Width() + 10;
+        Y = 18;
+    }
+    for (const QVariant& Item : Lines) {
+        if (Item.metaType() == QMetaType::fromType<TvDlgPlainLine>()) {
+            const auto Plain = Item.value<TvDlgPlainLine>();
+            auto* L = NewLineLabel(*Form, X, Y, WordWrap, Plain.Text, true, false);
+            if (Plain.Bold)
+                L->Font()->SetStyle(fsBold);
+            FitLabel(*Form, L, X);
+            Y += L->Height() + 10;
+            continue;
+        }
+        if (Item.typeId() == QMetaType::Int) {
+            Form->HelpContext = Item.toInt();
+            continue;
+        }
+        if (Item.typeId() != QMetaType::QString)
+            continue;
+        const QString S = Item.toString();
+        const QString Head = S.left(2);
+        if (Head == QLatin1String("^C")) {
+            Form->SetCaption(S.mid(2).trimmed());
+        } else if (Head.length() == 2 && Head.at(0) == u'@' && Head.at(1) >= u'1' && Head.at(1) <= u'3') {
+            const int Index = Head.at(1).unicode() - u'1';
+            if (Index < Def.Count)
+                Btns[Index]->SetCaption(ApplyLinePrefixes(Btns[Index]->Font(), true, S));
+        } else {
+            auto* L = NewLineLabel(*Form, X, Y, WordWrap, S, false, false);
+            FitLabel(*Form, L, X);
+            Y += L->Height() + 10;
+        }
+    }
+    Y = std::max(Y + 10, ScaleByPPI(60));
+
+    const int N = Def.Count;
+    const int BtnWidth = Custom ? (Form->ClientWidth() - 50) / N : 100;
+    int BtnHeight = 38;
+    for (int i = 1; i <= N; ++i) {
+        TButton* B = Btns[i - 1];
+        const int BX = ((Form->ClientWidth() - 20 - N * BtnWidth) / (N + 1)) * i + 10 + (i - 1) * BtnWidth;
+        B->SetBounds(BX, Y, BtnWidth, BtnHeight);
+        B->SetModalResult(Def.Results[i - 1]);
+        B->SetDefault(Def.DefaultButton == i);
+        B->SetCancel(Def.CancelButton == i);
+    }
+    Y += BtnHeight + 10;
+    if (Def.NoCloseBox)
+        Form->SetBorderIcons(0);
+    Form->SetClientHeight(Y);
+    return RunDialog(*Form);
+}
+
+TModalResult ShowInfo(const QString& Msg, bool WordWrap)
+{
+    return MessageDlgEx(diInformation, btnOk, {Msg}, WordWrap);
+}
+
+TModalResult ShowWarning(const QString& Msg, bool WordWrap)
+{
+    return MessageDlgEx(diWarning, btnOk, {Msg}, WordWrap);
+}
+
+TModalResult ShowError(const QString& Msg, bool WordWrap)
+{
+    return MessageDlgEx(diError, btnOk, {Msg}, WordWrap);
+}
+
+TModalResult AskYesNo(const QString& Msg, bool WordWrap)
+{
+    return MessageDlgEx(diQuestion, btnYesNo, {Msg}, WordWrap);
+}
+
+TModalResult AskYesNoTitled(const QString& Title, const QString& Msg, bool WordWrap)
+{
+    return MessageDlgEx(diQuestion, btnYesNo, {QStringLiteral("^B") + Title, Msg}, WordWrap);
+}
+
+TModalResult ShowErrorTitled(const QString& Title, const QString& Msg, bool WordWrap)
+{
+    return MessageDlgEx(diError, btnOk, {QStringLiteral("^B") + Title, Msg}, WordWrap);
+}
+
+// ---- input dialogs
+
+bool InputDialog(const QString& Caption, const QString& Prompt, QString& Value, int Width, QChar PasswordChar,
+                 const TStrings* Items, bool PickFromList)
+{
+    auto Form = NewDialogForm(ScaleByPPI(Width), Caption);
+    int Y = 10;
+    auto* L = NewLineLabel(*Form, 10, Y, true, Prompt, false, false);
+    FitLabel(*Form, L, 10);
+    Y += L->Height() + 10;
+
+    TWinControl* Input = nullptr;
+    TComboBox* Combo = nullptr;
+    if (Items) {
+        Combo = new TComboBox(Form.get());
+        Combo->SetParent(Form.get());
+        Combo->SetStyle(PickFromList ? csDropDownList : csDropDown);
+        Combo->SetDropDownCount(12);
+        Combo->Items()->Assign(Items);
+        if (PickFromList) {
+            Combo->SetItemIndex(Items->IndexOf(Value));
+        } else {
+            Combo->SetText(Value);
+        }
+        Input = Combo;
+    } else {
+        auto* Edit = new TEdit(Form.get());
+        Edit->SetParent(Form.get());
+        if (!PasswordChar.isNull())
+            Edit->SetPasswordChar(QString(PasswordChar));
+        Edit->SetText(Value);
+        Edit->SelectAll();
+        Input = Edit;
+    }
+    Input->SetBounds(10, Y, Form->ClientWidth() - 20, Input->Height());
+    Form->SetActiveControl(Input);
+    Y += Input->Height() + 10;
+
+    auto* Ok = new TButton(Form.get());
+    Ok->SetParent(Form.get());
+    Ok->SetCaption(LoadResString(64953));
+    Ok->SetBounds(10, Y, 100, 38);
+    Ok->SetDefault(true);
+    Ok->SetModalResult(mrOk);
+    auto* Cancel = new TButton(Form.get());
+    Cancel->SetParent(Form.get());
+    Cancel->SetCaption(LoadResString(64956));
+    Cancel->SetBounds(Ok->Left() + Ok->Width() + 20, Y, 100, 38);
+    Cancel->SetCancel(true);
+    Cancel->SetModalResult(mrCancel);
+    Form->SetClientHeight(Y + Ok->Height() + 10);
+
+    if (RunDialog(*Form) != mrOk)
+        return false;
+    Value = Input->Text();
+    return true;
+}
+
+bool InputQueryEx(const QString& Caption, const QString& Prompt, QString& Value, int Width, QChar PasswordChar)
+{
+    return InputDialog(Caption, Prompt, Value, Width, PasswordChar, nullptr, false);
+}
+
+bool InputString(const QString& Caption, const QString& Prompt, QString& Value)
+{
+    return InputQueryEx(Caption, Prompt, Value, 350, QChar());
+}
+
+bool InputPassword(const QString& Prompt, QString& Value)
+{
+    return InputQueryEx(LoadResString(64951), Prompt, Value, 240, u'*');
+}
+
+bool InputInteger(const QString& Caption, const QString& Prompt, int& Value)
+{
+    for (;;) {
+        QString Text = QString::number(Value);
+        if (!InputQueryEx(Caption, Prompt, Text, 240, QChar()))
+            return false;
+        bool Ok = false;
+        const int V = Text.trimmed().toInt(&Ok);
+        if (Ok) {
+            Value = V;
+            return true;
+        }
+        ShowErrorTitled(LoadResString(64966), LoadResString(64967), true);
+    }
+}
+
+// ---- status window
+
+namespace {
+
+// Holds back keyboard and mouse input for every window but the status window's abort link while the status
+// window pumps messages, so that no second command starts inside the caller's work.
+class TStatusInputGuard : public QObject {
+public:
+    explicit TStatusInputGuard(QWidget* Allowed) : FAllowed(Allowed) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        auto* W = qobject_cast<QWidget*>(Watched);
+        if (!W)
+            return false;
+        return !(FAllowed && FAllowed->isVisible() && (W == FAllowed || FAllowed->isAncestorOf(W)));
+    }
+
+private:
+    QPointer<QWidget> FAllowed;
+};
+
+struct TStatusWindow {
+    std::unique_ptr<TForm> Form;
+    TvHTMLLabel* Label = nullptr;
+    TvDlgProgressBar* Bar = nullptr;
+    TvURLLabel* AbortLink = nullptr;
+    TNotifyEvent OnAbort;
+};
+
+TStatusWindow& Status()
+{
+    static TStatusWindow S;
+    return S;
+}
+
+void CreateStatusWindow()
+{
+    TStatusWindow& S = Status();
+    S.Form = std::make_unique<TForm>();
+    TForm* F = S.Form.get();
+    F->SetBorderIcons(0);
+    F->SetBorderStyle(bsToolWindow);
+    F->SetPosition(poMainFormCenter);
+    F->SetCaption(LoadResString(64948));
+    ApplyDialogFont(F->Font());
+    F->SetClientHeight(ScaleByPPI(120));
+    F->SetClientWidth(ScaleByPPI(300));
+    auto* Panel = new TPanel(F);
+    Panel->SetParent(F);
+    Panel->SetAlign(alClient);
+    Panel->SetBevelWidth(2);
+    S.Label = new TvHTMLLabel(F);
+    S.Label->SetParent(Panel);
+    S.Label->SetAutoSize(false);
+    S.Label->SetWordWrap(true);
+    S.Label->SetAlignment(taCenter);
+    S.Label->SetLayout(tlCenter);
+    S.Label->SetAlign(alClient);
+    S.Bar = new TvDlgProgressBar(F);
+    S.Bar->SetParent(Panel);
+    S.Bar->SetAlign(alBottom);
+    S.Bar->SetAlignWithMargins(true);
+    S.Bar->SetVisible(false);
+    S.AbortLink = new TvURLLabel(F);
+    S.AbortLink->SetParent(Panel);
+    S.AbortLink->SetCaption(LoadResString(64936));
+    S.AbortLink->SetVisible(false);
+    S.AbortLink->OnClick = [](TObject* Sender) {
+        if (Status().OnAbort)
+            Status().OnAbort(Sender);
+    };
+}
+
+void PlaceOver(TForm* F, TControl* Owner)
+{
+    TPoint Corner;
+    if (auto* OwnerForm = qobject_cast<TForm*>(Owner))
+        Corner = TPoint {OwnerForm->Left(), OwnerForm->Top()};
+    else
+        Corner = Owner->ClientToScreen(TPoint {0, 0});
+    F->SetPosition(poDesigned);
+    F->SetLeft(Corner.X + (Owner->Width() - F->Width()) / 2);
+    F->SetTop(Corner.Y + (Owner->Height() - F->Height()) / 2);
+}
+
+} // namespace
+
+TForm* StatusForm()
+{
+    return Status().Form.get();
+}
+
+void ShowStatusProgress(const QString& Text, TControl* Owner, int Percent, TNotifyEvent OnAbort)
+{
+    TStatusWindow& S = Status();
+    if (Text.isEmpty()) {
+        SetDefaultCursor();
+        if (S.Form) {
+            S.Form->SetVisible(false);
+            S.Form.reset();
+            S = TStatusWindow {};
+        }
+        return;
+    }
+    if (!S.Form)
+        CreateStatusWindow();
+    TForm* F = S.Form.get();
+    if (Owner)
+        PlaceOver(F, Owner);
+    // The status text comes from the caller's work (file names among it): shown as text.
+    S.Label->SetCaptionSimpleText(true);
+    S.Label->SetCaption(Text);
+    if (Percent >= 0)
+        S.Bar->SetPosition(std::min(Percent, 100));
+    S.OnAbort = OnAbort;
+    F->SetVisible(true);
+    S.Bar->SetVisible(Percent >= 0 || OnAbort);
+    if (OnAbort) {
+        S.Bar->Margins()->SetRight(S.AbortLink->Width() + 16);
+        S.AbortLink->SetLeft(S.Bar->Left() + S.Bar->Width() + 8);
+        S.AbortLink->SetTop(S.Bar->Top() + (S.Bar->Height() - S.AbortLink->Height()) / 2);
+        SetDefaultCursor();
+    } else {
+        SetHourGlass();
+    }
+    S.Bar->SetVisible(Percent >= 0);
+    S.AbortLink->SetVisible(static_cast<bool>(OnAbort));
+    if (F->Widget())
+        F->Widget()->repaint();
+    TStatusInputGuard Guard(S.AbortLink->Widget());
+    qApp->installEventFilter(&Guard);
+    try {
+        Application->ProcessMessages();
+    } catch (...) {
+        qApp->removeEventFilter(&Guard);
+        throw;
+    }
+    qApp->removeEventFilter(&Guard);
+}
+
+void ShowStatus(const QString& Text, TControl* Owner)
+{
+    ShowStatusProgress(Text, Owner, -1, nullptr);
+}
+
+void ShowStatusAbortable(const QString& Text, TControl* Owner, TNotifyEvent OnAbort)
+{
+    ShowStatusProgress(Text, Owner, -1, std::move(OnAbort));
+}
+
+// ---- exceptions
+
 void ShowExceptionDlg(const QString& Title, const std::exception& E, bool TerminateApp)
 {
     if (QCoreApplication::closingDown())
         return;
     QApplication::beep();
-    TMessageRequest Request;
-    Request.DlgType = mtError;
-    Request.Caption = Title.isEmpty() ? LoadResString(64952) : Title;
-    Request.Text = LoadResString(64965) + u'\r' + MessageOf(E);
-    Request.Buttons = {mbOK};
-    DialogService().MessageDlg(Request);
+    // The message is the failure's own text (paths, database names ...): shown as text, never as markup.
+    const QVariant Msg = PlainLine(LoadResString(64965) + QStringLiteral("\r\n") + MessageOf(E));
+    if (Title.isEmpty())
+        MessageDlgEx(diError, btnOk, {Msg}, true);
+    else
+        MessageDlgEx(diError, btnOk, {PlainLine(Title, true), Msg}, true);
     if (TerminateApp)
         QCoreApplication::quit();
 }

@@ -1,0 +1,285 @@
+#include "base/vdlg.h"
+
+#include "base/vHTMLLabel.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TSeen {
+    QString Caption;
+    QStringList Buttons;
+    QList<TModalResult> Results;
+    int DefaultButton = 0; // from 1
+    int CancelButton = 0;
+    QStringList Lines;
+    QList<bool> Plain;
+    QList<int> Styles;
+    int BorderIcons = -1;
+    int HelpContext = 0;
+};
+
+TSeen Inspect(TForm& Form)
+{
+    TSeen S;
+    S.Caption = Form.Caption();
+    S.BorderIcons = Form.BorderIcons();
+    if (auto* D = qobject_cast<TvDlgForm*>(&Form))
+        S.HelpContext = D->HelpContext;
+    int i = 0;
+    for (TButton* B : Form.findChildren<TButton*>()) {
+        ++i;
+        S.Buttons << B->Caption();
+        S.Results << B->ModalResult();
+        if (B->Default())
+            S.DefaultButton = i;
+        if (B->Cancel())
+            S.CancelButton = i;
+    }
+    for (TvHTMLLabel* L : Form.findChildren<TvHTMLLabel*>()) {
+        S.Lines << L->Caption();
+        S.Plain << L->CaptionSimpleText();
+        S.Styles << L->Font()->Style();
+    }
+    return S;
+}
+
+// Answers the next dialog by running Act on its form; the form's own result (a pressed button) counts.
+void AnswerWith(TScriptedDialogService& Dlg, TSeen& Seen, std::function<void(TForm&)> Then = {})
+{
+    TScriptedDialogService::TAnswer A;
+    A.Result = mrCancel;
+    A.Act = [&Seen, Then](TForm& F) {
+        Seen = Inspect(F);
+        if (Then)
+            Then(F);
+    };
+    Dlg.Answer(A);
+}
+
+void PressButton(TForm& F, int Index)
+{
+    F.findChildren<TButton*>().at(Index)->Click();
+}
+
+} // namespace
+
+TEST(vdlg, ButtonSetsGiveTheirCaptionsResultsAndDefaults)
+{
+    struct TCase {
+        TvDlgButtonSet Set;
+        QStringList Captions;
+        QList<TModalResult> Results;
+        int Default, Cancel;
+        bool CloseBox;
+    };
+    const TCase Cases[] = {
+        {btnOk, {"&Ok"}, {mrOk}, 1, 1, true},
+        {btnOkCancel, {"&Ok", "&Cancel"}, {mrOk, mrCancel}, 1, 2, true},
+        {btnYesNo, {"&Yes", "&No"}, {mrYes, mrNo}, 0, 0, false},
+        {btnYesNoCancel, {"&Yes", "&No", "&Cancel"}, {mrYes, mrNo, mrCancel}, 0, 3, true},
+        {btnCustom2, {"Save", "Discard"}, {mrYes, mrNo}, 0, 0, false},
+        {btnCustom3, {"A", "B", "C"}, {mrYes, mrNo, mrCancel}, 0, 3, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Set));
+        for (int Press = 0; Press < C.Captions.size(); ++Press) {
+            TScriptedDialogService Dlg;
+            TSeen Seen;
+            AnswerWith(Dlg, Seen, [Press](TForm& F) { PressButton(F, Press); });
+            const TModalResult R = MessageDlgEx(diQuestion, C.Set,
+                                                {"Line", "@1" + (C.Captions.value(0)), "@2" + C.Captions.value(1),
+                                                 "@3" + C.Captions.value(2)},
+                                                true);
+            EXPECT_EQ(R, C.Results[Press]);
+            EXPECT_EQ(Seen.Buttons, C.Captions);
+            EXPECT_EQ(Seen.Results, C.Results);
+            EXPECT_EQ(Seen.DefaultButton, C.Default);
+            EXPECT_EQ(Seen.CancelButton, C.Cancel);
+            EXPECT_EQ(Seen.BorderIcons != 0, C.CloseBox);
+            EXPECT_EQ(Seen.Caption, QStringLiteral("Question"));
+        }
+    }
+}
+
+TEST(vdlg, EscapePressesTheCancelButton)
+{
+    TScriptedDialogService Dlg;
+    TScriptedDialogService::TAnswer A;
+    A.Result = mrYes; // what the form would give if Escape did nothing
+    A.Act = [](TForm& F) {
+        QKeyEvent Press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(F.findChildren<TButton*>().at(0)->Widget(), &Press);
+    };
+    Dlg.Answer(A);
+    EXPECT_EQ(MessageDlgEx(diWarning, btnYesNoCancel, {"Sure?"}, true), mrCancel);
+}
+
+TEST(vdlg, LineItemsSetCaptionHelpContextAndFontPrefixes)
+{
+    TScriptedDialogService Dlg;
+    TSeen Seen;
+    AnswerWith(Dlg, Seen);
+    MessageDlgEx(diNone, btnOk, {"^CTitle", "^B^UHello", 123, "^Z text", " ^Btext", "^"}, true);
+    EXPECT_EQ(Seen.Caption, QStringLiteral("Title"));
+    EXPECT_EQ(Seen.HelpContext, 123);
+    ASSERT_EQ(Seen.Lines.size(), 4);
+    EXPECT_EQ(Seen.Lines[0], QStringLiteral("Hello"));
+    EXPECT_EQ(Seen.Styles[0], fsBold | fsUnderline);
+    EXPECT_EQ(Seen.Lines[1], QStringLiteral("text"));
+    EXPECT_EQ(Seen.Styles[1], 0);
+    EXPECT_EQ(Seen.Lines[2], QStringLiteral("^Btext"));
+    EXPECT_EQ(Seen.Styles[2], 0);
+    EXPECT_EQ(Seen.Lines[3], QString());
+}
+
+TEST(vdlg, ShortcutsUseTheirIconsAndSets)
+{
+    struct TCase {
+        std::function<TModalResult()> Call;
+        QString Caption;
+        int Buttons;
+    };
+    const TCase Cases[] = {
+        {[] { return ShowInfo("i"); }, "Information", 1},
+        {[] { return ShowWarning("w"); }, "Warning", 1},
+        {[] { return ShowError("e"); }, "Error", 1},
+        {[] { return AskYesNo("q"); }, "Question", 2},
+        {[] { return AskYesNoTitled("T", "q"); }, "Question", 2},
+        {[] { return ShowErrorTitled("T", "e"); }, "Error", 1},
+    };
+    for (const TCase& C : Cases) {
+        TScriptedDialogService Dlg;
+        TSeen Seen;
+        AnswerWith(Dlg, Seen, [](TForm& F) { PressButton(F, 0); });
+        const TModalResult R = C.Call();
+        EXPECT_EQ(Seen.Caption, C.Caption);
+        EXPECT_EQ(Seen.Buttons.size(), C.Buttons);
+        EXPECT_EQ(R, C.Buttons == 2 ? mrYes : mrOk);
+    }
+}
+
+TEST(vdlg, ExceptionDialogShowsTitleDescriptionAndMessageAsText)
+{
+    TScriptedDialogService Dlg;
+    TSeen Seen;
+    AnswerWith(Dlg, Seen);
+    ShowExceptionDlg("Saving", Exception("Cannot open <B>c:/x.txt</B>"));
+    EXPECT_EQ(Seen.Caption, QStringLiteral("Error"));
+    ASSERT_EQ(Seen.Lines.size(), 2);
+    EXPECT_EQ(Seen.Lines[0], QStringLiteral("Saving"));
+    EXPECT_EQ(Seen.Styles[0], fsBold);
+    EXPECT_EQ(Seen.Lines[1], QStringLiteral("Error description:\r\nCannot open <B>c:/x.txt</B>"));
+    EXPECT_TRUE(Seen.Plain[1]);
+
+    AnswerWith(Dlg, Seen);
+    ShowExceptionDlg({}, Exception("^Bplain"));
+    ASSERT_EQ(Seen.Lines.size(), 1);
+    EXPECT_EQ(Seen.Lines[0], QStringLiteral("Error description:\r\n^Bplain"));
+}
+
+TEST(vdlg, PasswordDialogMasksAndCancelKeepsTheValue)
+{
+    TScriptedDialogService Dlg;
+    QString Value = "old";
+    TScriptedDialogService::TAnswer A;
+    A.Result = mrCancel;
+    bool Masked = false;
+    A.Act = [&Masked](TForm& F) {
+        TEdit* E = F.findChildren<TEdit*>().at(0);
+        Masked = E->PasswordChar() == QStringLiteral("*");
+        E->SetText("typed");
+    };
+    Dlg.Answer(A);
+    EXPECT_FALSE(InputPassword("Password", Value));
+    EXPECT_TRUE(Masked);
+    EXPECT_EQ(Value, QStringLiteral("old"));
+    EXPECT_EQ(Dlg.Shown().back().Caption, QStringLiteral("Input"));
+
+    A.Result = mrOk;
+    Dlg.Answer(A);
+    EXPECT_TRUE(InputPassword("Password", Value));
+    EXPECT_EQ(Value, QStringLiteral("typed"));
+}
+
+TEST(vdlg, InputIntegerAsksAgainAfterABadNumber)
+{
+    TScriptedDialogService Dlg;
+    auto Type = [&Dlg](const QString& Text) {
+        TScriptedDialogService::TAnswer A;
+        A.Result = mrOk;
+        A.Act = [Text](TForm& F) { F.findChildren<TEdit*>().at(0)->SetText(Text); };
+        Dlg.Answer(A);
+    };
+    Type("12x");
+    Dlg.Answer(mrOk); // the error message
+    Type("42");
+    int Value = 5;
+    EXPECT_TRUE(InputInteger("Count", "How many?", Value));
+    EXPECT_EQ(Value, 42);
+    ASSERT_EQ(Dlg.Shown().size(), 3u);
+    EXPECT_EQ(Dlg.Shown()[1].Caption, QStringLiteral("Error"));
+}
+
+TEST(vdlg, PickFromListWithAValueNotInTheListGivesEmpty)
+{
+    TScriptedDialogService Dlg;
+    Dlg.Answer(mrOk);
+    TStringList Items;
+    Items.Add("a");
+    Items.Add("b");
+    QString Value = "zzz";
+    EXPECT_TRUE(InputDialog("Pick", "Which?", Value, 240, QChar(), &Items, true));
+    EXPECT_EQ(Value, QString());
+}
+
+TEST(vdlg, StatusWindowKeepsOneWindowAndHidesOnEmptyText)
+{
+    ShowStatus({});
+    EXPECT_EQ(StatusForm(), nullptr);
+    ShowStatus("Working");
+    TForm* F = StatusForm();
+    ASSERT_NE(F, nullptr);
+    ShowStatus("Still working");
+    EXPECT_EQ(StatusForm(), F);
+    EXPECT_EQ(F->findChildren<TvHTMLLabel*>().at(0)->Caption(), QStringLiteral("Still working"));
+    ShowStatus({});
+    EXPECT_EQ(StatusForm(), nullptr);
+}
+
+TEST(vdlg, WhileTheStatusWindowPumpsOnlyItsAbortLinkActs)
+{
+    TForm Main;
+    Main.SetBounds(0, 0, 300, 200);
+    auto* Btn = new TButton(&Main);
+    Btn->SetParent(&Main);
+    int Commands = 0;
+    Btn->OnClick = [&Commands](TObject*) { ++Commands; };
+    Main.SetVisible(true);
+    int Aborts = 0;
+    ShowStatusAbortable("Copying", &Main, [&Aborts](TObject*) { ++Aborts; });
+    TvURLLabel* Link = StatusForm()->findChildren<TvURLLabel*>().at(0);
+    ASSERT_TRUE(Link->Visible());
+
+    // Both clicks are queued and handled while the status window pumps messages.
+    auto Post = [](QWidget* W) {
+        const QPointF P(W->width() / 2.0, W->height() / 2.0);
+        QCoreApplication::postEvent(W, new QMouseEvent(QEvent::MouseButtonPress, P, W->mapToGlobal(P),
+                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(W, new QMouseEvent(QEvent::MouseButtonRelease, P, W->mapToGlobal(P),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    };
+    Post(Btn->Widget());
+    Post(Link->Widget());
+    ShowStatusAbortable("Copying more", &Main, [&Aborts](TObject*) { ++Aborts; });
+    EXPECT_EQ(Aborts, 1);
+    EXPECT_EQ(Commands, 0);
+    ShowStatus({});
+}
