@@ -126,14 +126,16 @@ std::unique_ptr<TvDlgForm> NewDialogForm(int ClientWidth, const QString& Caption
 // One line of a dialog: a word-wrapping markup label at (X, Y) across the rest of the client width, or a
 // label that shows its text exactly as given. Returns it placed and sized.
 TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QString& Text, bool Plain,
-                          bool SkipPrefix)
+                          bool Bold = false)
 {
     auto* L = new TvHTMLLabel(&Form);
     L->SetParent(&Form);
+    if (Bold)
+        L->Font()->SetStyle(fsBold);
     L->SetWordWrap(WordWrap);
     L->SetBounds(X, Y, Form.ClientWidth() - X - 10, L->Height());
     L->SetCaptionSimpleText(Plain);
-    L->SetCaption(Plain ? Text : ApplyLinePrefixes(L->Font(), SkipPrefix, Text));
+    L->SetCaption(Plain ? Text : ApplyLinePrefixes(L->Font(), false, Text));
     L->OnAnchorClick = VelmoCompConfig.vDBToolCfg.vDlg_AnchorClick;
     return L;
 }
@@ -252,9 +254,7 @@ TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariant
     for (const QVariant& Item : Lines) {
         if (Item.metaType() == QMetaType::fromType<TvDlgPlainLine>()) {
             const auto Plain = Item.value<TvDlgPlainLine>();
-            auto* L = NewLineLabel(*Form, X, Y, WordWrap, Plain.Text, true, false);
-            if (Plain.Bold)
-                L->Font()->SetStyle(fsBold);
+            auto* L = NewLineLabel(*Form, X, Y, WordWrap, Plain.Text, true, Plain.Bold);
             FitLabel(*Form, L, X);
             Y += L->Height() + 10;
             continue;
@@ -274,7 +274,7 @@ TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariant
             if (Index < Def.Count)
                 Btns[Index]->SetCaption(ApplyLinePrefixes(Btns[Index]->Font(), true, S));
         } else {
-            auto* L = NewLineLabel(*Form, X, Y, WordWrap, S, false, false);
+            auto* L = NewLineLabel(*Form, X, Y, WordWrap, S, false);
             FitLabel(*Form, L, X);
             Y += L->Height() + 10;
         }
@@ -336,7 +336,7 @@ bool InputDialog(const QString& Caption, const QString& Prompt, QString& Value, 
 {
     auto Form = NewDialogForm(ScaleByPPI(Width), Caption);
     int Y = 10;
-    auto* L = NewLineLabel(*Form, 10, Y, true, Prompt, false, false);
+    auto* L = NewLineLabel(*Form, 10, Y, true, Prompt, false);
     FitLabel(*Form, L, 10);
     Y += L->Height() + 10;
 

@@ -1,0 +1,240 @@
+#include "base/vpictool.h"
+
+#include "base/VelmoCompGlobalCfg.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/Jpeg.h"
+#include "platform/vcl/PngImage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage Pattern(int W, int H)
+{
+    QImage Img(W, H, QImage::Format_RGB32);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            Img.setPixel(x, y, qRgb(x * 255 / std::max(1, W - 1), y * 255 / std::max(1, H - 1), 80));
+    return Img;
+}
+
+void FillPicture(TPicture& P, int W, int H)
+{
+    TBitmap B;
+    B.SetImage(Pattern(W, H));
+    P.Assign(&B);
+}
+
+QByteArray ReadAll(const QString& Name)
+{
+    QFile F(Name);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& Name, const QByteArray& Data)
+{
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Data);
+}
+
+} // namespace
+
+TEST(vpictool, ColourNamesBothWays)
+{
+    struct TCase {
+        TColor Color;
+        bool Display;
+        QString Name;
+    };
+    const TCase Cases[] = {
+        {clNone, false, "Custom..."}, {0x123456, false, "$00123456"}, {0x0000FF, false, "Red"},
+        {0xC0DCC0, true, "Money Green"}, {0xC0DCC0, false, "MoneyGreen"}, {0xA4A0A0, true, "Med Gray"},
+        {0x000000, false, "Black"}, {0xFFFFFF, true, "White"},
+    };
+    for (const TCase& C : Cases) {
+        EXPECT_EQ(ColorToName(C.Color, C.Display), C.Name);
+        EXPECT_EQ(NameToColor(C.Name), C.Color) << C.Name.toStdString();
+    }
+    EXPECT_EQ(NameToColor("red"), 0x0000FF);
+    EXPECT_EQ(NameToColor("money green"), 0xC0DCC0);
+    EXPECT_EQ(NameToColor("no colour"), clNone);
+    EXPECT_EQ(IndexOfColorName("Money Green"), 16);
+    EXPECT_EQ(IndexOfColorName("MoneyGreen"), 16);
+    EXPECT_EQ(IndexOfColor(clNone), 20);
+    EXPECT_EQ(ColorByIndex(21), clNone);
+    EXPECT_EQ(ColorNameByIndex(-1, true), QString());
+}
+
+TEST(vpictool, ColourListsByOptions)
+{
+    TStringList Items;
+    EXPECT_EQ(FillColorList(&Items, false, false, true), 16);
+    EXPECT_EQ(FillColorList(&Items, true, true, true), 21);
+    EXPECT_EQ(Items.Strings(20), QStringLiteral("Custom..."));
+    EXPECT_EQ(reinterpret_cast<intptr_t>(Items.Objects(20)), 20);
+}
+
+TEST(vpictool, ResizeKeepsProportions)
+{
+    struct TCase {
+        int W, H, MaxW, MaxH;
+        bool Enlarge;
+        int EW, EH;
+    };
+    const TCase Cases[] = {{200, 100, 100, 0, false, 100, 50}, {50, 25, 100, 0, false, 50, 25},
+                           {50, 25, 100, 0, true, 100, 50},    {50, 25, 0, 100, true, 200, 100},
+                           {200, 100, 0, 50, false, 100, 50}};
+    for (const TCase& C : Cases) {
+        TBitmap B;
+        B.SetImage(Pattern(C.W, C.H));
+        ResizeBitmap(&B, C.MaxW, C.MaxH, C.Enlarge);
+        EXPECT_EQ(B.Width(), C.EW);
+        EXPECT_EQ(B.Height(), C.EH);
+    }
+}
+
+TEST(vpictool, RotateTurnsClockwiseWithWhiteCorners)
+{
+    TBitmap B;
+    QImage Img(3, 2, QImage::Format_RGB32);
+    Img.fill(Qt::black);
+    Img.setPixel(0, 0, qRgb(255, 0, 0));
+    B.SetImage(Img);
+    RotateBitmap(&B, 90);
+    ASSERT_EQ(B.Width(), 2);
+    ASSERT_EQ(B.Height(), 3);
+    // Turned clockwise, the top-left pixel lands top-right.
+    EXPECT_EQ(B.ToImage().pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
+
+    TBitmap C;
+    QImage Black(20, 20, QImage::Format_RGB32);
+    Black.fill(Qt::black);
+    C.SetImage(Black);
+    RotateBitmap(&C, 45);
+    EXPECT_GT(C.Width(), 20);
+    EXPECT_EQ(C.ToImage().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST(vpictool, TypesExtensionsAndFilters)
+{
+    EXPECT_EQ(GraphicTypeFromFileName("a/b.JPEG"), gtJPG);
+    EXPECT_EQ(GraphicTypeFromFileName("noext"), gtOther);
+    EXPECT_EQ(GraphicTypeFromFileName("x.Png"), gtPNG);
+    EXPECT_EQ(GraphicTypeExt(gtOther), QString());
+    EXPECT_EQ(PictureFileFilter(true).split('|').size(), 8);
+    EXPECT_EQ(PictureFileFilter(false).split('|').size(), 6);
+}
+
+TEST(vpictool, FilesRoundTripInEachFormat)
+{
+    QTemporaryDir Dir;
+    TPicture Src;
+    FillPicture(Src, 40, 30);
+    struct TCase {
+        QString Name;
+        TvGraphicType Type;
+        int Tolerance;
+    };
+    const TCase Cases[] = {{"p.bmp", gtBMP, 0}, {"p.png", gtPNG, 0}, {"p.jpg", gtJPG, 12}};
+    for (const TCase& C : Cases) {
+        const QString Name = Dir.filePath(C.Name);
+        ASSERT_EQ(SavePictureToFile(&Src, Name, C.Type), C.Type);
+        EXPECT_EQ(VelmoCompConfig.vDBToolCfg.vpictool_LastFileName, Name);
+        TPicture Back;
+        ASSERT_EQ(LoadPictureFromFile(&Back, Name, false), C.Type);
+        ASSERT_EQ(Back.Width(), 40);
+        ASSERT_EQ(Back.Height(), 30);
+        const QImage A = Src.Graphic()->ToImage();
+        const QImage B = Back.Graphic()->ToImage();
+        int Worst = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                Worst = std::max({Worst, std::abs(qRed(A.pixel(x, y)) - qRed(B.pixel(x, y))),
+                                  std::abs(qGreen(A.pixel(x, y)) - qGreen(B.pixel(x, y)))});
+        EXPECT_LE(Worst, C.Tolerance) << C.Name.toStdString();
+    }
+}
+
+TEST(vpictool, StreamsTakeTheRequestedFormat)
+{
+    TPicture Src;
+    FillPicture(Src, 8, 8);
+    TMemoryStream S;
+    EXPECT_EQ(SavePictureToStream(&Src, &S, gtPNG), gtPNG);
+    EXPECT_TRUE(S.Bytes().startsWith("\x89PNG"));
+    TMemoryStream J;
+    EXPECT_EQ(SavePictureToStreamEx(&Src, &J, gtJPG, 50), gtJPG);
+    EXPECT_TRUE(J.Bytes().startsWith("\xFF\xD8"));
+    TMemoryStream B;
+    EXPECT_EQ(SavePictureToStream(&Src, &B, gtNone), gtBMP);
+    EXPECT_TRUE(B.Bytes().startsWith("BM"));
+}
+
+TEST(vpictool, ACorruptPictureGivesAnErrorAndLeavesTheTargetAsItWas)
+{
+    QTemporaryDir Dir;
+    const QString Corrupt = Dir.filePath("broken.png");
+    WriteAll(Corrupt, "\x89PNG\r\n\x1a\n this is not a picture");
+    TPicture Pic;
+    FillPicture(Pic, 5, 5);
+    TScriptedDialogService Dlg;
+    EXPECT_EQ(LoadPictureFromFile(&Pic, Corrupt, true), gtError);
+    ASSERT_EQ(Dlg.Shown().size(), 1u);
+    EXPECT_EQ(Pic.Width(), 5);
+
+    // A save that fails leaves the old file whole.
+    const QString Target = Dir.filePath("keep.bmp");
+    WriteAll(Target, "old contents");
+    EXPECT_EQ(SavePictureToFile(&Pic, Target, gtError), gtNone);
+    EXPECT_EQ(ReadAll(Target), QByteArray("old contents"));
+    EXPECT_EQ(Dlg.Shown().size(), 2u);
+
+    const QString Missing = Dir.filePath("none.png");
+    EXPECT_EQ(LoadPictureFromFile(&Pic, Missing, true), gtError);
+    EXPECT_EQ(Dlg.Shown().size(), 2u);
+}
+
+TEST(vpictool, MetafilesGiveAClearError)
+{
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath("drawing.emf");
+    WriteAll(Name, QByteArray(64, '\1'));
+    TPicture Pic;
+    EXPECT_EQ(LoadPictureFromFile(&Pic, Name, false), gtError);
+}
+
+TEST(vpictool, SaveDialogAppendsTheExtensionAndFollowsIt)
+{
+    QTemporaryDir Dir;
+    TScriptedDialogService Dlg;
+    TScriptedDialogService::TAnswer A;
+    A.Result = mrOk;
+    A.Files = {Dir.filePath("shot")};
+    Dlg.Answer(A);
+    TPicture Pic;
+    FillPicture(Pic, 6, 6);
+    EXPECT_EQ(SavePictureDlg(&Pic, Dir.path(), gtJPG), gtJPG);
+    EXPECT_TRUE(ReadAll(Dir.filePath("shot.jpg")).startsWith("\xFF\xD8"));
+    EXPECT_EQ(Dlg.Shown()[0].File.FilterIndex, 2);
+    EXPECT_TRUE(Dlg.Shown()[0].File.OverwritePrompt);
+}
+
+TEST(vpictool, DataBarAndStatusBarLimits)
+{
+    TBitmap B;
+    B.SetImage(QImage(40, 10, QImage::Format_RGB32));
+    B.Canvas()->StartRecording();
+    EXPECT_EQ(DrawDataBar(B.Canvas(), TRect {0, 0, 40, 10}, clRed, 5, 3, 3, clRed), 0);
+    EXPECT_EQ(DrawDataBar(B.Canvas(), TRect {0, 0, 40, 10}, clRed, 2, 3, 10, clRed), 0);
+    EXPECT_TRUE(B.Canvas()->Records().empty());
+    EXPECT_EQ(DrawDataBar(B.Canvas(), TRect {0, 0, 40, 10}, clRed, 20, 0, 10, clRed), 1);
+    ASSERT_FALSE(B.Canvas()->Records().empty());
+    EXPECT_EQ(B.Canvas()->Records().back().Rect, (TRect {1, 1, 39, 9}));
+    B.Canvas()->ClearRecords();
+    DrawStatusBar(B.Canvas(), TRect {0, 0, 40, 10}, 3, 0, sbtDots, clNone, clNone);
+    EXPECT_TRUE(B.Canvas()->Records().empty());
+}
