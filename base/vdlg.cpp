@@ -591,12 +591,14 @@ void ShowExceptionDlg(const QString& Title, const std::exception& E, bool Termin
     if (QCoreApplication::closingDown())
         return;
     QApplication::beep();
-    // The message is the failure's own text (paths, database names ...): shown as text, never as markup.
-    const QVariant Msg = PlainLine(LoadResString(64965) + QStringLiteral("\r\n") + MessageOf(E));
-    if (Title.isEmpty())
-        MessageDlgEx(diError, btnOk, {Msg}, true);
-    else
-        MessageDlgEx(diError, btnOk, {PlainLine(Title, true), Msg}, true);
+    // The standard message box of the dialog service: it shows the failure's own text (paths, database
+    // names ...) as plain text, never as markup.
+    TMessageRequest Request;
+    Request.DlgType = mtError;
+    Request.Caption = Title.isEmpty() ? LoadResString(64952) : Title;
+    Request.Text = LoadResString(64965) + QStringLiteral("\r\n") + MessageOf(E);
+    Request.Buttons = {mbOK};
+    DialogService().MessageDlg(Request);
     if (TerminateApp)
         QCoreApplication::quit();
 }

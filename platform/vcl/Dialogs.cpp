@@ -58,6 +58,8 @@ public:
         QMessageBox Box(ToQtIcon(Request.DlgType),
                         Request.Caption.isEmpty() ? QApplication::applicationName() : Request.Caption,
                         Request.Text, QMessageBox::NoButton, ActiveWindow());
+        // Message texts carry file names and failure messages: shown as they are, never as markup.
+        Box.setTextFormat(Qt::PlainText);
         for (TMsgDlgBtn B : Request.Buttons)
             Box.addButton(ToQtButton(B));
         Box.exec();

@@ -166,23 +166,29 @@ TEST(vdlg, ShortcutsUseTheirIconsAndSets)
     }
 }
 
-TEST(vdlg, ExceptionDialogShowsTitleDescriptionAndMessageAsText)
+TEST(vdlg, ExceptionDialogShowsTitleDescriptionAndMessage)
+{
+    TScriptedDialogService Dlg;
+    ShowExceptionDlg("Saving", Exception("Cannot open <B>c:/x.txt</B>"));
+    ShowExceptionDlg({}, Exception("Disk full"));
+    ASSERT_EQ(Dlg.Shown().size(), 2u);
+    EXPECT_EQ(Dlg.Shown()[0].DlgType, mtError);
+    EXPECT_EQ(Dlg.Shown()[0].Caption, QStringLiteral("Saving"));
+    EXPECT_EQ(Dlg.Shown()[0].Text, QStringLiteral("Error description:\r\nCannot open <B>c:/x.txt</B>"));
+    EXPECT_EQ(Dlg.Shown()[1].Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dlg.Shown()[1].Text, QStringLiteral("Error description:\r\nDisk full"));
+}
+
+TEST(vdlg, PlainLinesShowTagsAsText)
 {
     TScriptedDialogService Dlg;
     TSeen Seen;
     AnswerWith(Dlg, Seen);
-    ShowExceptionDlg("Saving", Exception("Cannot open <B>c:/x.txt</B>"));
-    EXPECT_EQ(Seen.Caption, QStringLiteral("Error"));
+    MessageDlgEx(diError, btnOk, {PlainLine("Title", true), PlainLine("^B<B>x</B>")}, true);
     ASSERT_EQ(Seen.Lines.size(), 2);
-    EXPECT_EQ(Seen.Lines[0], QStringLiteral("Saving"));
     EXPECT_EQ(Seen.Styles[0], fsBold);
-    EXPECT_EQ(Seen.Lines[1], QStringLiteral("Error description:\r\nCannot open <B>c:/x.txt</B>"));
+    EXPECT_EQ(Seen.Lines[1], QStringLiteral("^B<B>x</B>"));
     EXPECT_TRUE(Seen.Plain[1]);
-
-    AnswerWith(Dlg, Seen);
-    ShowExceptionDlg({}, Exception("^Bplain"));
-    ASSERT_EQ(Seen.Lines.size(), 1);
-    EXPECT_EQ(Seen.Lines[0], QStringLiteral("Error description:\r\n^Bplain"));
 }
 
 TEST(vdlg, PasswordDialogMasksAndCancelKeepsTheValue)
