@@ -1,6 +1,7 @@
 // The program block: the application, its title and the main window, then the message loop.
 #include "base/LibraryInit.h"
 #include "controls/ControlsInit.h"
+#include "platform/vcl/Application.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -8,7 +9,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Edit Norvane"));
+    TApplication application;  // the library's Application and Screen live as long as the program
+    application.SetTitle(QStringLiteral("Edit Norvane"));
     InitializeLibraryBase();
     InitializeLibraryControls();
     QMainWindow window;
