@@ -290,6 +290,11 @@ void TDateTimePicker::SetKind(TDateTimeKind V)
 {
     FKind = V;
     auto* W = static_cast<QDateTimeEdit*>(Widget());
-    W->setDisplayFormat(V == dtkDate ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("HH:mm:ss"));
+    // The program's date and time formats: "m" is the month in a date and "n" the minutes in a time.
+    QString Date = FormatSettings.ShortDateFormat;
+    Date.replace(QLatin1Char('m'), QLatin1Char('M')).replace(QLatin1Char('/'), FormatSettings.DateSeparator);
+    QString Time = FormatSettings.LongTimeFormat;
+    Time.replace(QLatin1Char('n'), QLatin1Char('m')).replace(QLatin1Char(':'), FormatSettings.TimeSeparator);
+    W->setDisplayFormat(V == dtkDate ? Date : Time);
     W->setCalendarPopup(V == dtkDate);
 }

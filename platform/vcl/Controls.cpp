@@ -652,14 +652,19 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y)
         OnMouseMove(this, Shift, X, Y);
 }
 
+// The application's hint follows the mouse from control to control.
 void TControl::MouseEnter()
 {
+    if (Application)
+        Application->SetHint(FHint);
     if (OnMouseEnter)
         OnMouseEnter(this);
 }
 
 void TControl::MouseLeave()
 {
+    if (Application && Application->Hint() == FHint)
+        Application->SetHint(QString());
     if (OnMouseLeave)
         OnMouseLeave(this);
 }

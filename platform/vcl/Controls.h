@@ -48,7 +48,21 @@ int VirtualKeyToQtKey(Word Key);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = Qt::NoButton);
 
 // The sub-objects of a control's layout; OnChange lets the control lay out again.
-class TLayoutSides : public QObject {
+class TLayoutPart : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> OnChange;
+
+protected:
+    void Set(int& Field, int V)
+    {
+        Field = V;
+        if (OnChange)
+            OnChange();
+    }
+};
+
+class TLayoutSides : public TLayoutPart {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
     Q_PROPERTY(int Top READ Top WRITE SetTop)
@@ -64,15 +78,8 @@ public:
     void SetTop(int V) { Set(FTop, V); }
     void SetRight(int V) { Set(FRight, V); }
     void SetBottom(int V) { Set(FBottom, V); }
-    std::function<void()> OnChange;
 
 private:
-    void Set(int& Field, int V)
-    {
-        Field = V;
-        if (OnChange)
-            OnChange();
-    }
     int FLeft, FTop, FRight, FBottom;
 };
 
@@ -91,7 +98,7 @@ public:
 };
 
 // 0 means no limit.
-class TSizeConstraints : public QObject {
+class TSizeConstraints : public TLayoutPart {
     Q_OBJECT
     Q_PROPERTY(int MinWidth READ MinWidth WRITE SetMinWidth)
     Q_PROPERTY(int MinHeight READ MinHeight WRITE SetMinHeight)
@@ -106,15 +113,8 @@ public:
     void SetMinHeight(int V) { Set(FMinHeight, V); }
     void SetMaxWidth(int V) { Set(FMaxWidth, V); }
     void SetMaxHeight(int V) { Set(FMaxHeight, V); }
-    std::function<void()> OnChange;
 
 private:
-    void Set(int& Field, int V)
-    {
-        Field = V;
-        if (OnChange)
-            OnChange();
-    }
     int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
 };
 

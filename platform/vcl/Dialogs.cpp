@@ -279,6 +279,31 @@ bool TOpenDialog::Execute()
     return true;
 }
 
+TFontDialog::TFontDialog(TComponent* AOwner)
+    : TComponent(AOwner), FFont(std::make_unique<TFont>())
+{
+}
+
+TFontDialog::~TFontDialog() = default;
+
+bool TFontDialog::Execute()
+{
+    const std::optional<QFont> F = DialogService().SelectFont(FFont->ToQFont());
+    if (!F)
+        return false;
+    FFont->AssignQFont(*F);
+    return true;
+}
+
+bool TColorDialog::Execute()
+{
+    const std::optional<QColor> C = DialogService().SelectColor(ColorToQColor(FColor));
+    if (!C)
+        return false;
+    FColor = QColorToColor(*C);
+    return true;
+}
+
 TModalResult MessageDlg(const QString& Msg, TMsgDlgType DlgType, const TMsgDlgButtons& Buttons)
 {
     TMessageRequest R;

@@ -3,6 +3,9 @@
 
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Graphics.h"
+
+#include <memory>
 
 #include <QStringList>
 
@@ -64,6 +67,36 @@ public:
 
 protected:
     bool IsSave() const override { return true; }
+};
+
+class TFontDialog : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(TFont* Font READ Font)
+public:
+    explicit TFontDialog(TComponent* AOwner = nullptr);
+    ~TFontDialog() override;
+
+    // True when the user chose; Font then holds the choice (its colour stays).
+    bool Execute();
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(const TFont* V) { FFont->Assign(V); }
+
+private:
+    std::unique_ptr<TFont> FFont;
+};
+
+class TColorDialog : public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
+public:
+    explicit TColorDialog(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+
+    bool Execute();
+    TColor Color() const { return FColor; }
+    void SetColor(TColor V) { FColor = V; }
+
+private:
+    TColor FColor = clBlack;
 };
 
 // Message boxes of the class library, through the dialog service.

@@ -220,3 +220,77 @@ void TSpeedButton::Pressed()
     }
     Click();
 }
+
+// ---- TImage
+
+TImage::TImage(TComponent* AOwner)
+    : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>())
+{
+    SetBounds(0, 0, 105, 105);
+    FPicture->OnChange = [this](TObject*) { Invalidate(); };
+}
+
+TImage::~TImage() = default;
+
+void TImage::SetStretch(bool V)
+{
+    FStretch = V;
+    Invalidate();
+}
+
+void TImage::SetProportional(bool V)
+{
+    FProportional = V;
+    Invalidate();
+}
+
+void TImage::SetCenter(bool V)
+{
+    FCenter = V;
+    Invalidate();
+}
+
+void TImage::SetTransparent(bool V)
+{
+    FTransparent = V;
+    Invalidate();
+}
+
+// As the class library places it: stretched (keeping the aspect when proportional, never enlarging a smaller
+// picture then), else at its own size; centred on request.
+TRect TImage::DestRect() const
+{
+    int W = FPicture->Width();
+    int H = FPicture->Height();
+    const int CW = ClientWidth();
+    const int CH = ClientHeight();
+    if (FStretch || (FProportional && (W > CW || H > CH))) {
+        if (FProportional && W > 0 && H > 0) {
+            const double XY = static_cast<double>(W) / H;
+            if (CW / XY <= CH) {
+                W = CW;
+                H = static_cast<int>(CW / XY);
+            } else {
+                H = CH;
+                W = static_cast<int>(CH * XY);
+            }
+        } else {
+            W = CW;
+            H = CH;
+        }
+    }
+    TRect R = Rect(0, 0, W, H);
+    if (FCenter)
+        OffsetRect(R, (CW - W) / 2, (CH - H) / 2);
+    return R;
+}
+
+void TImage::Paint()
+{
+    if (!FTransparent) {
+        Canvas()->Brush()->SetColor(Color());
+        Canvas()->FillRect(ClientRect());
+    }
+    if (const TGraphic* G = FPicture->Graphic())
+        Canvas()->StretchDraw(DestRect(), G);
+}

@@ -1,6 +1,7 @@
 #pragma once
-// Panels, splitters and speed buttons.
+// Panels, splitters, speed buttons and images.
 
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -100,4 +101,38 @@ private:
     void Pressed();
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
+};
+
+class TImage : public TGraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
+    Q_PROPERTY(bool Proportional READ Proportional WRITE SetProportional)
+    Q_PROPERTY(bool Center READ Center WRITE SetCenter)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+public:
+    explicit TImage(TComponent* AOwner = nullptr);
+    ~TImage() override;
+
+    TPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(const TPicture* V) { FPicture->Assign(V); }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool V);
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool V);
+    bool Center() const { return FCenter; }
+    void SetCenter(bool V);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool V);
+    // Where the picture is drawn in the client area.
+    TRect DestRect() const;
+
+protected:
+    void Paint() override;
+
+private:
+    std::unique_ptr<TPicture> FPicture;
+    bool FStretch = false;
+    bool FProportional = false;
+    bool FCenter = false;
+    bool FTransparent = false;
 };

@@ -46,6 +46,9 @@ void RegisterClasses()
     RegisterComponentClass<TMenuItem>(QStringLiteral("TMenuItem"));
     RegisterComponentClass<TOpenDialog>(QStringLiteral("TOpenDialog"));
     RegisterComponentClass<TSaveDialog>(QStringLiteral("TSaveDialog"));
+    RegisterComponentClass<TFontDialog>(QStringLiteral("TFontDialog"));
+    RegisterComponentClass<TColorDialog>(QStringLiteral("TColorDialog"));
+    RegisterComponentClass<TImage>(QStringLiteral("TImage"));
 }
 
 void RegisterValueNames()

@@ -45,3 +45,29 @@ TEST(DialogService, FilterInQtForm)
               QStringLiteral("Access (*.mdb *.accdb);;All (*.*)"));
     EXPECT_EQ(FilterToQt(QString()), QString());
 }
+
+TEST(DialogService, FontAndColorDialogsTakeTheScriptedChoice)
+{
+    TScriptedDialogService Dialogs;
+    TScriptedDialogService::TAnswer A;
+    A.Font = QFont(QStringLiteral("DejaVu Sans"), 12);
+    A.Font.setBold(true);
+    Dialogs.Answer(A);
+    TFontDialog FontDlg;
+    ASSERT_TRUE(FontDlg.Execute());
+    EXPECT_EQ(FontDlg.Font()->Name(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(FontDlg.Font()->Style(), fsBold);
+    EXPECT_EQ(FontDlg.Font()->Size(), 12);
+
+    TScriptedDialogService::TAnswer C;
+    C.Color = QColor(0x10, 0x20, 0x30);
+    Dialogs.Answer(C);
+    TColorDialog ColorDlg;
+    ColorDlg.SetColor(clRed);
+    ASSERT_TRUE(ColorDlg.Execute());
+    EXPECT_EQ(ColorDlg.Color(), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(Dialogs.Shown()[1].Text, QStringLiteral("#ff0000"));
+    Dialogs.Answer(mrCancel);
+    EXPECT_FALSE(ColorDlg.Execute());
+    EXPECT_EQ(ColorDlg.Color(), RGB(0x10, 0x20, 0x30));
+}
