@@ -5,6 +5,8 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QTest>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,3 +164,58 @@ TEST(FormLoader, FormNeedsEveryBoundField)
 {
     EXPECT_THROW(TMainForm(QStringLiteral("object MainForm: TForm\nend\n")), EFormError);
 }
+
+namespace {
+
+// A collection property as a grid's columns would offer it.
+class TTestColumn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+public:
+    QString FieldName() const { return FFieldName; }
+    void SetFieldName(const QString& V) { FFieldName = V; }
+    int Width() const { return FWidth; }
+    void SetWidth(int V) { FWidth = V; }
+
+private:
+    QString FFieldName;
+    int FWidth = 64;
+};
+
+class TTestColumns : public QObject, public TLoadableCollection {
+    Q_OBJECT
+public:
+    QObject* AddItem() override { return Items.emplace_back(std::make_unique<TTestColumn>()).get(); }
+    std::vector<std::unique_ptr<TTestColumn>> Items;
+};
+
+class TTestGrid : public TPanel {
+    Q_OBJECT
+    Q_PROPERTY(QObject* Columns READ Columns)
+public:
+    explicit TTestGrid(TComponent* AOwner = nullptr) : TPanel(AOwner) {}
+    QObject* Columns() { return &FColumns; }
+    TTestColumns FColumns;
+};
+
+} // namespace
+
+TEST(FormLoader, CollectionsMakeOneItemPerBlock)
+{
+    RegisterComponentClass<TTestGrid>(QStringLiteral("TTestGrid"));
+    TForm F;
+    ReadFormText(&F,
+                 QStringLiteral("object F: TForm\n  object gr: TTestGrid\n    Columns = <\n      item\n"
+                                "        FieldName = 'Order'\n        Width = 53\n      end\n      item\n"
+                                "        FieldName = 'TableName'\n      end>\n  end\nend\n"),
+                 QStringLiteral("grid.form"), TFormBindings());
+    auto* G = qobject_cast<TTestGrid*>(F.FindComponent(QStringLiteral("gr")));
+    ASSERT_EQ(G->FColumns.Items.size(), 2u);
+    EXPECT_EQ(G->FColumns.Items[0]->FieldName(), QStringLiteral("Order"));
+    EXPECT_EQ(G->FColumns.Items[0]->Width(), 53);
+    EXPECT_EQ(G->FColumns.Items[1]->FieldName(), QStringLiteral("TableName"));
+    EXPECT_EQ(G->FColumns.Items[1]->Width(), 64);
+}
+
+#include "FormLoaderTest.moc"
