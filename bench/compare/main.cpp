@@ -57,8 +57,9 @@ bool MakeProject(const QString& FileName)
     return Ok;
 }
 
-// One comparison into a fresh project; the number of change rows written, -1 on failure.
-int CompareOnce(const QString& Dir)
+// One comparison into a fresh project; the number of change rows written, -1 on failure. Milliseconds gets the
+// time of the comparison itself: opening and reading both databases and writing every change row.
+int CompareOnce(const QString& Dir, double& Milliseconds)
 {
     const QString Project = Dir + QStringLiteral("/bench.prj");
     if (!MakeProject(Project))
@@ -72,8 +73,11 @@ int CompareOnce(const QString& Dir)
     Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("PerfNew.mdb"));
     Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("PerfOld.mdb"));
     Data.tProjectInfo->Post();
+    QElapsedTimer Timer;
+    Timer.start();
     if (!Data.CompareVer())
         return -1;
+    Milliseconds = double(Timer.nsecsElapsed()) / 1e6;
     const int Rows = Data.tTables->RecordCount();
     Data.CloseDBs();
     sqlite3* Db = nullptr;
@@ -121,17 +125,17 @@ int main(int argc, char** argv)
     std::vector<double> Ours, Reference;
     int Rows = 0;
     for (int R = 0; R < Rounds; ++R) {
-        QElapsedTimer Timer;
-        Timer.start();
-        Rows = CompareOnce(Dir.path());
-        Ours.push_back(double(Timer.nsecsElapsed()) / 1e6);
+        double Milliseconds = 0;
+        Rows = CompareOnce(Dir.path(), Milliseconds);
+        Ours.push_back(Milliseconds);
         if (Rows < 0) {
             for (const auto& S : Dialogs.Shown())
                 std::fprintf(stderr, "%s\n", qPrintable(S.Text));
             std::fprintf(stderr, "the comparison failed\n");
             return 1;
         }
-        Timer.restart();
+        QElapsedTimer Timer;
+        Timer.start();
         for (const char* Name : {"PerfOld.mdb", "PerfNew.mdb"})
             if (!RunReference(Dir.path() + u'/' + QString::fromLatin1(Name))) {
                 std::fprintf(stderr, "mdb-schema failed\n");
