@@ -58,6 +58,18 @@ TEST(StringList, NamesAndValuesIgnoreCase)
     EXPECT_EQ(L.IndexOf("PLAIN"), -1);
 }
 
+TEST(StringList, SetValuesOnASortedListAddsOneLineInPlace)
+{
+    TStringList L;
+    L.SetSorted(true);
+    L.Add("b=2");
+    L.SetValues("a", "1");
+    EXPECT_EQ(Lines(L), QStringList({"a=1", "b=2"}));
+    EXPECT_THROW(L.SetValues("A", "3"), EStringListError);
+    L.SetValues("B", "");
+    EXPECT_EQ(Lines(L), QStringList({"a=1"}));
+}
+
 TEST(StringList, IndexOfFoldsOneCharacterForOne)
 {
     TStringList L;
