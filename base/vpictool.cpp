@@ -3,6 +3,7 @@
 #include "base/vDialogsEx.h"
 #include "base/vdlg.h"
 #include "base/vstring.h"
+#include "platform/db/Fields.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
@@ -35,6 +36,18 @@ const TColorRow ColorTable[ColorTableCount] = {
 void ShowFailure(const std::exception& E)
 {
     ShowExceptionDlg(QString(), E, false);
+}
+
+// Img with the pixels of Color made fully transparent.
+QImage WithoutColor(const QImage& Source, TColor Color)
+{
+    QImage Img = Source.convertToFormat(QImage::Format_ARGB32);
+    const QRgb Key = ColorToQColor(Color).rgb() & 0xFFFFFF;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x)
+            if ((Img.pixel(x, y) & 0xFFFFFF) == Key)
+                Img.setPixel(x, y, 0);
+    return Img;
 }
 
 std::unique_ptr<TBitmap> BitmapCopy(const TPicture* Picture)
@@ -149,6 +162,11 @@ TColor NameToColor(const QString& Name)
 }
 
 // ---- drawing
+
+void SetFontEscapement(TFont* Font, int Angle)
+{
+    Font->SetOrientation(Angle);
+}
 
 void DrawFrame(TCanvas* Canvas, const TRect& Rect, TColor Color)
 {
@@ -324,15 +342,22 @@ void DrawBitmapEx(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap, boo
     const int Y = std::max(Rect.Top, Rect.Top + (RH - BH) / 2);
     const int SX = std::max(0, (BW - W) / 2), SY = std::max(0, (BH - H) / 2);
     QImage Img = Bitmap->ToImage().copy(SX, SY, W, H);
-    if (Bitmap->Transparent()) {
-        Img = Img.convertToFormat(QImage::Format_ARGB32);
-        const QRgb Key = ColorToQColor(const_cast<TBitmap*>(Bitmap)->TransparentColor()).rgb();
-        for (int y = 0; y < Img.height(); ++y)
-            for (int x = 0; x < Img.width(); ++x)
-                if ((Img.pixel(x, y) & 0xFFFFFF) == (Key & 0xFFFFFF))
-                    Img.setPixel(x, y, 0);
-    }
+    if (Bitmap->Transparent())
+        Img = WithoutColor(Img, Bitmap->TransparentColor());
     Canvas->DrawImage(TRect {X, Y, X + W, Y + H}, Img, TRect {0, 0, W, H});
+}
+
+void DrawBitmapToDC(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap, bool Transparent)
+{
+    const int BW = Bitmap->Width(), BH = Bitmap->Height();
+    if (BW == 0 || BH == 0)
+        return;
+    QImage Img = Bitmap->ToImage();
+    if (Transparent)
+        Img = WithoutColor(Img, QColorToColor(Img.pixelColor(0, BH - 1)));
+    const int X = Rect.Left + (Rect.Width() - BW) / 2;
+    const int Y = Rect.Top + (Rect.Height() - BH) / 2;
+    Canvas->DrawImage(TRect {X, Y, X + BW, Y + BH}, Img, TRect {0, 0, BW, BH});
 }
 
 void DrawBitmap(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap)
@@ -516,6 +541,60 @@ QString PictureFileFilter(bool ForOpen)
     if (ForOpen && !All.isEmpty())
         F = All + u'|' + F;
     return F;
+}
+
+TvGraphicType LoadPictureFromField(const TField* Field, TPicture* Picture)
+{
+    if (Field->IsNull())
+        return gtNone;
+    const QByteArray Data = Field->AsBytes();
+    // Metafiles cannot be read here; the raster kinds are tried in the class library's order.
+    const std::pair<TvGraphicType, std::function<std::unique_ptr<TGraphic>()>> Kinds[] = {
+        {gtBMP, [] { return std::make_unique<TBitmap>(); }},
+        {gtJPG, [] { return std::make_unique<TJPEGImage>(); }},
+        {gtPNG, [] { return std::make_unique<TPngImage>(); }},
+    };
+    for (const auto& [Type, Make] : Kinds) {
+        try {
+            std::unique_ptr<TGraphic> G = Make();
+            G->LoadFromBytes(Data);
+            Picture->Assign(G.get());
+            return Type;
+        } catch (const std::exception&) {
+        }
+    }
+    return gtError;
+}
+
+TvGraphicType LoadBitmapFromField(const TField* Field, TBitmap* Bitmap)
+{
+    Bitmap->SetSize(0, Bitmap->Height());
+    TPicture P;
+    const TvGraphicType T = LoadPictureFromField(Field, &P);
+    if (IsPictureType(T))
+        PictureToBitmap(Bitmap, &P);
+    return T;
+}
+
+bool SavePictureToFieldEx(TField* Field, const TPicture* Picture, TvGraphicType GraphicType, int JPEGQuality)
+{
+    try {
+        if (GraphicType == gtNone || (GraphicType != gtError && Picture->Width() == 0)) {
+            Field->Clear();
+            return true;
+        }
+        Field->SetAsBytes(EncodePicture(Picture, GraphicType == gtEMF || GraphicType == gtOther ? gtBMP : GraphicType,
+                                        JPEGQuality));
+        return true;
+    } catch (const std::exception& E) {
+        ShowFailure(E);
+        return false;
+    }
+}
+
+bool SavePictureToField(TField* Field, const TPicture* Picture, TvGraphicType GraphicType)
+{
+    return SavePictureToFieldEx(Field, Picture, GraphicType, 100);
 }
 
 TvGraphicType SavePictureToStreamEx(const TPicture* Picture, TStream* Stream, TvGraphicType GraphicType,

@@ -10,6 +10,7 @@
 class TStream;
 class TStrings;
 class TControl;
+class TField;
 
 enum TvGraphicType { gtNone, gtError, gtBMP, gtJPG, gtPNG, gtEMF, gtOther };
 
@@ -25,6 +26,8 @@ QString ColorToName(TColor Color, bool DisplayName = false);
 // A table name, else the text read as an integer ("$" hexadecimal accepted), else clNone.
 TColor NameToColor(const QString& Name);
 
+// Text drawn with Font runs at Angle tenths of a degree, counter-clockwise.
+void SetFontEscapement(TFont* Font, int Angle);
 void DrawFrame(TCanvas* Canvas, const TRect& Rect, TColor Color);
 void DrawFocusFrame(TCanvas* Canvas, const TRect& Rect);
 void DrawGradient(TCanvas* Canvas, const TRect& Rect, TColor StartColor, TColor EndColor, bool Vertical);
@@ -42,6 +45,8 @@ void PictureToBitmap(TBitmap* Bitmap, const TPicture* Picture);
 void DrawBitmapEx(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap, bool Stretch);
 void DrawBitmap(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap);
 void DrawPicture(TCanvas* Canvas, const TRect& Rect, const TPicture* Picture, bool Stretch, bool Transparent);
+// The whole bitmap centred on Rect, not clipped to it; with Transparent its bottom-left pixel's colour is left out.
+void DrawBitmapToDC(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap, bool Transparent);
 void TileBitmap(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap);
 void DrawPictureTiled(TCanvas* Canvas, const TRect& Rect, const TPicture* Picture, bool Transparent);
 
@@ -59,6 +64,13 @@ bool IsPictureType(TvGraphicType T);
 QString GraphicTypeExt(TvGraphicType T);
 TvGraphicType GraphicTypeFromFileName(const QString& FileName);
 QString PictureFileFilter(bool ForOpen);
+
+// A null field gives gtNone; data that no picture class reads gives gtError; the picture then keeps what it had.
+TvGraphicType LoadPictureFromField(const TField* Field, TPicture* Picture);
+TvGraphicType LoadBitmapFromField(const TField* Field, TBitmap* Bitmap);
+// Stores the picture in the given format (gtNone clears the field); failures are shown and give false.
+bool SavePictureToFieldEx(TField* Field, const TPicture* Picture, TvGraphicType GraphicType, int JPEGQuality);
+bool SavePictureToField(TField* Field, const TPicture* Picture, TvGraphicType GraphicType);
 
 // Writes the picture in the given format; failures are shown and give gtNone.
 TvGraphicType SavePictureToStreamEx(const TPicture* Picture, TStream* Stream, TvGraphicType GraphicType,

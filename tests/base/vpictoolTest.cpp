@@ -1,12 +1,14 @@
 #include "base/vpictool.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "platform/db/ADODB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/PngImage.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -237,4 +239,69 @@ TEST(vpictool, DataBarAndStatusBarLimits)
     B.Canvas()->ClearRecords();
     DrawStatusBar(B.Canvas(), TRect {0, 0, 40, 10}, 3, 0, sbtDots, clNone, clNone);
     EXPECT_TRUE(B.Canvas()->Records().empty());
+}
+
+TEST(vpictool, FieldsKeepPicturesInTheChosenFormat)
+{
+    QTemporaryDir Dir;
+    TComponent Owner;
+    auto* Conn = new TADOConnection(&Owner);
+    Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Dir.filePath("p.db"));
+    Conn->SetLoginPrompt(false);
+    sqlite3* Db = nullptr;
+    ASSERT_EQ(sqlite3_open(Dir.filePath("p.db").toUtf8().constData(), &Db), SQLITE_OK);
+    sqlite3_exec(Db, "CREATE TABLE Pics (Id INTEGER PRIMARY KEY, Pic BLOB); INSERT INTO Pics (Id) VALUES (1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(Db);
+    auto* T = new TADOTable(&Owner);
+    T->SetConnection(Conn);
+    T->SetTableName("Pics");
+    T->Open();
+    TField* F = T->FieldByName("Pic");
+    TPicture Pic;
+    FillPicture(Pic, 12, 9);
+    TPicture Back;
+    EXPECT_EQ(LoadPictureFromField(F, &Back), gtNone);
+
+    for (TvGraphicType Type : {gtPNG, gtJPG, gtBMP}) {
+        T->Edit();
+        ASSERT_TRUE(SavePictureToField(F, &Pic, Type));
+        T->Post();
+        EXPECT_EQ(LoadPictureFromField(F, &Back), Type);
+        EXPECT_EQ(Back.Width(), 12);
+    }
+
+    TScriptedDialogService Dlg;
+    T->Edit();
+    EXPECT_FALSE(SavePictureToFieldEx(F, &Pic, gtError, 100));
+    EXPECT_EQ(Dlg.Shown().size(), 1u);
+    EXPECT_TRUE(SavePictureToField(F, &Pic, gtNone));
+    EXPECT_TRUE(F->IsNull());
+    F->SetAsBytes("not a picture");
+    EXPECT_EQ(LoadPictureFromField(F, &Back), gtError);
+    EXPECT_EQ(Back.Width(), 12);
+    T->Cancel();
+}
+
+TEST(vpictool, BitmapsDrawnCentredAndTransparent)
+{
+    TBitmap Src;
+    QImage Img(4, 4, QImage::Format_RGB32);
+    Img.fill(qRgb(0, 255, 0));
+    Img.setPixel(1, 1, qRgb(255, 0, 0));
+    Src.SetImage(Img);
+    TBitmap Dest;
+    QImage White(10, 10, QImage::Format_RGB32);
+    White.fill(Qt::white);
+    Dest.SetImage(White);
+    DrawBitmapToDC(Dest.Canvas(), TRect {0, 0, 10, 10}, &Src, true);
+    // Centred at (3, 3); the green of the bottom-left corner is left out.
+    EXPECT_EQ(Dest.Canvas()->Pixels(3, 3), clWhite);
+    EXPECT_EQ(Dest.Canvas()->Pixels(4, 4), clRed);
+
+    Dest.SetImage(White);
+    DrawBitmap(Dest.Canvas(), TRect {0, 0, 2, 2}, &Src); // too small: nothing
+    EXPECT_EQ(Dest.Canvas()->Pixels(0, 0), clWhite);
+    DrawBitmap(Dest.Canvas(), TRect {0, 0, 10, 10}, &Src);
+    EXPECT_EQ(Dest.Canvas()->Pixels(3, 3), clLime);
 }
