@@ -1,6 +1,7 @@
 // The program block: the application, its title and the main window, then the message loop.
 #include "base/LibraryInit.h"
 #include "controls/ControlsInit.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TApplication application;  // the library's Application and Screen live as long as the program
     application.SetTitle(QStringLiteral("Edit Norvane"));
+    FormatSettings = TFormatSettings::Create();  // the user's number and date conventions
     InitializeLibraryBase();
     InitializeLibraryControls();
     QMainWindow window;
