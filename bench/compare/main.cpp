@@ -1,17 +1,16 @@
 // Compares the large Access pair into a fresh project, as the editor's compare command does (reading both
 // structures and writing every change row), and times it beside `mdb-schema --indexes --relations` of both files.
+#include "bench/support/PerfPair.h"
 #include "editor/dm_eddata.h"
 #include "platform/shell/DialogService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
-#include <zlib.h>
 
 namespace {
 
@@ -27,21 +26,6 @@ public:
     void ShowStatus(const QString&) override {}
     bool InputPassword(const QString&, QString&) override { return false; }
 };
-
-bool Gunzip(const QString& From, const QString& To)
-{
-    gzFile In = gzopen(QFile::encodeName(From).constData(), "rb");
-    if (!In)
-        return false;
-    QFile Out(To);
-    bool Ok = Out.open(QIODevice::WriteOnly);
-    char Buffer[1 << 16];
-    int N = 0;
-    while (Ok && (N = gzread(In, Buffer, sizeof Buffer)) > 0)
-        Ok = Out.write(Buffer, N) == N;
-    gzclose(In);
-    return Ok && N == 0;
-}
 
 // A fresh project made from the template's schema script.
 bool MakeProject(const QString& FileName)
@@ -89,15 +73,6 @@ int CompareOnce(const QString& Dir, double& Milliseconds)
     sqlite3_finalize(Stmt);
     sqlite3_close(Db);
     return Rows + Details;
-}
-
-bool RunReference(const QString& FileName)
-{
-    QProcess P;
-    P.setStandardOutputFile(QProcess::nullDevice());
-    P.setStandardErrorFile(QProcess::nullDevice());
-    P.start(QStringLiteral("mdb-schema"), {QStringLiteral("--indexes"), QStringLiteral("--relations"), FileName});
-    return P.waitForFinished(60000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
 }
 
 double Median(std::vector<double> Times)

@@ -1,36 +1,20 @@
 // Reads the whole structure (every table's fields and indexes, and the relations) of the large Access pair, as
 // the comparison does, and times it beside `mdb-schema --indexes --relations` on the same two files.
+#include "bench/support/PerfPair.h"
 #include "editor/vdbtool_MDB.h"
 #include "platform/rtl/Classes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <zlib.h>
 
 namespace {
 
 constexpr int Rounds = 5;
-
-bool Gunzip(const QString& From, const QString& To)
-{
-    gzFile In = gzopen(QFile::encodeName(From).constData(), "rb");
-    if (!In)
-        return false;
-    QFile Out(To);
-    bool Ok = Out.open(QIODevice::WriteOnly);
-    char Buffer[1 << 16];
-    int N = 0;
-    while (Ok && (N = gzread(In, Buffer, sizeof Buffer)) > 0)
-        Ok = Out.write(Buffer, N) == N;
-    gzclose(In);
-    return Ok && N == 0;
-}
 
 int ReadStructure(const QString& FileName)
 {
@@ -48,15 +32,6 @@ int ReadStructure(const QString& FileName)
     TRelationRecArray Relations;
     GetRelations(*Db, nullptr, false, Relations);
     return Count + int(Relations.size());
-}
-
-bool RunReference(const QString& FileName)
-{
-    QProcess P;
-    P.setStandardOutputFile(QProcess::nullDevice());
-    P.setStandardErrorFile(QProcess::nullDevice());
-    P.start(QStringLiteral("mdb-schema"), {QStringLiteral("--indexes"), QStringLiteral("--relations"), FileName});
-    return P.waitForFinished(60000) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
 }
 
 // The median time of Rounds runs of Work over both files, in milliseconds.
