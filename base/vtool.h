@@ -88,6 +88,18 @@ TCursor SetHourGlass();
 TCursor SetDefaultCursor();
 TCursor SetSQLWaitCursor();
 
+// Sets the screen cursor back to Previous (what one of the routines above returned) when the scope ends.
+class TCursorRestorer {
+public:
+    explicit TCursorRestorer(TCursor Previous) : FPrevious(Previous) {}
+    ~TCursorRestorer() { SetScreenCursor(FPrevious); }
+    TCursorRestorer(const TCursorRestorer&) = delete;
+    TCursorRestorer& operator=(const TCursorRestorer&) = delete;
+
+private:
+    TCursor FPrevious;
+};
+
 // Forms created on demand.
 
 namespace vtool_detail {

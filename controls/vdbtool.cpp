@@ -7,7 +7,6 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Application.h"
 
 #include <array>
 
@@ -31,28 +30,6 @@ bool IsNumericType(TFieldType Type)
     return TypeIn(Type, {ftSmallint, ftInteger, ftWord, ftFloat, ftCurrency, ftBCD, ftAutoInc, ftLargeint, ftFMTBcd,
                          ftLongWord, ftShortint, ftByte, ftExtended, ftSingle});
 }
-
-// Sets a cursor and puts the previous one back when it goes out of scope.
-class TCursorGuard {
-public:
-    explicit TCursorGuard(TCursor Cursor, bool RestoreDefault = false)
-        : FPrevious(Screen ? Screen->Cursor() : crDefault), FRestoreDefault(RestoreDefault)
-    {
-        if (Screen)
-            Screen->SetCursor(Cursor);
-    }
-    ~TCursorGuard()
-    {
-        if (Screen)
-            Screen->SetCursor(FRestoreDefault ? crDefault : FPrevious);
-    }
-    TCursorGuard(const TCursorGuard&) = delete;
-    TCursorGuard& operator=(const TCursorGuard&) = delete;
-
-private:
-    TCursor FPrevious;
-    bool FRestoreDefault;
-};
 
 bool IsPlainIdentifier(const QString& Name)
 {
@@ -293,7 +270,7 @@ bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowErr
         return false;
     bool result = false;
     try {
-        TCursorGuard cursor(crSQLWait);
+        TCursorRestorer cursor(SetSQLWaitCursor());
         TBookmark mark = DataSet->GetBookmark();
         DataSet->DisableControls();
         struct TEnable {
@@ -460,7 +437,8 @@ bool ScanDataSetRecords(TDataSet* DataSet, bool DisableControls, bool ClearScrol
         return true;
     TBookmark mark = DataSet->GetBookmark();
     bool abort = false;
-    TCursorGuard cursor(crHourGlass, /*RestoreDefault=*/true);
+    SetHourGlass();
+    TCursorRestorer cursor(crDefault);  // the default, not the previous cursor, as callers expect
     if (DisableControls)
         DataSet->DisableControls();
     TDataSetNotifyEvent before, after;

@@ -8,7 +8,6 @@
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
-#include "editor/EdWaitCursor.h"
 #include "editor/vdbtool_ADO.h"
 #include "platform/db/DBFormClasses.h"
 #include "platform/db/SQLiteUtil.h"
@@ -251,7 +250,7 @@ void TEdData::CloseProject()
 
 void TEdData::LoadTables()
 {
-    TEdWaitCursor Wait(SetHourGlass());
+    TCursorRestorer Wait(SetHourGlass());
     if (!OpenNew(false)) {
         FView.SetPickList(TEdDataView::plTableName, {});
         EdShowWarning(sMissingModel);

@@ -2,7 +2,6 @@
 
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
-#include "editor/EdWaitCursor.h"
 #include "platform/db/ADODB.h"
 
 namespace {
@@ -32,7 +31,7 @@ QString SortText(TCustomADODataSet* DataSet, const QString& FieldList, bool Desc
 
 void SortADODataSet(TCustomADODataSet* DataSet, const QString& FieldList, bool Descending, bool& Accept)
 {
-    TEdWaitCursor Wait(SetSQLWaitCursor());
+    TCursorRestorer Wait(SetSQLWaitCursor());
     try {
         Accept = DataSet->Active() && !IsDataSetEditing(DataSet);
         if (!Accept)
@@ -49,7 +48,7 @@ void SortADODataSet(TCustomADODataSet* DataSet, const QString& FieldList, bool D
 
 bool RequeryKeepPosition(TCustomADODataSet* DataSet, TField* KeyField)
 {
-    TEdWaitCursor Wait(SetSQLWaitCursor());
+    TCursorRestorer Wait(SetSQLWaitCursor());
     if (!DataSet->Active()) {
         DataSet->Open();
         return false;
