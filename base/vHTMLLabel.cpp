@@ -80,17 +80,13 @@ void TvHTMLLabel::SetCaptionStrings(const TStrings* V)
 
 QStringList TvHTMLLabel::CaptionStringsList() const
 {
-    QStringList L;
-    for (int i = 0; i < FCaptionStrings->Count(); ++i)
-        L << FCaptionStrings->Strings(i);
-    return L;
+    return FCaptionStrings->ToStringList();
 }
 
 void TvHTMLLabel::SetCaptionStringsList(const QStringList& V)
 {
     TStringList L;
-    for (const QString& S : V)
-        L.Add(S);
+    L.SetStringList(V);
     SetCaptionStrings(&L);
 }
 

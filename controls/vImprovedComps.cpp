@@ -14,17 +14,10 @@ void TvStringsHolder::SetStrings(const TStrings* Value)
 
 QStringList TvStringsHolder::StringsList() const
 {
-    QStringList Lines;
-    for (int I = 0; I < FStrings->Count(); ++I)
-        Lines << FStrings->Strings(I);
-    return Lines;
+    return FStrings->ToStringList();
 }
 
 void TvStringsHolder::SetStringsList(const QStringList& Value)
 {
-    FStrings->BeginUpdate();
-    FStrings->Clear();
-    for (const QString& Line : Value)
-        FStrings->Add(Line);
-    FStrings->EndUpdate();
+    FStrings->SetStringList(Value);
 }

@@ -2,8 +2,8 @@
 
 #include "platform/dao/AccessDatabase.h"
 #include "platform/dao/SQLiteDatabase.h"
+#include "platform/rtl/SysUtils.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,13 +76,11 @@ QString AccessReaderPath()
 {
     if (!ReaderPathSetting().isEmpty())
         return ReaderPathSetting();
-    const QString Beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(ReaderName);
 #ifdef NORVANE_MDBREAD_BUILT
-    // Test and benchmark programs run from the build tree, away from the program folder.
-    if (!QFileInfo::exists(Beside))
-        return QStringLiteral(NORVANE_MDBREAD_BUILT);
+    return HelperProgramPath(QLatin1String(ReaderName), QStringLiteral(NORVANE_MDBREAD_BUILT));
+#else
+    return HelperProgramPath(QLatin1String(ReaderName));
 #endif
-    return Beside;
 }
 
 void SetAccessReadTimeout(int Milliseconds)

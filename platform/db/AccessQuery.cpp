@@ -1,8 +1,8 @@
 #include "platform/db/AccessQuery.h"
 
 #include "platform/db/DBTypes.h"
+#include "platform/rtl/SysUtils.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -24,13 +24,11 @@ QByteArray FileHead(const QString& FileName, int Bytes)
 
 QString QueryProgram()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kProgramName);
 #ifdef NORVANE_MDBQUERY_BUILT
-    // Test and benchmark programs run from the build tree, away from the program folder.
-    if (!QFileInfo::exists(beside))
-        return QStringLiteral(NORVANE_MDBQUERY_BUILT);
+    return HelperProgramPath(QLatin1String(kProgramName), QStringLiteral(NORVANE_MDBQUERY_BUILT));
+#else
+    return HelperProgramPath(QLatin1String(kProgramName));
 #endif
-    return beside;
 }
 
 TAccessResult Decode(const QByteArray& Bytes, const QString& FileName)

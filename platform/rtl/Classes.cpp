@@ -69,6 +69,23 @@ void TStrings::AddStrings(const TStrings* Strings)
     EndUpdate();
 }
 
+QStringList TStrings::ToStringList() const
+{
+    QStringList Lines;
+    for (int I = 0; I < Count(); ++I)
+        Lines << Strings(I);
+    return Lines;
+}
+
+void TStrings::SetStringList(const QStringList& Lines)
+{
+    BeginUpdate();
+    Clear();
+    for (const QString& Line : Lines)
+        Add(Line);
+    EndUpdate();
+}
+
 void TStrings::Exchange(int Index1, int Index2)
 {
     BeginUpdate();

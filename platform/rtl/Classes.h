@@ -26,6 +26,9 @@ public:
     virtual int Add(const QString& S);
     virtual int AddObject(const QString& S, TObject* Obj);
     void AddStrings(const TStrings* Strings);
+    // The lines as Qt's list (for published list properties) and back, replacing every line in one update.
+    QStringList ToStringList() const;
+    void SetStringList(const QStringList& Lines);
     virtual void Exchange(int Index1, int Index2);
     virtual void Move(int CurIndex, int NewIndex);
     virtual int IndexOf(const QString& S) const;

@@ -1,5 +1,6 @@
 #include "platform/rtl/SysUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,6 +257,14 @@ QString ChangeFileExt(const QString& FileName, const QString& Extension)
 {
     const qsizetype I = LastDelimiter(FileName, true);
     return ((I >= 0 && FileName[I] == u'.') ? FileName.left(I) : FileName) + Extension;
+}
+
+QString HelperProgramPath(const QString& Name, const QString& BuiltPath)
+{
+    const QString Beside = QCoreApplication::applicationDirPath() + u'/' + Name;
+    if (!BuiltPath.isEmpty() && !QFileInfo::exists(Beside))
+        return BuiltPath;
+    return Beside;
 }
 
 bool FileExists(const QString& FileName)

@@ -145,6 +145,9 @@ bool DirectoryExists(const QString& Directory);
 bool ForceDirectories(const QString& Dir);
 bool DeleteFile(const QString& FileName);
 bool RenameFile(const QString& OldName, const QString& NewName);
+// A helper program shipped beside the running program; test and benchmark programs run from the build tree,
+// away from the program folder, and then use BuiltPath when it is given.
+QString HelperProgramPath(const QString& Name, const QString& BuiltPath = QString());
 
 // ---- Encodings -----------------------------------------------------------------------------------------------
 

@@ -31,23 +31,6 @@ QString CrLf(QString Text)
     return Text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-QStringList ToList(const TStrings* S)
-{
-    QStringList L;
-    for (int i = 0; i < S->Count(); ++i)
-        L << S->Strings(i);
-    return L;
-}
-
-void FromList(TStrings* S, const QStringList& L)
-{
-    S->BeginUpdate();
-    S->Clear();
-    for (const QString& Item : L)
-        S->Add(Item);
-    S->EndUpdate();
-}
-
 QString Lf(QString Text)
 {
     return Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -288,12 +271,12 @@ void TMemo::TextChanged()
 
 QStringList TMemo::LinesList() const
 {
-    return ToList(FLines.get());
+    return FLines->ToStringList();
 }
 
 void TMemo::SetLinesList(const QStringList& V)
 {
-    FromList(FLines.get(), V);
+    FLines->SetStringList(V);
 }
 
 bool TMemo::ReadOnly() const
@@ -516,13 +499,13 @@ TComboBox::TComboBox(TComponent* AOwner)
 
 QStringList TComboBox::ItemsList() const
 {
-    return ToList(FItems.get());
+    return FItems->ToStringList();
 }
 
 void TComboBox::SetItemsList(const QStringList& V)
 {
     FSetting = true;
-    FromList(FItems.get(), V);
+    FItems->SetStringList(V);
     FSetting = false;
 }
 
@@ -593,12 +576,12 @@ TListBox::TListBox(TComponent* AOwner)
 
 QStringList TListBox::ItemsList() const
 {
-    return ToList(FItems.get());
+    return FItems->ToStringList();
 }
 
 void TListBox::SetItemsList(const QStringList& V)
 {
-    FromList(FItems.get(), V);
+    FItems->SetStringList(V);
 }
 
 int TListBox::ItemIndex() const
