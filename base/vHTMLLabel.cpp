@@ -137,6 +137,9 @@ QString TvHTMLLabel::PrepareText()
     QString S = TrimRightControls(FCaptionStrings->Text());
     if (S.isEmpty())
         S = Caption();
+    // Simple text recognises no tag at all: "<BR>", "<VAR>" and tabs stay as written.
+    if (FCaptionSimpleText)
+        return S;
 
     const QString VarOpen = QStringLiteral("<VAR>");
     const QString VarClose = QStringLiteral("</VAR>");

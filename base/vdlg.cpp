@@ -586,19 +586,28 @@ void ShowStatusAbortable(const QString& Text, TControl* Owner, TNotifyEvent OnAb
 
 // ---- exceptions
 
+namespace {
+
+// The error box of ShowError and ShowErrorTitled, its lines shown exactly as given.
+void ShowPlainError(const QString& Title, const QString& Msg)
+{
+    QVariantList Lines;
+    if (!Title.isEmpty())
+        Lines << PlainLine(Title, true);
+    Lines << PlainLine(Msg);
+    MessageDlgEx(diError, btnOk, Lines, true);
+}
+
+} // namespace
+
 void ShowExceptionDlg(const QString& Title, const std::exception& E, bool TerminateApp)
 {
     if (QCoreApplication::closingDown())
         return;
     QApplication::beep();
-    // The standard message box of the dialog service: it shows the failure's own text (paths, database
-    // names ...) as plain text, never as markup.
-    TMessageRequest Request;
-    Request.DlgType = mtError;
-    Request.Caption = Title.isEmpty() ? LoadResString(64952) : Title;
-    Request.Text = LoadResString(64965) + QStringLiteral("\r\n") + MessageOf(E);
-    Request.Buttons = {mbOK};
-    DialogService().MessageDlg(Request);
+    // The failure's own text (paths, database names, driver messages) comes from outside the program: it is
+    // shown as text, never read as markup; so is the title, which callers build from names too.
+    ShowPlainError(Title, LoadResString(64965) + u'\r' + MessageOf(E));
     if (TerminateApp)
         QCoreApplication::quit();
 }

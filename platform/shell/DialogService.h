@@ -95,7 +95,7 @@ public:
         TKind Kind;
         QString ClassName; // of a form
         QString Caption;   // the message's or form's caption, the file dialog's title
-        QString Text;
+        QString Text;      // of a form: the captions of its labels, one line each
         TMsgDlgType DlgType = mtInformation;
         TMsgDlgButtons Buttons;
         TFileDialogRequest File;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -222,7 +223,10 @@ TModalResult TScriptedDialogService::MessageDlg(const TMessageRequest& Request)
 
 void TScriptedDialogService::RunModal(TForm& Form)
 {
-    TShown S {dkForm, Form.ClassName(), Form.Caption(), {}, mtCustom, {}, {}, false};
+    QStringList Labels;
+    for (const TLabel* L : Form.findChildren<TLabel*>())
+        Labels << L->Caption();
+    TShown S {dkForm, Form.ClassName(), Form.Caption(), Labels.join(QStringLiteral("\r\n")), mtCustom, {}, {}, false};
     auto A = Next(std::move(S));
     if (A && A->Act)
         A->Act(Form);

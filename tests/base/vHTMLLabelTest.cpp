@@ -199,6 +199,11 @@ TEST(vHTMLLabel, SimpleTextShowsTagsAndUnknownTagsAreText)
     EXPECT_GT(Simple.Label->Width(), Tagged.Label->Width());
     TLabelOnForm Unknown("<X>");
     EXPECT_GT(InkWidth(Unknown.Render()), 0);
+    // No tag acts in simple text: a line break or a variable is shown as written.
+    Simple.Label->OnGetParameter = [](TObject*, QString& P) { P = "value"; };
+    Simple.Label->SetCaption("a<BR>b<VAR>v</VAR>");
+    EXPECT_EQ(InkRows(Simple.Render()), 1);
+    EXPECT_EQ(Simple.Label->Width(), Simple.Label->Canvas()->TextWidth("a<BR>b<VAR>v</VAR>"));
 }
 
 TEST(vHTMLLabel, VariablesAndTabGrid)

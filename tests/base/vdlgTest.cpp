@@ -169,14 +169,23 @@ TEST(vdlg, ShortcutsUseTheirIconsAndSets)
 TEST(vdlg, ExceptionDialogShowsTitleDescriptionAndMessage)
 {
     TScriptedDialogService Dlg;
-    ShowExceptionDlg("Saving", Exception("Cannot open <B>c:/x.txt</B>"));
+    TSeen Titled, Untitled;
+    AnswerWith(Dlg, Titled);
+    AnswerWith(Dlg, Untitled);
+    ShowExceptionDlg("Saving <I>x</I>", Exception("Cannot open <B>c:/x.txt</B><BR>\tnow"));
     ShowExceptionDlg({}, Exception("Disk full"));
     ASSERT_EQ(Dlg.Shown().size(), 2u);
-    EXPECT_EQ(Dlg.Shown()[0].DlgType, mtError);
-    EXPECT_EQ(Dlg.Shown()[0].Caption, QStringLiteral("Saving"));
-    EXPECT_EQ(Dlg.Shown()[0].Text, QStringLiteral("Error description:\r\nCannot open <B>c:/x.txt</B>"));
-    EXPECT_EQ(Dlg.Shown()[1].Caption, QStringLiteral("Error"));
-    EXPECT_EQ(Dlg.Shown()[1].Text, QStringLiteral("Error description:\r\nDisk full"));
+    EXPECT_EQ(Dlg.Shown()[0].ClassName, QStringLiteral("TvDlgForm"));
+    EXPECT_EQ(Titled.Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Titled.Buttons, QStringList {"&Ok"});
+    // The title in bold, then the description and the message, all shown as text.
+    EXPECT_EQ(Titled.Lines,
+              (QStringList {"Saving <I>x</I>", "Error description:\rCannot open <B>c:/x.txt</B><BR>\tnow"}));
+    EXPECT_EQ(Titled.Styles, (QList<int> {fsBold, 0}));
+    EXPECT_EQ(Titled.Plain, (QList<bool> {true, true}));
+    EXPECT_EQ(Untitled.Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Untitled.Lines, QStringList {"Error description:\rDisk full"});
+    EXPECT_EQ(Dlg.Shown()[1].Text, QStringLiteral("Error description:\rDisk full"));
 }
 
 TEST(vdlg, PlainLinesShowTagsAsText)

@@ -198,7 +198,8 @@ TEST_F(vdbtoolTest, SetDataSetFilterKeepsTheRecordAndRejectsBadText)
 
     EXPECT_FALSE(SetDataSetFilter(T, QStringLiteral("((("), true));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].Caption, QStringLiteral("Error in expression."));
+    EXPECT_EQ(dialogs.Shown()[0].Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.Shown()[0].Text.startsWith(QStringLiteral("Error in expression.\r\nError description:\r")));
 
     // A filter that hides the current record moves to the first one.
     EXPECT_TRUE(SetDataSetFilter(T, QStringLiteral("Qty > 4"), false));

@@ -80,7 +80,7 @@ TEST_P(EdDataBadProject, IsRefusedAndNothingStaysOpen)
     EXPECT_EQ(Data.ProjectName(), QString());
     EXPECT_EQ(View.StatusLabel, QStringLiteral("Project: "));
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtError);
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Error"));
     EXPECT_FALSE(Data.ConProject->Connected());
     EXPECT_FALSE(Data.tProjectInfo->Active() || Data.tTables->Active() || Data.tFields->Active());
     EXPECT_FALSE(View.Buttons[TEdDataView::vbOpen1] || View.Buttons[TEdDataView::vbCheckVer]);
@@ -354,7 +354,8 @@ TEST_F(EdDataEmptying, ReportsATableThatDidNotStayEmpty)
               QString());
     EXPECT_FALSE(Data.DeleteModelData(Model, QString()));
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Deleting data from model..."));
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.startsWith(QStringLiteral("Deleting data from model...\r\n")));
     EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Log")));
 }
 

@@ -296,8 +296,8 @@ TEST(vdbtool_MDB, CompactMDBFileFailuresAreShownAndChangeNothing)
         EXPECT_FALSE(CompactMDBFile(File, QString(), QString(), 0, 0)) << File.toStdString();
         ASSERT_EQ(Dialogs.Shown().size(), 1u) << File.toStdString();
         const auto& Shown = Dialogs.Shown().front();
-        EXPECT_EQ(Shown.DlgType, mtError);
-        EXPECT_TRUE((Shown.Caption + Shown.Text).contains(QStringLiteral("Error: Cannot compress data.")));
+        EXPECT_EQ(Shown.Caption, QStringLiteral("Error"));
+        EXPECT_TRUE(Shown.Text.contains(QStringLiteral("Error: Cannot compress data.")));
         EXPECT_TRUE(Shown.Text.contains(File)) << Shown.Text.toStdString();
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), Before);
         if (!Bytes.isEmpty()) {
