@@ -2,7 +2,9 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
@@ -234,6 +236,65 @@ void TPageControl::Change()
         OnChange(this);
 }
 
+// ---- TTabControl
+
+namespace {
+constexpr int TabRowHeight = 22;
+}
+
+TTabControl::TTabControl(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QWidget>(this);
+    FTabBar = new QTabBar(W);
+    FTabBar->setDrawBase(true);
+    FTabBar->setExpanding(false);
+    SetWidget(W);
+    SetTabStop(true);
+    SetBounds(0, 0, 289, 193);
+}
+
+QStringList TTabControl::Tabs() const
+{
+    QStringList L;
+    for (int i = 0; i < FTabBar->count(); ++i)
+        L << FTabBar->tabText(i);
+    return L;
+}
+
+void TTabControl::SetTabs(const QStringList& V)
+{
+    const int Old = TabIndex();
+    while (FTabBar->count() > 0)
+        FTabBar->removeTab(0);
+    for (const QString& T : V)
+        FTabBar->addTab(T);
+    FTabBar->setCurrentIndex(Old < FTabBar->count() ? Old : FTabBar->count() - 1);
+}
+
+int TTabControl::TabIndex() const
+{
+    return FTabBar->currentIndex();
+}
+
+void TTabControl::SetTabIndex(int V)
+{
+    FTabBar->setCurrentIndex(V >= 0 && V < FTabBar->count() ? V : -1);
+}
+
+void TTabControl::AdjustClientRect(TRect& R)
+{
+    TWinControl::AdjustClientRect(R);
+    R.Top += TabRowHeight + 2;
+    InflateRect(R, -2, -2);
+}
+
+void TTabControl::AlignControls(TControl* AControl, TRect& R)
+{
+    FTabBar->setGeometry(2, 2, std::max(0, Width() - 4), TabRowHeight);
+    TWinControl::AlignControls(AControl, R);
+}
+
 // ---- TDateTimePicker
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner)
@@ -297,4 +358,59 @@ void TDateTimePicker::SetKind(TDateTimeKind V)
     Time.replace(QLatin1Char('n'), QLatin1Char('m')).replace(QLatin1Char(':'), FormatSettings.TimeSeparator);
     W->setDisplayFormat(V == dtkDate ? Date : Time);
     W->setCalendarPopup(V == dtkDate);
+}
+
+void TDateTimePicker::SetShowCheckbox(bool V)
+{
+    if (V == ShowCheckbox())
+        return;
+    auto* W = static_cast<QDateTimeEdit*>(Widget());
+    if (V) {
+        FCheckBox = new QCheckBox(W);
+        FCheckBox->setFocusPolicy(Qt::NoFocus);
+        FCheckBox->show();
+        QObject::connect(FCheckBox, &QCheckBox::toggled, this, [this](bool On) {
+            if (On == FChecked)
+                return;
+            FChecked = On;
+            UpdateChecked();
+            if (OnChange)
+                Guard([this] { OnChange(this); });
+        });
+    } else {
+        delete FCheckBox;
+        FCheckBox = nullptr;
+    }
+    UpdateChecked();
+    Resize();
+}
+
+void TDateTimePicker::SetChecked(bool V)
+{
+    FChecked = V;
+    UpdateChecked();
+}
+
+void TDateTimePicker::UpdateChecked()
+{
+    auto* W = static_cast<QDateTimeEdit*>(Widget());
+    const bool Editable = FChecked || !FCheckBox;
+    if (FCheckBox) {
+        const QSignalBlocker Quiet(FCheckBox);
+        FCheckBox->setChecked(FChecked);
+    }
+    W->setReadOnly(!Editable);
+    if (auto* Line = W->findChild<QLineEdit*>()) {
+        Line->setEnabled(Editable);
+        Line->setTextMargins(FCheckBox ? FCheckBox->sizeHint().width() : 0, 0, 0, 0);
+    }
+}
+
+void TDateTimePicker::Resize()
+{
+    TWinControl::Resize();
+    if (FCheckBox) {
+        const QSize S = FCheckBox->sizeHint();
+        FCheckBox->setGeometry(2, std::max(0, (Height() - S.height()) / 2), S.width(), S.height());
+    }
 }

@@ -3,6 +3,9 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <QStringList>
+
+class QCheckBox;
 class QTabBar;
 class TPageControl;
 
@@ -87,12 +90,37 @@ private:
     bool FUpdatingTabs = false;
 };
 
+// A row of tabs over one client area; the program shows what belongs to the chosen tab.
+class TTabControl : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Tabs READ Tabs WRITE SetTabs)
+    Q_PROPERTY(int TabIndex READ TabIndex WRITE SetTabIndex)
+public:
+    explicit TTabControl(TComponent* AOwner = nullptr);
+
+    QStringList Tabs() const;
+    void SetTabs(const QStringList& V);
+    // -1 only while there are no tabs.
+    int TabIndex() const;
+    void SetTabIndex(int V);
+
+protected:
+    // Below the row of tabs.
+    void AdjustClientRect(TRect& Rect) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+
+private:
+    QTabBar* FTabBar = nullptr;
+};
+
 enum TDateTimeKind { dtkDate, dtkTime };
 
 class TDateTimePicker : public TWinControl {
     Q_OBJECT
     Q_PROPERTY(double DateTime READ DateTime WRITE SetDateTime)
     Q_PROPERTY(TDateTimeKind Kind READ Kind WRITE SetKind)
+    Q_PROPERTY(bool ShowCheckbox READ ShowCheckbox WRITE SetShowCheckbox)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
 public:
     explicit TDateTimePicker(TComponent* AOwner = nullptr);
 
@@ -105,10 +133,21 @@ public:
     void SetTime(TDateTime V);
     TDateTimeKind Kind() const { return FKind; }
     void SetKind(TDateTimeKind V);
+    // A check box at the left lets the user say "no date"; unchecked, the value is greyed and cannot be edited.
+    bool ShowCheckbox() const { return FCheckBox != nullptr; }
+    void SetShowCheckbox(bool V);
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool V);
 
     TNotifyEvent OnChange;
 
+protected:
+    void Resize() override;
+
 private:
+    void UpdateChecked();
     TDateTimeKind FKind = dtkDate;
+    QCheckBox* FCheckBox = nullptr;
+    bool FChecked = true;
     bool FSetting = false;
 };

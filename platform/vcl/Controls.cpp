@@ -232,6 +232,14 @@ bool TControl::WidgetEvent(QEvent* Event)
                 Resize();
             }
             return;
+        case QEvent::Move:
+            Result = InheritedEvent(Event);
+            // A window moved by the desktop (or the user) reports its new place here.
+            if (FWidget->isWindow()) {
+                FLeft = FWidget->x();
+                FTop = FWidget->y();
+            }
+            return;
         case QEvent::DragEnter: {
             auto* E = static_cast<QDragEnterEvent*>(Event);
             if (FAcceptDropFiles && FEnabled && E->mimeData()->hasUrls()) {
@@ -404,8 +412,10 @@ void TControl::UpdateWidgetGeometry()
 {
     if (!FWidget)
         return;
-    if (FWidget->isWindow())
+    if (FWidget->isWindow()) {
+        FWidget->move(FLeft, FTop);
         FWidget->resize(FWidth, FHeight);
+    }
     else
         FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
 }

@@ -1,5 +1,12 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/rtl/Classes.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
 
@@ -293,4 +300,151 @@ void TImage::Paint()
     }
     if (const TGraphic* G = FPicture->Graphic())
         Canvas()->StretchDraw(DestRect(), G);
+}
+
+// ---- TRadioGroup
+
+TRadioGroup::TRadioGroup(TComponent* AOwner)
+    : TGroupBox(AOwner), FItems(std::make_unique<TStringList>())
+{
+    FGroup = new QButtonGroup(Widget());
+    QObject::connect(FGroup, &QButtonGroup::idClicked, this, [this](int Id) { FItemIndex = Id; });
+    FItems->OnChange = [this](TObject*) { UpdateButtons(); };
+}
+
+TRadioGroup::~TRadioGroup() = default;
+
+TStrings* TRadioGroup::Items() const
+{
+    return FItems.get();
+}
+
+QStringList TRadioGroup::ItemsList() const
+{
+    QStringList L;
+    for (int i = 0; i < FItems->Count(); ++i)
+        L << FItems->Strings(i);
+    return L;
+}
+
+void TRadioGroup::SetItemsList(const QStringList& V)
+{
+    FItems->BeginUpdate();
+    FItems->Clear();
+    for (const QString& S : V)
+        FItems->Add(S);
+    FItems->EndUpdate();
+}
+
+void TRadioGroup::SetItemIndex(int V)
+{
+    FItemIndex = V >= 0 && V < static_cast<int>(FButtons.size()) ? V : -1;
+    // An exclusive group cannot clear its last checked button.
+    FGroup->setExclusive(false);
+    for (size_t i = 0; i < FButtons.size(); ++i)
+        FButtons[i]->setChecked(static_cast<int>(i) == FItemIndex);
+    FGroup->setExclusive(true);
+}
+
+void TRadioGroup::SetColumns(int V)
+{
+    FColumns = std::clamp(V, 1, 16);
+    ArrangeButtons();
+}
+
+void TRadioGroup::UpdateButtons()
+{
+    for (QRadioButton* B : FButtons)
+        delete B;
+    FButtons.clear();
+    for (int i = 0; i < FItems->Count(); ++i) {
+        auto* B = new QRadioButton(FItems->Strings(i), Widget());
+        FGroup->addButton(B, i);
+        B->show();
+        FButtons.push_back(B);
+    }
+    SetItemIndex(FItemIndex);
+    ArrangeButtons();
+}
+
+// Column by column, each as high as the client area allows.
+void TRadioGroup::ArrangeButtons()
+{
+    if (FButtons.empty())
+        return;
+    TRect R = ClientRect();
+    AdjustClientRect(R);
+    const int Count = static_cast<int>(FButtons.size());
+    const int Rows = (Count + FColumns - 1) / FColumns;
+    const int ColWidth = std::max(1, R.Width() / FColumns);
+    const int RowHeight = std::max(1, R.Height() / Rows);
+    for (int i = 0; i < Count; ++i)
+        FButtons[static_cast<size_t>(i)]->setGeometry(R.Left + 6 + (i / Rows) * ColWidth, R.Top + (i % Rows) * RowHeight,
+                                                      std::max(1, ColWidth - 8), RowHeight);
+}
+
+void TRadioGroup::Resize()
+{
+    TGroupBox::Resize();
+    ArrangeButtons();
+}
+
+// ---- TColorBox
+
+namespace {
+
+struct TNamedColor {
+    TColor Color;
+    const char* Name;
+};
+
+constexpr TNamedColor StandardColors[] = {
+    {clBlack, "Black"}, {clMaroon, "Maroon"}, {clGreen, "Green"},   {clOlive, "Olive"},
+    {clNavy, "Navy"},   {clPurple, "Purple"}, {clTeal, "Teal"},     {clGray, "Gray"},
+    {clSilver, "Silver"}, {clRed, "Red"},     {clLime, "Lime"},     {clYellow, "Yellow"},
+    {clBlue, "Blue"},   {clFuchsia, "Fuchsia"}, {clAqua, "Aqua"},   {clWhite, "White"},
+};
+
+} // namespace
+
+TColorBox::TColorBox(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QComboBox>(this);
+    SetWidget(W);
+    SetTabStop(true);
+    SetBounds(0, 0, 145, 22);
+    SetColor(clWindow);
+    for (const TNamedColor& C : StandardColors)
+        AddColor(C.Color, QString::fromLatin1(C.Name));
+    W->setCurrentIndex(0);
+}
+
+QComboBox* TColorBox::Box() const
+{
+    return static_cast<QComboBox*>(Widget());
+}
+
+void TColorBox::AddColor(TColor Color, const QString& Name)
+{
+    QPixmap Sample(16, 12);
+    Sample.fill(ColorToQColor(Color));
+    QPainter(&Sample).drawRect(0, 0, 15, 11);
+    Box()->addItem(QIcon(Sample), Name, Color);
+}
+
+TColor TColorBox::Selected() const
+{
+    const QVariant V = Box()->currentData();
+    return V.isValid() ? V.toInt() : clBlack;
+}
+
+void TColorBox::SetSelected(TColor V)
+{
+    int Index = Box()->findData(V);
+    if (Index < 0) {
+        AddColor(V, QStringLiteral("$%1").arg(static_cast<quint32>(V), 8, 16, QLatin1Char('0')).toUpper());
+        Index = Box()->count() - 1;
+    }
+    Box()->setCurrentIndex(Index);
 }

@@ -4,6 +4,14 @@
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <memory>
+#include <vector>
+
+class QButtonGroup;
+class QComboBox;
+class QRadioButton;
+class TStringList;
+
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 class TPanel : public TCustomControl {
@@ -135,4 +143,53 @@ private:
     bool FProportional = false;
     bool FCenter = false;
     bool FTransparent = false;
+};
+
+// A group box whose items are radio buttons, laid out top to bottom in Columns columns; one may be chosen.
+class TRadioGroup : public TGroupBox {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Items READ ItemsList WRITE SetItemsList)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
+public:
+    explicit TRadioGroup(TComponent* AOwner = nullptr);
+    ~TRadioGroup() override;
+
+    TStrings* Items() const;
+    QStringList ItemsList() const;
+    void SetItemsList(const QStringList& V);
+    // -1 when no button is chosen.
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int V);
+    int Columns() const { return FColumns; }
+    void SetColumns(int V);
+
+protected:
+    void Resize() override;
+
+private:
+    void UpdateButtons();
+    void ArrangeButtons();
+
+    std::unique_ptr<TStringList> FItems;
+    std::vector<QRadioButton*> FButtons;
+    QButtonGroup* FGroup = nullptr;
+    int FItemIndex = -1;
+    int FColumns = 1;
+};
+
+// A drop-down list of the standard colours, each shown with its name and a sample.
+class TColorBox : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(int Selected READ Selected WRITE SetSelected)
+public:
+    explicit TColorBox(TComponent* AOwner = nullptr);
+
+    // A colour that is not in the list is added at its end under its hexadecimal value.
+    TColor Selected() const;
+    void SetSelected(TColor V);
+
+private:
+    void AddColor(TColor Color, const QString& Name);
+    QComboBox* Box() const;
 };

@@ -49,6 +49,9 @@ void RegisterClasses()
     RegisterComponentClass<TFontDialog>(QStringLiteral("TFontDialog"));
     RegisterComponentClass<TColorDialog>(QStringLiteral("TColorDialog"));
     RegisterComponentClass<TImage>(QStringLiteral("TImage"));
+    RegisterComponentClass<TRadioGroup>(QStringLiteral("TRadioGroup"));
+    RegisterComponentClass<TColorBox>(QStringLiteral("TColorBox"));
+    RegisterComponentClass<TTabControl>(QStringLiteral("TTabControl"));
 }
 
 void RegisterValueNames()

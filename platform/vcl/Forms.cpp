@@ -385,6 +385,13 @@ bool TForm::WidgetEvent(QEvent* Event)
     case QEvent::WindowDeactivate:
         Guard([this] { Deactivate(); });
         break;
+    case QEvent::WindowStateChange:
+        // Maximised or restored by the desktop or the user: WindowState follows the window.
+        if (Widget()->isVisible()) {
+            const Qt::WindowStates S = Widget()->windowState();
+            FWindowState = S & Qt::WindowMinimized ? wsMinimized : S & Qt::WindowMaximized ? wsMaximized : wsNormal;
+        }
+        break;
     default:
         break;
     }

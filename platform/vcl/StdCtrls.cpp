@@ -599,6 +599,33 @@ int TListBox::Count() const
     return static_cast<QListWidget*>(Widget())->count();
 }
 
+bool TListBox::MultiSelect() const
+{
+    return static_cast<QListWidget*>(Widget())->selectionMode() == QAbstractItemView::ExtendedSelection;
+}
+
+void TListBox::SetMultiSelect(bool V)
+{
+    static_cast<QListWidget*>(Widget())->setSelectionMode(V ? QAbstractItemView::ExtendedSelection
+                                                            : QAbstractItemView::SingleSelection);
+}
+
+bool TListBox::Selected(int Index) const
+{
+    const QListWidgetItem* Item = static_cast<QListWidget*>(Widget())->item(Index);
+    if (!Item)
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    return Item->isSelected();
+}
+
+void TListBox::SetSelected(int Index, bool V)
+{
+    QListWidgetItem* Item = static_cast<QListWidget*>(Widget())->item(Index);
+    if (!Item)
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    Item->setSelected(V);
+}
+
 // ---- TGroupBox
 
 TGroupBox::TGroupBox(TComponent* AOwner)

@@ -243,6 +243,7 @@ class TListBox : public TWinControl {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ ItemsList WRITE SetItemsList)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(bool MultiSelect READ MultiSelect WRITE SetMultiSelect)
 public:
     explicit TListBox(TComponent* AOwner = nullptr);
 
@@ -252,6 +253,11 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int V);
     int Count() const;
+    // With MultiSelect the user picks several items (with Shift and Ctrl); Selected tells which.
+    bool MultiSelect() const;
+    void SetMultiSelect(bool V);
+    bool Selected(int Index) const;
+    void SetSelected(int Index, bool V);
 
 protected:
     TListBoxStrings* ListItems() const { return FItems.get(); }
