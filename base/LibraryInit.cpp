@@ -1,13 +1,30 @@
 #include "base/LibraryInit.h"
 
+#include "base/PropSaveFile.h"
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/vtool.h"
+#include "platform/vcl/FormLoader.h"
+
+namespace {
+
+void RegisterBaseFormClasses()
+{
+    RegisterComponentClass<TPropSaveFile>(QStringLiteral("TPropSaveFile"));
+    RegisterEvent(QStringLiteral("OnLoadContent"), &TPropSaveFile::OnLoadContent);
+    RegisterEvent(QStringLiteral("OnSaveContent"), &TPropSaveFile::OnSaveContent);
+    RegisterEvent(QStringLiteral("OnReadValue"), &TPropSaveFile::OnReadValue);
+    RegisterEvent(QStringLiteral("OnWriteValue"), &TPropSaveFile::OnWriteValue);
+    RegisterEvent(QStringLiteral("OnGetIniFileEncoding"), &TPropSaveFile::OnGetIniFileEncoding);
+}
+
+} // namespace
 
 void InitializeLibraryBase()
 {
     InitVelmoCompConfig();
     InitGridLookStyles();
     CreateGlobalGlyphs();
+    RegisterBaseFormClasses();
 }
 
 void FinalizeLibraryBase()
