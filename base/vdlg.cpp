@@ -112,9 +112,25 @@ void ApplyDialogFont(TFont* Font)
     SetDefaultFontHeight(Font);
 }
 
-std::unique_ptr<TvDlgForm> NewDialogForm(int ClientWidth, const QString& Caption)
+// A dialog form for one call, owned by the dialog owner and freed at the end of the call unless its owner
+// has freed it already.
+class TDialogForm {
+public:
+    explicit TDialogForm(TvDlgForm* Form) : FForm(Form) {}
+    TDialogForm(const TDialogForm&) = delete;
+    TDialogForm& operator=(const TDialogForm&) = delete;
+    ~TDialogForm() { delete FForm.data(); }
+    TvDlgForm* get() const { return FForm.data(); }
+    TvDlgForm& operator*() const { return *FForm; }
+    TvDlgForm* operator->() const { return FForm.data(); }
+
+private:
+    QPointer<TvDlgForm> FForm;
+};
+
+TvDlgForm* NewDialogForm(int ClientWidth, const QString& Caption)
 {
-    auto Form = std::make_unique<TvDlgForm>();
+    auto* Form = new TvDlgForm(GetDialogOwner());
     Form->SetBorderStyle(bsDialog);
     Form->SetCaption(Caption);
     ApplyDialogFont(Form->Font());
@@ -179,7 +195,7 @@ TvDlgForm::TvDlgForm(TComponent* AOwner)
     : TForm(AOwner)
 {
     SetColor(clBtnFace);
-    SetPosition(poMainFormCenter);
+    SetPosition(poOwnerFormCenter);
     SetKeyPreview(true);
     imgI = new TvDlgIconImage(this, QStyle::SP_MessageBoxInformation);
     imgW = new TvDlgIconImage(this, QStyle::SP_MessageBoxWarning);
@@ -230,7 +246,7 @@ QString ApplyLinePrefixes(TFont* Font, bool Skip, const QString& Text)
 
 TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariantList& Lines, bool WordWrap)
 {
-    auto Form = NewDialogForm(ScaleByPPI(400), IconCaption(Icon));
+    TDialogForm Form(NewDialogForm(ScaleByPPI(400), IconCaption(Icon)));
     const TButtonSetDef& Def = ButtonSetDef(Buttons);
     const bool Custom = Buttons == btnCustom2 || Buttons == btnCustom3;
     std::vector<TButton*> Btns;
@@ -334,7 +350,7 @@ TModalResult ShowErrorTitled(const QString& Title, const QString& Msg, bool Word
 bool InputDialog(const QString& Caption, const QString& Prompt, QString& Value, int Width, QChar PasswordChar,
                  const TStrings* Items, bool PickFromList)
 {
-    auto Form = NewDialogForm(ScaleByPPI(Width), Caption);
+    TDialogForm Form(NewDialogForm(ScaleByPPI(Width), Caption));
     int Y = 10;
     auto* L = NewLineLabel(*Form, 10, Y, true, Prompt, false);
     FitLabel(*Form, L, 10);
@@ -472,6 +488,8 @@ TStatusWindow& Status()
 void CreateStatusWindow()
 {
     TStatusWindow& S = Status();
+    // Owned by nobody: the window outlives the form that was active when it appeared, and is freed only by
+    // the empty text.
     S.Form = std::make_unique<TForm>();
     TForm* F = S.Form.get();
     F->SetBorderIcons(0);

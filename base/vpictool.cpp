@@ -8,10 +8,13 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/PngImage.h"
 
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 #include <QSaveFile>
 #include <QThread>
 #include <cmath>
@@ -168,18 +171,29 @@ void SetFontEscapement(TFont* Font, int Angle)
     Font->SetOrientation(Angle);
 }
 
+void AdjustRectToOrientation(TCanvas* Canvas, TRect& Rect)
+{
+    const QPainter* P = Canvas->CanDraw() ? Canvas->Painter() : nullptr;
+    if (P && P->layoutDirection() == Qt::RightToLeft)
+        std::swap(Rect.Left, Rect.Right);
+}
+
 void DrawFrame(TCanvas* Canvas, const TRect& Rect, TColor Color)
 {
+    TRect R = Rect;
+    AdjustRectToOrientation(Canvas, R);
     const TColor Old = Canvas->Brush()->Color();
     if (Color != clNone)
         Canvas->Brush()->SetColor(Color);
-    Canvas->FrameRect(Rect);
+    Canvas->FrameRect(R);
     Canvas->Brush()->SetColor(Old);
 }
 
 void DrawFocusFrame(TCanvas* Canvas, const TRect& Rect)
 {
-    Canvas->DrawFocusRect(Rect);
+    TRect R = Rect;
+    AdjustRectToOrientation(Canvas, R);
+    Canvas->DrawFocusRect(R);
 }
 
 void DrawGradient(TCanvas* Canvas, const TRect& Rect, TColor StartColor, TColor EndColor, bool Vertical)
@@ -363,6 +377,21 @@ void DrawBitmapToDC(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap, b
 void DrawBitmap(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap)
 {
     DrawBitmapEx(Canvas, Rect, Bitmap, false);
+}
+
+void BitmapToIcon(const TBitmap* Bitmap, QIcon& Icon, int Size)
+{
+    TBitmap Square;
+    Square.SetSize(Size, Size);
+    TCanvas* C = Square.Canvas();
+    C->Brush()->SetColor(clBtnFace);
+    C->FillRect(TRect {0, 0, Size, Size});
+    DrawBitmap(C, TRect {0, 0, Size, Size}, Bitmap);
+    C->ReleasePainter();
+    TImageList List;
+    List.SetSize(Size, Size);
+    List.AddMasked(&Square, Square.TransparentColor());
+    Icon = QIcon(QPixmap::fromImage(List.Image(0)));
 }
 
 void DrawPicture(TCanvas* Canvas, const TRect& Rect, const TPicture* Picture, bool Stretch, bool Transparent)

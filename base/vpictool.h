@@ -11,6 +11,7 @@ class TStream;
 class TStrings;
 class TControl;
 class TField;
+class QIcon;
 
 enum TvGraphicType { gtNone, gtError, gtBMP, gtJPG, gtPNG, gtEMF, gtOther };
 
@@ -28,6 +29,8 @@ TColor NameToColor(const QString& Name);
 
 // Text drawn with Font runs at Angle tenths of a degree, counter-clockwise.
 void SetFontEscapement(TFont* Font, int Angle);
+// Swaps Left and Right of Rect when the canvas draws right to left.
+void AdjustRectToOrientation(TCanvas* Canvas, TRect& Rect);
 void DrawFrame(TCanvas* Canvas, const TRect& Rect, TColor Color);
 void DrawFocusFrame(TCanvas* Canvas, const TRect& Rect);
 void DrawGradient(TCanvas* Canvas, const TRect& Rect, TColor StartColor, TColor EndColor, bool Vertical);
@@ -47,6 +50,8 @@ void DrawBitmap(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap);
 void DrawPicture(TCanvas* Canvas, const TRect& Rect, const TPicture* Picture, bool Stretch, bool Transparent);
 // The whole bitmap centred on Rect, not clipped to it; with Transparent its bottom-left pixel's colour is left out.
 void DrawBitmapToDC(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap, bool Transparent);
+// An icon Size pixels square: Bitmap centred (and clipped) on the button face, which is left transparent.
+void BitmapToIcon(const TBitmap* Bitmap, QIcon& Icon, int Size);
 void TileBitmap(TCanvas* Canvas, const TRect& Rect, const TBitmap* Bitmap);
 void DrawPictureTiled(TCanvas* Canvas, const TRect& Rect, const TPicture* Picture, bool Transparent);
 

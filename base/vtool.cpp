@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 
@@ -554,4 +555,12 @@ bool vtool_detail::UnregisterFormVariable(void* Address)
 void FreeRegisteredForms()
 {
     RegisteredForms().clear();
+}
+
+TComponent* GetDialogOwner()
+{
+    // Every form here has the normal style, so the active one always qualifies.
+    if (TForm* Active = Screen ? Screen->ActiveForm() : nullptr)
+        return Active;
+    return Application;
 }

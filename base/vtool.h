@@ -144,6 +144,8 @@ bool FreeFormOnce(T*& Form)
 }
 // Empties the list of registered form variables (the forms stay).
 void FreeRegisteredForms();
+// The owner of every library dialog: the active form when there is one, else the application.
+TComponent* GetDialogOwner();
 
 // Shell, printer and folders. Every hand-over to the desktop goes through the shell service; the results follow
 // the shell's convention: a value above 32 is success.

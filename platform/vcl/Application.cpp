@@ -1,5 +1,6 @@
 #include "platform/vcl/Application.h"
 #include "platform/shell/DialogService.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QApplication>
@@ -184,4 +185,10 @@ TRect TScreen::DesktopRect() const
         return *FDesktopRect;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? FromQRect(screen->virtualGeometry()) : TRect{};
+}
+
+TForm* TScreen::ActiveForm() const
+{
+    QWidget* W = QApplication::activeWindow();
+    return W ? qobject_cast<TForm*>(FindControl(W)) : nullptr;
 }

@@ -25,6 +25,7 @@ constexpr TCursor crSizeAll = -22;
 Qt::CursorShape CursorToQt(TCursor Cursor);
 
 class TScreen;
+class TForm;
 
 class TApplication : public TComponent {
     Q_OBJECT
@@ -81,6 +82,9 @@ public:
     // The application-wide cursor: anything but crDefault overrides every widget's own cursor.
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
+
+    // The form of the active window; nullptr when the active window is no form (or none is active).
+    TForm* ActiveForm() const;
 
     // Logical pixels per inch of the screen (96 under the offscreen platform); tests pin another value.
     int PixelsPerInch() const;

@@ -140,6 +140,12 @@ TControl::~TControl()
     delete FWidget.data();
 }
 
+TControl* FindControl(const QWidget* W)
+{
+    const auto* Hook = dynamic_cast<const TWidgetHook*>(W);
+    return Hook ? Hook->Control() : nullptr;
+}
+
 void TControl::AttachWidget(QWidget* W, TWidgetHook* Hook)
 {
     FWidget = W;

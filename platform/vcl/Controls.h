@@ -422,7 +422,11 @@ public:
     virtual ~TWidgetHook() = default;
     virtual bool InheritedEvent(QEvent* Event) = 0;
     virtual void Detach() = 0;
+    virtual TControl* Control() const = 0;
 };
+
+// The control whose widget W is; nullptr for any other widget.
+TControl* FindControl(const QWidget* W);
 
 // The widget of a control: a Qt widget class whose events go to the control first.
 template <class QBase>
@@ -432,6 +436,7 @@ public:
     explicit THookedWidget(TControl* Control, Args&&... A) : QBase(std::forward<Args>(A)...), FControl(Control) {}
     bool InheritedEvent(QEvent* Event) override { return QBase::event(Event); }
     void Detach() override { FControl = nullptr; }
+    TControl* Control() const override { return FControl; }
 
 protected:
     bool event(QEvent* Event) override { return FControl ? FControl->WidgetEvent(Event) : QBase::event(Event); }

@@ -1,6 +1,7 @@
 #include "base/vdlg.h"
 
 #include "base/vHTMLLabel.h"
+#include "base/vtool.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
@@ -297,4 +298,23 @@ TEST(vdlg, WhileTheStatusWindowPumpsOnlyItsAbortLinkActs)
     EXPECT_EQ(Aborts, 1);
     EXPECT_EQ(Commands, 0);
     ShowStatus({});
+}
+
+TEST(vdlg, DialogsAreOwnedByTheActiveFormAndFreedAfterTheCall)
+{
+    TScriptedDialogService Dlg;
+    QList<TComponent*> Owners;
+    TScriptedDialogService::TAnswer A;
+    A.Act = [&Owners](TForm& F) { Owners << F.Owner(); };
+    Dlg.Answer(A);
+    ShowInfo("no window yet");
+    TForm Main;
+    Main.SetBounds(0, 0, 300, 200);
+    Main.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main.Widget()));
+    EXPECT_EQ(GetDialogOwner(), &Main);
+    Dlg.Answer(A);
+    ShowInfo("over the main window");
+    EXPECT_EQ(Owners, (QList<TComponent*> {Application, &Main}));
+    EXPECT_TRUE(Main.findChildren<TvDlgForm*>().isEmpty());
 }

@@ -8,6 +8,9 @@
 #include "platform/vcl/PngImage.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -304,4 +307,52 @@ TEST(vpictool, BitmapsDrawnCentredAndTransparent)
     EXPECT_EQ(Dest.Canvas()->Pixels(0, 0), clWhite);
     DrawBitmap(Dest.Canvas(), TRect {0, 0, 10, 10}, &Src);
     EXPECT_EQ(Dest.Canvas()->Pixels(3, 3), clLime);
+}
+
+TEST(vpictool, FramesFollowTheCanvasOrientation)
+{
+    QImage Img(20, 10, QImage::Format_RGB32);
+    for (const bool Rtl : {false, true}) {
+        QPainter P(&Img);
+        P.setLayoutDirection(Rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        TCanvas C;
+        C.BeginPaint(&P);
+        TRect R {2, 1, 8, 5};
+        AdjustRectToOrientation(&C, R);
+        EXPECT_EQ(R, Rtl ? (TRect {8, 1, 2, 5}) : (TRect {2, 1, 8, 5}));
+        C.EndPaint();
+    }
+    TCanvas NoDevice;
+    TRect R {2, 1, 8, 5};
+    AdjustRectToOrientation(&NoDevice, R);
+    EXPECT_EQ(R, (TRect {2, 1, 8, 5}));
+}
+
+TEST(vpictool, BitmapToIconCentresOnATransparentSquare)
+{
+    TBitmap Src;
+    QImage Img(4, 2, QImage::Format_RGB32);
+    Img.fill(qRgb(255, 0, 0));
+    Src.SetImage(Img);
+    QIcon Icon;
+    BitmapToIcon(&Src, Icon, 8);
+    const QImage Out = Icon.pixmap(8, 8).toImage();
+    ASSERT_EQ(Out.size(), QSize(8, 8));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool Inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+            EXPECT_EQ(qAlpha(Out.pixel(x, y)), Inside ? 255 : 0) << x << "," << y;
+            if (Inside) {
+                EXPECT_EQ(Out.pixel(x, y) & 0xFFFFFF, 0xFF0000u);
+            }
+        }
+    // A bitmap larger than the icon shows its central part; the colour of its bottom-left pixel is the mask.
+    QImage Big(20, 20, QImage::Format_RGB32);
+    Big.fill(qRgb(0, 0, 255));
+    Big.setPixel(10, 10, qRgb(0, 255, 0));
+    Src.SetImage(Big);
+    BitmapToIcon(&Src, Icon, 8);
+    const QImage Part = Icon.pixmap(8, 8).toImage();
+    EXPECT_EQ(Part.pixel(4, 4) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(qAlpha(Part.pixel(0, 0)), 0);
 }
