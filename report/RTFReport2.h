@@ -221,6 +221,8 @@ private:
     bool TryTextToNumber(const QString& S, double& Value) const;
 
     friend class TCalcParser;
+    friend class TTagFunctions;
+    friend class TPictureOutput;
 
     // Properties.
     QString FReportFile, FOutputFile;

@@ -112,23 +112,6 @@ bool TRTFReport2::EvaluateTagText(QString T, TTagValue& Value)
     return true;
 }
 
-// The tag functions (pictures, barcodes, seplist, firstvalue, case, defvar, numtotext, str_) plug in here and in
-// PictureFieldValue; until they do, such tags are not handled and stay in the report as written.
-bool TRTFReport2::EvaluateTagFunction(const QString& T, const QString& Format, TTagValue& Value)
-{
-    Q_UNUSED(T);
-    Q_UNUSED(Format);
-    Value = TTagValue();
-    return false;
-}
-
-TTagValue TRTFReport2::PictureFieldValue(int Slot, TField* Field, const QString& Options)
-{
-    Q_UNUSED(Slot);
-    Q_UNUSED(Options);
-    return {QStringLiteral("?") + Field->FieldName() + QStringLiteral("?"), false};
-}
-
 QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool DataText)
 {
     if (!Text.contains(QStringLiteral("\\\\")))
