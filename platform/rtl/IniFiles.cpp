@@ -44,9 +44,48 @@ void THashedStringList::Changed()
 
 // ---- TMemIniFile ---------------------------------------------------------------------------------------------
 
+// A section's Name=Value lines with a hash of their upper-cased names (the first of equal names wins), built on
+// the first lookup, extended by appended lines and dropped when a line goes.
 struct TMemIniFile::TSection {
     QString Name;
     TStringList Lines;
+
+    int IndexOfName(const QString& Ident) const
+    {
+        if (!IndexValid) {
+            Index.clear();
+            for (int I = 0; I < Lines.Count(); ++I)
+                IndexLine(I);
+            IndexValid = true;
+        }
+        return Index.value(AnsiUpperCase(Ident), -1);
+    }
+    void Add(const QString& Line)
+    {
+        Lines.Add(Line);
+        if (IndexValid)
+            IndexLine(Lines.Count() - 1);
+    }
+    void Delete(int I)
+    {
+        Lines.Delete(I);
+        IndexValid = false;
+    }
+
+private:
+    void IndexLine(int I) const
+    {
+        const QString S = Lines.Strings(I);
+        const qsizetype P = S.indexOf(u'=');
+        if (P < 0)
+            return;
+        const QString Key = AnsiUpperCase(S.left(P));
+        if (!Index.contains(Key)) // an earlier line of the same name wins
+            Index.insert(Key, I);
+    }
+
+    mutable QHash<QString, int> Index;
+    mutable bool IndexValid = false;
 };
 
 TMemIniFile::TMemIniFile(const QString& FileName, const TEncoding* Encoding)
@@ -59,24 +98,21 @@ TMemIniFile::~TMemIniFile() = default;
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section) const
 {
-    for (const auto& S : FSections) {
-        if (AnsiSameText(S->Name, Section))
-            return S.get();
-    }
-    return nullptr;
+    return FSectionIndex.value(AnsiUpperCase(Section), nullptr);
 }
 
 TMemIniFile::TSection* TMemIniFile::AddSection(const QString& Section)
 {
     FSections.push_back(std::make_unique<TSection>());
     FSections.back()->Name = Section;
+    FSectionIndex.insert(AnsiUpperCase(Section), FSections.back().get());
     return FSections.back().get();
 }
 
 QString TMemIniFile::ReadString(const QString& Section, const QString& Ident, const QString& Default) const
 {
     if (const TSection* S = FindSection(Section)) {
-        const int I = S->Lines.IndexOfName(Ident);
+        const int I = S->IndexOfName(Ident);
         if (I >= 0)
             return S->Lines.ValueFromIndex(I);
     }
@@ -89,11 +125,11 @@ void TMemIniFile::WriteString(const QString& Section, const QString& Ident, cons
     if (!S)
         S = AddSection(Section);
     const QString Line = Ident + u'=' + Value;
-    const int I = S->Lines.IndexOfName(Ident);
+    const int I = S->IndexOfName(Ident);
     if (I >= 0)
         S->Lines.SetStrings(I, Line);
     else
-        S->Lines.Add(Line);
+        S->Add(Line);
 }
 
 int TMemIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
@@ -184,26 +220,30 @@ bool TMemIniFile::SectionExists(const QString& Section) const
 bool TMemIniFile::ValueExists(const QString& Section, const QString& Ident) const
 {
     const TSection* S = FindSection(Section);
-    return S && S->Lines.IndexOfName(Ident) >= 0;
+    return S && S->IndexOfName(Ident) >= 0;
 }
 
 void TMemIniFile::EraseSection(const QString& Section)
 {
     const TSection* S = FindSection(Section);
+    if (!S)
+        return;
+    FSectionIndex.remove(AnsiUpperCase(Section));
     std::erase_if(FSections, [S](const auto& P) { return P.get() == S; });
 }
 
 void TMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
     if (TSection* S = FindSection(Section)) {
-        const int I = S->Lines.IndexOfName(Ident);
+        const int I = S->IndexOfName(Ident);
         if (I >= 0)
-            S->Lines.Delete(I);
+            S->Delete(I);
     }
 }
 
 void TMemIniFile::Clear()
 {
+    FSectionIndex.clear();
     FSections.clear();
 }
 
@@ -235,7 +275,7 @@ void TMemIniFile::SetStrings(const TStrings* List)
                 Current = AddSection(Name);
         } else if (Current) {
             const qsizetype J = S.indexOf(u'=');
-            Current->Lines.Add(J >= 0 ? Trim(S.left(J)) + u'=' + Trim(S.mid(J + 1)) : S);
+            Current->Add(J >= 0 ? Trim(S.left(J)) + u'=' + Trim(S.mid(J + 1)) : S);
         }
     }
 }

@@ -84,4 +84,6 @@ private:
     QString FFileName;
     const TEncoding* FEncoding;
     std::vector<std::unique_ptr<TSection>> FSections;
+    // The sections by their upper-cased names, so that a lookup does not walk the file.
+    QHash<QString, TSection*> FSectionIndex;
 };

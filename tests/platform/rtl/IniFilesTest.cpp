@@ -89,6 +89,34 @@ TEST(MemIniFile, EraseDeleteAndExistence)
     EXPECT_EQ(Content(Ini), "");
 }
 
+TEST(MemIniFile, LookupsStayRightThroughDeletesErasesAndDuplicates)
+{
+    TStringList In;
+    In.SetText("[S]\r\nk=first\r\nK=second\r\nother=1\r\n[\u00c4rger]\r\n\u00e9t\u00e9=2\r\n");
+    TMemIniFile Ini;
+    Ini.SetStrings(&In);
+    EXPECT_EQ(Ini.ReadString("s", "K", ""), "first"); // the first of equal names
+    EXPECT_EQ(Ini.ReadString("\u00e4RGER", "\u00c9T\u00c9", ""), "2");
+    Ini.DeleteKey("S", "k");
+    EXPECT_EQ(Ini.ReadString("S", "k", ""), "second");
+    EXPECT_EQ(Ini.ReadString("S", "OTHER", ""), "1");
+    for (int I = 0; I < 100; ++I)
+        Ini.WriteInteger("S", QStringLiteral("n%1").arg(I), I);
+    Ini.DeleteKey("S", "n10");
+    EXPECT_EQ(Ini.ReadInteger("S", "N99", -1), 99);
+    EXPECT_EQ(Ini.ReadInteger("S", "n10", -1), -1);
+    Ini.WriteInteger("S", "n10", 1010);
+    EXPECT_EQ(Ini.ReadInteger("s", "N10", -1), 1010);
+    Ini.EraseSection("s");
+    EXPECT_EQ(Ini.ReadString("S", "other", "gone"), "gone");
+    Ini.WriteString("s", "Other", "back");
+    EXPECT_EQ(Ini.ReadString("S", "other", ""), "back");
+    Ini.Clear();
+    EXPECT_FALSE(Ini.ValueExists("\u00c4rger", "\u00e9t\u00e9"));
+    Ini.WriteString("\u00c4rger", "x", "y");
+    EXPECT_EQ(Content(Ini), "[\u00c4rger]\r\nx=y\r\n\r\n");
+}
+
 TEST(MemIniFile, SetStringsParsesLikeTheFileReader)
 {
     TStringList In;
