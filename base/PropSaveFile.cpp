@@ -22,6 +22,9 @@ const QString TabEscape = QStringLiteral("_#9_");
 // of WriteSection.
 QString EscapeValue(const QString& S, bool KeepTabs)
 {
+    const auto Plain = [KeepTabs](QChar C) { return C.unicode() >= 32 || (KeepTabs && C == u'\t'); };
+    if (std::all_of(S.begin(), S.end(), Plain) && !S.startsWith(u' ') && !S.endsWith(u' '))
+        return S;
     QString R;
     R.reserve(S.size());
     for (qsizetype I = 0; I < S.size(); ++I) {
