@@ -478,3 +478,17 @@ TEST_F(PropSaveFile, ContentHandlersReplaceLoadingAndSaving)
     EXPECT_EQ(Saves, 1);
     EXPECT_FALSE(QFileInfo::exists(Path("h.ini")));
 }
+
+TEST_F(PropSaveFile, SwitchesAndNamesTakeEffectForLaterWritesWithoutReloading)
+{
+    WriteAll(Path("a.ini"), "[S]\r\nK=v\r\n");
+    auto S = Open(QStringLiteral("a.ini"));
+    S->SetFileName(Path("b.ini.compress"));
+    EXPECT_EQ(S->GetFileName(), Path("b.ini.compress"));
+    EXPECT_EQ(S->ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("v"));
+    S->SetCompressFile(true);
+    EXPECT_TRUE(S->SaveFile());
+    EXPECT_TRUE(ReadAll(Path("b.ini.compress")).startsWith("\x78\x9C"));
+    EXPECT_EQ(ReadAll(Path("a.ini")), QByteArray("[S]\r\nK=v\r\n"));
+    S->SetDisableAll(true);
+}
