@@ -1,6 +1,7 @@
 #include "base/LibraryInit.h"
 
 #include "base/PropSaveFile.h"
+#include "base/PropSaveMain.h"
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/vtool.h"
 #include "platform/vcl/FormLoader.h"
@@ -25,6 +26,7 @@ void InitializeLibraryBase()
     InitGridLookStyles();
     CreateGlobalGlyphs();
     RegisterBaseFormClasses();
+    RegisterPropSaveMain();
 }
 
 void FinalizeLibraryBase()

@@ -321,19 +321,12 @@ TStrings* TRadioGroup::Items() const
 
 QStringList TRadioGroup::ItemsList() const
 {
-    QStringList L;
-    for (int i = 0; i < FItems->Count(); ++i)
-        L << FItems->Strings(i);
-    return L;
+    return FItems->ToStringList();
 }
 
 void TRadioGroup::SetItemsList(const QStringList& V)
 {
-    FItems->BeginUpdate();
-    FItems->Clear();
-    for (const QString& S : V)
-        FItems->Add(S);
-    FItems->EndUpdate();
+    FItems->SetStringList(V);
 }
 
 void TRadioGroup::SetItemIndex(int V)
