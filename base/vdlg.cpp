@@ -8,6 +8,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormLoader.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
@@ -20,28 +22,18 @@
 
 namespace {
 
-// The icon of a message: the style's standard 48 x 48 picture.
-class TvDlgIconImage : public TGraphicControl {
-public:
-    TvDlgIconImage(TComponent* AOwner, QStyle::StandardPixmap Kind)
-        : TGraphicControl(AOwner)
-        , FKind(Kind)
-    {
-        SetBounds(0, 0, 48, 48);
-        SetVisible(false);
-    }
+// A picture of the style's standard icons at the given size.
+void AssignStandardIcon(TPicture* Picture, QStyle::StandardPixmap Kind, int Size)
+{
+    TBitmap B;
+    B.SetImage(QApplication::style()->standardIcon(Kind).pixmap(Size, Size).toImage());
+    Picture->Assign(&B);
+}
 
-protected:
-    void Paint() override
-    {
-        const QIcon Icon = QApplication::style()->standardIcon(FKind);
-        if (QPainter* P = Canvas()->Painter())
-            Icon.paint(P, 0, 0, Width(), Height());
-    }
-
-private:
-    QStyle::StandardPixmap FKind;
-};
+void AddStandardIcon(TImageList* List, QStyle::StandardPixmap Kind)
+{
+    List->AddImage(QApplication::style()->standardIcon(Kind).pixmap(List->Width(), List->Height()).toImage());
+}
 
 class TvDlgProgressBar : public TWinControl {
 public:
@@ -63,6 +55,7 @@ struct TButtonSetDef {
     int Count;
     int Captions[3];
     TModalResult Results[3];
+    int Images[3]; // in ImgDlgBtn; -1 none
     int DefaultButton; // from 1; 0 none
     int CancelButton;
     bool NoCloseBox;
@@ -71,12 +64,12 @@ struct TButtonSetDef {
 const TButtonSetDef& ButtonSetDef(TvDlgButtonSet Set)
 {
     static const TButtonSetDef Defs[] = {
-        {1, {64953, 0, 0}, {mrOk, 0, 0}, 1, 1, false},
-        {2, {64953, 64956, 0}, {mrOk, mrCancel, 0}, 1, 2, false},
-        {2, {64954, 64955, 0}, {mrYes, mrNo, 0}, 0, 0, true},
-        {3, {64954, 64955, 64956}, {mrYes, mrNo, mrCancel}, 0, 3, false},
-        {2, {0, 0, 0}, {mrYes, mrNo, 0}, 0, 0, true},
-        {3, {0, 0, 0}, {mrYes, mrNo, mrCancel}, 0, 3, false},
+        {1, {64953, 0, 0}, {mrOk, 0, 0}, {0, -1, -1}, 1, 1, false},
+        {2, {64953, 64956, 0}, {mrOk, mrCancel, 0}, {0, 1, -1}, 1, 2, false},
+        {2, {64954, 64955, 0}, {mrYes, mrNo, 0}, {0, 2, -1}, 0, 0, true},
+        {3, {64954, 64955, 64956}, {mrYes, mrNo, mrCancel}, {0, 2, 1}, 0, 3, false},
+        {2, {0, 0, 0}, {mrYes, mrNo, 0}, {-1, -1, -1}, 0, 0, true},
+        {3, {0, 0, 0}, {mrYes, mrNo, mrCancel}, {-1, -1, -1}, 0, 3, false},
     };
     return Defs[Set];
 }
@@ -166,6 +159,13 @@ void FitLabel(TvDlgForm& Form, TvHTMLLabel* L, int X)
         Form.SetClientWidth(X + 10 + L->Width());
 }
 
+void SetButtonImage(TvDlgForm& Form, TButton* B, int Index)
+{
+    B->SetImages(Form.ImgDlgBtn);
+    B->SetImageIndex(Index);
+    B->ImageMargins()->SetLeft(4);
+}
+
 TModalResult RunDialog(TForm& Form)
 {
     const TCursor Previous = SetDefaultCursor();
@@ -194,17 +194,22 @@ QString MessageOf(const std::exception& E)
 TvDlgForm::TvDlgForm(TComponent* AOwner)
     : TForm(AOwner)
 {
-    SetColor(clBtnFace);
-    SetPosition(poOwnerFormCenter);
     SetKeyPreview(true);
-    imgI = new TvDlgIconImage(this, QStyle::SP_MessageBoxInformation);
-    imgW = new TvDlgIconImage(this, QStyle::SP_MessageBoxWarning);
-    imgQ = new TvDlgIconImage(this, QStyle::SP_MessageBoxQuestion);
-    imgE = new TvDlgIconImage(this, QStyle::SP_MessageBoxCritical);
-    for (TControl* Img : {imgI, imgW, imgQ, imgE})
-        Img->SetParent(this);
-    SetClientWidth(295);
-    SetClientHeight(89);
+    TFormBindings B;
+    B.Field(QStringLiteral("imgI"), imgI);
+    B.Field(QStringLiteral("imgW"), imgW);
+    B.Field(QStringLiteral("imgQ"), imgQ);
+    B.Field(QStringLiteral("imgE"), imgE);
+    B.Field(QStringLiteral("ImgDlgBtn"), ImgDlgBtn);
+    ReadFormDescription(this, QStringLiteral(":/forms/vdlg.form"), B);
+    // The pictures are the desktop style's own.
+    AssignStandardIcon(imgI->Picture(), QStyle::SP_MessageBoxInformation, imgI->Width());
+    AssignStandardIcon(imgW->Picture(), QStyle::SP_MessageBoxWarning, imgW->Width());
+    AssignStandardIcon(imgQ->Picture(), QStyle::SP_MessageBoxQuestion, imgQ->Width());
+    AssignStandardIcon(imgE->Picture(), QStyle::SP_MessageBoxCritical, imgE->Width());
+    AddStandardIcon(ImgDlgBtn, QStyle::SP_DialogOkButton);
+    AddStandardIcon(ImgDlgBtn, QStyle::SP_DialogCancelButton);
+    AddStandardIcon(ImgDlgBtn, QStyle::SP_DialogNoButton);
 }
 
 void TvDlgForm::KeyDown(Word& Key, TShiftState Shift)
@@ -255,6 +260,8 @@ TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariant
         B->SetParent(Form.get());
         if (!Custom)
             B->SetCaption(LoadResString(Def.Captions[i]));
+        SetButtonImage(*Form, B, Def.Images[i]);
+        B->SetWordWrap(true);
         Btns.push_back(B);
     }
 
@@ -387,12 +394,14 @@ bool InputDialog(const QString& Caption, const QString& Prompt, QString& Value, 
     Ok->SetParent(Form.get());
     Ok->SetCaption(LoadResString(64953));
     Ok->SetBounds(10, Y, 100, 38);
+    SetButtonImage(*Form, Ok, 0);
     Ok->SetDefault(true);
     Ok->SetModalResult(mrOk);
     auto* Cancel = new TButton(Form.get());
     Cancel->SetParent(Form.get());
     Cancel->SetCaption(LoadResString(64956));
     Cancel->SetBounds(Ok->Left() + Ok->Width() + 20, Y, 100, 38);
+    SetButtonImage(*Form, Cancel, 1);
     Cancel->SetCancel(true);
     Cancel->SetModalResult(mrCancel);
     Form->SetClientHeight(Y + Ok->Height() + 10);

@@ -12,20 +12,26 @@
 class TControl;
 class TStrings;
 class TButton;
+class TImage;
+class TImageList;
 
 enum TvDlgIcon : quint8 { diNone, diInformation, diQuestion, diWarning, diError };
 enum TvDlgButtonSet : quint8 { btnOk, btnOkCancel, btnYesNo, btnYesNoCancel, btnCustom2, btnCustom3 };
 
-// The form of the message and input dialogs. Escape presses the cancel button, Enter the default button.
+// The form of the message and input dialogs, built from its description. Escape presses the cancel button,
+// Enter the default button.
 class TvDlgForm : public TForm {
     Q_OBJECT
 public:
     explicit TvDlgForm(TComponent* AOwner = nullptr);
 
-    TControl* imgI = nullptr;
-    TControl* imgW = nullptr;
-    TControl* imgQ = nullptr;
-    TControl* imgE = nullptr;
+    // The information, warning, question and error icons, hidden until a message shows one.
+    TImage* imgI = nullptr;
+    TImage* imgW = nullptr;
+    TImage* imgQ = nullptr;
+    TImage* imgE = nullptr;
+    // The button images: 0 Ok and Yes, 1 Cancel, 2 No.
+    TImageList* ImgDlgBtn = nullptr;
     int HelpContext = 0;
 
 protected:

@@ -49,6 +49,7 @@ void RegisterClasses()
     RegisterComponentClass<TFontDialog>(QStringLiteral("TFontDialog"));
     RegisterComponentClass<TColorDialog>(QStringLiteral("TColorDialog"));
     RegisterComponentClass<TImage>(QStringLiteral("TImage"));
+    RegisterComponentClass<TImageList>(QStringLiteral("TImageList"));
     RegisterComponentClass<TRadioGroup>(QStringLiteral("TRadioGroup"));
     RegisterComponentClass<TColorBox>(QStringLiteral("TColorBox"));
     RegisterComponentClass<TTabControl>(QStringLiteral("TTabControl"));

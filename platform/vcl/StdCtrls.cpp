@@ -1,6 +1,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ImgList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QWindow>
 
@@ -377,6 +379,73 @@ TButton::TButton(TComponent* AOwner)
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
     QObject::connect(W, &QPushButton::clicked, this, [this] { Guard([this] { Click(); }); });
+    FImageMargins = std::make_unique<TImageMargins>();
+    FImageMargins->OnChange = [this] { Invalidate(); };
+}
+
+TButton::~TButton()
+{
+    QObject::disconnect(FImagesChange);
+}
+
+void TButton::SetImages(TCustomImageList* V)
+{
+    QObject::disconnect(FImagesChange);
+    FImages = V;
+    if (V)
+        FImagesChange = QObject::connect(V, &TCustomImageList::Change, this, [this] { Invalidate(); });
+    Invalidate();
+}
+
+void TButton::SetImageIndex(int V)
+{
+    FImageIndex = V;
+    Invalidate();
+}
+
+void TButton::SetWordWrap(bool V)
+{
+    FWordWrap = V;
+    Invalidate();
+}
+
+bool TButton::HasImage() const
+{
+    return FImages && FImageIndex >= 0 && FImageIndex < FImages->Count();
+}
+
+// The style's button face, then the image and the (wrapped) caption over it.
+void TButton::Paint()
+{
+    auto* B = static_cast<QPushButton*>(Widget());
+    QPainter* P = Canvas()->Painter();
+    if (!P)
+        return;
+    QStyleOptionButton Opt;
+    Opt.initFrom(B);
+    Opt.state |= B->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (B->isDefault())
+        Opt.features |= QStyleOptionButton::DefaultButton;
+    QStyle* Style = B->style();
+    Style->drawControl(QStyle::CE_PushButtonBevel, &Opt, P, B);
+    QRect Content = Style->subElementRect(QStyle::SE_PushButtonContents, &Opt, B);
+    if (HasImage()) {
+        const int X = Opt.rect.left() + FImageMargins->Left();
+        const int Y = Opt.rect.top() + (Opt.rect.height() - FImages->Height()) / 2;
+        FImages->Draw(Canvas(), X, Y, FImageIndex, Enabled());
+        Content.setLeft(std::max(Content.left(), X + FImages->Width() + FImageMargins->Right()));
+    }
+    const QPalette::ColorGroup Group = Enabled() ? QPalette::Active : QPalette::Disabled;
+    P->setPen(B->palette().color(Group, QPalette::ButtonText));
+    P->setFont(B->font());
+    const int Flags = Qt::AlignCenter | Qt::TextShowMnemonic | (FWordWrap ? Qt::TextWordWrap : 0);
+    P->drawText(Content, Flags, TControl::GetText());
+    if (B->hasFocus()) {
+        QStyleOptionFocusRect Focus;
+        Focus.initFrom(B);
+        Focus.rect = Style->subElementRect(QStyle::SE_PushButtonFocusRect, &Opt, B);
+        Style->drawPrimitive(QStyle::PE_FrameFocusRect, &Focus, P, B);
+    }
 }
 
 void TButton::TextChanged()

@@ -4,7 +4,9 @@
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/ControlStrings.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ImgList.h"
 
+#include <QPointer>
 #include <QStringList>
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -137,13 +139,25 @@ private:
     TScrollStyle FScrollBars = ssNone;
 };
 
+// The space kept around a button's image.
+class TImageMargins : public TLayoutSides {
+    Q_OBJECT
+public:
+    TImageMargins() : TLayoutSides(0) {}
+};
+
 class TButton : public TWinControl {
     Q_OBJECT
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
     Q_PROPERTY(bool Default READ Default WRITE SetDefault)
     Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
+    Q_PROPERTY(TCustomImageList* Images READ Images WRITE SetImages)
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
+    Q_PROPERTY(TImageMargins* ImageMargins READ ImageMargins)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
 public:
     explicit TButton(TComponent* AOwner = nullptr);
+    ~TButton() override;
 
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult V) { FModalResult = V; }
@@ -151,17 +165,36 @@ public:
     void SetDefault(bool V);
     bool Cancel() const { return FCancel; }
     void SetCancel(bool V) { FCancel = V; }
+    // The image ImageIndex of Images stands left of the caption, ImageMargins()->Left() from the edge;
+    // a disabled button shows it greyed.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* V);
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int V);
+    TImageMargins* ImageMargins() const { return FImageMargins.get(); }
+    // The caption breaks into lines to fit the button.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool V);
     // Clicks the button as the user would.
     void Click() override;
 
 protected:
     bool ClicksOnRelease() const override { return false; }
     void TextChanged() override;
+    bool PaintsItself() const override { return FWordWrap || HasImage(); }
+    void Paint() override;
 
 private:
+    bool HasImage() const;
+
     TModalResult FModalResult = mrNone;
     bool FDefault = false;
     bool FCancel = false;
+    QPointer<TCustomImageList> FImages;
+    QMetaObject::Connection FImagesChange;
+    int FImageIndex = -1;
+    std::unique_ptr<TImageMargins> FImageMargins;
+    bool FWordWrap = false;
 };
 
 // A button with a glyph; the glyph comes from the code that uses it.

@@ -318,3 +318,44 @@ TEST(vdlg, DialogsAreOwnedByTheActiveFormAndFreedAfterTheCall)
     EXPECT_EQ(Owners, (QList<TComponent*> {Application, &Main}));
     EXPECT_TRUE(Main.findChildren<TvDlgForm*>().isEmpty());
 }
+
+// Rows of Area in which the colour changes from left to right: a plain (vertically shaded) face has none.
+int VaryingRows(const QImage& Img, const QRect& Area)
+{
+    int Rows = 0;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left() + 1; x <= Area.right(); ++x)
+            if (Img.pixel(x, y) != Img.pixel(Area.left(), y)) {
+                ++Rows;
+                break;
+            }
+    return Rows;
+}
+
+TEST(vdlg, RenderedDialogShowsItsIconAndButtonImages)
+{
+    struct TCase {
+        TvDlgButtonSet Set;
+        bool Images;
+    };
+    for (const TCase C : {TCase {btnYesNoCancel, true}, TCase {btnCustom2, false}}) {
+        SCOPED_TRACE(static_cast<int>(C.Set));
+        TScriptedDialogService Dlg;
+        TScriptedDialogService::TAnswer A;
+        QImage Shot;
+        QList<QRect> Buttons;
+        A.Act = [&](TForm& F) {
+            Shot = F.Widget()->grab().toImage();
+            for (TButton* B : F.findChildren<TButton*>())
+                Buttons << QRect(B->Left(), B->Top(), B->Width(), B->Height());
+        };
+        Dlg.Answer(A);
+        MessageDlgEx(diQuestion, C.Set, {"@1One", "@2Two", "Text"}, true);
+        ASSERT_FALSE(Shot.isNull());
+        EXPECT_GT(VaryingRows(Shot, QRect(10, 10, 32, 32)), 10); // the question icon
+        for (const QRect& B : Buttons) {
+            const QRect ImageArea(B.left() + 4, B.top() + (B.height() - 24) / 2, 24, 24);
+            EXPECT_EQ(VaryingRows(Shot, ImageArea) > 10, C.Images);
+        }
+    }
+}
