@@ -134,6 +134,8 @@ const char* const Controls = R"(
   end
 )";
 
+const QString EditOnly = QStringLiteral("object Edit1: TEdit\n  end");
+
 const char* const StdLines = "'Panel1.*' 'ComboBox2' 'TabControl1' 'PageControl1' 'ColorBox1' 'DateTimePicker1' "
                              "'lbCities_nostore' 'mnWrap'";
 
@@ -151,7 +153,8 @@ protected:
     // A form built from its description as the program builds one: the store loads, the driver hooks the form,
     // and OnCreate reads.
     TForm* Open(const QString& FormProps = QString(), const QString& DriverProps = QString(),
-                const QString& Body = QString::fromLatin1(Controls))
+                const QString& Body = QString::fromLatin1(Controls), const QString& StoreProps = QString(),
+                const TFormBindings& Bindings = TFormBindings())
     {
         auto* F = new TForm;
         const QString Text = QStringLiteral(R"(object Form1: TForm
@@ -162,6 +165,7 @@ protected:
   %1
   object PropSaveFile1: TPropSaveFile
     FileName = '%2'
+    %5
   end
   object PropSaveMain1: TPropSaveMain
     PropSaveFile = PropSaveFile1
@@ -169,8 +173,8 @@ protected:
   end
   %4
 end)")
-                                 .arg(FormProps, FileName(), DriverProps, Body);
-        ReadFormText(F, Text, QStringLiteral("Form1"), TFormBindings());
+                                 .arg(FormProps, FileName(), DriverProps, Body, StoreProps);
+        ReadFormText(F, Text, QStringLiteral("Form1"), Bindings);
         return F;
     }
 
@@ -419,20 +423,8 @@ TEST_F(PropSaveMainTest, DisableAllStopsTheAutomaticReadAndSaveOnly)
     const QString Before = FileText();
     ASSERT_TRUE(Before.contains(QLatin1String("stored")));
 
-    F = new TForm;
-    ReadFormText(F, QStringLiteral(R"(object Form1: TForm
-  object PropSaveFile1: TPropSaveFile
-    FileName = '%1'
-    DisableAll = True
-  end
-  object PropSaveMain1: TPropSaveMain
-    PropSaveFile = PropSaveFile1
-    StdCtrl.Components.Strings = ('Edit1')
-  end
-  object Edit1: TEdit
-  end
-end)").arg(FileName()),
-                 QStringLiteral("Form1"), TFormBindings());
+    F = Open(QString(), QStringLiteral("StdCtrl.Components.Strings = ('Edit1')"), EditOnly,
+             QStringLiteral("DisableAll = True"));
     TPropSaveFile* Store = Driver(F)->PropSaveFile();
     auto* Edit = Find<TEdit>(F, "Edit1");
     EXPECT_EQ(Edit->Text(), QString());
@@ -478,5 +470,57 @@ TEST_F(PropSaveMainTest, DriverForgetsAFreedStore)
     delete Find<TPropSaveFile>(F, "PropSaveFile1");
     EXPECT_EQ(Driver(F)->PropSaveFile(), nullptr);
     EXPECT_FALSE(Driver(F)->FormIsSaved());
+    F->Free();
+}
+
+namespace {
+
+struct TFormHandlers {
+    QStringList Log;
+    TEdit* Edit = nullptr;
+    void FormCreate(TObject*) { Log << QStringLiteral("create ") + Edit->Text(); }
+    void FormDestroy(TObject*) { Log << QStringLiteral("destroy"); }
+};
+
+} // namespace
+
+// The form's own handlers still run: OnCreate after the read, OnDestroy before the save, and on their own once
+// the driver is gone.
+TEST_F(PropSaveMainTest, TheFormsOwnHandlersStillRun)
+{
+    auto Build = [&](TFormHandlers& H) {
+        TFormBindings B;
+        B.Handler(QStringLiteral("FormCreate"), &H, &TFormHandlers::FormCreate);
+        B.Handler(QStringLiteral("FormDestroy"), &H, &TFormHandlers::FormDestroy);
+        B.Field(QStringLiteral("Edit1"), H.Edit);
+        return Open(QStringLiteral("OnCreate = FormCreate\nOnDestroy = FormDestroy"),
+                    QStringLiteral("StdCtrl.Components.Strings = ('Edit1')"), EditOnly, QString(), B);
+    };
+    TFormHandlers First;
+    TForm* F = Build(First);
+    First.Edit->SetText(QStringLiteral("kept"));
+    F->Free();
+    TFormHandlers Second;
+    F = Build(Second);
+    delete Driver(F);
+    F->Free();
+    EXPECT_EQ(First.Log, QStringList({QStringLiteral("create "), QStringLiteral("destroy")}));
+    EXPECT_EQ(Second.Log, QStringList({QStringLiteral("create kept"), QStringLiteral("destroy")}));
+}
+
+TEST_F(PropSaveMainTest, KeysMayComeFromTheProgram)
+{
+    TForm* F = Open(QString(), QStringLiteral("FormKey = 'Main'\nPropSaveEvents = pseNone"), QString());
+    TStdCtrlPropSave* Std = Driver(F)->StdCtrl();
+    auto* Edit = new TEdit(F);
+    Edit->SetName(QStringLiteral("Edit1"));
+    EXPECT_EQ(Std->GetKey(Edit), QStringLiteral("Main.Edit1"));
+    EXPECT_FALSE(Std->PropsIsStored(Edit));
+    Std->OnGetKeyString = [](TComponent* C, QString& Key) { Key = QStringLiteral("Own.") + C->Name(); };
+    Std->ProcComp(psaSave, Edit, false);
+    EXPECT_TRUE(Driver(F)->PropSaveFile()->SectionExists(QStringLiteral("Own.Edit1")));
+    EXPECT_TRUE(Std->PropsIsStored(Edit));
+    TCustomPropSave Abstract;
+    EXPECT_THROW(Abstract.CanSave(Edit), EAbstractError);
     F->Free();
 }
