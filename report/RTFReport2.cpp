@@ -2,6 +2,7 @@
 #include "report/RTFReport2.h"
 #include "report/RTFReport2_Text.h"
 
+#include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/rtl/SysUtils.h"
@@ -18,6 +19,8 @@
 namespace {
 
 // Library texts of the report.
+constexpr int sCreatingReport = 64914;
+constexpr int sRecord = 64974;
 constexpr int sActionAborted = 64970;
 constexpr int sTryAgain = 64981;
 constexpr int sFileNotFound = 64983;
@@ -107,15 +110,35 @@ void TRTFReport2::Execute(const std::vector<TDataSet*>& DataSets)
     PicCount = 0;
     FTxtTemplate = FTemplateFormat == tfText
         || (FTemplateFormat == tfAutoDetect && ExtractFileExt(FReportFile).compare(QLatin1String(".TXT"), Qt::CaseInsensitive) == 0);
-    // The hourglass while the report runs, whatever happens.
-    const TCursor OldCursor = SetHourGlass();
+    // The status window or the hourglass while the report runs, whatever happens.
+    TCursor OldCursor = crDefault;
+    if (FShowProgressBar)
+        ShowStatus(LoadResString(sCreatingReport));
+    else
+        OldCursor = SetHourGlass();
+    const auto Restore = [this, OldCursor] {
+        if (FShowProgressBar)
+            ShowStatus(QString());
+        else
+            SetScreenCursor(OldCursor);
+    };
     try {
         Run();
     } catch (...) {
-        SetScreenCursor(OldCursor);
+        Restore();
         throw;
     }
-    SetScreenCursor(OldCursor);
+    Restore();
+}
+
+void TRTFReport2::ShowProgress()
+{
+    if (!FShowProgressBar || RecNbr % 10 != 0)
+        return;
+    const int Percent = RecCountDS0 > 0 ? static_cast<int>(Round(RecNbrDS0 * 100.0 / RecCountDS0)) : -1;
+    ShowStatusProgress(LoadResString(sCreatingReport) + QLatin1Char('\r') + LoadResString(sRecord) + QLatin1Char(' ')
+                           + QString::number(RecNbr),
+                       nullptr, Percent, [this](TObject*) { AbortReport(); });
 }
 
 void TRTFReport2::ProcessMessages()

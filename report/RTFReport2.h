@@ -169,6 +169,8 @@ private:
     void PrintOutput();
     void ProcessMessages();
     void CheckAborted();
+    // The status window's progress, every tenth record while ShowProgressBar is set.
+    void ShowProgress();
     void SeekAndReplace(QString& S) const;
 
     // Scanning and blocks (RTFReport2_Scan.cpp).

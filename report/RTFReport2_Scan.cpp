@@ -92,6 +92,7 @@ QString TRTFReport2::ProcessBody(QString Text)
     while (!Text.isEmpty()) {
         ProcessMessages();
         CheckAborted();
+        ShowProgress();
         const int P1 = PosText(QStringLiteral("\\\\scan"), Text);
         const int P2 = PosText(QStringLiteral("\\\\iif"), Text);
         if (P2 < 0 || (P1 >= 0 && P1 <= P2)) {
