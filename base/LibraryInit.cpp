@@ -3,6 +3,7 @@
 #include "base/PropSaveFile.h"
 #include "base/PropSaveMain.h"
 #include "base/VelmoCompGlobalCfg.h"
+#include "base/vHTMLLabel.h"
 #include "base/vtool.h"
 #include "platform/vcl/FormLoader.h"
 
@@ -11,6 +12,8 @@ namespace {
 void RegisterBaseFormClasses()
 {
     RegisterComponentClass<TPropSaveFile>(QStringLiteral("TPropSaveFile"));
+    RegisterComponentClass<TvHTMLLabel>(QStringLiteral("TvHTMLLabel"));
+    RegisterComponentClass<TvURLLabel>(QStringLiteral("TvURLLabel"));
     RegisterEvent(QStringLiteral("OnLoadContent"), &TPropSaveFile::OnLoadContent);
     RegisterEvent(QStringLiteral("OnSaveContent"), &TPropSaveFile::OnSaveContent);
     RegisterEvent(QStringLiteral("OnReadValue"), &TPropSaveFile::OnReadValue);

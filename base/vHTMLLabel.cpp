@@ -50,6 +50,7 @@ struct TvHTMLLabel::TLineState {
     int Height = 0;     // the line's height so far
     bool Measure = false;
     bool Wrap = false;
+    bool Shadow = false; // the shadow or disabled copy, whose links are not recorded
 };
 
 TvHTMLLabel::TvHTMLLabel(TComponent* AOwner)
@@ -234,7 +235,9 @@ void TvHTMLLabel::OpenAnchor(const QString& Tag, TLineState& S)
             C = FAnchorColor;
         Canvas()->Font()->SetColor(C);
     }
-    if (S.Measure)
+    // Each link is recorded once, by the drawing in place: a record of the shadow copy would take the index
+    // the mouse finds, and the link would never turn hot.
+    if (S.Measure || S.Shadow)
         return;
     FIsAnchorDraw = true;
     QString Param = Tag.mid(2);
@@ -491,6 +494,7 @@ void TvHTMLLabel::DoDrawText(TRect& R, int Flags)
                     Sh.X = X + FShadowSize;
                     Sh.Y = Y + FShadowSize;
                     Sh.Indent = Indent;
+                    Sh.Shadow = true;
                     QString Copy = Part;
                     DrawLine(Sh, Copy);
                     C->SetFont(&Saved);

@@ -1,6 +1,7 @@
 #include "base/vHTMLLabel.h"
 
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 
 #include <QImage>
@@ -79,6 +80,25 @@ int InkRows(const QImage& Img)
         In = Ink;
     }
     return Rows;
+}
+
+// The bounding box of the pixels close to Color.
+QRect InkOf(const QImage& Img, const QColor& Color, int Tolerance = 60)
+{
+    QRect Box;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x) {
+            const QColor P = Img.pixelColor(x, y);
+            if (std::abs(P.red() - Color.red()) + std::abs(P.green() - Color.green()) +
+                    std::abs(P.blue() - Color.blue()) < Tolerance)
+                Box |= QRect(x, y, 1, 1);
+        }
+    return Box;
+}
+
+QColor Rgb(TColor C)
+{
+    return ColorToQColor(ColorToRGB(C));
 }
 
 } // namespace
@@ -228,4 +248,104 @@ TEST(vURLLabel, ClickOpensTheCommandThroughTheShell)
     Form.SetVisible(true);
     QTest::mouseClick(U->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(Shell.Opened, QStringList {"https://example.org"});
+}
+
+TEST(vHTMLLabel, BeveledFrameIsShadowAboveAndLeftHighlightBelowAndRight)
+{
+    TLabelOnForm L("<B>framed</B>");
+    L.Label->SetShowBeveled(true);
+    const QImage Img = L.Render();
+    const int W = Img.width(), H = Img.height();
+    EXPECT_EQ(Img.pixelColor(0, H / 2), Rgb(clBtnShadow));
+    EXPECT_EQ(Img.pixelColor(W / 2, 0), Rgb(clBtnShadow));
+    EXPECT_EQ(Img.pixelColor(W - 1, H / 2), Rgb(clBtnHighlight));
+    EXPECT_EQ(Img.pixelColor(W / 2, H - 1), Rgb(clBtnHighlight));
+    EXPECT_EQ(Img.pixelColor(1, 1), QColor(Qt::white));
+}
+
+TEST(vHTMLLabel, Text3DDrawsAShadowCopyOffsetByItsSize)
+{
+    TLabelOnForm L("<BIG><B>Shadow</B></BIG>");
+    L.Label->SetShowText3D(true);
+    L.Label->SetShadowColor(clRed);
+    L.Label->SetShadowSize(3);
+    const QImage Img = L.Render();
+    const QRect Text = InkOf(Img, Qt::black);
+    const QRect Shadow = InkOf(Img, Qt::red);
+    ASSERT_FALSE(Text.isEmpty());
+    ASSERT_FALSE(Shadow.isEmpty());
+    EXPECT_EQ(Shadow.right(), Text.right() + 3);
+    EXPECT_EQ(Shadow.bottom(), Text.bottom() + 3);
+}
+
+TEST(vHTMLLabel, ALinkWithAShadowIsRecordedOnceAndTurnsHot)
+{
+    TLabelOnForm L("<BIG><A x>link</A></BIG>");
+    L.Label->SetShowText3D(true);
+    L.Render();
+    ASSERT_EQ(L.Label->Anchors().size(), 1u);
+    const TRect& R = L.Label->Anchors()[0]->Rect;
+    QTest::mouseMove(L.Label->Widget(), QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+    EXPECT_EQ(L.Label->ActiveAnchor(), 0);
+    EXPECT_FALSE(InkOf(L.Render(), Rgb(clHotLight)).isEmpty());
+}
+
+TEST(vHTMLLabel, ADisabledLabelIsDrawnInShadowOverHighlight)
+{
+    // The centre of the pixels of one colour.
+    auto Centre = [](const QImage& Img, const QColor& C) {
+        QPointF Sum;
+        int N = 0;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width(); ++x)
+                if (const QColor P = Img.pixelColor(x, y);
+                    std::abs(P.red() - C.red()) + std::abs(P.green() - C.green()) + std::abs(P.blue() - C.blue()) < 40) {
+                    Sum += QPointF(x, y);
+                    ++N;
+                }
+        return N ? Sum / N : QPointF(-1, -1);
+    };
+    // Tagged text takes the label's own drawing, plain text the standard label's; both look alike.
+    for (const QString& Caption : {QStringLiteral("<BIG><B>Off</B></BIG>"), QStringLiteral("Off")}) {
+        SCOPED_TRACE(Caption.toStdString());
+        TLabelOnForm L(Caption);
+        // On red, the edges that blend into the background are told apart from the two greys.
+        L.Label->SetColor(clRed);
+        L.Label->SetEnabled(false);
+        const QImage Img = L.Render();
+        EXPECT_TRUE(InkOf(Img, Qt::black).isEmpty());
+        const QPointF Shadow = Centre(Img, Rgb(clBtnShadow));
+        const QPointF Light = Centre(Img, Rgb(clBtnHighlight));
+        ASSERT_GE(Shadow.x(), 0);
+        ASSERT_GE(Light.x(), 0);
+        // The highlight copy lies one pixel right and down, under the shadow-coloured text.
+        EXPECT_GT(Light.x(), Shadow.x());
+        EXPECT_GT(Light.y(), Shadow.y());
+    }
+}
+
+TEST(vHTMLLabel, ALoadedLabelWithoutHintShowsItsCutCaptionAsHint)
+{
+    TForm Form;
+    ReadFormText(&Form,
+                 "object F: TForm\n"
+                 "  object Plain: TvHTMLLabel\n    AutoSize = False\n    Width = 40\n  end\n"
+                 "  object Own: TvHTMLLabel\n    AutoSize = False\n    Width = 40\n    Hint = 'mine'\n  end\n"
+                 "end\n",
+                 "hint.form", TFormBindings());
+    auto* Plain = Form.findChild<TvHTMLLabel*>("Plain");
+    auto* Own = Form.findChild<TvHTMLLabel*>("Own");
+    ASSERT_TRUE(Plain && Own);
+    Form.SetBounds(0, 0, 200, 100);
+    Form.SetVisible(true);
+    const QString Long = "a caption far wider than the label";
+    Plain->SetCaption(Long);
+    Own->SetCaption(Long);
+    Plain->Widget()->grab();
+    Own->Widget()->grab();
+    EXPECT_EQ(Plain->Hint(), Long);
+    EXPECT_EQ(Own->Hint(), QStringLiteral("mine"));
+    Plain->SetCaption("ok");
+    Plain->Widget()->grab();
+    EXPECT_EQ(Plain->Hint(), QString());
 }

@@ -4,13 +4,18 @@
 #include "platform/db/ADODB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Streams.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/PngImage.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTest>
+#include <QWidget>
 #include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -355,4 +360,81 @@ TEST(vpictool, BitmapToIconCentresOnATransparentSquare)
     const QImage Part = Icon.pixmap(8, 8).toImage();
     EXPECT_EQ(Part.pixel(4, 4) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(qAlpha(Part.pixel(0, 0)), 0);
+}
+
+TEST(vpictool, StatusBarShapes)
+{
+    const TColor On = clRed, Off = clBlue, Bg = clWhite;
+    struct TProbe {
+        int X, Y;
+        TColor Expected;
+    };
+    struct TCase {
+        TvStatusBarType Type;
+        TRect Rect;
+        int Value, Max;
+        std::vector<TProbe> Probes;
+    };
+    // A 40 x 10 inside (the rectangle less one pixel); four items of 10 pixels for the dots and circles.
+    const TRect Bar {0, 0, 42, 12};
+    const TRect Square {0, 0, 42, 42};
+    const TCase Cases[] = {
+        {sbtProgressBar, Bar, 2, 4, {{10, 5, On}, {30, 5, Off}, {1, 5, Off}, {0, 5, Bg}}},
+        {sbtDots, Bar, 2, 4, {{5, 5, On}, {15, 5, On}, {25, 5, Off}, {35, 5, Off}, {10, 5, Bg}, {5, 1, Bg}}},
+        {sbtDots, Bar, -3, 4, {{5, 5, Off}, {35, 5, Off}}},
+        {sbtDots, Bar, 9, 4, {{5, 5, On}, {35, 5, On}}},
+        {sbtCircles, Bar, 1, 4, {{6, 6, On}, {16, 6, Off}, {2, 2, Bg}}},
+        {sbtEllipses, Bar, 3, 4, {{5, 6, On}, {25, 6, On}, {35, 6, Off}}},
+        // Bars 2 wide, 3 apart, centred from x 15, growing to the right from the bottom.
+        {sbtSignalStrength, Bar, 2, 4, {{15, 10, On}, {16, 9, On}, {15, 8, Bg}, {18, 6, On}, {17, 10, Bg},
+                                         {21, 4, Off}, {24, 1, Off}, {14, 10, Bg}}},
+        // A circle of radius 20 around (21, 21): one of four is the quarter from 12 to 3 o'clock.
+        {sbtPie, Square, 1, 4, {{28, 13, On}, {13, 13, Off}, {28, 28, Off}, {13, 28, Off}, {1, 1, Bg}}},
+        {sbtPie, Square, 4, 4, {{28, 13, On}, {13, 13, On}, {28, 28, On}, {13, 28, On}}},
+        {sbtPie, Square, 0, 4, {{28, 13, Off}, {13, 28, Off}}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Type) * 100 + C.Value);
+        TBitmap B;
+        QImage White(C.Rect.Width(), C.Rect.Height(), QImage::Format_RGB32);
+        White.fill(Qt::white);
+        B.SetImage(White);
+        DrawStatusBar(B.Canvas(), C.Rect, C.Value, C.Max, C.Type, Off, On);
+        EXPECT_EQ(B.Canvas()->Brush()->Style(), bsClear);
+        for (const TProbe& P : C.Probes)
+            EXPECT_EQ(B.Canvas()->Pixels(P.X, P.Y), P.Expected) << P.X << "," << P.Y;
+    }
+}
+
+TEST(vpictool, AnimateBoundsMovesInTenRoundedStepsAndRepaintsEach)
+{
+    TForm Form;
+    Form.SetBounds(0, 0, 200, 200);
+    auto* Panel = new TPanel(&Form);
+    Panel->SetParent(&Form);
+    Panel->SetBounds(0, 0, 10, 10);
+    Form.SetVisible(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
+    QList<TRect> Steps;
+    Panel->OnResize = [&](TObject*) { Steps << Panel->BoundsRect(); };
+    struct TPaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* E) override
+        {
+            Paints += E->type() == QEvent::Paint;
+            return false;
+        }
+    } Counter;
+    Panel->Widget()->installEventFilter(&Counter);
+    AnimateBounds(Panel, TRect {10, 0, 30, 25});
+    // Halves go to the even neighbour: the bottom edge grows by 1.5 a step.
+    const QList<int> Bottoms {12, 13, 14, 16, 18, 19, 20, 22, 24, 25};
+    ASSERT_EQ(Steps.size(), 10);
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(Steps[k - 1].Left, k);
+        EXPECT_EQ(Steps[k - 1].Right, 10 + 2 * k);
+        EXPECT_EQ(Steps[k - 1].Bottom, Bottoms[k - 1]);
+    }
+    EXPECT_EQ(Panel->BoundsRect(), (TRect {10, 0, 30, 25}));
+    EXPECT_GE(Counter.Paints, 10);
 }
