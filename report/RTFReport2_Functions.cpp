@@ -197,7 +197,7 @@ TTagValue TTagFunctions::NumToText(const QString& Arg, const QString& Format)
     const QString V = Arg.trimmed();
     QString Text;
     if (IsQuotedText(V)) {
-        Text = V.mid(1, V.size() - 2);
+        Text = Unquoted(V);
     } else {
         TTagValue Value;
         if (!R.EvaluateTag(V, Value))

@@ -136,11 +136,6 @@ QString FieldInstruction(const QString& FileName)
         .arg(EscapeRTFText(FileName));
 }
 
-QString Unquoted(const QString& S)
-{
-    return IsQuotedText(S) ? S.mid(1, S.size() - 2) : S;
-}
-
 } // namespace
 
 class TPictureOutput {

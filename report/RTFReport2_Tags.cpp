@@ -35,11 +35,6 @@ QString SplitFormat(QString& T)
     return Format;
 }
 
-QString Unquoted(const QString& S)
-{
-    return IsQuotedText(S) ? S.mid(1, S.size() - 2) : S;
-}
-
 } // namespace
 
 bool TRTFReport2::EvaluateTag(const QString& TagText, TTagValue& Value)

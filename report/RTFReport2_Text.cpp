@@ -213,6 +213,11 @@ bool IsQuotedText(const QString& S)
     return S.size() >= 2 && S.startsWith(QLatin1Char('"')) && S.endsWith(QLatin1Char('"'));
 }
 
+QString Unquoted(const QString& S)
+{
+    return IsQuotedText(S) ? S.mid(1, S.size() - 2) : S;
+}
+
 QString EncodeRTFUnicode(const QString& S)
 {
     QString Out;

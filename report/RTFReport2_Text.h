@@ -30,6 +30,8 @@ int PosOutside(QChar Ch, const QString& S);
 QString CutArgument(QString& S, QChar Sep);
 
 bool IsQuotedText(const QString& S);
+// S without its enclosing double quotes when it has them.
+QString Unquoted(const QString& S);
 
 // Characters beyond ASCII as RTF Unicode escapes (signed 16-bit, as RTF readers expect), each with the fallback "?".
 QString EncodeRTFUnicode(const QString& S);

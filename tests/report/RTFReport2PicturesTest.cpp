@@ -229,6 +229,9 @@ TEST_F(RTFReport2Pictures, NamesFromDataStayInTheOutputFolder)
     EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("a}b.png"))));
     Report->OnUserCalc = [](TObject*, QString&, bool& Replace) { Replace = false; };
     EXPECT_EQ(Value(QStringLiteral("\\\\A.Photo:namefield=???\\\\")), Linked(QStringLiteral("A1_Photo.png")));
+    // A barcode belongs to no dataset: a field in its name gives the text of a missing dataset.
+    EXPECT_EQ(Value(QStringLiteral("\\\\barcode(\"1\"):type=Code39;namefield=Code\\\\")),
+              Linked(QStringLiteral("unknown dataset.bmp")));
 }
 
 TEST_F(RTFReport2Pictures, PictureFilesNamedByVariables)
