@@ -207,7 +207,12 @@ void TvHTMLLabel::ApplyColorParam(const QString& Param, bool Brush)
         return;
     TColor C = clNone;
     if (Param.startsWith(u'#')) {
-        const int V = StrToInt(u'$' + Param.mid(1, 6));
+        // A value that is no hexadecimal number changes nothing, as an unknown name does: raising it out of
+        // the paint would report an error on every repaint.
+        bool Ok = false;
+        const int V = Param.mid(1, 6).toInt(&Ok, 16);
+        if (!Ok)
+            return;
         C = RGB((V >> 16) & 0xFF, (V >> 8) & 0xFF, V & 0xFF);
     } else if (!IdentToColor(QStringLiteral("cl") + Param.trimmed(), C)) {
         return;

@@ -25,8 +25,12 @@ namespace {
 // A picture of the style's standard icons at the given size.
 void AssignStandardIcon(TPicture* Picture, QStyle::StandardPixmap Kind, int Size)
 {
+    QImage Img = QApplication::style()->standardIcon(Kind).pixmap(Size, Size).toImage();
+    // A style may offer the icon only smaller.
+    if (Img.width() < Size)
+        Img = Img.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     TBitmap B;
-    B.SetImage(QApplication::style()->standardIcon(Kind).pixmap(Size, Size).toImage());
+    B.SetImage(Img);
     Picture->Assign(&B);
 }
 

@@ -1,5 +1,6 @@
 #include "base/vHTMLLabel.h"
 
+#include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
@@ -154,12 +155,14 @@ TEST(vHTMLLabel, ManyLinesAreAllDrawn)
 
 TEST(vHTMLLabel, ColoursFromHexNamesAndUnknownNames)
 {
+    TScriptedDialogService Dlg; // a colour must never make the paint report an error
     struct TCase {
         QString Tag;
         QColor Expected;
     };
     const TCase Cases[] = {{"<COLOR=#FF0000>", QColor(255, 0, 0)}, {"<COLOR=navy>", QColor(0, 0, 128)},
-                           {"<COLOR=nosuch>", QColor(0, 0, 0)}};
+                           {"<COLOR=nosuch>", QColor(0, 0, 0)}, {"<COLOR=#GG0000>", QColor(0, 0, 0)},
+                           {"<COLOR=#>", QColor(0, 0, 0)}};
     for (const TCase& C : Cases) {
         TLabelOnForm L(C.Tag + "<BIG><B>MMMM</B></BIG>");
         const QImage Img = L.Render();
@@ -169,6 +172,7 @@ TEST(vHTMLLabel, ColoursFromHexNamesAndUnknownNames)
                 Found = Img.pixelColor(x, y) == C.Expected;
         EXPECT_TRUE(Found) << C.Tag.toStdString();
     }
+    EXPECT_TRUE(Dlg.Shown().empty());
 }
 
 TEST(vHTMLLabel, LinksAnswerTheMouse)

@@ -352,10 +352,25 @@ TEST(vdlg, RenderedDialogShowsItsIconAndButtonImages)
         Dlg.Answer(A);
         MessageDlgEx(diQuestion, C.Set, {"@1One", "@2Two", "Text"}, true);
         ASSERT_FALSE(Shot.isNull());
-        EXPECT_GT(VaryingRows(Shot, QRect(10, 10, 32, 32)), 10); // the question icon
+        EXPECT_GT(VaryingRows(Shot, QRect(10, 10, 48, 48)), 40); // the question icon, 48 pixels high
         for (const QRect& B : Buttons) {
             const QRect ImageArea(B.left() + 4, B.top() + (B.height() - 24) / 2, 24, 24);
             EXPECT_EQ(VaryingRows(Shot, ImageArea) > 10, C.Images);
         }
     }
+}
+
+TEST(vdlg, TheStatusWindowOutlivesTheFormItWasShownOver)
+{
+    auto* Owner = new TForm;
+    Owner->SetBounds(0, 0, 300, 200);
+    Owner->SetVisible(true);
+    ShowStatus("Working", Owner);
+    TForm* F = StatusForm();
+    ASSERT_NE(F, nullptr);
+    delete Owner;
+    ShowStatus("Still working");
+    EXPECT_EQ(StatusForm(), F);
+    ShowStatus({});
+    EXPECT_EQ(StatusForm(), nullptr);
 }
