@@ -257,6 +257,17 @@ TEST_F(RTFReport2Pictures, PictureFilesNamedByVariables)
         ASSERT_TRUE(P) << Tag.toStdString();
         EXPECT_EQ(MaxDifference(P->Image, TestImage()), 0);
     }
+    // A kind with no file extension of its own goes out as PNG.
+    QFile Gif(Dir.filePath(QStringLiteral("in/dot.gif")));
+    ASSERT_TRUE(Gif.open(QIODevice::WriteOnly));
+    Gif.write(QByteArray::fromHex("4749463839610100010080000" "0FF0000000000" "2C00000000010001000002024401003B"));
+    Gif.close();
+    Report->Variables()->Add(QStringLiteral("Gif=") + Gif.fileName());
+    EXPECT_EQ(Value(QStringLiteral("\\\\picture(Gif)\\\\")), Linked(QStringLiteral("ExtPic1.png")));
+    const auto Dot = EmbeddedPicture(Run(QStringLiteral("\\\\picture(Gif:insertinrtf)\\\\")));
+    ASSERT_TRUE(Dot);
+    EXPECT_EQ(Dot->Blip, "pngblip");
+    EXPECT_EQ(Dot->Image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Value(QStringLiteral("[\\\\picture(Nothing)\\\\]")), QStringLiteral("[]"));
     // Failures stand in the report and the run goes on.
     EXPECT_EQ(Value(QStringLiteral("\\\\picture(Missing)\\\\ next")),
