@@ -110,6 +110,7 @@ TEST_F(RTFReport2Functions, TextFunctionFailuresAreTemplateErrors)
          "Calculation error in function \"str_part(A.S, x, 3); Incorrect tag \"'x' is not a valid integer value\".\"."},
         {"\\\\str_lower(A.S) x\\\\", "Calculation error in function \"str_lower(A.S) x; Incorrect tag \"x\".\"."},
         {"\\\\case(A.Qty; A.Big, 1)\\\\", "Calculation error in function \"A.Qty A.Big\"."},
+        {"\\\\defvar(vx, \"a\" b)\\\\", "Incorrect tag \"defvar(vx, \"a\" b)\"."},
     };
     for (const TCase& C : Cases) {
         const QString Template = QString::fromUtf8(C.Template);
