@@ -349,7 +349,8 @@ public:
 
     void Build(const TObjectBlock& RootBlock)
     {
-        FRoot->SetName(RootBlock.Name);
+        FRootName = RootBlock.Name;
+        FRoot->SetName(UniqueRootName(RootBlock.Name));
         MarkLoading(FRoot);
         ApplyProperties(FRoot, RootBlock.Properties);
         for (const TObjectBlock& B : RootBlock.Children)
@@ -382,9 +383,20 @@ private:
         FLoaded.push_back(C);
     }
 
+    // A second form of the same description under one owner is named Name_1, Name_2 ..., as a form made
+    // at run time is.
+    QString UniqueRootName(const QString& Name) const
+    {
+        const TComponent* Owner = FRoot->Owner();
+        QString Unique = Name;
+        for (int i = 1; Owner && Owner->FindComponent(Unique) && Owner->FindComponent(Unique) != FRoot; ++i)
+            Unique = Name + u'_' + QString::number(i);
+        return Unique;
+    }
+
     TComponent* FindByName(const QString& Name) const
     {
-        if (Name.compare(FRoot->Name(), Qt::CaseInsensitive) == 0)
+        if (Name.compare(FRootName, Qt::CaseInsensitive) == 0 || Name.compare(FRoot->Name(), Qt::CaseInsensitive) == 0)
             return FRoot;
         return FRoot->FindComponent(Name);
     }
@@ -580,6 +592,7 @@ private:
     }
 
     TComponent* FRoot;
+    QString FRootName;
     const TParser& FParser;
     const TFormBindings& FBindings;
     std::vector<TComponent*> FLoaded;

@@ -374,3 +374,20 @@ TEST(vdlg, TheStatusWindowOutlivesTheFormItWasShownOver)
     ShowStatus({});
     EXPECT_EQ(StatusForm(), nullptr);
 }
+
+TEST(vdlg, AMessageOverAMessageWithTheSameOwnerIsShown)
+{
+    TScriptedDialogService Dlg;
+    QStringList Names;
+    TScriptedDialogService::TAnswer Inner;
+    Inner.Act = [&Names](TForm& F) { Names << F.Name(); };
+    TScriptedDialogService::TAnswer Outer;
+    Outer.Act = [&Names, &Dlg, Inner](TForm& F) {
+        Names << F.Name();
+        Dlg.Answer(Inner);
+        ShowInfo("inner");
+    };
+    Dlg.Answer(Outer);
+    ShowInfo("outer");
+    EXPECT_EQ(Names, (QStringList {"vDlgForm", "vDlgForm_1"}));
+}
