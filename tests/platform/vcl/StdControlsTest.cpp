@@ -193,3 +193,49 @@ TEST(StdControls, ADyingFormCallsNoHandlers)
     delete F;
     EXPECT_EQ(Entered, 0);
 }
+
+TEST(StdControls, ButtonImageStandsLeftAndGreysWhenDisabledAndCaptionsWrap)
+{
+    TForm F;
+    F.SetBounds(0, 0, 300, 200);
+    TImageList Images;
+    Images.SetSize(16, 16);
+    QImage Red(16, 16, QImage::Format_ARGB32);
+    Red.fill(qRgb(255, 0, 0));
+    Images.AddImage(Red);
+    auto* B = new TButton(&F);
+    B->SetParent(&F);
+    B->SetBounds(10, 10, 120, 40);
+    B->SetCaption("Ok");
+    B->SetImages(&Images);
+    B->SetImageIndex(0);
+    B->ImageMargins()->SetLeft(4);
+    F.SetVisible(true);
+    const QColor Image = B->Widget()->grab().toImage().pixelColor(4 + 8, 20);
+    EXPECT_EQ(Image, QColor(255, 0, 0));
+    B->SetEnabled(false);
+    const QColor Grey = B->Widget()->grab().toImage().pixelColor(4 + 8, 20);
+    EXPECT_NE(Grey, QColor(255, 0, 0));
+    EXPECT_LT(std::abs(Grey.red() - Grey.green()), 40);
+
+    // Rows of the caption's ink: one line, then two once the caption wraps.
+    auto TextLines = [B] {
+        const QImage Img = B->Widget()->grab().toImage();
+        int Lines = 0;
+        bool In = false;
+        for (int y = 4; y < Img.height() - 4; ++y) {
+            bool Ink = false;
+            for (int x = 30; x < Img.width() - 6 && !Ink; ++x)
+                Ink = Img.pixelColor(x, y).lightness() < 100;
+            Lines += Ink && !In;
+            In = Ink;
+        }
+        return Lines;
+    };
+    B->SetEnabled(true);
+    B->SetImageIndex(-1);
+    B->SetBounds(10, 10, 90, 50);
+    B->SetCaption("Save and close the window");
+    B->SetWordWrap(true);
+    EXPECT_EQ(TextLines(), 2);
+}
