@@ -1,7 +1,7 @@
 #include "base/vHTMLLabel.h"
 
+#include "base/vtool.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/shell/ShellService.h"
 #include "platform/vcl/Application.h"
 
 #include <QWidget>
@@ -565,9 +565,9 @@ void TvHTMLLabel::Click()
         if (QWidget* W = Widget())
             W->setCursor(CursorToQt(Cursor()));
         const TAnchorInfo& A = *FAnchors[FActAnchorItem];
-        // A link opens only as a web or mail address or a document, never as a program.
+        // A link opens only as a web or mail address or a document, never as a program; a failure is reported.
         if (A.LinkType == QLatin1String("HREF"))
-            ShellService().OpenDocument(A.LinkName);
+            ShellOpenFile(A.LinkName);
         else if (OnAnchorClick)
             OnAnchorClick(this, A.LinkName);
     }
@@ -640,5 +640,5 @@ void TvURLLabel::Click()
 {
     TLabel::Click();
     if (!FURLCommand.isEmpty())
-        ShellService().OpenDocument(FURLCommand);
+        ShellOpenFile(FURLCommand);
 }

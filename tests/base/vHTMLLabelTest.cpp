@@ -19,13 +19,14 @@ public:
     bool OpenDocument(const QString& Target) override
     {
         Opened << Target;
-        return true;
+        return Succeeds;
     }
     bool StartProgram(const QString&, const QStringList&, const QString&) override { return false; }
     bool PrintFile(const QString&) override { return false; }
     QString DefaultPrinter() override { return {}; }
     void SetDefaultPrinter(const QString&) override {}
     QStringList Opened;
+    bool Succeeds = true;
 
 private:
     TShellService* FPrevious = nullptr;
@@ -352,4 +353,21 @@ TEST(vHTMLLabel, ALoadedLabelWithoutHintShowsItsCutCaptionAsHint)
     Plain->SetCaption("ok");
     Plain->Widget()->grab();
     EXPECT_EQ(Plain->Hint(), QString());
+}
+
+TEST(vHTMLLabel, ALinkThatCannotBeOpenedIsReported)
+{
+    TRecordingShell Shell;
+    Shell.Succeeds = false;
+    TScriptedDialogService Dlg;
+    TLabelOnForm L("<A HREF=/no/such.txt>file</A>");
+    L.Render();
+    ASSERT_EQ(L.Label->Anchors().size(), 1u);
+    const TRect& R = L.Label->Anchors()[0]->Rect;
+    const QPoint In((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    QTest::mouseMove(L.Label->Widget(), In);
+    QTest::mouseClick(L.Label->Widget(), Qt::LeftButton, {}, In);
+    EXPECT_EQ(Shell.Opened, QStringList {"/no/such.txt"});
+    ASSERT_EQ(Dlg.Shown().size(), 1u);
+    EXPECT_EQ(Dlg.Shown()[0].Text, QStringLiteral("Cannot open file \"/no/such.txt\"."));
 }

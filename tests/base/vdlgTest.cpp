@@ -8,6 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -390,4 +391,18 @@ TEST(vdlg, AMessageOverAMessageWithTheSameOwnerIsShown)
     Dlg.Answer(Outer);
     ShowInfo("outer");
     EXPECT_EQ(Names, (QStringList {"vDlgForm", "vDlgForm_1"}));
+}
+
+TEST(vdlg, TheStatusBarShowsOnlyForAPercentage)
+{
+    ShowStatusProgress("Copying", nullptr, 30, nullptr);
+    ASSERT_NE(StatusForm(), nullptr);
+    QProgressBar* Bar = StatusForm()->Widget()->findChild<QProgressBar*>();
+    ASSERT_NE(Bar, nullptr);
+    EXPECT_TRUE(Bar->isVisible());
+    EXPECT_EQ(Bar->value(), 30);
+    EXPECT_FALSE(StatusForm()->findChildren<TvURLLabel*>().at(0)->Visible());
+    ShowStatusProgress("Copying", nullptr, -1, nullptr);
+    EXPECT_FALSE(Bar->isVisible());
+    ShowStatus({});
 }
