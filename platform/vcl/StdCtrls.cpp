@@ -3,16 +3,19 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QWindow>
@@ -211,11 +214,43 @@ void TEdit::SetMaxLength(int V)
     static_cast<QLineEdit*>(Widget())->setMaxLength(V <= 0 ? 32767 : V);
 }
 
+namespace {
+
+// The application's style with another character for hidden input.
+class TPasswordStyle : public QProxyStyle {
+public:
+    TPasswordStyle(QChar Char, QObject* Parent)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+        , FChar(Char)
+    {
+        setParent(Parent);
+    }
+    void SetChar(QChar Char) { FChar = Char; }
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override
+    {
+        if (Hint == SH_LineEdit_PasswordCharacter)
+            return FChar.unicode();
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+
+private:
+    QChar FChar;
+};
+
+} // namespace
+
 void TEdit::SetPasswordChar(const QString& V)
 {
     FPasswordChar = V;
     const bool Hidden = !V.isEmpty() && V != QLatin1String("#0") && V.at(0) != QChar(0);
-    static_cast<QLineEdit*>(Widget())->setEchoMode(Hidden ? QLineEdit::Password : QLineEdit::Normal);
+    auto* E = static_cast<QLineEdit*>(Widget());
+    // Each typed character shows as the password character itself.
+    if (auto* Style = dynamic_cast<TPasswordStyle*>(E->style()); Style && Hidden)
+        Style->SetChar(V.at(0));
+    else if (Hidden)
+        E->setStyle(new TPasswordStyle(V.at(0), E));
+    E->setEchoMode(Hidden ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 int TEdit::SelStart() const

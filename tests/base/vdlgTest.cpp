@@ -8,6 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <QWidget>
@@ -211,8 +212,8 @@ TEST(vdlg, PasswordDialogMasksAndCancelKeepsTheValue)
     bool Masked = false;
     A.Act = [&Masked](TForm& F) {
         TEdit* E = F.findChildren<TEdit*>().at(0);
-        Masked = E->PasswordChar() == QStringLiteral("*");
         E->SetText("typed");
+        Masked = static_cast<QLineEdit*>(E->Widget())->displayText() == QStringLiteral("*****");
     };
     Dlg.Answer(A);
     EXPECT_FALSE(InputPassword("Password", Value));
