@@ -167,14 +167,8 @@ void GetTableIndexes(DAO::Database& Database, const QString& TableName, bool Ski
     Indexes.clear();
     ClearList(List);
     const DAO::TableDef& Table = Database.TableDefs().Item(TableName);
-    TRelationRecArray Relations;
-    GetRelations(Database, nullptr, false, Relations);
-    const auto IsRelationName = [&](const QString& Name) {
-        for (const TRelationRec& R : Relations)
-            if (DAO::SameName(R.Name, Name))
-                return true;
-        return false;
-    };
+    const DAO::Collection<DAO::Relation>& Relations = Database.Relations();
+    const auto IsRelationName = [&](const QString& Name) { return Relations.Find(Name) != nullptr; };
     for (int I = 0; I < Table.Indexes.Count(); ++I) {
         const DAO::Index& Idx = Table.Indexes.Item(I);
         const bool Relation = IsRelationName(Idx.Name);

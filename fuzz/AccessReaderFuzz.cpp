@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes, as a file, to the Access reader: the same calls the reader program makes.
+// Feeds arbitrary bytes, as a file, to the Access reader and what it writes to the editor's decoding: the same
+// calls the reader program and the editor make.
 #include "platform/dao/DaoSchemaCodec.h"
 #include "platform/dao/mdbread/AccessReader.h"
 
@@ -17,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         char Path[64];
         std::snprintf(Path, sizeof Path, "/proc/self/fd/%d", Fd);
         if (MdbHandle* Mdb = mdb_open(Path, MDB_NOFLAGS)) {
-            DAO::Schema Result;
-            QString Error;
-            if (DAO::ReadAccessSchema(Mdb, QStringLiteral("input"), Result, Error))
-                DAO::EncodeSchema(Result);
+            std::string Result;
+            if (DAO::ReadAccessSchema(Mdb, Result))
+                DAO::DecodeSchema(QByteArray::fromStdString(Result));
             mdb_close(Mdb);
         }
     }

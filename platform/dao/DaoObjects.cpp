@@ -2,13 +2,30 @@
 
 namespace DAO {
 
+namespace {
+
+char16_t AsciiUpper(char16_t C)
+{
+    return C >= u'a' && C <= u'z' ? char16_t(C - (u'a' - u'A')) : C;
+}
+
+} // namespace
+
 bool SameName(const QString& A, const QString& B)
 {
     if (A.size() != B.size())
         return false;
-    for (qsizetype I = 0; I < A.size(); ++I)
-        if (A[I] != B[I] && A[I].toUpper() != B[I].toUpper())
+    for (qsizetype I = 0; I < A.size(); ++I) {
+        const char16_t X = A[I].unicode(), Y = B[I].unicode();
+        if (X == Y)
+            continue;
+        // Names are looked up by the thousand, and nearly all are ASCII: fold those here. A letter beyond ASCII
+        // may fold to one within ("ı" to "I"), so it takes the full way.
+        const bool Same = X < 0x80 && Y < 0x80 ? AsciiUpper(X) == AsciiUpper(Y)
+                                               : QChar(X).toUpper() == QChar(Y).toUpper();
+        if (!Same)
             return false;
+    }
     return true;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// The structure of a database as bytes: how the Access reader process hands what it read to the editor.
+// The structure of a database as bytes: what the Access reader program hands to the editor (DaoSchemaWire.h),
+// decoded into DAO's objects and completed where libmdb gives less than DAO does.
 
 #include "platform/dao/DaoObjects.h"
 
 #include <QByteArray>
 
 namespace DAO {
-
-QByteArray EncodeSchema(const Schema& Source);
 
 // Raises EDAOError when the bytes are not a complete encoded structure.
 Schema DecodeSchema(const QByteArray& Bytes);

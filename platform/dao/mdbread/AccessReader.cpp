@@ -1,13 +1,20 @@
 #include "platform/dao/mdbread/AccessReader.h"
 
-#include <QStringList>
-#include <map>
+#include "platform/dao/DaoSchemaWire.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace DAO {
 
 namespace {
 
+// DAO's codes, as platform/dao/DaoObjects.h has them; this program does without Qt.
+constexpr int dbDecimal = 20, dbAttachment = 101;
+constexpr int dbFixedField = 1, dbVariableField = 2, dbAutoIncrField = 16;
 // Jet column type codes that are not DAO's own numbers.
 constexpr int JetNumeric = 0x10;
 constexpr int JetComplex = 0x12;
@@ -15,15 +22,34 @@ constexpr int JetComplex = 0x12;
 constexpr int JetPrimaryIndex = 1;
 constexpr int JetForeignIndex = 2;
 
-QString Utf8(const char* Text)
-{
-    return Text ? QString::fromUtf8(Text) : QString();
-}
+class Writer {
+public:
+    explicit Writer(std::string& Out) : FOut(Out) {}
+
+    void U8(bool Value) { FOut.push_back(Value ? '\1' : '\0'); }
+    void U32(std::uint32_t Value)
+    {
+        const char Bytes[4] = {char(Value), char(Value >> 8), char(Value >> 16), char(Value >> 24)};
+        FOut.append(Bytes, 4);
+    }
+    void I32(int Value) { U32(std::uint32_t(Value)); }
+    void Text(const char* Value, std::size_t Size)
+    {
+        U32(std::uint32_t(Size));
+        FOut.append(Value, Size);
+    }
+    void Text(const char* Value) { Text(Value ? Value : "", Value ? std::strlen(Value) : 0); }
+    void Text(const std::string& Value) { Text(Value.data(), Value.size()); }
+    void Raw(const std::string& Bytes) { FOut += Bytes; }
+
+private:
+    std::string& FOut;
+};
 
 bool PropIsYes(const MdbColumn* Col, const char* Name)
 {
     const char* Value = mdb_col_get_prop(Col, Name);
-    return Value && qstrcmp(Value, "yes") == 0;
+    return Value && std::strcmp(Value, "yes") == 0;
 }
 
 int DaoType(int JetType)
@@ -47,20 +73,19 @@ int DaoSize(const MdbHandle* Mdb, const MdbColumn* Col)
     }
 }
 
-Field ReadField(const MdbHandle* Mdb, const MdbColumn* Col, int Position)
+void WriteField(Writer& W, const MdbHandle* Mdb, const MdbColumn* Col)
 {
-    Field F;
-    F.Name = Utf8(Col->name);
-    F.Type = DaoType(Col->col_type);
-    F.Size = DaoSize(Mdb, Col);
-    F.Attributes = (Col->is_fixed ? dbFixedField : dbVariableField) | (Col->is_long_auto ? dbAutoIncrField : 0);
-    F.Required = PropIsYes(Col, "Required");
-    F.AllowZeroLength = PropIsYes(Col, "AllowZeroLength");
-    F.DefaultValue = Utf8(mdb_col_get_prop(Col, "DefaultValue"));
-    F.ValidationRule = Utf8(mdb_col_get_prop(Col, "ValidationRule"));
-    F.ValidationText = Utf8(mdb_col_get_prop(Col, "ValidationText"));
-    F.OrdinalPosition = Position;
-    return F;
+    W.Text(Col->name);
+    W.I32(DaoType(Col->col_type));
+    W.I32(DaoSize(Mdb, Col));
+    W.I32((Col->is_fixed ? dbFixedField : dbVariableField) | (Col->is_long_auto ? dbAutoIncrField : 0));
+    // Most columns have no properties at all: nothing to look up.
+    const bool HasProps = Col->props != nullptr;
+    W.U8(HasProps && PropIsYes(Col, "Required"));
+    W.U8(HasProps && PropIsYes(Col, "AllowZeroLength"));
+    W.Text(HasProps ? mdb_col_get_prop(Col, "DefaultValue") : nullptr);
+    W.Text(HasProps ? mdb_col_get_prop(Col, "ValidationRule") : nullptr);
+    W.Text(HasProps ? mdb_col_get_prop(Col, "ValidationText") : nullptr);
 }
 
 const MdbColumn* ColumnByNumber(const MdbTableDef* Table, int Number)
@@ -71,24 +96,26 @@ const MdbColumn* ColumnByNumber(const MdbTableDef* Table, int Number)
     return static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, guint(Number - 1)));
 }
 
-Index ReadIndex(const MdbTableDef* Table, const MdbIndex* Idx)
+void WriteIndex(Writer& W, const MdbTableDef* Table, const MdbIndex* Idx)
 {
-    Index I;
-    I.Name = Utf8(Idx->name);
-    I.Primary = Idx->index_type == JetPrimaryIndex;
-    I.Foreign = Idx->index_type == JetForeignIndex;
-    I.Unique = Idx->flags & MDB_IDX_UNIQUE;
-    I.IgnoreNulls = Idx->flags & MDB_IDX_IGNORENULLS;
-    I.Required = Idx->flags & MDB_IDX_REQUIRED;
-    QStringList Parts;
+    W.Text(Idx->name);
+    std::string Fields;
     const unsigned Keys = std::min<unsigned>(Idx->num_keys, MDB_MAX_IDX_COLS);
     for (unsigned K = 0; K < Keys; ++K) {
         const MdbColumn* Col = ColumnByNumber(Table, Idx->key_col_num[K]);
-        if (Col)
-            Parts << (Idx->key_col_order[K] == MDB_DESC ? QStringLiteral("-") : QStringLiteral("+")) + Utf8(Col->name);
+        if (!Col)
+            continue;
+        if (!Fields.empty())
+            Fields += ';';
+        Fields += Idx->key_col_order[K] == MDB_DESC ? '-' : '+';
+        Fields += Col->name;
     }
-    I.Fields = Parts.join(u';');
-    return I;
+    W.Text(Fields);
+    W.U8(Idx->index_type == JetPrimaryIndex);
+    W.U8(Idx->flags & MDB_IDX_UNIQUE);
+    W.U8(Idx->flags & MDB_IDX_REQUIRED);
+    W.U8(Idx->flags & MDB_IDX_IGNORENULLS);
+    W.U8(Idx->index_type == JetForeignIndex);
 }
 
 struct TableCloser {
@@ -96,7 +123,7 @@ struct TableCloser {
 };
 using TablePtr = std::unique_ptr<MdbTableDef, TableCloser>;
 
-bool ReadTable(MdbHandle* Mdb, MdbCatalogEntry* Entry, TableDef& T)
+bool WriteTable(Writer& W, MdbHandle* Mdb, MdbCatalogEntry* Entry)
 {
     TablePtr Table(mdb_read_table(Entry));
     if (!Table || !mdb_read_columns(Table.get()))
@@ -104,143 +131,80 @@ bool ReadTable(MdbHandle* Mdb, MdbCatalogEntry* Entry, TableDef& T)
     mdb_read_indices(Table.get());  // fills Table->indices; its result says nothing
     if (!Table->indices)
         return false;
+    W.U32(Table->columns->len);
     for (guint C = 0; C < Table->columns->len; ++C)
-        T.Fields.Add(ReadField(Mdb, static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, C)), int(C)));
+        WriteField(W, Mdb, static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, C)));
+    W.U32(Table->indices->len);
     for (guint I = 0; I < Table->indices->len; ++I)
-        T.Indexes.Add(ReadIndex(Table.get(), static_cast<const MdbIndex*>(g_ptr_array_index(Table->indices, I))));
+        WriteIndex(W, Table.get(), static_cast<const MdbIndex*>(g_ptr_array_index(Table->indices, I)));
     return true;
 }
 
-// Relations live only in the system table MSysRelationships, one row per field pair.
-void ReadRelations(MdbHandle* Mdb, MdbCatalogEntry* Entry, Schema& Result)
+// Relations live only in the system table MSysRelationships, one row per field pair; the editor groups them.
+void WriteRelationRows(Writer& W, MdbHandle* Mdb, MdbCatalogEntry* Entry)
 {
-    TablePtr Table(mdb_read_table(Entry));
-    if (!Table || !mdb_read_columns(Table.get()))
-        return;
+    TablePtr Table(Entry ? mdb_read_table(Entry) : nullptr);
     static const char* const Columns[] = {"szRelationship", "grbit", "icolumn", "szObject", "szColumn",
                                           "szReferencedObject", "szReferencedColumn"};
-    constexpr int ColumnCount = int(std::size(Columns));
+    constexpr std::size_t ColumnCount = std::size(Columns);
     std::vector<std::vector<char>> Values(ColumnCount, std::vector<char>(MDB_BIND_SIZE + 1, '\0'));
-    for (int C = 0; C < ColumnCount; ++C)
-        if (mdb_bind_column_by_name(Table.get(), const_cast<gchar*>(Columns[C]), Values[size_t(C)].data(), nullptr) < 0)
-            return;
-    mdb_set_bind_size(Mdb, MDB_BIND_SIZE);
-    mdb_rewind_table(Table.get());
-    std::map<int, std::map<int, Field>> FieldsByRelation;  // relation position -> icolumn -> field pair
-    while (mdb_fetch_row(Table.get())) {
-        const auto Value = [&](int C) { return QString::fromUtf8(Values[size_t(C)].data()); };
-        const QString Name = Value(0);
-        const Relation* Known = Result.Relations.Find(Name);
-        int Position = Known ? int(Known - Result.Relations.Items().data()) : Result.Relations.Count();
-        if (!Known) {
-            Relation R;
-            R.Name = Name;
-            R.Attributes = Value(1).toInt();
-            R.ForeignTable = Value(3);
-            R.Table = Value(5);
-            Result.Relations.Add(std::move(R));
-        }
-        Field F;
-        F.Name = Value(6);
-        F.ForeignName = Value(4);
-        FieldsByRelation[Position][Value(2).toInt()] = F;
-    }
-    for (auto& [Position, Fields] : FieldsByRelation) {
-        Relation& R = Result.Relations.Items()[size_t(Position)];
-        for (auto& [Column, F] : Fields) {
-            F.OrdinalPosition = R.Fields.Count();
-            R.Fields.Add(std::move(F));
+    bool Bound = Table && mdb_read_columns(Table.get());
+    for (std::size_t C = 0; Bound && C < ColumnCount; ++C)
+        Bound = mdb_bind_column_by_name(Table.get(), const_cast<gchar*>(Columns[C]), Values[C].data(), nullptr) >= 0;
+    std::string Rows;
+    std::uint32_t Count = 0;
+    if (Bound) {
+        Writer R(Rows);
+        mdb_set_bind_size(Mdb, MDB_BIND_SIZE);
+        mdb_rewind_table(Table.get());
+        while (mdb_fetch_row(Table.get())) {
+            for (const std::vector<char>& Value : Values)
+                R.Text(Value.data());
+            ++Count;
         }
     }
-}
-
-QString KeyText(const Relation& R, bool ForeignSide)
-{
-    QStringList Parts;
-    for (const Field& F : R.Fields.Items())
-        Parts << QStringLiteral("+") + (ForeignSide ? F.ForeignName : F.Name);
-    return Parts.join(u';');
-}
-
-// The key that every relation to Table refers to; empty when there is none or they differ.
-QString ReferencedKey(const Schema& Result, const QString& Table)
-{
-    QString Key;
-    for (const Relation& R : Result.Relations.Items()) {
-        if (!SameName(R.Table, Table))
-            continue;
-        const QString Each = KeyText(R, false);
-        if (!Key.isEmpty() && Key != Each)
-            return QString();
-        Key = Each;
-    }
-    return Key;
-}
-
-// libmdb gives the indexes Jet keeps for enforced relations by name only. The foreign side is named after its
-// relation; the primary side (".rB", ".rC" ...) shares the physical index that holds the same key.
-void CompleteForeignIndexes(Schema& Result)
-{
-    for (TableDef& T : Result.TableDefs.Items()) {
-        for (Index& I : T.Indexes.Items()) {
-            if (!I.Foreign || !I.Fields.isEmpty())
-                continue;
-            const Relation* Own = Result.Relations.Find(I.Name);
-            if (Own && SameName(Own->ForeignTable, T.Name)) {
-                I.Fields = KeyText(*Own, true);
-                continue;
-            }
-            const QString Key = ReferencedKey(Result, T.Name);
-            const Index* Physical = nullptr;
-            for (const Index& Other : T.Indexes.Items())
-                if (!Other.Foreign && Other.Fields == Key && (!Physical || Other.Primary))
-                    Physical = &Other;
-            if (Key.isEmpty() || !Physical)
-                continue;
-            I.Fields = Key;
-            I.Unique = Physical->Unique;
-            I.Required = Physical->Required;
-            I.IgnoreNulls = Physical->IgnoreNulls;
-        }
-    }
+    W.U32(Count);
+    W.Raw(Rows);
 }
 
 } // namespace
 
-QString CannotReadMessage(const QString& FileName)
+std::string CannotReadMessage(const std::string& FileName)
 {
-    return QStringLiteral("Cannot read '%1': the file is damaged, encrypted or not an Access database.")
-        .arg(FileName);
+    return "Cannot read '" + FileName + "': the file is damaged, encrypted or not an Access database.";
 }
 
-bool ReadAccessSchema(MdbHandle* Mdb, const QString& FileName, Schema& Result, QString& Error)
+bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out)
 {
-    const auto Fail = [&] {
-        Error = CannotReadMessage(FileName);
-        return false;
-    };
     GPtrArray* Catalog = mdb_read_catalog(Mdb, MDB_TABLE);
     if (!Catalog || Catalog->len == 0)
-        return Fail();
+        return false;
+    Writer W(Out);
+    W.U32(SchemaWireMagic);
+    std::uint32_t Tables = 0;
+    for (guint E = 0; E < Catalog->len; ++E)
+        Tables += static_cast<MdbCatalogEntry*>(g_ptr_array_index(Catalog, E))->object_type == MDB_TABLE;
+    W.U32(Tables);
     MdbCatalogEntry* Relationships = nullptr;
     for (guint E = 0; E < Catalog->len; ++E) {
         auto* Entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(Catalog, E));
         if (Entry->object_type != MDB_TABLE)
             continue;
-        if (!Relationships && qstrcmp(Entry->object_name, "MSysRelationships") == 0)
+        // Found here: libmdb's lookup by name would read the whole catalog again.
+        if (!Relationships && std::strcmp(Entry->object_name, "MSysRelationships") == 0)
             Relationships = Entry;
-        TableDef T;
-        T.Name = Utf8(Entry->object_name);
+        W.Text(Entry->object_name);
         // System tables are listed as DAO lists them; their insides are the engine's business.
-        if (mdb_is_system_table(Entry))
-            T.Attributes = dbSystemObject;
-        else if (!ReadTable(Mdb, Entry, T))
-            return Fail();
-        Result.TableDefs.Add(std::move(T));
+        const bool System = mdb_is_system_table(Entry);
+        W.U8(System);
+        if (System) {
+            W.U32(0);
+            W.U32(0);
+        } else if (!WriteTable(W, Mdb, Entry)) {
+            return false;
+        }
     }
-    if (Relationships)  // found here: libmdb's lookup by name would read the whole catalog again
-        ReadRelations(Mdb, Relationships, Result);
-    CompleteForeignIndexes(Result);
+    WriteRelationRows(W, Mdb, Relationships);
     return true;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
-// Reads the structure of an Access file through libmdb into DAO's objects. It runs inside the reader
-// program (and the fuzz harness), never inside the editor: libmdb trusts the file it reads.
+// Reads the structure of an Access file through libmdb and writes it in the form DaoSchemaWire.h describes.
+// It runs inside the reader program (and the fuzz harness), never inside the editor: libmdb trusts the file
+// it reads.
 
-#include "platform/dao/DaoObjects.h"
-
+#include <string>
+#include <type_traits>  // before libmdb's header: it includes glib, whose C++ parts need it, inside extern "C"
 #include <mdbtools.h>
 
 namespace DAO {
 
-QString CannotReadMessage(const QString& FileName);
+std::string CannotReadMessage(const std::string& FileName);
 
-// Returns false with a message naming FileName when the file cannot be read.
-bool ReadAccessSchema(MdbHandle* Mdb, const QString& FileName, Schema& Result, QString& Error);
+// Returns false when the file cannot be read; Out then holds a part of the structure.
+bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out);
 
 } // namespace DAO

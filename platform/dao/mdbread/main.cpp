@@ -2,10 +2,8 @@
 // every Access file it opens, so that a file libmdb cannot cope with costs this process, not the editor.
 // Exit codes: 0 structure written; 1 wrong arguments; 2 the file cannot be read (message on standard output).
 
-#include "platform/dao/DaoSchemaCodec.h"
 #include "platform/dao/mdbread/AccessReader.h"
 
-#include <QFile>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -35,11 +33,11 @@ int TakeStandardOutput()
     return Result;
 }
 
-bool WriteAll(int Fd, const QByteArray& Bytes)
+bool WriteAll(int Fd, const std::string& Bytes)
 {
-    qsizetype Done = 0;
+    std::size_t Done = 0;
     while (Done < Bytes.size()) {
-        const ssize_t N = write(Fd, Bytes.constData() + Done, size_t(Bytes.size() - Done));
+        const ssize_t N = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
         if (N <= 0)
             return false;
         Done += N;
@@ -57,18 +55,11 @@ int main(int argc, char** argv)
     }
     LimitResources();
     const int Out = TakeStandardOutput();
-    const QString FileName = QFile::decodeName(argv[1]);
+    // The handle is not closed: the process ends here, and freeing what libmdb read takes longer than reading it.
     MdbHandle* Mdb = mdb_open(argv[1], MDB_NOFLAGS);
-    DAO::Schema Result;
-    QString Error;
-    bool Ok = false;
-    if (Mdb) {
-        Ok = DAO::ReadAccessSchema(Mdb, FileName, Result, Error);
-        mdb_close(Mdb);
-    } else {
-        Error = DAO::CannotReadMessage(FileName);
-    }
-    if (!WriteAll(Out, Ok ? DAO::EncodeSchema(Result) : Error.toUtf8()))
+    std::string Result;
+    const bool Ok = Mdb && DAO::ReadAccessSchema(Mdb, Result);
+    if (!WriteAll(Out, Ok ? Result : DAO::CannotReadMessage(argv[1])))
         return 2;
     return Ok ? 0 : 2;
 }
