@@ -1,8 +1,11 @@
 #include "platform/dao/mdbread/AccessReader.h"
 
 #include "platform/dao/DaoSchemaWire.h"
+#include "platform/dao/mdbread/ColumnProperties.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -46,12 +49,6 @@ private:
     std::string& FOut;
 };
 
-bool PropIsYes(const MdbColumn* Col, const char* Name)
-{
-    const char* Value = mdb_col_get_prop(Col, Name);
-    return Value && std::strcmp(Value, "yes") == 0;
-}
-
 int DaoType(int JetType)
 {
     switch (JetType) {
@@ -73,19 +70,19 @@ int DaoSize(const MdbHandle* Mdb, const MdbColumn* Col)
     }
 }
 
-void WriteField(Writer& W, const MdbHandle* Mdb, const MdbColumn* Col)
+void WriteField(Writer& W, const MdbHandle* Mdb, const MdbColumn* Col, const ColumnProperties* Props)
 {
+    static const ColumnProperties None;
+    const std::string* Values = (Props ? Props : &None)->Values;
     W.Text(Col->name);
     W.I32(DaoType(Col->col_type));
     W.I32(DaoSize(Mdb, Col));
     W.I32((Col->is_fixed ? dbFixedField : dbVariableField) | (Col->is_long_auto ? dbAutoIncrField : 0));
-    // Most columns have no properties at all: nothing to look up.
-    const bool HasProps = Col->props != nullptr;
-    W.U8(HasProps && PropIsYes(Col, "Required"));
-    W.U8(HasProps && PropIsYes(Col, "AllowZeroLength"));
-    W.Text(HasProps ? mdb_col_get_prop(Col, "DefaultValue") : nullptr);
-    W.Text(HasProps ? mdb_col_get_prop(Col, "ValidationRule") : nullptr);
-    W.Text(HasProps ? mdb_col_get_prop(Col, "ValidationText") : nullptr);
+    W.U8(Values[PropRequired] == "yes");
+    W.U8(Values[PropAllowZeroLength] == "yes");
+    W.Text(Values[PropDefaultValue]);
+    W.Text(Values[PropValidationRule]);
+    W.Text(Values[PropValidationText]);
 }
 
 const MdbColumn* ColumnByNumber(const MdbTableDef* Table, int Number)
@@ -123,17 +120,81 @@ struct TableCloser {
 };
 using TablePtr = std::unique_ptr<MdbTableDef, TableCloser>;
 
-bool WriteTable(Writer& W, MdbHandle* Mdb, MdbCatalogEntry* Entry)
+// A table of the catalog: the entry libmdb reads it by, and its property blob (for user tables only).
+struct CatalogTable {
+    MdbCatalogEntry Entry{};
+    std::string Props;
+};
+
+// libmdb hands each blob over in a buffer of a megabyte: it is copied and freed at once.
+std::string ReadBlob(MdbHandle* Mdb, MdbColumn* Col)
 {
-    TablePtr Table(mdb_read_table(Entry));
+    std::size_t Size = 0;
+    void* Blob = mdb_ole_read_full(Mdb, Col, &Size);
+    std::string Result = Blob ? std::string(static_cast<const char*>(Blob), Size) : std::string();
+    g_free(Blob);
+    return Result;
+}
+
+constexpr int JetTableObject = 1;         // MSysObjects.Type of a local table
+constexpr unsigned long CatalogPage = 2;  // where MSysObjects starts in every Jet and ACE file
+
+// The local tables listed in MSysObjects, in catalog order. libmdb's own catalog would also read and convert
+// every property of every object; only the tables' rows and blobs are taken here.
+bool ReadCatalog(MdbHandle* Mdb, std::vector<CatalogTable>& Tables)
+{
+    MdbCatalogEntry Objects{};
+    Objects.mdb = Mdb;
+    std::strcpy(Objects.object_name, "MSysObjects");
+    Objects.object_type = MDB_TABLE;
+    Objects.table_pg = CatalogPage;
+    TablePtr Table(mdb_read_table(&Objects));
+    if (!Table || !mdb_read_columns(Table.get()))
+        return false;
+    std::vector<char> Id(MDB_BIND_SIZE + 1), Name(MDB_BIND_SIZE + 1), Type(MDB_BIND_SIZE + 1),
+        Flags(MDB_BIND_SIZE + 1), Props(MDB_BIND_SIZE + 1);
+    int PropsLength = 0;
+    const auto Bind = [&](const char* Column, std::vector<char>& Value, int* Length) {
+        return mdb_bind_column_by_name(Table.get(), const_cast<gchar*>(Column), Value.data(), Length);
+    };
+    const int PropsColumn = Bind("LvProp", Props, &PropsLength);
+    if (Bind("Id", Id, nullptr) < 0 || Bind("Name", Name, nullptr) < 0 || Bind("Type", Type, nullptr) < 0 ||
+        Bind("Flags", Flags, nullptr) < 0 || PropsColumn < 1)
+        return false;
+    auto* PropsCol = static_cast<MdbColumn*>(g_ptr_array_index(Table->columns, guint(PropsColumn - 1)));
+    mdb_set_bind_size(Mdb, MDB_BIND_SIZE);
+    mdb_rewind_table(Table.get());
+    while (mdb_fetch_row(Table.get())) {
+        if (std::atoi(Type.data()) != JetTableObject)
+            continue;
+        CatalogTable& T = Tables.emplace_back();
+        T.Entry.mdb = Mdb;
+        std::snprintf(T.Entry.object_name, sizeof T.Entry.object_name, "%s", Name.data());
+        T.Entry.object_type = MDB_TABLE;
+        T.Entry.table_pg = std::atol(Id.data()) & 0x00FFFFFF;
+        T.Entry.flags = int(std::atol(Flags.data()));
+        if (PropsLength > 0 && !mdb_is_system_table(&T.Entry))
+            T.Props = ReadBlob(Mdb, PropsCol);
+    }
+    return !Tables.empty();
+}
+
+bool WriteTable(Writer& W, MdbHandle* Mdb, CatalogTable& Entry)
+{
+    PropertyBlocks Props;
+    if (!Props.Read(Mdb, reinterpret_cast<const unsigned char*>(Entry.Props.data()), Entry.Props.size()))
+        return false;
+    TablePtr Table(mdb_read_table(&Entry.Entry));
     if (!Table || !mdb_read_columns(Table.get()))
         return false;
     mdb_read_indices(Table.get());  // fills Table->indices; its result says nothing
     if (!Table->indices)
         return false;
     W.U32(Table->columns->len);
-    for (guint C = 0; C < Table->columns->len; ++C)
-        WriteField(W, Mdb, static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, C)));
+    for (guint C = 0; C < Table->columns->len; ++C) {
+        const auto* Col = static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, C));
+        WriteField(W, Mdb, Col, Props.Find(Col->name));
+    }
     W.U32(Table->indices->len);
     for (guint I = 0; I < Table->indices->len; ++I)
         WriteIndex(W, Table.get(), static_cast<const MdbIndex*>(g_ptr_array_index(Table->indices, I)));
@@ -176,31 +237,24 @@ std::string CannotReadMessage(const std::string& FileName)
 
 bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out)
 {
-    GPtrArray* Catalog = mdb_read_catalog(Mdb, MDB_TABLE);
-    if (!Catalog || Catalog->len == 0)
+    std::vector<CatalogTable> Tables;
+    if (!ReadCatalog(Mdb, Tables))
         return false;
     Writer W(Out);
     W.U32(SchemaWireMagic);
-    std::uint32_t Tables = 0;
-    for (guint E = 0; E < Catalog->len; ++E)
-        Tables += static_cast<MdbCatalogEntry*>(g_ptr_array_index(Catalog, E))->object_type == MDB_TABLE;
-    W.U32(Tables);
+    W.U32(std::uint32_t(Tables.size()));
     MdbCatalogEntry* Relationships = nullptr;
-    for (guint E = 0; E < Catalog->len; ++E) {
-        auto* Entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(Catalog, E));
-        if (Entry->object_type != MDB_TABLE)
-            continue;
-        // Found here: libmdb's lookup by name would read the whole catalog again.
-        if (!Relationships && std::strcmp(Entry->object_name, "MSysRelationships") == 0)
-            Relationships = Entry;
-        W.Text(Entry->object_name);
+    for (CatalogTable& T : Tables) {
+        if (!Relationships && std::strcmp(T.Entry.object_name, "MSysRelationships") == 0)
+            Relationships = &T.Entry;
+        W.Text(T.Entry.object_name);
         // System tables are listed as DAO lists them; their insides are the engine's business.
-        const bool System = mdb_is_system_table(Entry);
+        const bool System = mdb_is_system_table(&T.Entry);
         W.U8(System);
         if (System) {
             W.U32(0);
             W.U32(0);
-        } else if (!WriteTable(W, Mdb, Entry)) {
+        } else if (!WriteTable(W, Mdb, T)) {
             return false;
         }
     }
