@@ -128,7 +128,8 @@ int CompareFolded(const QString& S1, const QString& S2, Fold F)
 
 QChar FullUpper(QChar C)
 {
-    return C.toUpper();
+    // The same result, without a table lookup, for the ASCII letters that nearly all names consist of.
+    return C.unicode() < 0x80 ? AsciiUpper(C) : C.toUpper();
 }
 
 } // namespace
