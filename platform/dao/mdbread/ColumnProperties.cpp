@@ -29,8 +29,26 @@ std::size_t U32(const unsigned char* P)
     return std::size_t(P[0]) | std::size_t(P[1]) << 8 | std::size_t(P[2]) << 16 | std::size_t(P[3]) << 24;
 }
 
+// UCS-2 of ASCII characters only, as Jet 4 and later store nearly every name: the text is its low bytes.
+// Compressed text starts with FF FE, which is not ASCII.
+bool IsAsciiUcs2(const MdbHandle* Mdb, const unsigned char* Data, std::size_t Size)
+{
+    if (Mdb->f->jet_version == MDB_VER_JET3 || Size % 2 != 0)
+        return false;
+    for (std::size_t I = 0; I < Size; I += 2)
+        if (Data[I] == 0 || Data[I] >= 0x80 || Data[I + 1] != 0)
+            return false;
+    return true;
+}
+
 std::string Text(MdbHandle* Mdb, const unsigned char* Data, std::size_t Size)
 {
+    if (IsAsciiUcs2(Mdb, Data, Size)) {
+        std::string Result(Size / 2, '\0');
+        for (std::size_t I = 0; I < Result.size(); ++I)
+            Result[I] = char(Data[2 * I]);
+        return Result;
+    }
     // At most three bytes of UTF-8 for each byte read, whether code page or UCS-2.
     std::string Result(3 * Size + 4, '\0');
     const int Length = mdb_unicode2ascii(Mdb, reinterpret_cast<const char*>(Data), Size, Result.data(), Result.size());
