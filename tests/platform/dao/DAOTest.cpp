@@ -70,7 +70,7 @@ TEST(DBEngine, BadFilesFailWithAMessageNamingTheFile)
     }
 }
 
-// Files on which libmdb loops for ever, or allocates without end: the reader is stopped and the file reported.
+// Files on which libmdb's own property parsing loops for ever, or allocates without end: reported in time.
 TEST(DBEngine, FilesTheReaderCannotCopeWithFailInTime)
 {
     const int Saved = AccessReadTimeout();
@@ -86,6 +86,32 @@ TEST(DBEngine, FilesTheReaderCannotCopeWithFailInTime)
         }
     }
     SetAccessReadTimeout(Saved);
+}
+
+// Whatever keeps the reader busy, the editor stops it and names the file.
+TEST(DBEngine, AReaderThatDoesNotFinishIsStopped)
+{
+    QTemporaryDir Dir;
+    const QString Reader = Dir.filePath(QStringLiteral("slow-reader"));
+    QFile Script(Reader);
+    ASSERT_TRUE(Script.open(QIODevice::WriteOnly));
+    Script.write("#!/bin/sh\nexec sleep 30\n");
+    Script.close();
+    Script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString SavedReader = AccessReaderPath();
+    const int SavedTimeout = AccessReadTimeout();
+    SetAccessReaderPath(Reader);
+    SetAccessReadTimeout(300);
+    const QString File = FixturePath(QStringLiteral("access/pair1/OldApp.mdb"));
+    try {
+        DBEngine().OpenDatabase(File, false, true, QString());
+        ADD_FAILURE() << "opened while the reader still ran";
+    } catch (const EDAOError& E) {
+        EXPECT_TRUE(E.Message().contains(File)) << E.what();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("did not finish"))) << E.what();
+    }
+    SetAccessReadTimeout(SavedTimeout);
+    SetAccessReaderPath(SavedReader);
 }
 
 TEST(DBEngine, AFolderIsNoDatabase)
