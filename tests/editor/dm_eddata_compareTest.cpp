@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -40,6 +41,9 @@ struct FieldCase {
     std::function<void(TFieldRec&)> Change;
     bool Modified;
 };
+
+// Test lists name the case, not its bytes.
+void PrintTo(const FieldCase& C, std::ostream* Os) { *Os << C.Property; }
 
 class FieldRule : public ::testing::TestWithParam<FieldCase> {};
 
@@ -85,6 +89,8 @@ struct IndexCase {
     std::function<void(TIndexRec&)> Change;
     bool Modified;
 };
+
+void PrintTo(const IndexCase& C, std::ostream* Os) { *Os << C.Property; }
 
 class IndexRule : public ::testing::TestWithParam<IndexCase> {};
 
