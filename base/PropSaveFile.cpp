@@ -96,15 +96,6 @@ bool IsIniText(const TStrings& Lines)
     return true;
 }
 
-QByteArray Inflate(const QByteArray& Bytes)
-{
-    TMemoryStream Source, Dest;
-    Source.WriteBuffer(Bytes.constData(), Bytes.size());
-    Source.SetPosition(0);
-    DecompressStream(&Source, &Dest);
-    return Dest.Bytes();
-}
-
 void ShowFileMessage(int Ident, const QString& FileName)
 {
     ShowMessage(Format(LoadResString(Ident), {FileName}));
@@ -184,7 +175,7 @@ void TMemIniFileEx::SetCompress(bool Compress, bool ShowErr)
     if (Compress && !FileName().isEmpty() && FileExists(FileName())) {
         std::optional<QString> Text;
         try {
-            Text = DecodeText(Inflate(LoadBytesFromFile(FileName())), TEncoding::Default());
+            Text = DecodeText(DecompressBytes(LoadBytesFromFile(FileName())), TEncoding::Default());
         } catch (const Exception&) {
         }
         // What the plain read made of compressed bytes is never kept.
@@ -470,7 +461,7 @@ QVariant TPropSaveFile::ReadVariant(const QString& Section, const QString& Ident
     const TMemIniFileEx& S = Store();
     const int Type = Default.typeId();
     QVariant V;
-    if (IsIntegerType(Type) && IsWideInteger(Type)) {
+    if (IsWideInteger(Type)) {
         int64_t I = 0;
         V = TryStrToInt64(S.ReadString(Section, Ident, QString()), I) ? QVariant(qlonglong(I)) : Default;
         V.convert(Default.metaType());

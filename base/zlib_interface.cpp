@@ -101,14 +101,18 @@ QByteArray CompressString(const QString& S, const QString& FileName)
     return Dest.Bytes();
 }
 
-QString DecompressString(const QByteArray& S, const QString& FileName)
+QByteArray DecompressBytes(const QByteArray& Compressed, int64_t MaxSize)
 {
     TMemoryStream Source, Dest;
-    const QByteArray Bytes = FileName.isEmpty() ? S : LoadBytesFromFile(FileName);
-    Source.WriteBuffer(Bytes.constData(), Bytes.size());
+    Source.WriteBuffer(Compressed.constData(), Compressed.size());
     Source.SetPosition(0);
-    DecompressStream(&Source, &Dest);
-    return QString::fromUtf8(Dest.Bytes());
+    DecompressStream(&Source, &Dest, MaxSize);
+    return Dest.Bytes();
+}
+
+QString DecompressString(const QByteArray& S, const QString& FileName)
+{
+    return QString::fromUtf8(DecompressBytes(FileName.isEmpty() ? S : LoadBytesFromFile(FileName)));
 }
 
 void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes)

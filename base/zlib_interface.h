@@ -23,6 +23,9 @@ int64_t CompressStream(TStream* Source, TStream* Dest);
 // or truncated one, or one inflating beyond MaxSize bytes, raises EZlibError.
 int64_t DecompressStream(TStream* Source, TStream* Dest, int64_t MaxSize = MaxDecompressedSize);
 
+// The bytes a whole compressed stream holds; EZlibError as DecompressStream.
+QByteArray DecompressBytes(const QByteArray& Compressed, int64_t MaxSize = MaxDecompressedSize);
+
 // S as UTF-8, compressed; when FileName is not empty the bytes also replace that file (atomically).
 QByteArray CompressString(const QString& S, const QString& FileName);
 // The compressed bytes are FileName's content when it is not empty, else S; the result is the text they hold.
