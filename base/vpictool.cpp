@@ -464,19 +464,27 @@ void StretchBitmapBilinear(TBitmap* Src, TBitmap* Dest)
     }
 }
 
+TSize ResizedBitmapSize(int Width, int Height, int MaxWidth, int MaxHeight, bool Enlarge)
+{
+    TSize S{Width, Height};
+    if (Width <= 0 || Height <= 0)
+        return S;
+    if (MaxWidth > 0 && (Width > MaxWidth || Enlarge))
+        S.cx = MaxWidth;
+    S.cy = MulDiv(S.cx, Height, Width);
+    if (MaxHeight > 0 && (S.cy > MaxHeight || (MaxWidth <= 0 && Enlarge))) {
+        S.cy = MaxHeight;
+        S.cx = MulDiv(MaxHeight, Width, Height);
+    }
+    return S;
+}
+
 void ResizeBitmap(TBitmap* Bitmap, int MaxWidth, int MaxHeight, bool Enlarge)
 {
     const int W = Bitmap->Width(), H = Bitmap->Height();
     if (W <= 0 || H <= 0)
         return;
-    int NW = W;
-    if (MaxWidth > 0 && (W > MaxWidth || Enlarge))
-        NW = MaxWidth;
-    int NH = MulDiv(NW, H, W);
-    if (MaxHeight > 0 && (NH > MaxHeight || (MaxWidth <= 0 && Enlarge))) {
-        NH = MaxHeight;
-        NW = MulDiv(MaxHeight, W, H);
-    }
+    const auto [NW, NH] = ResizedBitmapSize(W, H, MaxWidth, MaxHeight, Enlarge);
     if (NW == W || NW <= 0 || NH <= 0)
         return;
     TBitmap New;

@@ -57,6 +57,8 @@ void DrawPictureTiled(TCanvas* Canvas, const TRect& Rect, const TPicture* Pictur
 
 // A limit of 0 or less means none in that direction; Enlarge lets a small picture grow to the limit.
 void ResizeBitmap(TBitmap* Bitmap, int MaxWidth, int MaxHeight, bool Enlarge);
+// The size ResizeBitmap gives a Width x Height bitmap for these limits.
+TSize ResizedBitmapSize(int Width, int Height, int MaxWidth, int MaxHeight, bool Enlarge);
 void StretchBitmapBilinear(TBitmap* Src, TBitmap* Dest);
 void ResizePicture(TPicture* Picture, int MaxWidth, int MaxHeight, bool Enlarge);
 // Turns the bitmap clockwise by Angle degrees; the corners outside the turned picture become white.

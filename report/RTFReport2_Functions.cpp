@@ -60,17 +60,6 @@ QString ProperCase(const QString& S)
     return Result;
 }
 
-QString TrimControls(const QString& S)
-{
-    int First = 0;
-    int Last = static_cast<int>(S.size()) - 1;
-    while (First <= Last && S.at(First) <= QLatin1Char(' '))
-        ++First;
-    while (Last >= First && S.at(Last) <= QLatin1Char(' '))
-        --Last;
-    return S.mid(First, Last - First + 1);
-}
-
 } // namespace
 
 class TTagFunctions {
@@ -260,7 +249,7 @@ TTagValue TTagFunctions::StrFunctionOf(const QString& T)
     } else if (SameText(Name, QStringLiteral("str_proper"))) {
         Result.Text = ProperCase(Text.Text);
     } else if (SameText(Name, QStringLiteral("str_trim"))) {
-        Result.Text = TrimControls(Text.Text);
+        Result.Text = Trim(Text.Text);
     } else {
         throw Exception(Name);
     }

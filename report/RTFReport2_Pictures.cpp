@@ -100,24 +100,10 @@ void CheckPictureSize(qint64 Width, qint64 Height)
                             .arg(MaxPicturePixels));
 }
 
-// The size the picture tools' resize gives a W x H picture for these limits.
-void CheckResize(const TPicture& Picture, int MaxWidth, int MaxHeight, bool Enlarge)
-{
-    const qint64 W = Picture.Width(), H = Picture.Height();
-    if (W <= 0 || H <= 0)
-        return;
-    qint64 NW = MaxWidth > 0 && (W > MaxWidth || Enlarge) ? MaxWidth : W;
-    qint64 NH = NW * H / W;
-    if (MaxHeight > 0 && (NH > MaxHeight || (MaxWidth <= 0 && Enlarge))) {
-        NH = MaxHeight;
-        NW = qint64(MaxHeight) * W / H;
-    }
-    CheckPictureSize(NW, NH);
-}
-
 void Resize(TPicture& Picture, int MaxWidth, int MaxHeight, bool Enlarge)
 {
-    CheckResize(Picture, MaxWidth, MaxHeight, Enlarge);
+    const TSize S = ResizedBitmapSize(Picture.Width(), Picture.Height(), MaxWidth, MaxHeight, Enlarge);
+    CheckPictureSize(S.cx, S.cy);
     ResizePicture(&Picture, MaxWidth, MaxHeight, Enlarge);
 }
 
