@@ -12,6 +12,7 @@
 #include "report/RTFReport2_Text.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,7 +42,7 @@ struct TPictureOptions {
     TvGraphicType SaveAs = gtNone;
 };
 
-// A number of an option; Default when it is none. Bounded so that it always fits the twips it becomes.
+// A number of an option; Default when it is none. Bounded so that Round always takes it.
 double OptionNumber(const QString& Value, double Default)
 {
     double D = 0;
@@ -50,9 +51,10 @@ double OptionNumber(const QString& Value, double Default)
     return qBound(-1e7, D, 1e7);
 }
 
+// A size in twips; one beyond what a twips value can hold is the largest one, not a wrapped (negative) one.
 int Twips(double Value)
 {
-    return static_cast<int>(qMax<int64_t>(0, Round(Value)));
+    return static_cast<int>(std::clamp<int64_t>(Round(Value), 0, INT32_MAX));
 }
 
 TPictureOptions ReadPictureOptions(const QString& Options)

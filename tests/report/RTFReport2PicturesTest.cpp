@@ -173,6 +173,7 @@ TEST_F(RTFReport2Pictures, EmbeddedSizes)
         {"insertinrtf;wcm=5,0", 300, 150, 2835, 1418, "pngblip"},
         {"insertinrtf;w=600", 300, 150, 6000, 3000, "pngblip"},
         {"insertinrtf;w=600;enlarge", 300, 150, 12000, 6000, "pngblip"},
+        {"insertinrtf;wcm=5000000;enlarge", 300, 150, 2147483647, 1073741824, "pngblip"},
         {"insertinrtf;h=50", 300, 150, 2000, 1000, "pngblip"},
         {"insertinrtf;h=50;w=10", 300, 150, 200, 100, "pngblip"},
         {" INSERTINRTF ; W=100 ", 300, 150, 2000, 1000, "pngblip"},
