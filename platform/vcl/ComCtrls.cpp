@@ -9,6 +9,25 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The row of tabs both tab controls show on their host widget.
+QTabBar* NewTabRow(QWidget* Host)
+{
+    auto* Bar = new QTabBar(Host);
+    Bar->setDrawBase(true);
+    Bar->setExpanding(false);
+    return Bar;
+}
+
+// Across the control's top, inside its 2-pixel frame.
+void PlaceTabRow(QTabBar* Bar, int ControlWidth, int RowHeight)
+{
+    Bar->setGeometry(2, 2, std::max(0, ControlWidth - 4), RowHeight);
+}
+
+} // namespace
+
 // ---- TTabSheet
 
 TTabSheet::TTabSheet(TComponent* AOwner)
@@ -78,9 +97,7 @@ TPageControl::TPageControl(TComponent* AOwner)
     : TWinControl(AOwner)
 {
     auto* W = new THookedWidget<QWidget>(this);
-    FTabBar = new QTabBar(W);
-    FTabBar->setDrawBase(true);
-    FTabBar->setExpanding(false);
+    FTabBar = NewTabRow(W);
     SetWidget(W);
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
@@ -161,8 +178,7 @@ TRect TPageControl::DisplayRect() const
 void TPageControl::AlignControls(TControl*, TRect&)
 {
     const TRect D = DisplayRect();
-    const int TabRow = FTabHeight > 0 ? FTabHeight : 20;
-    FTabBar->setGeometry(2, 2, std::max(0, Width() - 4), TabRow);
+    PlaceTabRow(FTabBar, Width(), FTabHeight > 0 ? FTabHeight : 20);
     for (TTabSheet* P : FPages)
         P->SetBounds(D.Left, D.Top, D.Width(), D.Height());
 }
@@ -246,9 +262,7 @@ TTabControl::TTabControl(TComponent* AOwner)
     : TWinControl(AOwner)
 {
     auto* W = new THookedWidget<QWidget>(this);
-    FTabBar = new QTabBar(W);
-    FTabBar->setDrawBase(true);
-    FTabBar->setExpanding(false);
+    FTabBar = NewTabRow(W);
     SetWidget(W);
     SetTabStop(true);
     SetBounds(0, 0, 289, 193);
@@ -291,7 +305,7 @@ void TTabControl::AdjustClientRect(TRect& R)
 
 void TTabControl::AlignControls(TControl* AControl, TRect& R)
 {
-    FTabBar->setGeometry(2, 2, std::max(0, Width() - 4), TabRowHeight);
+    PlaceTabRow(FTabBar, Width(), TabRowHeight);
     TWinControl::AlignControls(AControl, R);
 }
 
