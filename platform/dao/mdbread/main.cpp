@@ -3,23 +3,13 @@
 // Exit codes: 0 structure written; 1 wrong arguments; 2 the file cannot be read (message on standard output).
 
 #include "platform/dao/mdbread/AccessReader.h"
+#include "platform/rtl/ProcessLimits.h"
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// libmdb loops without end on some damaged files, now and then allocating as it goes: the process gives up
-// on its own should the editor that waits for it be gone.
-void LimitResources()
-{
-    const rlimit Cpu{60, 60};
-    setrlimit(RLIMIT_CPU, &Cpu);
-    const rlimit Memory{rlim_t(1) << 30, rlim_t(1) << 30};
-    setrlimit(RLIMIT_AS, &Memory);
-}
 
 // libmdb prints dumps of what it cannot parse on standard output: only the result may go there.
 int TakeStandardOutput()
@@ -53,7 +43,7 @@ int main(int argc, char** argv)
         std::fputs("usage: norvane-mdbread FILE\n", stderr);
         return 1;
     }
-    LimitResources();
+    LimitHelperResources(60, rlim_t(1) << 30);
     const int Out = TakeStandardOutput();
     // The handle is not closed: the process ends here, and freeing what libmdb read takes longer than reading it.
     MdbHandle* Mdb = mdb_open(argv[1], MDB_NOFLAGS);

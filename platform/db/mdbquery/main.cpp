@@ -3,24 +3,16 @@
 // cope with costs this process, not the editor.
 // Exit codes: 0 result written; 1 wrong arguments; 2 the query failed (message on standard output).
 
+#include "platform/rtl/ProcessLimits.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <mdbsql.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-// A damaged file may send libmdbsql into a loop or a runaway allocation: the process ends instead.
-void LimitResources()
-{
-    const rlimit Cpu{60, 60};
-    setrlimit(RLIMIT_CPU, &Cpu);
-    const rlimit Memory{rlim_t(2) << 30, rlim_t(2) << 30};
-    setrlimit(RLIMIT_AS, &Memory);
-}
 
 int Fail(QFile& Out, const QString& Message)
 {
@@ -36,7 +28,7 @@ int main(int argc, char** argv)
         std::fputs("usage: norvane-mdbquery FILE < QUERY\n", stderr);
         return 1;
     }
-    LimitResources();
+    LimitHelperResources(60, rlim_t(2) << 30);
     // libmdbsql prints to standard output now and then: keep the real one for the result alone.
     std::fflush(stdout);
     const int ResultFd = dup(STDOUT_FILENO);
