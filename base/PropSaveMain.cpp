@@ -193,8 +193,8 @@ bool TCustomPropSave::CanSave(TComponent*)
 
 // ---- TLimitRect
 
-// A rectangle beyond an edge is moved back inside with its size kept, then cut to the limits, never below the
-// minimum size.
+// A rectangle beyond the far edge is moved back inside with its size kept; then it is cut to the limits, never
+// below the minimum size.
 TRect TLimitRect::Limit(const TRect& R) const
 {
     auto Fit = [M = FMinWidthHeight](int& A, int& B, int Low, int High) {
@@ -202,10 +202,7 @@ TRect TLimitRect::Limit(const TRect& R) const
             A -= B - High;
             B = High;
         }
-        if (A < Low) {
-            B += Low - A;
-            A = Low;
-        }
+        A = std::max(Low, A);
         B = std::max(A + M, std::min(High, B));
     };
     TRect Result = R;

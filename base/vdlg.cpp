@@ -10,6 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/PngImage.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
@@ -22,16 +23,17 @@
 
 namespace {
 
-// A picture of the style's standard icons at the given size.
+// A picture of the style's standard icons at the given size. Kept as a PNG picture: a bitmap has no alpha
+// channel and would show the icon's see-through corners black.
 void AssignStandardIcon(TPicture* Picture, QStyle::StandardPixmap Kind, int Size)
 {
     QImage Img = QApplication::style()->standardIcon(Kind).pixmap(Size, Size).toImage();
     // A style may offer the icon only smaller.
     if (Img.width() < Size)
         Img = Img.scaled(Size, Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    TBitmap B;
-    B.SetImage(Img);
-    Picture->Assign(&B);
+    TPngImage Png;
+    Png.SetImage(Img);
+    Picture->Assign(&Png);
 }
 
 void AddStandardIcon(TImageList* List, QStyle::StandardPixmap Kind)
@@ -146,9 +148,13 @@ TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QS
     if (Bold)
         L->Font()->SetStyle(fsBold);
     L->SetWordWrap(WordWrap);
-    L->SetBounds(X, Y, Form.ClientWidth() - X - 10, L->Height());
+    const int Width = Form.ClientWidth() - X - 10;
+    L->SetBounds(X, Y, Width, L->Height());
     L->SetCaptionSimpleText(Plain);
     L->SetCaption(Plain ? Text : ApplyLinePrefixes(L->Font(), false, Text));
+    // Sizing to the caption keeps the height and a longer line's width; the line keeps the whole row, so its
+    // alignment and clicks on its free space are the row's.
+    L->SetWidth(std::max(L->Width(), Width));
     L->OnAnchorClick = VelmoCompConfig.vDBToolCfg.vDlg_AnchorClick;
     return L;
 }

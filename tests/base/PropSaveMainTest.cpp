@@ -338,7 +338,10 @@ TEST_F(PropSaveMainTest, StoredBoundsAreLimitedToTheDesktop)
     } Cases[] = {
         {"beyond the right edge", QString(), Rect(3000, 100, 3500, 400), Rect(1420, 100, 1920, 400)},
         {"too narrow", QString(), Rect(100, 100, 150, 400), Rect(100, 100, 220, 400)},
-        {"left of the desktop keeps its size", QString(), Rect(-3000, 100, -2200, 400), Rect(0, 100, 800, 400)},
+        // Hanging off the left or top edge is cut there, down to the least size at most.
+        {"off the left and top edges", QString(), Rect(-50, -20, 200, 300), Rect(0, 0, 200, 300)},
+        {"left of the desktop", QString(), Rect(-3000, 100, -2200, 400), Rect(0, 100, 120, 400)},
+        {"beyond both right and left", QString(), Rect(-100, 100, 2100, 400), Rect(0, 100, 1920, 400)},
         {"dialog keeps its designed size", QStringLiteral("BorderStyle = bsDialog"), Rect(10, 20, 510, 420),
          Rect(10, 20, 650, 500)},
     };

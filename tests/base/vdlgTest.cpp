@@ -407,3 +407,94 @@ TEST(vdlg, TheStatusBarShowsOnlyForAPercentage)
     EXPECT_FALSE(Bar->isVisible());
     ShowStatus({});
 }
+
+TEST(vdlg, MessageIconsSitOnTheDialogBackground)
+{
+    const std::function<TModalResult()> Calls[] = {
+        [] { return ShowInfo("Information"); },
+        [] { return ShowWarning("Warning"); },
+        [] { return ShowError("Error"); },
+        [] { return AskYesNo("Question"); },
+    };
+    for (const auto& Call : Calls) {
+        TScriptedDialogService Dlg;
+        TScriptedDialogService::TAnswer A;
+        QImage Shot;
+        A.Act = [&Shot](TForm& F) { Shot = F.Widget()->grab().toImage(); };
+        Dlg.Answer(A);
+        Call();
+        ASSERT_FALSE(Shot.isNull());
+        SCOPED_TRACE(Dlg.Shown().back().Caption.toStdString());
+        // The icon's square at (10, 10): its see-through corners and edges show the dialog's own face, and the
+        // icon itself is drawn inside.
+        const QRgb Face = Shot.pixel(3, 3);
+        const QRect Icon(10, 10, 48, 48);
+        int Edge = 0, OnFace = 0;
+        for (int i = 0; i < 48; ++i) {
+            for (const QPoint P : {QPoint(Icon.left() + i, Icon.top()), QPoint(Icon.left() + i, Icon.bottom()),
+                                   QPoint(Icon.left(), Icon.top() + i), QPoint(Icon.right(), Icon.top() + i)}) {
+                ++Edge;
+                OnFace += Shot.pixel(P) == Face;
+            }
+        }
+        for (const QPoint Corner : {Icon.topLeft(), Icon.topRight(), Icon.bottomLeft(), Icon.bottomRight()})
+            EXPECT_EQ(Shot.pixel(Corner), Face);
+        EXPECT_GT(OnFace, Edge / 2);
+        EXPECT_GT(VaryingRows(Shot, Icon.adjusted(8, 8, -8, -8)), 20);
+    }
+}
+
+TEST(vdlg, MessageLinesSpanTheRowRightOfTheIcon)
+{
+    struct TCase {
+        TvDlgIcon Icon;
+        bool WordWrap;
+        QVariant Line;
+    };
+    const TCase Cases[] = {
+        {diInformation, true, "Short"},
+        {diInformation, false, "Short"},
+        {diNone, true, "<B>Short</B> with a tag"},
+        {diWarning, true, PlainLine("Plain and short")},
+        {diError, false, PlainLine("Plain and short", true)},
+    };
+    for (size_t i = 0; i < std::size(Cases); ++i) {
+        const TCase& C = Cases[i];
+        SCOPED_TRACE(i);
+        TScriptedDialogService Dlg;
+        TScriptedDialogService::TAnswer A;
+        int ClientWidth = 0;
+        QList<QRect> Labels;
+        A.Act = [&](TForm& F) {
+            ClientWidth = F.ClientWidth();
+            for (TvHTMLLabel* L : F.findChildren<TvHTMLLabel*>())
+                Labels << QRect(L->Left(), L->Top(), L->Width(), L->Height());
+        };
+        Dlg.Answer(A);
+        MessageDlgEx(C.Icon, btnOk, {C.Line, "Second"}, C.WordWrap);
+        ASSERT_EQ(Labels.size(), 2);
+        const int X = C.Icon == diNone ? 10 : 68;
+        for (const QRect& L : Labels) {
+            EXPECT_EQ(L.left(), X);
+            EXPECT_EQ(L.width(), ClientWidth - X - 10);
+        }
+        EXPECT_EQ(ClientWidth, 400);
+    }
+}
+
+TEST(vdlg, AnUnwrappedLongLineWidensTheDialog)
+{
+    TScriptedDialogService Dlg;
+    TScriptedDialogService::TAnswer A;
+    int ClientWidth = 0;
+    QRect Label;
+    A.Act = [&](TForm& F) {
+        ClientWidth = F.ClientWidth();
+        TvHTMLLabel* L = F.findChildren<TvHTMLLabel*>().at(0);
+        Label = QRect(L->Left(), L->Top(), L->Width(), L->Height());
+    };
+    Dlg.Answer(A);
+    MessageDlgEx(diInformation, btnOk, {QString(300, u'W')}, false);
+    EXPECT_GT(Label.width(), 400 - 68 - 10);
+    EXPECT_EQ(ClientWidth, Label.left() + Label.width() + 10);
+}
