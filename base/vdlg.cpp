@@ -7,6 +7,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/ImgList.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
 #include <memory>
@@ -40,22 +40,6 @@ void AddStandardIcon(TImageList* List, QStyle::StandardPixmap Kind)
 {
     List->AddImage(QApplication::style()->standardIcon(Kind).pixmap(List->Width(), List->Height()).toImage());
 }
-
-class TvDlgProgressBar : public TWinControl {
-public:
-    explicit TvDlgProgressBar(TComponent* AOwner)
-        : TWinControl(AOwner)
-    {
-        auto* W = new THookedWidget<QProgressBar>(this);
-        W->setRange(0, 100);
-        W->setValue(0);
-        W->setTextVisible(false);
-        SetWidget(W);
-        SetBounds(0, 0, 150, 17);
-    }
-    void SetPosition(int V) { static_cast<QProgressBar*>(Widget())->setValue(V); }
-    int Position() const { return static_cast<QProgressBar*>(Widget())->value(); }
-};
 
 struct TButtonSetDef {
     int Count;
@@ -493,7 +477,7 @@ private:
 struct TStatusWindow {
     std::unique_ptr<TForm> Form;
     TvHTMLLabel* Label = nullptr;
-    TvDlgProgressBar* Bar = nullptr;
+    TProgressBar* Bar = nullptr;
     TvURLLabel* AbortLink = nullptr;
     TNotifyEvent OnAbort;
 };
@@ -529,7 +513,7 @@ void CreateStatusWindow()
     S.Label->SetAlignment(taCenter);
     S.Label->SetLayout(tlCenter);
     S.Label->SetAlign(alClient);
-    S.Bar = new TvDlgProgressBar(F);
+    S.Bar = new TProgressBar(F);
     S.Bar->SetParent(Panel);
     S.Bar->SetAlign(alBottom);
     S.Bar->SetAlignWithMargins(true);

@@ -5,6 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
@@ -435,6 +436,17 @@ void ApplyFontToken(TFont* Font, const QString& Token)
         Font->SetColor(Value);
     else
         Font->SetSize(Value);
+}
+
+void UpdateProgressBar(TProgressBar* Bar, int Position, int Max)
+{
+    if (!Bar)
+        return;
+    if (Bar->Max() != Max)
+        Bar->SetMax(Max);
+    // The bar repaints itself at once when the change shows.
+    if (Bar->Position() != Position)
+        Bar->SetPosition(Position);
 }
 
 TMenuItem* MakeMenuItem(TComponent* AOwner, const QString& Caption, int Tag, const TNotifyEvent& OnClick)

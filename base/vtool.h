@@ -14,6 +14,7 @@ class TComponent;
 class TFont;
 class TMenuItem;
 class TPopupMenu;
+class TProgressBar;
 class TStringList;
 
 // Position of the first SubStr in S at or after StartAt (below 1 counts as 1); 0 when absent or SubStr is empty.
@@ -71,6 +72,9 @@ bool StyleServicesEnabled();
 // "N" clears the style, "B", "I", "U" add to it, a colour name without "cl" sets the colour, a number above 0
 // sets the colour when it begins with "$" and the size otherwise.
 void ApplyFontToken(TFont* Font, const QString& Token);
+// Sets the bar's maximum and position where they differ, and shows the new position at once, also inside a
+// long loop that lets no paint event through.
+void UpdateProgressBar(TProgressBar* Bar, int Position, int Max);
 
 // Menus.
 

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,58 @@ void PlaceTabRow(QTabBar* Bar, int ControlWidth, int RowHeight)
 }
 
 } // namespace
+
+// ---- TProgressBar
+
+namespace {
+
+QProgressBar* BarOf(const TProgressBar* Bar)
+{
+    return static_cast<QProgressBar*>(Bar->Widget());
+}
+
+} // namespace
+
+TProgressBar::TProgressBar(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QProgressBar>(this);
+    W->setRange(0, 100);
+    W->setValue(0);
+    W->setTextVisible(false);
+    SetWidget(W);
+    SetBounds(0, 0, 150, 17);
+}
+
+int TProgressBar::Min() const
+{
+    return BarOf(this)->minimum();
+}
+
+void TProgressBar::SetMin(int V)
+{
+    BarOf(this)->setMinimum(V);
+}
+
+int TProgressBar::Max() const
+{
+    return BarOf(this)->maximum();
+}
+
+void TProgressBar::SetMax(int V)
+{
+    BarOf(this)->setMaximum(V);
+}
+
+int TProgressBar::Position() const
+{
+    return std::max(BarOf(this)->value(), Min());
+}
+
+void TProgressBar::SetPosition(int V)
+{
+    BarOf(this)->setValue(std::clamp(V, Min(), std::max(Min(), Max())));
+}
 
 // ---- TTabSheet
 

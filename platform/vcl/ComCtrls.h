@@ -113,6 +113,24 @@ private:
     QTabBar* FTabBar = nullptr;
 };
 
+// A bar that shows Position between Min and Max.
+class TProgressBar : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(int Min READ Min WRITE SetMin)
+    Q_PROPERTY(int Max READ Max WRITE SetMax)
+    Q_PROPERTY(int Position READ Position WRITE SetPosition)
+public:
+    explicit TProgressBar(TComponent* AOwner = nullptr);
+
+    int Min() const;
+    void SetMin(int V);
+    int Max() const;
+    void SetMax(int V);
+    // Kept within Min .. Max.
+    int Position() const;
+    void SetPosition(int V);
+};
+
 enum TDateTimeKind { dtkDate, dtkTime };
 
 class TDateTimePicker : public TWinControl {

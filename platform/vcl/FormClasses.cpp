@@ -41,6 +41,7 @@ void RegisterClasses()
     RegisterComponentClass<TPageControl>(QStringLiteral("TPageControl"));
     RegisterComponentClass<TTabSheet>(QStringLiteral("TTabSheet"));
     RegisterComponentClass<TDateTimePicker>(QStringLiteral("TDateTimePicker"));
+    RegisterComponentClass<TProgressBar>(QStringLiteral("TProgressBar"));
     RegisterComponentClass<TPopupMenu>(QStringLiteral("TPopupMenu"));
     RegisterComponentClass<TMainMenu>(QStringLiteral("TMainMenu"));
     RegisterComponentClass<TMenuItem>(QStringLiteral("TMenuItem"));

@@ -5,12 +5,14 @@
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -478,6 +480,47 @@ TEST(vtool, ScalingByPixelsPerInch)
         ScaleFontHeight(&Font, S.M, S.D);
         EXPECT_EQ(Font.Height(), S.Expected) << S.Height << "*" << S.M << "/" << S.D;
     }
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* E) override
+    {
+        if (E->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(vtool, UpdateProgressBarShowsTheNewPositionAtOnce)
+{
+    TForm F;
+    auto* Bar = new TProgressBar(&F);
+    Bar->SetParent(&F);
+    F.Show();
+    QCoreApplication::processEvents();
+    TPaintCounter Paints;
+    Bar->Widget()->installEventFilter(&Paints);
+
+    // No event loop runs between the calls, as inside a long operation.
+    UpdateProgressBar(Bar, 30, 60);
+    EXPECT_EQ(Bar->Max(), 60);
+    EXPECT_EQ(Bar->Position(), 30);
+    const int AfterFirst = Paints.Count;
+    EXPECT_GE(AfterFirst, 1);
+    UpdateProgressBar(Bar, 30, 60);
+    EXPECT_EQ(Paints.Count, AfterFirst);
+    UpdateProgressBar(Bar, 45, 60);
+    EXPECT_GT(Paints.Count, AfterFirst);
+    UpdateProgressBar(nullptr, 1, 2);
 }
 
 TEST(vtool, ApplyFontToken)
