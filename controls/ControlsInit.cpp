@@ -1,9 +1,11 @@
 #include "controls/ControlsInit.h"
 
+#include "controls/vImageZoom.h"
 #include "controls/vImprovedComps.h"
 #include "platform/vcl/FormLoader.h"
 
 void InitializeLibraryControls()
 {
     RegisterComponentClass<TvStringsHolder>(QStringLiteral("TvStringsHolder"));
+    RegisterImageZoom();
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Pictures and a shown host form for the tests of the picture control and the picture editor.
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Picture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <memory>
+
+// A Width x Height picture in one colour.
+inline QImage SolidImage(int Width, int Height, QColor Color)
+{
+    QImage I(Width, Height, QImage::Format_RGB32);
+    I.fill(Color);
+    return I;
+}
+
+// Left half LeftColor, right half RightColor.
+inline QImage HalvesImage(int Width, int Height, QColor LeftColor, QColor RightColor)
+{
+    QImage I = SolidImage(Width, Height, LeftColor);
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = Width / 2; X < Width; ++X)
+            I.setPixelColor(X, Y, RightColor);
+    return I;
+}
+
+inline void SetBitmapPicture(TPicture* Picture, const QImage& Image)
+{
+    TBitmap B;
+    B.SetImage(Image);
+    Picture->Assign(&B);
+}
+
+// A visible form that tests put their controls on, so that they get real mouse and paint events.
+struct THostForm {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>();
+    THostForm(int Width = 400, int Height = 300)
+    {
+        Form->SetBounds(0, 0, Width, Height);
+    }
+    void Show()
+    {
+        Form->Show();
+        (void)QTest::qWaitForWindowExposed(Form->Widget());
+    }
+};
+
+// Saves a rendered control for looking at it when NORVANE_SHOTS names a folder; tests never depend on it.
+inline void SaveShot(const QImage& Image, const QString& Name)
+{
+    const QString Dir = qEnvironmentVariable("NORVANE_SHOTS");
+    if (Dir.isEmpty())
+        return;
+    QDir().mkpath(Dir);
+    Image.save(Dir + QLatin1Char('/') + Name + QStringLiteral(".png"));
+}
