@@ -6,7 +6,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/IniFiles.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QString>
 #include <QVariant>

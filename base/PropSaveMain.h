@@ -5,7 +5,7 @@
 // state under one section named by the component's key.
 
 #include "base/PropSaveFile.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/vcl/Types.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"

@@ -2,7 +2,7 @@
 // Enhanced standard components of the library.
 
 #include "platform/rtl/Classes.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QStringList>
 #include <memory>

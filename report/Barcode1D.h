@@ -1,7 +1,7 @@
 #pragma once
 // TBarcode1D: draws a one-dimensional barcode of 23 symbologies, optionally with its human-readable text.
 
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/vcl/Graphics.h"
 #include "report/Barcode1D_interface.h"
 

@@ -5,7 +5,7 @@
 #include "base/VelmoCompGlobalCfg.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

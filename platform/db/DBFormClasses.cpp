@@ -1,7 +1,7 @@
 #include "platform/db/DBFormClasses.h"
 
 #include "platform/db/ADODB.h"
-#include "platform/vcl/FormLoader.h"
+#include "platform/core/FormRegistry.h"
 
 namespace {
 

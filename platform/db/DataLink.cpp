@@ -1,5 +1,4 @@
 #include "platform/db/DB.h"
-#include "platform/vcl/Controls.h"
 
 #include <algorithm>
 
@@ -355,11 +354,8 @@ void TFieldDataLink::EditingChanged()
 
 void TFieldDataLink::FocusControl(TField** Field)
 {
-    auto* control = dynamic_cast<TWinControl*>(FControl);
-    if (Field && *Field && *Field == FField && control && control->CanFocus()) {
+    if (Field && *Field && *Field == FField && OnFocusControl && OnFocusControl())
         *Field = nullptr;
-        control->SetFocus();
-    }
 }
 
 void TFieldDataLink::LayoutChanged()

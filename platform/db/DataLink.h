@@ -4,7 +4,7 @@
 // without moving the cursor and without events, as a grid needs when it paints its rows.
 
 #include "platform/db/DBTypes.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QPointer>
 #include <functional>
@@ -140,6 +140,9 @@ public:
     void SetFieldName(const QString& Value);
     TComponent* Control() const { return FControl; }
     void SetControl(TComponent* Value) { FControl = Value; }
+    // Asked to give the control the focus when the field wants it (a required field left empty on post); answers
+    // false when the control cannot take it. The data-aware controls set it together with Control.
+    std::function<bool()> OnFocusControl;
     bool CanModify() const;
     // Drops pending control data and shows the field's value again.
     void Reset();

@@ -3,7 +3,7 @@
 // active record; and the field definitions a dataset reports for its columns.
 
 #include "platform/db/DBTypes.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QPointer>
 #include <QVariant>

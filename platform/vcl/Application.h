@@ -5,7 +5,7 @@
 // Application and Screen for its lifetime.
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/vcl/Types.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // focus, enter and leave, resize and dropped files. An exception leaving a handler goes to the application.
 
 #include "platform/vcl/Canvas.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Types.h"

@@ -2,7 +2,7 @@
 // The common dialogs as components; each runs through the dialog service.
 
 #include "platform/shell/DialogService.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/vcl/Graphics.h"
 
 #include <memory>

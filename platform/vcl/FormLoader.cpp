@@ -11,18 +11,6 @@
 
 namespace {
 
-struct TRegistry {
-    QHash<QString, TComponentFactory> Classes;
-    QHash<QString, int> Idents;
-    QHash<QString, std::vector<TEventSetter>> Events;
-};
-
-TRegistry& Registry()
-{
-    static TRegistry R;
-    return R;
-}
-
 void EnsureStandardClasses()
 {
     static bool Done = false;
@@ -403,8 +391,8 @@ private:
 
     void BuildChild(const TObjectBlock& B, TComponent* Container)
     {
-        const auto Factory = Registry().Classes.constFind(B.ClassName.toUpper());
-        if (Factory == Registry().Classes.constEnd())
+        const TComponentFactory* Factory = FindComponentClass(B.ClassName);
+        if (!Factory)
             FParser.FailAt(B.Line, QStringLiteral("unknown class %1").arg(B.ClassName));
         if (FRoot->FindComponent(B.Name))
             FParser.FailAt(B.Line, QStringLiteral("a component named %1 already exists").arg(B.Name));
@@ -457,7 +445,7 @@ private:
         }
         const QString& Name = Path.last();
         // An event: "OnClick", or a dataset's "BeforePost" and "AfterScroll".
-        if (P.Value.Kind == TValueKind::Ident && Registry().Events.contains(Name.toUpper())) {
+        if (P.Value.Kind == TValueKind::Ident && !EventSetters(Name).empty()) {
             WireEvent(Obj, Name, P);
             return;
         }
@@ -490,9 +478,9 @@ private:
 
     int IdentValue(const QString& Ident, int Line) const
     {
-        const auto It = Registry().Idents.constFind(Ident.toUpper());
-        if (It != Registry().Idents.constEnd())
-            return *It;
+        int Value = 0;
+        if (FindIdent(Ident, Value))
+            return Value;
         TColor Color = 0;
         if (IdentToColor(Ident, Color))
             return Color;
@@ -579,7 +567,7 @@ private:
         if (!Handler)
             FParser.FailAt(P.Line, QStringLiteral("unknown handler %1").arg(P.Value.Text));
         bool WrongType = false;
-        for (const TEventSetter& Setter : Registry().Events.value(EventName.toUpper())) {
+        for (const TEventSetter& Setter : EventSetters(EventName)) {
             switch (C ? Setter(C, *Handler) : TEventAssign::NotThisClass) {
             case TEventAssign::Done: return;
             case TEventAssign::WrongType: WrongType = true; break;
@@ -605,21 +593,6 @@ const std::any* TFormBindings::FindHandler(const QString& Name) const
 {
     const auto It = FHandlers.constFind(Name.toUpper());
     return It == FHandlers.constEnd() ? nullptr : &*It;
-}
-
-void RegisterComponentClass(const QString& ClassName, TComponentFactory Factory)
-{
-    Registry().Classes.insert(ClassName.toUpper(), std::move(Factory));
-}
-
-void RegisterIdent(const QString& Ident, int Value)
-{
-    Registry().Idents.insert(Ident.toUpper(), Value);
-}
-
-void RegisterEventSetter(const QString& EventName, TEventSetter Setter)
-{
-    Registry().Events[EventName.toUpper()].push_back(std::move(Setter));
 }
 
 void ReadFormText(TComponent* Root, const QString& Text, const QString& SourceName, const TFormBindings& Bindings)

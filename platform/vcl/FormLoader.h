@@ -4,14 +4,13 @@
 // and fields are bound by name. Any unknown class, property, value or handler is an EFormError naming the
 // description and the line.
 
+#include "platform/core/FormRegistry.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Component.h"
 
 #include <QHash>
 #include <QString>
 #include <any>
 #include <functional>
-#include <typeinfo>
 
 class EFormError : public Exception {
     using Exception::Exception;
@@ -45,43 +44,6 @@ private:
     QHash<QString, std::any> FHandlers;
     QHash<QString, std::function<bool(TComponent*)>> FFields;
 };
-
-// A collection property ("Columns = < item ... end >") makes one item per block.
-class TLoadableCollection {
-public:
-    virtual ~TLoadableCollection() = default;
-    virtual QObject* AddItem() = 0;
-};
-
-using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
-void RegisterComponentClass(const QString& ClassName, TComponentFactory Factory);
-template <class T>
-void RegisterComponentClass(const QString& ClassName)
-{
-    RegisterComponentClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
-}
-
-// Identifiers usable as values ("alClient", "fsBold"); a set's members are OR-ed.
-void RegisterIdent(const QString& Ident, int Value);
-
-enum class TEventAssign { Done, NotThisClass, WrongType };
-using TEventSetter = std::function<TEventAssign(TComponent* Component, const std::any& Handler)>;
-// An event "OnName" of class C held in the member Event (a std::function).
-void RegisterEventSetter(const QString& EventName, TEventSetter Setter);
-template <class C, class E>
-void RegisterEvent(const QString& EventName, E C::*Event)
-{
-    RegisterEventSetter(EventName, [Event](TComponent* Component, const std::any& Handler) {
-        auto* Target = dynamic_cast<C*>(Component);
-        if (!Target)
-            return TEventAssign::NotThisClass;
-        const E* Fn = std::any_cast<E>(&Handler);
-        if (!Fn)
-            return TEventAssign::WrongType;
-        Target->*Event = *Fn;
-        return TEventAssign::Done;
-    });
-}
 
 // Builds Root's components from the description at Path (a file or a ":/..." resource); SourceName names it in
 // errors. Forms and data modules then get OnCreate.

@@ -2,7 +2,7 @@
 // TImageList: pictures of one size, kept with their transparency, drawn by index.
 
 #include "platform/vcl/Bitmap.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QImage>
 #include <vector>

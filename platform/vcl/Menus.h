@@ -1,7 +1,7 @@
 #pragma once
 // Menus over QMenu and QAction: items in a tree, shortcuts that work in the whole form, popups.
 
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QMenuBar>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // TTimer over QTimer: OnTimer fires every Interval milliseconds while Enabled; an Interval of 0 never fires.
 
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 class QTimer;
 

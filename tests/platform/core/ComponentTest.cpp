@@ -1,5 +1,5 @@
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

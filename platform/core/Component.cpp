@@ -1,4 +1,4 @@
-#include "platform/vcl/Component.h"
+#include "platform/core/Component.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>

@@ -1,0 +1,52 @@
+#pragma once
+// What the form loader knows by name: the component classes it can make, the events it can wire and the value
+// names it accepts. Needs only Qt Core, so that the data layer registers its components without widgets.
+
+#include "platform/core/Component.h"
+
+#include <QString>
+#include <any>
+#include <functional>
+#include <vector>
+
+// A collection property ("Columns = < item ... end >") makes one item per block.
+class TLoadableCollection {
+public:
+    virtual ~TLoadableCollection() = default;
+    virtual QObject* AddItem() = 0;
+};
+
+using TComponentFactory = std::function<TComponent*(TComponent* Owner)>;
+void RegisterComponentClass(const QString& ClassName, TComponentFactory Factory);
+template <class T>
+void RegisterComponentClass(const QString& ClassName)
+{
+    RegisterComponentClass(ClassName, [](TComponent* Owner) -> TComponent* { return new T(Owner); });
+}
+// The factory of a registered class (case-insensitive); nullptr when there is none.
+const TComponentFactory* FindComponentClass(const QString& ClassName);
+
+// Identifiers usable as values ("alClient", "fsBold"); a set's members are OR-ed.
+void RegisterIdent(const QString& Ident, int Value);
+bool FindIdent(const QString& Ident, int& Value);
+
+enum class TEventAssign { Done, NotThisClass, WrongType };
+using TEventSetter = std::function<TEventAssign(TComponent* Component, const std::any& Handler)>;
+// An event "OnName" of class C held in the member Event (a std::function).
+void RegisterEventSetter(const QString& EventName, TEventSetter Setter);
+template <class C, class E>
+void RegisterEvent(const QString& EventName, E C::*Event)
+{
+    RegisterEventSetter(EventName, [Event](TComponent* Component, const std::any& Handler) {
+        auto* Target = dynamic_cast<C*>(Component);
+        if (!Target)
+            return TEventAssign::NotThisClass;
+        const E* Fn = std::any_cast<E>(&Handler);
+        if (!Fn)
+            return TEventAssign::WrongType;
+        Target->*Event = *Fn;
+        return TEventAssign::Done;
+    });
+}
+// The setters registered for an event name, one per class that has it; empty when the name is no event.
+const std::vector<TEventSetter>& EventSetters(const QString& EventName);
