@@ -207,6 +207,7 @@ private:
 
     protected:
         void ActiveChanged() override;
+        void CheckBrowseMode() override;
         void RecordChanged(TField* Field) override;
         void DataSetScrolled(int Distance) override;
         void DataSetChanged() override;

@@ -17,8 +17,18 @@ bool IsDateType(TFieldType T)
 // One column as the loader reads it.
 struct TColumnPlan {
     TStorage Kind;
-    bool Date;
+    TFieldType Type;
 };
+
+// A date or time column holds what its declaration says: the day of a DATE, the time of day of a TIME.
+double StoredDateTime(TFieldType Type, double Value)
+{
+    switch (Type) {
+    case ftDate: return DatePartOf(Value);
+    case ftTime: return TimePartOf(Value);
+    default: return Value;
+    }
+}
 
 void LoadCell(TRowStore& Store, TRowStore::Row R, int Col, const TColumnPlan& Plan, sqlite3_stmt* Stmt, int Index)
 {
@@ -30,10 +40,12 @@ void LoadCell(TRowStore& Store, TRowStore::Row R, int Col, const TColumnPlan& Pl
         Store.SetInt(R, Col, sqlite3_column_int64(Stmt, Index));
         break;
     case TStorage::Float:
-        if (Plan.Date && type == SQLITE_TEXT) {
-            TDateTime d = 0;
-            if (TryTextToDateTime(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, Index))), d))
-                Store.SetFloat(R, Col, d);
+        if (IsDateType(Plan.Type)) {
+            TDateTime d = sqlite3_column_double(Stmt, Index);
+            if (type == SQLITE_TEXT
+                && !TryTextToDateTime(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, Index))), d))
+                break;
+            Store.SetFloat(R, Col, StoredDateTime(Plan.Type, d));
         } else {
             Store.SetFloat(R, Col, sqlite3_column_double(Stmt, Index));
         }
@@ -280,7 +292,7 @@ void TCustomADODataSet::LoadRows()
     PrepareStore();
     std::vector<TColumnPlan> plan;
     for (int c = 0; c < columns; ++c)
-        plan.push_back({Store().Kind(c), IsDateType(FieldDefs().Items(c)->DataType())});
+        plan.push_back({Store().Kind(c), FieldDefs().Items(c)->DataType()});
     FNextOrdinal = 0;
     TRowStore& store = Store();
     while (hasRow) {
@@ -378,7 +390,7 @@ void TCustomADODataSet::ReadBack(qint64 Identity, TRecordWrite& Record)
     one.Reset(kinds);
     TRowStore::Row r = one.AddRow(Identity);
     for (int c = 0; c < one.ColumnCount() && c < stmt.ColumnCount(); ++c)
-        LoadCell(one, r, c, {kinds[static_cast<std::size_t>(c)], IsDateType(FieldDefs().Items(c)->DataType())},
+        LoadCell(one, r, c, {kinds[static_cast<std::size_t>(c)], FieldDefs().Items(c)->DataType()},
                  stmt.Handle(), c);
     for (int c = 0; c < one.ColumnCount(); ++c)
         Record.Values[static_cast<std::size_t>(c)] = one.Value(r, c);

@@ -132,6 +132,14 @@ void TADOTable::TMasterLink::ActiveChanged()
     FTable->MasterChanged();
 }
 
+// The master is about to scroll or post: the detail's pending edit is posted first, so that a failing post
+// raises while the master still stands on the record the detail row belongs to.
+void TADOTable::TMasterLink::CheckBrowseMode()
+{
+    if (FTable->Active())
+        FTable->CheckBrowseMode();
+}
+
 void TADOTable::TMasterLink::RecordChanged(TField* Field)
 {
     if (Field)

@@ -240,7 +240,7 @@ private:
     int FInsertPrevCursor = -1;
     TRowStore::Row FInnerRow = 0;  // the row OnCalcFields or OnFilterRecord is looking at
     int FDisableCount = 0;
-    bool FDisabledChange = false;
+    TDataEvent FEnableEvent = deDataSetChange;  // what the links hear when the controls come back
     bool FBof = true;
     bool FEof = true;
     bool FModified = false;

@@ -360,7 +360,12 @@ void TFieldDataLink::FocusControl(TField** Field)
 
 void TFieldDataLink::LayoutChanged()
 {
+    // The fields may be new objects and the rows other rows: rebind, and show the value even when the field
+    // object stayed the same.
+    TField* before = FField;
     UpdateField();
+    if (FField == before)
+        RecordChanged(nullptr);
 }
 
 void TFieldDataLink::RecordChanged(TField* Field)

@@ -325,8 +325,10 @@ void TDataSet::SetActiveIndex(int Index)
 
 void TDataSet::DisableControls()
 {
-    if (FDisableCount++ == 0)
+    if (FDisableCount++ == 0) {
         FDisabledState = FState;
+        FEnableEvent = deDataSetChange;
+    }
 }
 
 void TDataSet::EnableControls()
@@ -336,7 +338,7 @@ void TDataSet::EnableControls()
     if (FDisabledState != FState)
         DataEvent(deUpdateState);
     if (FDisabledState != dsInactive && FState != dsInactive)
-        DataEvent(deDataSetChange);
+        DataEvent(FEnableEvent);
 }
 
 void TDataSet::DataEvent(TDataEvent Event, void* Info)
@@ -346,8 +348,12 @@ void TDataSet::DataEvent(TDataEvent Event, void* Info)
         // Calculated values are taken afresh after every move, as records are fetched again.
         FCalcCache.clear();
     }
-    if (FDisableCount > 0)
+    if (FDisableCount > 0) {
+        // Closed (and perhaps reopened with other columns) meanwhile: the links must rebind their fields.
+        if ((Event == deUpdateState && FState == dsInactive) || Event == deLayoutChange)
+            FEnableEvent = deLayoutChange;
         return;
+    }
     for (TDataSource* source : std::vector<TDataSource*>(FDataSources))
         source->DataEvent(Event, Info);
 }

@@ -359,6 +359,8 @@ void TDataSet::Cancel()
 {
     if (!IsEditState(FState))
         return;
+    // The controls leave their edit (an in-place editor closes) as they do before a post.
+    DataEvent(deCheckBrowseMode);
     Fire(BeforeCancel);
     if (FState == dsInsert) {
         FView.erase(FView.begin() + FCursor);

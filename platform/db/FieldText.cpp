@@ -11,10 +11,21 @@ TDateTime FromParts(const QDate& D, const QTime& T)
 {
     double days = D.isValid() ? static_cast<double>(QDate(1899, 12, 30).daysTo(D)) : 0.0;
     double frac = T.isValid() ? T.msecsSinceStartOfDay() / 86400000.0 : 0.0;
-    return days + frac;
+    // The fraction is the time of day on either side of day 0: 1899-12-29 06:00 is -1.25.
+    return days >= 0 ? days + frac : days - frac;
 }
 
 }  // namespace
+
+TDateTime DatePartOf(TDateTime Value)
+{
+    return std::trunc(Value);
+}
+
+TDateTime TimePartOf(TDateTime Value)
+{
+    return std::fabs(Value - std::trunc(Value));
+}
 
 QString FormatNumberText(const QString& Format, double Value)
 {

@@ -12,5 +12,8 @@ QString FormatNumberText(const QString& Format, double Value);
 QString DateTimeFieldText(TDateTime Value, TFieldType Type, const QString& Format);
 // Reads "yyyy-mm-dd[ hh:nn[:ss[.zzz]]]", a date and time in the format settings' order, or "hh:nn[:ss]".
 bool TryTextToDateTime(const QString& Text, TDateTime& Value);
+// The day of a date-time, and its time of day (the fraction counts forward also before 1899-12-30).
+TDateTime DatePartOf(TDateTime Value);
+TDateTime TimePartOf(TDateTime Value);
 // The ISO text a date-time is stored as: "yyyy-mm-dd", "hh:nn:ss" or both.
 QString DateTimeToIsoText(TDateTime Value, TFieldType Type);

@@ -567,6 +567,16 @@ QString TDateTimeField::GetText(bool Display) const
 
 TDateField::TDateField(TComponent* AOwner) : TDateTimeField(AOwner, ftDate) {}
 TTimeField::TTimeField(TComponent* AOwner) : TDateTimeField(AOwner, ftTime) {}
+
+QVariant TDateField::Convert(const QVariant& V) const
+{
+    return QVariant(DatePartOf(TDateTimeField::Convert(V).toDouble()));
+}
+
+QVariant TTimeField::Convert(const QVariant& V) const
+{
+    return QVariant(TimePartOf(TDateTimeField::Convert(V).toDouble()));
+}
 TSQLTimeStampField::TSQLTimeStampField(TComponent* AOwner) : TDateTimeField(AOwner, ftTimeStamp) {}
 
 // ---- Binary and blobs ----------------------------------------------------------------------------------------

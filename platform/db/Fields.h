@@ -370,6 +370,8 @@ public:
     explicit TDateField(TComponent* AOwner = nullptr);
 
 protected:
+    // Holds the day only: a time of day is dropped.
+    QVariant Convert(const QVariant& V) const override;
     int DefaultWidth() const override { return 10; }
 };
 
@@ -379,6 +381,8 @@ public:
     explicit TTimeField(TComponent* AOwner = nullptr);
 
 protected:
+    // Holds the time of day only: the day is dropped.
+    QVariant Convert(const QVariant& V) const override;
     int DefaultWidth() const override { return 10; }
 };
 

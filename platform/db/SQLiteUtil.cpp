@@ -51,7 +51,9 @@ TFieldType FieldTypeOfDeclared(const QString& Declared, int& Size)
     if (base == QLatin1String("REAL") || base == QLatin1String("DOUBLE") || base == QLatin1String("FLOAT")
         || base == QLatin1String("DOUBLE PRECISION") || base == QLatin1String("SINGLE"))
         return ftFloat;
-    if (base == QLatin1String("DATETIME") || base == QLatin1String("TIMESTAMP") || base == QLatin1String("DATE"))
+    if (base == QLatin1String("DATE"))
+        return ftDate;
+    if (base == QLatin1String("DATETIME") || base == QLatin1String("TIMESTAMP"))
         return ftDateTime;
     if (base == QLatin1String("TIME"))
         return ftTime;

@@ -4,6 +4,8 @@
 #include "support/TestFixtures.h"
 
 #include <QFile>
+#include <functional>
+#include <vector>
 
 TEST_F(DbTest, MasterDetailShowsAndKeysTheMastersRows)
 {
@@ -57,6 +59,154 @@ TEST_F(DbTest, MasterDetailShowsAndKeysTheMastersRows)
     detail->Open();
     EXPECT_EQ(Column(detail, QStringLiteral("FieldName")), QStringList({"a1", "a2", "b1", "b2", "c1"}));
     EXPECT_EQ(Column(detail, QStringLiteral("Delete")), QStringList({"False", "False", "False", "True", "False"}));
+}
+
+TEST_F(DbTest, MasterScrollPostsTheDetailFirst)
+{
+    Exec({"CREATE TABLE M (Id INTEGER PRIMARY KEY, Name VARCHAR(10))",
+          "CREATE TABLE D (Id INTEGER PRIMARY KEY, MasterId INTEGER, Name VARCHAR(10) NOT NULL, Qty INTEGER)",
+          "INSERT INTO M (Name) VALUES ('one'), ('two'), ('three')",
+          "INSERT INTO D (MasterId, Name) VALUES (1, 'a'), (2, 'b')"});
+    struct TCase {
+        const char* Name;
+        std::function<void(TADOTable* Master, const TBookmark& Second)> Move;
+        int MasterId;  // where the master stands after the move
+    };
+    const std::vector<TCase> cases = {
+        {"next", [](TADOTable* m, const TBookmark&) { m->Next(); }, 2},
+        {"last", [](TADOTable* m, const TBookmark&) { m->Last(); }, 3},
+        {"recno", [](TADOTable* m, const TBookmark&) { m->SetRecNo(2); }, 2},
+        {"bookmark", [](TADOTable* m, const TBookmark& b) { m->GotoBookmark(b); }, 2},
+        {"locate", [](TADOTable* m, const TBookmark&) { m->Locate(QStringLiteral("Name"), QStringLiteral("two"), 0); },
+         2},
+        {"edit", [](TADOTable* m, const TBookmark&) { m->Edit(); }, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TADOTable* master = Table(QStringLiteral("M"));
+        auto* source = new TDataSource(master);
+        source->SetDataSet(master);
+        TADOTable* detail = Table(QStringLiteral("D"));
+        detail->SetMasterSource(source);
+        detail->SetMasterFields(QStringLiteral("Id"));
+        detail->SetIndexFieldNames(QStringLiteral("MasterId"));
+        master->Open();
+        detail->Open();
+        master->Next();
+        TBookmark second = master->GetBookmark();
+        master->First();
+
+        // A detail row that cannot be posted (its name is required) stops the master where it stands.
+        detail->Append();
+        detail->FieldByName(QStringLiteral("Qty"))->SetAsInteger(7);
+        EXPECT_THROW(c.Move(master, second), EDatabaseError);
+        EXPECT_EQ(master->FieldByName(QStringLiteral("Id"))->AsInteger(), 1);
+        EXPECT_EQ(master->State(), dsBrowse);
+        EXPECT_EQ(detail->State(), dsInsert);
+        EXPECT_EQ(detail->FieldByName(QStringLiteral("MasterId"))->AsInteger(), 1);
+
+        // Once it can be posted, the same move posts it under the first master row and then moves.
+        detail->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("a2"));
+        c.Move(master, second);
+        EXPECT_EQ(detail->State(), dsBrowse);
+        EXPECT_EQ(master->FieldByName(QStringLiteral("Id"))->AsInteger(), c.MasterId);
+        master->Cancel();
+        master->First();
+        EXPECT_EQ(Column(detail, QStringLiteral("Name")), QStringList({"a", "a2"}));
+        delete detail;
+        delete master;
+        Exec({"DELETE FROM D WHERE Name = 'a2'"});
+    }
+}
+
+namespace {
+
+// The texts of the first column of a query, as the database holds them.
+QStringList QueryTexts(TADOConnection* Conn, const QString& Sql)
+{
+    TADOQuery q;
+    q.SetConnection(Conn);
+    q.SQL()->SetText(Sql);
+    q.Open();
+    QStringList values;
+    for (; !q.Eof(); q.Next())
+        values << q.Fields(0)->AsString();
+    return values;
+}
+
+QString IsoText(const TField* Field)
+{
+    return Field->IsNull() ? QStringLiteral("null")
+                           : FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), Field->AsDateTime());
+}
+
+}  // namespace
+
+TEST_F(DbTest, DatesAndTimesReadAndWriteAsTheirColumnsDeclare)
+{
+    Exec({"CREATE TABLE Dates (Id INTEGER PRIMARY KEY, DT DATETIME, D DATE, T TIME)",
+          "INSERT INTO Dates VALUES (1, '1850-06-15 06:30:00', '2024-02-29', '06:30:00'),"
+          " (2, '1899-12-29 18:00:00', '1850-06-15 10:00:00', '1999-01-01 23:59:59'),"
+          " (3, '1899-12-30 00:00:01', NULL, NULL)"});
+    TADOTable* t = Table(QStringLiteral("Dates"));
+    t->Open();
+    EXPECT_EQ(t->FieldByName(QStringLiteral("DT"))->DataType(), ftDateTime);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("D"))->DataType(), ftDate);
+    EXPECT_EQ(t->FieldByName(QStringLiteral("T"))->DataType(), ftTime);
+    struct TRead {
+        const char* Field;
+        QStringList Values;  // over the three rows
+    };
+    const std::vector<TRead> reads = {
+        {"DT", {"1850-06-15 06:30:00", "1899-12-29 18:00:00", "1899-12-30 00:00:01"}},
+        {"D", {"2024-02-29 00:00:00", "1850-06-15 00:00:00", "null"}},
+        {"T", {"1899-12-30 06:30:00", "1899-12-30 23:59:59", "null"}},
+    };
+    for (const TRead& r : reads) {
+        SCOPED_TRACE(r.Field);
+        QStringList values;
+        for (t->First(); !t->Eof(); t->Next())
+            values << IsoText(t->FieldByName(QString::fromLatin1(r.Field)));
+        EXPECT_EQ(values, r.Values);
+    }
+    EXPECT_EQ(t->FieldByName(QStringLiteral("DT"))->AsDateTime(), 1.0 / 86400);
+
+    // Written back: an old date keeps its time of day; a date column gets the day alone, a time column the time.
+    struct TWrite {
+        const char* Field;
+        QVariant Value;
+        const char* Stored;
+    };
+    const TDateTime oldMorning = EncodeDate(1850, 6, 15) - EncodeTime(6, 30, 0, 0);
+    const std::vector<TWrite> writes = {
+        {"DT", QStringLiteral("1850-06-15 06:30"), "1850-06-15 06:30:00"},
+        {"DT", oldMorning, "1850-06-15 06:30:00"},
+        {"DT", QStringLiteral("1899-12-29 18:00:00"), "1899-12-29 18:00:00"},
+        {"D", EncodeDate(2024, 3, 1) + 0.75, "2024-03-01"},
+        {"D", oldMorning, "1850-06-15"},
+        {"D", QStringLiteral("2024-02-29 23:00:00"), "2024-02-29"},
+        {"T", EncodeDate(2024, 3, 1) + 0.75, "18:00:00"},
+        {"T", oldMorning, "06:30:00"},
+    };
+    for (const TWrite& w : writes) {
+        SCOPED_TRACE(std::string(w.Field) + " " + w.Value.toString().toStdString());
+        t->Last();
+        t->Edit();
+        TField* f = t->FieldByName(QString::fromLatin1(w.Field));
+        f->SetAsVariant(w.Value);
+        t->Post();
+        EXPECT_EQ(QueryTexts(Conn, QStringLiteral("SELECT \"%1\" || '' FROM Dates WHERE Id = 3").arg(w.Field)),
+                  QStringList({QString::fromLatin1(w.Stored)}));
+        // Read again as it is stored, the value is the one the field held.
+        TDateTime held = f->AsDateTime();
+        t->Refresh();
+        EXPECT_EQ(f->AsDateTime(), held);
+    }
+    t->Append();
+    t->FieldByName(QStringLiteral("D"))->SetAsDateTime(EncodeDate(2024, 2, 29) + 0.5);
+    t->Post();
+    EXPECT_EQ(QueryTexts(Conn, QStringLiteral("SELECT Id FROM Dates WHERE D = '2024-02-29' ORDER BY Id")),
+              QStringList({"1", "3", "4"}));
 }
 
 TEST_F(DbTest, SortTextIsParsedAndApplied)

@@ -1,5 +1,10 @@
 #include "DbFixture.h"
 
+#include "platform/rtl/Classes.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,4 +196,79 @@ TEST_F(DataLinkTest, DeletingTheDataSetDetachesSourcesAndLinks)
     EXPECT_EQ(Source->DataSet(), nullptr);
     EXPECT_FALSE(Link.Active());
     EXPECT_EQ(Link.RecordCount(), 0);
+}
+
+TEST_F(DataLinkTest, CancelAndPostBothAskTheLinksToLeaveTheirEdit)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TADOTable*)> Begin;
+        std::function<void(TADOTable*)> End;
+    };
+    auto setN = [](TADOTable* t) { t->FieldByName(QStringLiteral("N"))->SetAsInteger(99); };
+    const std::vector<TCase> cases = {
+        {"edit, cancel", [](TADOTable* t) { t->Edit(); }, [](TADOTable* t) { t->Cancel(); }},
+        {"append, cancel", [](TADOTable* t) { t->Append(); }, [](TADOTable* t) { t->Cancel(); }},
+        {"modified edit, cancel", [&](TADOTable* t) { t->Edit(); setN(t); }, [](TADOTable* t) { t->Cancel(); }},
+        {"modified edit, post", [&](TADOTable* t) { t->Edit(); setN(t); }, [](TADOTable* t) { t->Post(); }},
+    };
+    T->Open();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Begin(T);
+        ASSERT_TRUE(Link.Editing());
+        // What the links hear while the dataset is still editing: an in-place editor closes on it.
+        std::vector<std::string> heardWhileEditing;
+        T->BeforeCancel = T->BeforePost = [&](TDataSet*) { heardWhileEditing = Link.Log; };
+        Link.Log.clear();
+        c.End(T);
+        EXPECT_THAT(heardWhileEditing, ::testing::Contains("CheckBrowseMode"));
+        EXPECT_FALSE(Link.Editing());
+    }
+}
+
+TEST_F(DataLinkTest, ReopenUnderDisabledControlsRebindsTheFieldLinks)
+{
+    auto* q = new TADOQuery(Owner.get());
+    q->SetConnection(Conn);
+    q->SQL()->SetText(QStringLiteral("SELECT Id, N FROM Numbers ORDER BY Id"));
+    auto* source = new TDataSource(Owner.get());
+    source->SetDataSet(q);
+    TFieldDataLink fl;
+    QStringList shown;
+    fl.OnDataChange = [&shown, &fl](TObject*) { shown << (fl.Field() ? fl.Field()->AsString() : QStringLiteral("-")); };
+    fl.SetDataSource(source);
+    fl.SetFieldName(QStringLiteral("N"));
+    TRecordingLink plain;
+    plain.SetDataSource(source);
+    q->Open();
+    ASSERT_NE(fl.Field(), nullptr);
+    EXPECT_EQ(fl.Field()->AsInteger(), 1);
+
+    q->DisableControls();
+    q->SQL()->SetText(QStringLiteral("SELECT N * 10 AS N, 'x' AS Other FROM Numbers ORDER BY N DESC"));
+    q->Open();
+    shown.clear();
+    plain.Log.clear();
+    q->EnableControls();
+    ASSERT_NE(fl.Field(), nullptr);
+    EXPECT_EQ(fl.Field(), q->FieldByName(QStringLiteral("N")));
+    EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("100"));
+    EXPECT_EQ(plain.Log, std::vector<std::string>({"DataSetChanged"}));  // a layout change, heard as a change
+
+    // A plain reopen with the same columns still shows the rows read again.
+    Exec({"UPDATE Numbers SET N = 11 WHERE N = 10"});
+    q->DisableControls();
+    q->Close();
+    q->Open();
+    shown.clear();
+    q->EnableControls();
+    EXPECT_EQ(shown, QStringList({"110"}));
+
+    // Closed and left closed: the links go inactive.
+    q->DisableControls();
+    q->Close();
+    q->EnableControls();
+    EXPECT_EQ(fl.Field(), nullptr);
+    EXPECT_FALSE(plain.Active());
 }
