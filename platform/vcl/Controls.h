@@ -42,6 +42,7 @@ constexpr Word VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTRO
                VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
                VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
                VK_F1 = 112, VK_F12 = 123;
+constexpr Word VK_F2 = 113, VK_F3 = 114, VK_F4 = 115, VK_F5 = 116;
 // The virtual key of a Qt key (0 when there is none) and back.
 Word QtKeyToVirtualKey(int QtKey);
 int VirtualKeyToQtKey(Word Key);
