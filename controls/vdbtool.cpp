@@ -194,6 +194,19 @@ QString DateToFilterStr(TDateTime Value)
     return DateToStr(Value);
 }
 
+QString EscapeFilterWildCards(const QString& Value)
+{
+    QString r;
+    r.reserve(Value.size());
+    for (QChar c : Value) {
+        if (c == u'*' || c == u'%' || c == u'_' || c == u'[')
+            r += u'[' + QString(c) + u']';
+        else
+            r += c;
+    }
+    return r;
+}
+
 QString MakeCondition(const QString& FieldName, const QString& Operator, const QString& Value, const QString& Quote)
 {
     return QStringLiteral("(") + FieldName + u' ' + Operator + u' ' + Quote + Value + Quote + u')';
@@ -230,6 +243,12 @@ QString FilterValueText(const TField* Field, const QString& Value)
     return Value;
 }
 
+bool IsLikeOperator(const TDataSet* DataSet, const QString& Operator)
+{
+    return Operator.contains(QLatin1String("LIKE"), Qt::CaseInsensitive)
+        || (!Operator.trimmed().isEmpty() && SameText(Operator.trimmed(), GetLikeOperator(DataSet, false)));
+}
+
 }  // namespace
 
 QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator)
@@ -255,6 +274,9 @@ QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, cons
             v = FilterValueText(Field, Value);
             if (v.isNull())
                 return QString();
+            // A value is compared as it stands; only a pattern the caller built for LIKE keeps its wildcards.
+            if (quote == QStringLiteral("'") && !IsDateTimeField(Field) && !IsLikeOperator(ds, Operator))
+                v = EscapeFilterWildCards(v);
             if (quote == QStringLiteral("'"))
                 v.replace(u'\'', QStringLiteral("''"));
         }

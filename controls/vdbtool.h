@@ -46,6 +46,10 @@ QString GetNullOperator(const TDataSet* DataSet);
 QString QuoteFieldName(const QString& Name);
 QString FloatToFilterStr(double Value);
 QString DateToFilterStr(TDateTime Value);
+// Value written so that the dataset filter reads each character as itself: '*', '%', '_' and '[' become [*],
+// [%], [_] and [[]. For a typed value that a LIKE pattern is built around; GetFieldCondition does it itself
+// for every other operator.
+QString EscapeFilterWildCards(const QString& Value);
 QString MakeCondition(const QString& FieldName, const QString& Operator, const QString& Value, const QString& Quote);
 QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, const QString& ToValue,
                            const QString& Quote);

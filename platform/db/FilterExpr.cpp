@@ -173,15 +173,66 @@ std::u32string Folded(std::string_view Utf8)
     return r;
 }
 
-// Wildcards: '*' or '%' any run, '_' one character; '\1' marks them in the prepared pattern.
+// Marks a wildcard ('*' or '%', any run of characters) in a prepared pattern; no character has this code.
+constexpr char32_t kAnyRun = 0x110000;
+
+// In a quoted value, [*] [%] [_] and [[] stand for the character between the brackets: a value can so hold the
+// characters that LIKE and a trailing '*' would read as wildcards.
+bool IsEscapeAt(const QString& T, qsizetype I)
+{
+    if (I + 2 >= T.size() || T[I] != u'[' || T[I + 2] != u']')
+        return false;
+    QChar c = T[I + 1];
+    return c == u'*' || c == u'%' || c == u'_' || c == u'[';
+}
+
+QString UnescapeText(const QString& T)
+{
+    if (!T.contains(u'['))
+        return T;
+    QString r;
+    r.reserve(T.size());
+    for (qsizetype i = 0; i < T.size(); ++i) {
+        if (IsEscapeAt(T, i)) {
+            r += T[i + 1];
+            i += 2;
+        } else {
+            r += T[i];
+        }
+    }
+    return r;
+}
+
+// The pattern of a LIKE, folded to upper case, with its wildcards marked; '_' is a plain character.
+std::u32string PreparePattern(const QString& T)
+{
+    std::u32string r;
+    r.reserve(static_cast<std::size_t>(T.size()));
+    for (qsizetype i = 0; i < T.size(); ++i) {
+        QChar c = T[i];
+        if (IsEscapeAt(T, i)) {
+            r.push_back(T[i + 1].unicode());
+            i += 2;
+        } else if (c == u'*' || c == u'%') {
+            r.push_back(kAnyRun);
+        } else if (c.isHighSurrogate() && i + 1 < T.size() && T[i + 1].isLowSurrogate()) {
+            r.push_back(QChar::toUpper(QChar::surrogateToUcs4(c, T[i + 1])));
+            ++i;
+        } else {
+            r.push_back(QChar::toUpper(c.unicode()));
+        }
+    }
+    return r;
+}
+
 bool LikeMatch(const std::u32string& Text, const std::u32string& Pattern)
 {
     std::size_t t = 0, p = 0, star = std::u32string::npos, mark = 0;
     while (t < Text.size()) {
-        if (p < Pattern.size() && (Pattern[p] == U'\x02' || Pattern[p] == Text[t])) {
+        if (p < Pattern.size() && Pattern[p] == Text[t]) {
             ++t;
             ++p;
-        } else if (p < Pattern.size() && Pattern[p] == U'\x01') {
+        } else if (p < Pattern.size() && Pattern[p] == kAnyRun) {
             star = p++;
             mark = t;
         } else if (star != std::u32string::npos) {
@@ -191,7 +242,7 @@ bool LikeMatch(const std::u32string& Text, const std::u32string& Pattern)
             return false;
         }
     }
-    while (p < Pattern.size() && Pattern[p] == U'\x01')
+    while (p < Pattern.size() && Pattern[p] == kAnyRun)
         ++p;
     return p == Pattern.size();
 }
@@ -681,12 +732,13 @@ private:
                 }
             }
         } else if (R.Kind == TTok::String) {
+            const QString text = UnescapeText(R.Text);
             switch (type) {
             case TOperandType::Number: {
                 double d = 0;
-                if (!TryStrToFloat(R.Text.trimmed(), d)) {
+                if (!TryStrToFloat(text.trimmed(), d)) {
                     bool ok = false;
-                    d = R.Text.trimmed().toDouble(&ok);
+                    d = text.trimmed().toDouble(&ok);
                     if (!ok)
                         Mismatch(R);
                 }
@@ -696,14 +748,14 @@ private:
             }
             case TOperandType::Date: {
                 TDateTime d = 0;
-                if (!TryTextToDateTime(R.Text, d))
+                if (!TryTextToDateTime(text, d))
                     Mismatch(R);
                 v.Kind = TValue::Num;
                 v.D = d;
                 break;
             }
             case TOperandType::Boolean: {
-                QString s = R.Text.trimmed();
+                QString s = text.trimmed();
                 bool t = s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("1");
                 bool f = s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QStringLiteral("0");
                 if (!t && !f)
@@ -713,7 +765,7 @@ private:
                 break;
             }
             default:
-                v.SetText(R.Text);
+                v.SetText(text);
                 break;
             }
         }
@@ -748,20 +800,6 @@ private:
             partial = true;
         }
         return std::make_unique<TCompareNode>(op, Bind(Left, Right.Field), Bind(Right, Left.Field), FCase, partial);
-    }
-
-    static std::u32string PreparePattern(const QString& Pattern)
-    {
-        std::u32string r;
-        for (char32_t c : Pattern.toUcs4()) {
-            if (c == U'%' || c == U'*')
-                r.push_back(U'\x01');
-            else if (c == U'_')
-                r.push_back(U'\x02');
-            else
-                r.push_back(QChar::toUpper(c));
-        }
-        return r;
     }
 
     QString FText;

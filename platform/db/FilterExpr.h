@@ -1,8 +1,10 @@
 #pragma once
 // The dataset filter language, parsed into a syntax tree and evaluated over the rows in memory; filter text
 // never becomes SQL. It knows comparisons (= <> != < > <= >=), AND, OR, NOT, brackets, [Field Name],
-// 'quoted strings' with doubled quotes, numbers, TRUE/FALSE, LIKE with % or * and _, IS [NOT] NULL, = NULL,
-// and [NOT] IN (...). A string compared with a date field is read as a date.
+// 'quoted strings' with doubled quotes, numbers, TRUE/FALSE, LIKE with % or * for any run of characters,
+// IS [NOT] NULL, = NULL, and [NOT] IN (...). A string compared with a date field is read as a date; one compared
+// for equality with a text field and ending in * asks for the texts that begin with it. Inside a quoted string
+// [*], [%], [_] and [[] stand for that character alone, never a wildcard.
 
 #include "platform/db/DBTypes.h"
 #include "platform/db/RowStore.h"

@@ -71,6 +71,13 @@ TEST_F(vdbtoolTest, FieldConditionsAreValuesNeverExpressionText)
         {"Photo", "x", false, "", "(Photo = 'x')"},
         // A typed value that is no number must not become part of the filter expression.
         {"Qty", "5) OR (1=1", false, "", ""},
+        // Values are compared as they stand: wildcard characters in them are escaped, unless the caller built
+        // a LIKE pattern.
+        {"Name", "a*", false, "", "(Name = 'a[*]')"},
+        {"Name", "50%_[x]'", false, "<>", "(Name <> '50[%][_][[]x]''')"},
+        {"Notes", "*", false, ">=", "(Notes >= '[*]')"},
+        {"Name", "*a_b*", false, "LIKE", "(Name LIKE '*a_b*')"},
+        {"Name", "*a_b*", false, "not like", "(Name not like '*a_b*')"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetFieldCondition(F(c.Field), QString::fromLatin1(c.Value), c.IsNull, QString::fromLatin1(c.Operator)),
@@ -79,6 +86,45 @@ TEST_F(vdbtoolTest, FieldConditionsAreValuesNeverExpressionText)
 
     T->Close();
     EXPECT_EQ(GetFieldCondition(T->FindField(QStringLiteral("Name")), QStringLiteral("x"), false, QString()), QString());
+}
+
+TEST_F(vdbtoolTest, TypedWildcardCharactersFilterAsThemselves)
+{
+    Exec("CREATE TABLE Codes (Id INTEGER PRIMARY KEY, Code VARCHAR(20));"
+         "INSERT INTO Codes (Code) VALUES ('A_1'), ('AB1'), ('A*1'), ('A%1'), ('100%'), ('1000'), ('[A]'), ('A');");
+    auto* codes = new TADOTable(Owner.get());
+    codes->SetConnection(Conn);
+    codes->SetTableName(QStringLiteral("Codes"));
+    codes->Open();
+    TField* code = codes->FieldByName(QStringLiteral("Code"));
+    const struct {
+        const char* Typed;
+        QStringList Contains;  // rows whose code holds the typed text
+        QStringList Equals;    // rows whose code is the typed text
+    } cases[] = {
+        {"_", {"A_1"}, {}},
+        {"*", {"A*1"}, {}},
+        {"%", {"A%1", "100%"}, {}},
+        {"A*", {"A*1"}, {}},
+        {"0%", {"100%"}, {}},
+        {"[A]", {"[A]"}, {"[A]"}},
+        {"A_1", {"A_1"}, {"A_1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const QString typed = QString::fromLatin1(c.Typed);
+        const QString pattern = u'*' + EscapeFilterWildCards(typed) + u'*';
+        ASSERT_TRUE(SetDataSetFilter(codes, GetFieldCondition(code, pattern, false, QStringLiteral("LIKE")), false));
+        QStringList shown;
+        for (codes->First(); !codes->Eof(); codes->Next())
+            shown << code->AsString();
+        EXPECT_EQ(shown, c.Contains);
+        ASSERT_TRUE(SetDataSetFilter(codes, GetFieldCondition(code, typed, false, QString()), false));
+        shown.clear();
+        for (codes->First(); !codes->Eof(); codes->Next())
+            shown << code->AsString();
+        EXPECT_EQ(shown, c.Equals);
+    }
 }
 
 TEST_F(vdbtoolTest, NumbersTypedWithTheLocaleSeparatorBecomeFilterNumbers)

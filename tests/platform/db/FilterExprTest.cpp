@@ -24,7 +24,7 @@ TEST_F(DbTest, FilterTextsAccepted)
         {"Name = 'Ch*'", {"Cherry"}},
         {"Name LIKE 'b%'", {"banana"}},
         {"Name LIKE '*A*'", {"Apple", "banana", "date"}},
-        {"Name LIKE '_ate'", {"date"}},
+        {"Name LIKE '_ate'", {}},
         {"Name NOT LIKE '%a%'", {"Cherry"}},
         {"Qty IS NULL", {"Cherry"}},
         {"Qty IS NOT NULL AND Notes IS NULL", {"banana"}},
@@ -122,4 +122,40 @@ TEST_F(DbTest, OnFilterRecordSeesEachRow)
     t->SetFiltered(true);
     EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"banana", "Cherry"}));
     EXPECT_EQ(t->State(), dsBrowse);
+}
+
+TEST_F(DbTest, FilterWildcardsAndTheirEscapes)
+{
+    Exec({"CREATE TABLE W (Id INTEGER PRIMARY KEY, S VARCHAR(20))",
+          "INSERT INTO W (S) VALUES ('a_c'), ('abc'), ('a*c'), ('a%c'), ('50%'), ('50 and more'), ('x[*]'),"
+          " ('[a]'), ('A_C')"});
+    const std::vector<TFilterCase> cases = {
+        {"S LIKE 'a_c'", {"a_c", "A_C"}},
+        {"S LIKE '_bc'", {}},
+        {"S LIKE 'a*c'", {"a_c", "abc", "a*c", "a%c", "A_C"}},
+        {"S LIKE 'a%c'", {"a_c", "abc", "a*c", "a%c", "A_C"}},
+        {"S LIKE 'a[*]c'", {"a*c"}},
+        {"S LIKE 'a[%]c'", {"a%c"}},
+        {"S LIKE 'a[_]c'", {"a_c", "A_C"}},
+        {"S LIKE '*[%]'", {"50%"}},
+        {"S LIKE '50*'", {"50%", "50 and more"}},
+        {"S LIKE '*[[][*]]'", {"x[*]"}},
+        {"S LIKE '[a]'", {"[a]"}},
+        {"S LIKE '*[*'", {"x[*]", "[a]"}},
+        {"S = 'a*'", {"a_c", "abc", "a*c", "a%c"}},
+        {"S = 'a[*]c'", {"a*c"}},
+        {"S = 'a[*]'", {}},
+        {"S <> 'a[*]c'", {"a_c", "abc", "a%c", "50%", "50 and more", "x[*]", "[a]", "A_C"}},
+        {"S = '[[]a]'", {"[a]"}},
+        {"S IN ('a[%]c', 'a_c')", {"a_c", "a%c"}},
+        {"S > 'a[*]c' AND S < 'b'", {"a_c", "abc"}},
+    };
+    TADOTable* t = Table(QStringLiteral("W"));
+    t->Open();
+    t->SetFiltered(true);
+    for (const TFilterCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        t->SetFilter(QString::fromUtf8(c.Text));
+        EXPECT_EQ(Column(t, QStringLiteral("S")), c.Names);
+    }
 }
