@@ -6,6 +6,6 @@
 
 void InitializeLibraryControls()
 {
-    RegisterComponentClass<TvStringsHolder>(QStringLiteral("TvStringsHolder"));
+    RegisterImprovedComps();
     RegisterImageZoom();
 }

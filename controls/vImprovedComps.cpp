@@ -1,5 +1,7 @@
 #include "controls/vImprovedComps.h"
 
+#include "platform/vcl/FormLoader.h"
+
 TvStringsHolder::TvStringsHolder(TComponent* AOwner)
     : TComponent(AOwner), FStrings(std::make_unique<TStringList>())
 {
@@ -20,4 +22,26 @@ QStringList TvStringsHolder::StringsList() const
 void TvStringsHolder::SetStringsList(const QStringList& Value)
 {
     FStrings->SetStringList(Value);
+}
+
+namespace {
+
+void RegisterIdents(std::initializer_list<const char*> Names)
+{
+    int Value = 0;
+    for (const char* N : Names)
+        RegisterIdent(QString::fromLatin1(N), Value++);
+}
+
+} // namespace
+
+void RegisterImprovedComps()
+{
+    RegisterComponentClass<TvStringsHolder>(QStringLiteral("TvStringsHolder"));
+    RegisterComponentClass<TvEditNum>(QStringLiteral("TvEditNum"));
+    RegisterComponentClass<TvImageListEx>(QStringLiteral("TvImageListEx"));
+    RegisterComponentClass<TvButton>(QStringLiteral("TvButton"));
+    RegisterComponentClass<TvCheckListBox>(QStringLiteral("TvCheckListBox"));
+    RegisterIdents({"enInteger", "enFloat"});
+    RegisterIdents({"chmCheckboxClick", "chmItemDblClick", "chmItemClick"});
 }

@@ -27,3 +27,12 @@ public:
 private:
     std::unique_ptr<TStringList> FStrings;
 };
+
+// The unit's other classes, each in its own pair of files.
+#include "controls/vImprovedComps_Button.h"
+#include "controls/vImprovedComps_CheckListBox.h"
+#include "controls/vImprovedComps_EditNum.h"
+#include "controls/vImprovedComps_ImageList.h"
+
+// Makes the unit's classes and their value names known to the form-description loader.
+void RegisterImprovedComps();

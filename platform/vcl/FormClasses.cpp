@@ -65,6 +65,7 @@ void RegisterValueNames()
     RegisterIdents({"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
     RegisterIdents({"csDropDown", "csSimple", "csDropDownList"});
     RegisterIdents({"cbUnchecked", "cbChecked", "cbGrayed"});
+    RegisterIdents({"bsPushButton", "bsCommandLink", "bsSplitButton"});
     RegisterIdents({"bvNone", "bvLowered", "bvRaised", "bvSpace"});
     RegisterIdents({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                     "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});

@@ -76,7 +76,8 @@ void TMenuItem::SetCaption(const QString& V)
 {
     FCaption = V;
     FAction->setSeparator(IsLine());
-    FAction->setText(V);
+    // A line shows no text beside it.
+    FAction->setText(IsLine() ? QString() : V);
 }
 
 bool TMenuItem::Checked() const

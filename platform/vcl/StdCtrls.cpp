@@ -467,7 +467,7 @@ void TButton::Paint()
     if (HasImage()) {
         const int X = Opt.rect.left() + FImageMargins->Left();
         const int Y = Opt.rect.top() + (Opt.rect.height() - FImages->Height()) / 2;
-        FImages->Draw(Canvas(), X, Y, FImageIndex, Enabled());
+        FImages->Draw(Canvas(), X, Y, FImageIndex, Enabled() || !GreysDisabledImage());
         Content.setLeft(std::max(Content.left(), X + FImages->Width() + FImageMargins->Right()));
     }
     const QPalette::ColorGroup Group = Enabled() ? QPalette::Active : QPalette::Disabled;

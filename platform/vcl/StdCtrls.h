@@ -13,6 +13,7 @@ enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum TButtonStyle { bsPushButton, bsCommandLink, bsSplitButton };
 
 // A label painted on the canvas; descendants change the text (GetLabelText) or how it is drawn (DoDrawText).
 class TCustomLabel : public TGraphicControl {
@@ -155,6 +156,8 @@ class TButton : public TWinControl {
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
     Q_PROPERTY(TImageMargins* ImageMargins READ ImageMargins)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(TButtonStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(TPopupMenu* DropDownMenu READ DropDownMenu WRITE SetDropDownMenu)
 public:
     explicit TButton(TComponent* AOwner = nullptr);
     ~TButton() override;
@@ -175,11 +178,18 @@ public:
     // The caption breaks into lines to fit the button.
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool V);
+    // Kept for the descendants that open DropDownMenu themselves; the button draws no split part.
+    TButtonStyle Style() const { return FStyle; }
+    void SetStyle(TButtonStyle V) { FStyle = V; }
+    TPopupMenu* DropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TPopupMenu* V) { FDropDownMenu = V; }
     // Clicks the button as the user would.
     void Click() override;
 
 protected:
     bool ClicksOnRelease() const override { return false; }
+    // Whether a disabled button draws its image greyed; a descendant with images of its own for that says no.
+    virtual bool GreysDisabledImage() const { return true; }
     void TextChanged() override;
     bool PaintsItself() const override { return FWordWrap || HasImage(); }
     void Paint() override;
@@ -195,6 +205,8 @@ private:
     int FImageIndex = -1;
     std::unique_ptr<TImageMargins> FImageMargins;
     bool FWordWrap = false;
+    TButtonStyle FStyle = bsPushButton;
+    QPointer<TPopupMenu> FDropDownMenu;
 };
 
 // A button with a glyph; the glyph comes from the code that uses it.

@@ -2,6 +2,7 @@
 #include "controls/vImprovedComps.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,50 @@ TEST(ControlsInit, StringsHolderLinesComeFromTheFormDescription)
     EXPECT_EQ(Names->Owner(), &Module);
     EXPECT_EQ(Names->StringsList(), QStringList({"Orders", "Items", "Orders"}));
     EXPECT_EQ(Empty->Strings()->Count(), 0);
+}
+
+TEST(ControlsInit, SmallControlsComeFromTheFormDescription)
+{
+    InitializeLibraryControls();
+    TForm Form;
+    TvEditNum* Edit = nullptr;
+    TvButton* Button = nullptr;
+    TvCheckListBox* Checks = nullptr;
+    TvImageListEx* Images = nullptr;
+    TFormBindings Bindings;
+    Bindings.Field(QStringLiteral("eMin"), Edit);
+    Bindings.Field(QStringLiteral("btProj"), Button);
+    Bindings.Field(QStringLiteral("clValues"), Checks);
+    Bindings.Field(QStringLiteral("ImgDlgDis"), Images);
+    ReadFormText(&Form, QStringLiteral("object FilterCond: TForm\n"
+                                       "  object eMin: TvEditNum\n"
+                                       "    Style = enFloat\n"
+                                       "    MinValue = 1\n"
+                                       "    MaxValue = 2.5\n"
+                                       "    StepValue = 0.5\n"
+                                       "    StepOnly = True\n"
+                                       "    Format = '0.0'\n"
+                                       "  end\n"
+                                       "  object btProj: TvButton\n"
+                                       "    DropDownMenu = pmProject\n"
+                                       "    ImagesDisabled = ImgDlgDis\n"
+                                       "  end\n"
+                                       "  object clValues: TvCheckListBox\n"
+                                       "    CheckboxUpdateMode = chmItemClick\n"
+                                       "  end\n"
+                                       "  object ImgDlgDis: TvImageListEx\n"
+                                       "    MinScaleToResize = 2\n"
+                                       "  end\n"
+                                       "  object pmProject: TPopupMenu\n"
+                                       "  end\n"
+                                       "end\n"),
+                 QStringLiteral("filtercond.form"), Bindings);
+    EXPECT_EQ(Edit->Style(), enFloat);
+    EXPECT_EQ(Edit->MaxValue(), 2.5);
+    EXPECT_TRUE(Edit->StepOnly());
+    EXPECT_EQ(Edit->Text(), QStringLiteral("1.0"));
+    EXPECT_EQ(Button->ImagesDisabled(), Images);
+    EXPECT_EQ(Button->DropDownMenu()->Name(), QStringLiteral("pmProject"));
+    EXPECT_EQ(Checks->CheckboxUpdateMode(), chmItemClick);
+    EXPECT_EQ(Images->MinScaleToResize(), 2.0);
 }
