@@ -9,6 +9,11 @@ inline void LimitHelperResources(rlim_t CpuSeconds, rlim_t MemoryBytes)
 {
     const rlimit Cpu{CpuSeconds, CpuSeconds};
     setrlimit(RLIMIT_CPU, &Cpu);
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves terabytes of address space at start: under it only the time limit holds.
     const rlimit Memory{MemoryBytes, MemoryBytes};
     setrlimit(RLIMIT_AS, &Memory);
+#else
+    (void)MemoryBytes;
+#endif
 }

@@ -45,10 +45,11 @@ int main(int argc, char** argv)
     }
     LimitHelperResources(60, rlim_t(1) << 30);
     const int Out = TakeStandardOutput();
-    // The handle is not closed: the process ends here, and freeing what libmdb read takes longer than reading it.
     MdbHandle* Mdb = mdb_open(argv[1], MDB_NOFLAGS);
     std::string Result;
     const bool Ok = Mdb && DAO::ReadAccessSchema(Mdb, Result);
+    if (Mdb)
+        mdb_close(Mdb);
     if (!WriteAll(Out, Ok ? Result : DAO::CannotReadMessage(argv[1])))
         return 2;
     return Ok ? 0 : 2;
