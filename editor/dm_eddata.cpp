@@ -35,10 +35,6 @@ constexpr int sDeleteRecordId = 64975;  // "Delete selected record?"
 const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString AceProvider = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
 
-// DAO's attributes of a linked table: its rows live in another database and are never emptied from here.
-constexpr int dbAttachedTable = 0x40000000;
-constexpr int dbAttachedODBC = 0x20000000;
-
 // The folder part of a path with its trailing separator; empty for a bare name.
 QString FolderOf(const QString& Path)
 {
@@ -359,7 +355,8 @@ bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd)
         QString SQL = QStringLiteral("PRAGMA defer_foreign_keys = ON;\n");
         QStringList Emptied;
         for (const QString& Name : Lines(tmpList->Strings())) {
-            if (Db->TableDefs().Item(Name).Attributes & (dbAttachedTable | dbAttachedODBC))
+            // A linked table's rows live in another database and are never emptied from here.
+            if (Db->TableDefs().Item(Name).Attributes & (DAO::dbAttachedTable | DAO::dbAttachedODBC))
                 continue;
             SQL += QStringLiteral("DELETE FROM %1;\n").arg(QuoteIdentifier(Name));
             Emptied << Name;

@@ -133,9 +133,11 @@ void GetTableNames(DAO::Database& Database, TStrings* List)
     ClearList(List);
     const DAO::Collection<DAO::TableDef>& Tables = Database.TableDefs();
     for (int I = 0; I < Tables.Count(); ++I) {
-        const QString Name = Tables.Item(I).Name;
-        if (PosStr(QStringLiteral("MSYS"), Name, 1, false) != 1)
-            AddToList(List, Name);
+        const DAO::TableDef& Table = Tables.Item(I);
+        // The catalog marks the engine's own tables, also those it keeps for multi-valued and attachment fields,
+        // whose names do not begin with "MSys".
+        if (PosStr(QStringLiteral("MSYS"), Table.Name, 1, false) != 1 && !(Table.Attributes & DAO::dbSystemObject))
+            AddToList(List, Table.Name);
     }
 }
 
@@ -144,6 +146,7 @@ void GetTableFields(DAO::Database& Database, const QString& TableName, TStrings*
     Fields.clear();
     ClearList(List);
     const DAO::TableDef& Table = Database.TableDefs().Item(TableName);
+    Table.CheckReadable();
     for (int I = 0; I < Table.Fields.Count(); ++I) {
         const DAO::Field& F = Table.Fields.Item(I);
         TFieldRec Rec;
@@ -167,6 +170,7 @@ void GetTableIndexes(DAO::Database& Database, const QString& TableName, bool Ski
     Indexes.clear();
     ClearList(List);
     const DAO::TableDef& Table = Database.TableDefs().Item(TableName);
+    Table.CheckReadable();
     const DAO::Collection<DAO::Relation>& Relations = Database.Relations();
     const auto IsRelationName = [&](const QString& Name) { return Relations.Find(Name) != nullptr; };
     for (int I = 0; I < Table.Indexes.Count(); ++I) {

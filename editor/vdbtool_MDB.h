@@ -70,8 +70,10 @@ void DeleteFileChecked(const QString& FileName);
 bool CompactMDBFile(const QString& FileName, const QString& Password, const QString& NewPassword, int LCID,
                     int Options);
 
-// The names of the tables, without those whose name begins with "MSys" in any letter case.
+// The names of the tables, without those whose name begins with "MSys" in any letter case and those the catalog
+// marks as system tables. Links are listed.
 void GetTableNames(DAO::Database& Database, TStrings* List);
+// Both raise for a link whose definition is kept only in its source.
 void GetTableFields(DAO::Database& Database, const QString& TableName, TStrings* List, TFieldRecArray& Fields);
 void GetTableIndexes(DAO::Database& Database, const QString& TableName, bool SkipRelationIndexes, TStrings* List,
                      TIndexRecArray& Indexes);

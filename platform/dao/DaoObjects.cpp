@@ -29,6 +29,12 @@ bool SameName(const QString& A, const QString& B)
     return true;
 }
 
+void TableDef::CheckReadable() const
+{
+    if (!Unreadable.isEmpty())
+        throw EDAOError(Unreadable);
+}
+
 void RaiseItemNotFound()
 {
     throw EDAOError(QStringLiteral("Item not found in this collection."));

@@ -31,8 +31,10 @@ enum : int {
     dbRelationUnique = 1, dbRelationDontEnforce = 2, dbRelationUpdateCascade = 256, dbRelationDeleteCascade = 4096
 };
 
-// Table attributes (TableDef.Attributes): the catalog flags of a system table.
+// Table attributes (TableDef.Attributes): the catalog flags of a system table; a link to an Access or an ODBC
+// table.
 inline constexpr int dbSystemObject = int(0x80000002u);
+enum : int { dbAttachedTable = 0x40000000, dbAttachedODBC = 0x20000000 };
 
 struct Field {
     QString Name;
@@ -79,8 +81,15 @@ private:
 struct TableDef {
     QString Name;
     int Attributes = 0;
+    QString Connect;          // a link: where the data lives
+    QString SourceTableName;  // a link: the table's name there
     Collection<Field> Fields;
     Collection<Index> Indexes;
+    // Empty when Fields and Indexes hold the table's definition; else why they cannot be had here.
+    QString Unreadable;
+
+    // Raises Unreadable, if there is such a reason.
+    void CheckReadable() const;
 };
 
 struct Relation {

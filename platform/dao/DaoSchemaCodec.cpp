@@ -2,7 +2,6 @@
 
 #include "platform/dao/DaoSchemaWire.h"
 
-#include <QStringList>
 #include <map>
 
 namespace DAO {
@@ -20,7 +19,8 @@ public:
     explicit Reader(const QByteArray& Bytes) : FNext(Bytes.constData()), FEnd(Bytes.constData() + Bytes.size()) {}
 
     bool AtEnd() const { return FNext == FEnd; }
-    bool U8() { return Take(1)[0] != 0; }
+    bool U8() { return Byte() != 0; }
+    quint8 Byte() { return quint8(Take(1)[0]); }
     quint32 U32()
     {
         const auto* B = reinterpret_cast<const uchar*>(Take(4));
@@ -84,12 +84,43 @@ Index ReadIndex(Reader& R)
     return I;
 }
 
+// DAO's attributes of a table, from what the catalog says of it.
+int TableAttributes(bool System, int CatalogType)
+{
+    int Result = System ? dbSystemObject : 0;
+    if (CatalogType == CatalogOdbcLink)
+        Result |= dbAttachedODBC;
+    else if (CatalogType == CatalogAccessLink)
+        Result |= dbAttachedTable;
+    return Result;
+}
+
+// DAO gives a link to an Access table the connect text ";DATABASE=" and the file.
+QString ConnectText(QString Connect, const QString& Database)
+{
+    if (!Database.isEmpty())
+        Connect += QStringLiteral(";DATABASE=") + Database;
+    return Connect;
+}
+
 TableDef ReadTable(Reader& R)
 {
     TableDef T;
     T.Name = R.Text();
-    if (R.U8())
-        T.Attributes = dbSystemObject;
+    const bool System = R.U8();
+    const int CatalogType = R.Byte();
+    T.Attributes = TableAttributes(System, CatalogType);
+    const QString Connect = R.Text();
+    const QString Database = R.Text();
+    T.Connect = ConnectText(Connect, Database);
+    T.SourceTableName = R.Text();
+    const int Definition = R.Byte();
+    if (Definition == DefinitionInSource) {
+        // The file named here is not followed: its definition is not guessed either.
+        T.Unreadable = QStringLiteral("The structure of the linked table '%1' is kept in its source%2, which is not "
+                                      "read here.")
+                           .arg(T.Name, Database.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(Database));
+    }
     const quint32 Fields = R.Count(30);
     T.Fields.Items().reserve(Fields);
     for (quint32 N = 0; N < Fields; ++N)
@@ -137,57 +168,6 @@ void ReadRelations(Reader& R, Schema& Result)
     }
 }
 
-QString KeyText(const Relation& R, bool ForeignSide)
-{
-    QStringList Parts;
-    for (const Field& F : R.Fields.Items())
-        Parts << QStringLiteral("+") + (ForeignSide ? F.ForeignName : F.Name);
-    return Parts.join(u';');
-}
-
-// The key that every relation to Table refers to; empty when there is none or they differ.
-QString ReferencedKey(const Schema& Result, const QString& Table)
-{
-    QString Key;
-    for (const Relation& R : Result.Relations.Items()) {
-        if (!SameName(R.Table, Table))
-            continue;
-        const QString Each = KeyText(R, false);
-        if (!Key.isEmpty() && Key != Each)
-            return QString();
-        Key = Each;
-    }
-    return Key;
-}
-
-// libmdb gives the indexes Jet keeps for enforced relations by name only. The foreign side is named after its
-// relation; the primary side (".rB", ".rC" ...) shares the physical index that holds the same key.
-void CompleteForeignIndexes(Schema& Result)
-{
-    for (TableDef& T : Result.TableDefs.Items()) {
-        for (Index& I : T.Indexes.Items()) {
-            if (!I.Foreign || !I.Fields.isEmpty())
-                continue;
-            const Relation* Own = Result.Relations.Find(I.Name);
-            if (Own && SameName(Own->ForeignTable, T.Name)) {
-                I.Fields = KeyText(*Own, true);
-                continue;
-            }
-            const QString Key = ReferencedKey(Result, T.Name);
-            const Index* Physical = nullptr;
-            for (const Index& Other : T.Indexes.Items())
-                if (!Other.Foreign && Other.Fields == Key && (!Physical || Other.Primary))
-                    Physical = &Other;
-            if (Key.isEmpty() || !Physical)
-                continue;
-            I.Fields = Key;
-            I.Unique = Physical->Unique;
-            I.Required = Physical->Required;
-            I.IgnoreNulls = Physical->IgnoreNulls;
-        }
-    }
-}
-
 } // namespace
 
 Schema DecodeSchema(const QByteArray& Bytes)
@@ -196,14 +176,13 @@ Schema DecodeSchema(const QByteArray& Bytes)
     if (Bytes.size() < 4 || R.U32() != SchemaWireMagic)
         RaiseIncomplete();
     Schema Result;
-    const quint32 Tables = R.Count(13);
+    const quint32 Tables = R.Count(27);
     Result.TableDefs.Items().reserve(Tables);
     for (quint32 N = 0; N < Tables; ++N)
         Result.TableDefs.Add(ReadTable(R));
     ReadRelations(R, Result);
     if (!R.AtEnd())
         RaiseIncomplete();
-    CompleteForeignIndexes(Result);
     return Result;
 }
 

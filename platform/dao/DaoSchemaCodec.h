@@ -1,6 +1,6 @@
 #pragma once
 // The structure of a database as bytes: what the Access reader program hands to the editor (DaoSchemaWire.h),
-// decoded into DAO's objects and completed where libmdb gives less than DAO does.
+// decoded into DAO's objects.
 
 #include "platform/dao/DaoObjects.h"
 

@@ -3,8 +3,10 @@
 // written without Qt (the reader links libmdb only, so that it starts quickly) and checked when read.
 //
 //   u32 magic
-//   u32 table count, then per table:
-//       text name, u8 system table,
+//   u32 table count, then per table (local tables and links, in catalog order):
+//       text name, u8 system table, u8 catalog type (1 local, 4 ODBC link, 6 Access link),
+//       text connect, text database, text source table name (the last three for links only),
+//       u8 definition (see below),
 //       u32 field count, per field: text name, i32 type, i32 size, i32 attributes, u8 required,
 //           u8 allow zero length, text default value, text validation rule, text validation text
 //       u32 index count, per index: text name, text fields ("+A;-B"), u8 primary, u8 unique, u8 required,
@@ -18,6 +20,16 @@
 
 namespace DAO {
 
-inline constexpr std::uint32_t SchemaWireMagic = 0x3141444E;  // "NDA1"
+inline constexpr std::uint32_t SchemaWireMagic = 0x3241444E;  // "NDA2"
+
+// What a table's field and index counts stand for.
+enum : std::uint8_t {
+    DefinitionNotRead = 0,   // a system table: its insides are the engine's business
+    DefinitionRead = 1,      // the table's own definition
+    DefinitionInSource = 2,  // a link whose definition lives only in the linked source
+};
+
+// The catalog types of what DAO lists as table definitions.
+enum : std::uint8_t { CatalogLocalTable = 1, CatalogOdbcLink = 4, CatalogAccessLink = 6 };
 
 } // namespace DAO

@@ -488,4 +488,47 @@ TEST_P(EdDataAccessPair, ComparisonGivesTheListedDifferences)
 
 INSTANTIATE_TEST_SUITE_P(Formats, EdDataAccessPair, ::testing::Values("mdb", "accdb"));
 
+// Two sample files of the same content, in other formats or with Access's own tables beside the user's (the hidden
+// tables of complex fields, a user-flagged "MSysCompactError"): nothing to change in either direction.
+struct SamePair {
+    const char* New;
+    const char* Old;
+};
+
+class EdDataSameContent : public EdDataTest, public ::testing::WithParamInterface<SamePair> {
+protected:
+    void Compare(const char* NewName, const char* OldName)
+    {
+        for (const char* Name : {NewName, OldName})
+            QFile::copy(FixturePath(QStringLiteral("access/samples/") + QLatin1String(Name)),
+                        Folder.File(QLatin1String(Name)));
+        Data.tProjectInfo->Edit();
+        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QLatin1String(NewName));
+        Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QLatin1String(OldName));
+        Data.tProjectInfo->Post();
+        ASSERT_TRUE(Data.CompareVer()) << NewName << " / " << OldName;
+        EXPECT_TRUE(Dialogs.Shown().empty()) << NewName << " / " << OldName;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT \"TableName\" FROM \"_Tables\"")), QStringList())
+            << NewName << " / " << OldName;
+    }
+};
+
+TEST_P(EdDataSameContent, GivesNoChangeRows)
+{
+    ASSERT_TRUE(OpenDemo());
+    Compare(GetParam().New, GetParam().Old);
+    Compare(GetParam().Old, GetParam().New);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, EdDataSameContent,
+    ::testing::Values(SamePair{"indexTestV2007.accdb", "indexTestV2000.mdb"},
+                      SamePair{"indexTestV2007.accdb", "indexTestV1997.mdb"},
+                      SamePair{"delColTestV2010.accdb", "delColTestV2000.mdb"},
+                      SamePair{"odbcLinkerTestV2007.accdb", "odbcLinkerTestV2007.accdb"}),
+    [](const ::testing::TestParamInfo<SamePair>& Info) {
+        QString Name = QLatin1String(Info.param.New) + QLatin1String("_") + QLatin1String(Info.param.Old);
+        return Name.replace(u'.', u'_').toStdString();
+    });
+
 } // namespace

@@ -209,6 +209,83 @@ TEST(vdbtool_MDB, SQLitePairShowsItsDifferences)
     ASSERT_EQ(NewI.size(), 1u);  // the index named like the relation belongs to it
 }
 
+// The tables of the samples as the engine lists them: without its own tables, whatever their names (those of
+// complex fields are "f_<GUID>_Data", a user-flagged "MSysCompactError" is left out by its name), with links.
+TEST(vdbtool_MDB, AccessTableNamesAsTheEngineListsThem)
+{
+    const std::pair<const char*, QStringList> Cases[] = {
+        {"indexTestV2007.accdb", {"Table1", "Table2", "Table3"}},
+        {"indexTestV1997.mdb", {"Table1", "Table2", "Table3"}},
+        {"testUnicodeCompV2003.mdb", {"Table"}},
+        {"odbcLinkerTestV2007.accdb", {"Lokal", "Ordrar"}},
+        {"delColTestV2010.accdb", {"Table1"}},
+        {"testEmoticonsV2010.accdb", {"data"}},
+        {"extDateTestV2019.accdb", {"Table1"}},
+    };
+    for (const auto& [Name, Tables] : Cases) {
+        DAO::DatabasePtr Db = OpenMDB(FixturePath(QStringLiteral("access/samples/") + QLatin1String(Name)), QString(),
+                                      false);
+        TStringList List;
+        GetTableNames(*Db, &List);
+        EXPECT_EQ(Lines(List), Tables) << Name;
+    }
+}
+
+// A link to an ODBC table keeps a copy of the source's definition in the file: it is read like a table's.
+TEST(vdbtool_MDB, AnOdbcLinkGivesItsFieldsAndIndexes)
+{
+    DAO::DatabasePtr Db = OpenMDB(FixturePath(QStringLiteral("access/samples/odbcLinkerTestV2007.accdb")), QString(),
+                                  false);
+    TStringList List;
+    TFieldRecArray Fields;
+    GetTableFields(*Db, QStringLiteral("Ordrar"), &List, Fields);
+    ASSERT_EQ(Fields.size(), 20u);
+    EXPECT_EQ(Lines(List).mid(0, 3), (QStringList{"ID", "Kund företag", "Kund Beställare"}));
+    EXPECT_EQ(Lines(List).mid(17, 3), (QStringList{"Uppdaterad", "Extern ID", "Web status"}));
+    EXPECT_EQ(std::make_pair(Fields[5].FieldName, Fields[5].FieldType), std::make_pair(QStringLiteral("Order datum"),
+                                                                                        int(DAO::dbDate)));
+    TIndexRecArray Indexes;
+    GetTableIndexes(*Db, QStringLiteral("Ordrar"), true, &List, Indexes);
+    EXPECT_EQ(Lines(List), (QStringList{"aaaaaOrdrar_PK", "KunderOrdrar", "OrdrarNamn", "StatusOrdrar",
+                                        "TeknikerOrdrar"}));
+    EXPECT_TRUE(Indexes[0].Primary && Indexes[0].Unique && Indexes[0].Required);
+    EXPECT_EQ(Indexes[0].FieldNames, QStringLiteral("ID"));
+    EXPECT_EQ(Indexes[4].FieldNames, QStringLiteral("Kund Beställare"));
+}
+
+// A database whose structure is given as it is.
+class TGivenDatabase : public DAO::Database {
+public:
+    explicit TGivenDatabase(DAO::Schema Schema) : Database(QStringLiteral("given")), FSchema(std::move(Schema)) {}
+    void Execute(const QString&, int) override {}
+    void Close() override {}
+
+protected:
+    const DAO::Schema& Structure() override { return FSchema; }
+
+private:
+    DAO::Schema FSchema;
+};
+
+// A link whose definition lives only in its source is listed, but its fields and indexes are not made up.
+TEST(vdbtool_MDB, ALinkWithoutItsDefinitionIsListedButNotReadAsEmpty)
+{
+    DAO::TableDef Link;
+    Link.Name = QStringLiteral("Archive");
+    Link.Attributes = DAO::dbAttachedTable;
+    Link.Unreadable = QStringLiteral("The structure of the linked table 'Archive' is kept in its source.");
+    DAO::Schema Schema;
+    Schema.TableDefs.Add(Link);
+    TGivenDatabase Db(std::move(Schema));
+    TStringList List;
+    GetTableNames(Db, &List);
+    EXPECT_EQ(Lines(List), QStringList{"Archive"});
+    TFieldRecArray Fields;
+    TIndexRecArray Indexes;
+    EXPECT_THROW(GetTableFields(Db, QStringLiteral("Archive"), &List, Fields), DAO::EDAOError);
+    EXPECT_THROW(GetTableIndexes(Db, QStringLiteral("Archive"), true, &List, Indexes), DAO::EDAOError);
+}
+
 TEST(vdbtool_MDB, AccessIndexesOfRelationsAreSkippedOnRequest)
 {
     DAO::DatabasePtr Db = OpenMDB(FixturePath(QStringLiteral("access/pair1/NewApp.mdb")), QString(), true);

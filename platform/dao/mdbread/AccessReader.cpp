@@ -2,8 +2,8 @@
 
 #include "platform/dao/DaoSchemaWire.h"
 #include "platform/dao/mdbread/ColumnProperties.h"
+#include "platform/dao/mdbread/TableIndexes.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,15 +21,12 @@ constexpr int dbFixedField = 1, dbVariableField = 2, dbAutoIncrField = 16;
 // Jet column type codes that are not DAO's own numbers.
 constexpr int JetNumeric = 0x10;
 constexpr int JetComplex = 0x12;
-// Index types of the table definition.
-constexpr int JetPrimaryIndex = 1;
-constexpr int JetForeignIndex = 2;
 
 class Writer {
 public:
     explicit Writer(std::string& Out) : FOut(Out) {}
 
-    void U8(bool Value) { FOut.push_back(Value ? '\1' : '\0'); }
+    void U8(std::uint8_t Value) { FOut.push_back(char(Value)); }
     void U32(std::uint32_t Value)
     {
         const char Bytes[4] = {char(Value), char(Value >> 8), char(Value >> 16), char(Value >> 24)};
@@ -85,34 +82,15 @@ void WriteField(Writer& W, const MdbHandle* Mdb, const MdbColumn* Col, const Col
     W.Text(Values[PropValidationText]);
 }
 
-const MdbColumn* ColumnByNumber(const MdbTableDef* Table, int Number)
+void WriteIndex(Writer& W, const IndexDefinition& Idx)
 {
-    // Index keys count the table's columns from 1.
-    if (Number < 1 || guint(Number) > Table->columns->len)
-        return nullptr;
-    return static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, guint(Number - 1)));
-}
-
-void WriteIndex(Writer& W, const MdbTableDef* Table, const MdbIndex* Idx)
-{
-    W.Text(Idx->name);
-    std::string Fields;
-    const unsigned Keys = std::min<unsigned>(Idx->num_keys, MDB_MAX_IDX_COLS);
-    for (unsigned K = 0; K < Keys; ++K) {
-        const MdbColumn* Col = ColumnByNumber(Table, Idx->key_col_num[K]);
-        if (!Col)
-            continue;
-        if (!Fields.empty())
-            Fields += ';';
-        Fields += Idx->key_col_order[K] == MDB_DESC ? '-' : '+';
-        Fields += Col->name;
-    }
-    W.Text(Fields);
-    W.U8(Idx->index_type == JetPrimaryIndex);
-    W.U8(Idx->flags & MDB_IDX_UNIQUE);
-    W.U8(Idx->flags & MDB_IDX_REQUIRED);
-    W.U8(Idx->flags & MDB_IDX_IGNORENULLS);
-    W.U8(Idx->index_type == JetForeignIndex);
+    W.Text(Idx.Name);
+    W.Text(Idx.Fields);
+    W.U8(Idx.Primary);
+    W.U8(Idx.Unique);
+    W.U8(Idx.Required);
+    W.U8(Idx.IgnoreNulls);
+    W.U8(Idx.Foreign);
 }
 
 struct TableCloser {
@@ -120,11 +98,22 @@ struct TableCloser {
 };
 using TablePtr = std::unique_ptr<MdbTableDef, TableCloser>;
 
-// A table of the catalog: the entry libmdb reads it by, and its property blob (for user tables only).
+constexpr unsigned long CatalogPage = 2;  // where MSysObjects starts in every Jet and ACE file
+constexpr unsigned char DefinitionPage = 0x02;
+
+// A table of the catalog: the entry libmdb reads it by, what the catalog says of it, and its property blob.
 struct CatalogTable {
     MdbCatalogEntry Entry{};
+    int Type = CatalogLocalTable;
+    std::string Connect, Database, ForeignName;
     std::string Props;
 };
+
+// The catalog's own mark of a system table: MSys..., and the tables Access keeps for complex fields.
+bool IsSystem(const CatalogTable& T)
+{
+    return mdb_is_system_table(const_cast<MdbCatalogEntry*>(&T.Entry));
+}
 
 // libmdb hands each blob over in a buffer of a megabyte: it is copied and freed at once.
 std::string ReadBlob(MdbHandle* Mdb, MdbColumn* Col)
@@ -136,50 +125,81 @@ std::string ReadBlob(MdbHandle* Mdb, MdbColumn* Col)
     return Result;
 }
 
-constexpr int JetTableObject = 1;         // MSysObjects.Type of a local table
-constexpr unsigned long CatalogPage = 2;  // where MSysObjects starts in every Jet and ACE file
+// The tables and links listed in MSysObjects, in catalog order. libmdb's own catalog would also read and convert
+// every property of every object, and leaves links out; only the tables' rows and blobs are taken here.
+class CatalogReader {
+public:
+    explicit CatalogReader(MdbHandle* Mdb) : FMdb(Mdb) {}
 
-// The local tables listed in MSysObjects, in catalog order. libmdb's own catalog would also read and convert
-// every property of every object; only the tables' rows and blobs are taken here.
-bool ReadCatalog(MdbHandle* Mdb, std::vector<CatalogTable>& Tables)
-{
-    MdbCatalogEntry Objects{};
-    Objects.mdb = Mdb;
-    std::strcpy(Objects.object_name, "MSysObjects");
-    Objects.object_type = MDB_TABLE;
-    Objects.table_pg = CatalogPage;
-    TablePtr Table(mdb_read_table(&Objects));
-    if (!Table || !mdb_read_columns(Table.get()))
-        return false;
-    std::vector<char> Id(MDB_BIND_SIZE + 1), Name(MDB_BIND_SIZE + 1), Type(MDB_BIND_SIZE + 1),
-        Flags(MDB_BIND_SIZE + 1), Props(MDB_BIND_SIZE + 1);
-    int PropsLength = 0;
-    const auto Bind = [&](const char* Column, std::vector<char>& Value, int* Length) {
-        return mdb_bind_column_by_name(Table.get(), const_cast<gchar*>(Column), Value.data(), Length);
-    };
-    const int PropsColumn = Bind("LvProp", Props, &PropsLength);
-    if (Bind("Id", Id, nullptr) < 0 || Bind("Name", Name, nullptr) < 0 || Bind("Type", Type, nullptr) < 0 ||
-        Bind("Flags", Flags, nullptr) < 0 || PropsColumn < 1)
-        return false;
-    auto* PropsCol = static_cast<MdbColumn*>(g_ptr_array_index(Table->columns, guint(PropsColumn - 1)));
-    mdb_set_bind_size(Mdb, MDB_BIND_SIZE);
-    mdb_rewind_table(Table.get());
-    while (mdb_fetch_row(Table.get())) {
-        if (std::atoi(Type.data()) != JetTableObject)
-            continue;
-        CatalogTable& T = Tables.emplace_back();
-        T.Entry.mdb = Mdb;
-        std::snprintf(T.Entry.object_name, sizeof T.Entry.object_name, "%s", Name.data());
-        T.Entry.object_type = MDB_TABLE;
-        T.Entry.table_pg = std::atol(Id.data()) & 0x00FFFFFF;
-        T.Entry.flags = int(std::atol(Flags.data()));
-        if (PropsLength > 0 && !mdb_is_system_table(&T.Entry))
-            T.Props = ReadBlob(Mdb, PropsCol);
+    bool Read(std::vector<CatalogTable>& Tables)
+    {
+        MdbCatalogEntry Objects{};
+        Objects.mdb = FMdb;
+        std::strcpy(Objects.object_name, "MSysObjects");
+        Objects.object_type = MDB_TABLE;
+        Objects.table_pg = CatalogPage;
+        FTable.reset(mdb_read_table(&Objects));
+        if (!FTable || !mdb_read_columns(FTable.get()))
+            return false;
+        const int PropsColumn = Bind("LvProp", FProps, &FPropsLength);
+        if (Bind("Id", FId) < 0 || Bind("Name", FName) < 0 || Bind("Type", FType) < 0 || Bind("Flags", FFlags) < 0 ||
+            PropsColumn < 1)
+            return false;
+        // Files without links may lack these: they stay empty.
+        Bind("Connect", FConnect);
+        Bind("Database", FDatabase);
+        Bind("ForeignName", FForeignName);
+        auto* PropsCol = static_cast<MdbColumn*>(g_ptr_array_index(FTable->columns, guint(PropsColumn - 1)));
+        mdb_set_bind_size(FMdb, MDB_BIND_SIZE);
+        mdb_rewind_table(FTable.get());
+        while (mdb_fetch_row(FTable.get())) {
+            const int Type = std::atoi(FType.data());
+            if (Type != CatalogLocalTable && Type != CatalogOdbcLink && Type != CatalogAccessLink)
+                continue;
+            CatalogTable& T = Tables.emplace_back();
+            T.Entry.mdb = FMdb;
+            std::snprintf(T.Entry.object_name, sizeof T.Entry.object_name, "%s", FName.data());
+            T.Entry.object_type = MDB_TABLE;
+            T.Entry.table_pg = std::atol(FId.data()) & 0x00FFFFFF;
+            T.Entry.flags = int(std::atol(FFlags.data()));
+            T.Type = Type;
+            if (Type != CatalogLocalTable) {
+                T.Connect = FConnect.data();
+                T.Database = FDatabase.data();
+                T.ForeignName = FForeignName.data();
+            }
+            if (FPropsLength > 0 && !IsSystem(T))
+                T.Props = ReadBlob(FMdb, PropsCol);
+        }
+        return !Tables.empty();
     }
-    return !Tables.empty();
+
+private:
+    using Value = std::vector<char>;
+
+    int Bind(const char* Column, Value& Into, int* Length = nullptr)
+    {
+        Into.assign(MDB_BIND_SIZE + 1, '\0');
+        return mdb_bind_column_by_name(FTable.get(), const_cast<gchar*>(Column), Into.data(), Length);
+    }
+
+    MdbHandle* FMdb;
+    TablePtr FTable;
+    Value FId, FName, FType, FFlags, FProps, FConnect, FDatabase, FForeignName;
+    int FPropsLength = 0;
+};
+
+// Whether the file holds the table's definition: a link to an ODBC source keeps a copy of the source's on the
+// page its catalog entry names; a link to an Access file keeps none, the engine reads the linked file.
+bool HasLocalDefinition(MdbHandle* Mdb, const CatalogTable& T)
+{
+    if (T.Type == CatalogLocalTable)
+        return true;
+    return T.Type == CatalogOdbcLink && T.Entry.table_pg != 0 &&
+           mdb_read_alt_pg(Mdb, T.Entry.table_pg) == Mdb->fmt->pg_size && Mdb->alt_pg_buf[0] == DefinitionPage;
 }
 
-bool WriteTable(Writer& W, MdbHandle* Mdb, CatalogTable& Entry)
+bool WriteDefinition(Writer& W, MdbHandle* Mdb, CatalogTable& Entry, std::string& Error)
 {
     PropertyBlocks Props;
     if (!Props.Read(Mdb, reinterpret_cast<const unsigned char*>(Entry.Props.data()), Entry.Props.size()))
@@ -187,18 +207,37 @@ bool WriteTable(Writer& W, MdbHandle* Mdb, CatalogTable& Entry)
     TablePtr Table(mdb_read_table(&Entry.Entry));
     if (!Table || !mdb_read_columns(Table.get()))
         return false;
-    mdb_read_indices(Table.get());  // fills Table->indices; its result says nothing
-    if (!Table->indices)
+    std::vector<IndexDefinition> Indexes;
+    if (!ReadTableIndexes(Mdb, Table.get(), Entry.Entry.table_pg, Indexes, Error))
         return false;
     W.U32(Table->columns->len);
     for (guint C = 0; C < Table->columns->len; ++C) {
         const auto* Col = static_cast<const MdbColumn*>(g_ptr_array_index(Table->columns, C));
         WriteField(W, Mdb, Col, Props.Find(Col->name));
     }
-    W.U32(Table->indices->len);
-    for (guint I = 0; I < Table->indices->len; ++I)
-        WriteIndex(W, Table.get(), static_cast<const MdbIndex*>(g_ptr_array_index(Table->indices, I)));
+    W.U32(std::uint32_t(Indexes.size()));
+    for (const IndexDefinition& Idx : Indexes)
+        WriteIndex(W, Idx);
     return true;
+}
+
+bool WriteTable(Writer& W, MdbHandle* Mdb, CatalogTable& T, std::string& Error)
+{
+    W.Text(T.Entry.object_name);
+    W.U8(IsSystem(T));
+    W.U8(T.Type);
+    W.Text(T.Connect);
+    W.Text(T.Database);
+    W.Text(T.ForeignName);
+    // System tables are listed as DAO lists them; their insides are the engine's business.
+    if (IsSystem(T) || !HasLocalDefinition(Mdb, T)) {
+        W.U8(IsSystem(T) ? DefinitionNotRead : DefinitionInSource);
+        W.U32(0);
+        W.U32(0);
+        return true;
+    }
+    W.U8(DefinitionRead);
+    return WriteDefinition(W, Mdb, T, Error);
 }
 
 // Relations live only in the system table MSysRelationships, one row per field pair; the editor groups them.
@@ -230,33 +269,26 @@ void WriteRelationRows(Writer& W, MdbHandle* Mdb, MdbCatalogEntry* Entry)
 
 } // namespace
 
-std::string CannotReadMessage(const std::string& FileName)
+std::string CannotReadMessage(const std::string& FileName, const std::string& Reason)
 {
-    return "Cannot read '" + FileName + "': the file is damaged, encrypted or not an Access database.";
+    return "Cannot read '" + FileName + "': " +
+           (Reason.empty() ? "the file is damaged, encrypted or not an Access database." : Reason + ".");
 }
 
-bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out)
+bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out, std::string& Error)
 {
     std::vector<CatalogTable> Tables;
-    if (!ReadCatalog(Mdb, Tables))
+    if (!CatalogReader(Mdb).Read(Tables))
         return false;
     Writer W(Out);
     W.U32(SchemaWireMagic);
     W.U32(std::uint32_t(Tables.size()));
     MdbCatalogEntry* Relationships = nullptr;
     for (CatalogTable& T : Tables) {
-        if (!Relationships && std::strcmp(T.Entry.object_name, "MSysRelationships") == 0)
+        if (!Relationships && T.Type == CatalogLocalTable && std::strcmp(T.Entry.object_name, "MSysRelationships") == 0)
             Relationships = &T.Entry;
-        W.Text(T.Entry.object_name);
-        // System tables are listed as DAO lists them; their insides are the engine's business.
-        const bool System = mdb_is_system_table(&T.Entry);
-        W.U8(System);
-        if (System) {
-            W.U32(0);
-            W.U32(0);
-        } else if (!WriteTable(W, Mdb, T)) {
+        if (!WriteTable(W, Mdb, T, Error))
             return false;
-        }
     }
     WriteRelationRows(W, Mdb, Relationships);
     return true;

@@ -9,9 +9,11 @@
 
 namespace DAO {
 
-std::string CannotReadMessage(const std::string& FileName);
+// The message for a file that cannot be read; Reason says why, when it is known.
+std::string CannotReadMessage(const std::string& FileName, const std::string& Reason);
 
-// Returns false when the file cannot be read; Out then holds a part of the structure.
-bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out);
+// Returns false when the file cannot be read; Out then holds a part of the structure, and Error says why where
+// that is known (an index that cannot be read is named with its table).
+bool ReadAccessSchema(MdbHandle* Mdb, std::string& Out, std::string& Error);
 
 } // namespace DAO

@@ -1,5 +1,7 @@
 #include "platform/dao/mdbread/ColumnProperties.h"
 
+#include "platform/dao/mdbread/JetText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -29,39 +31,12 @@ std::size_t U32(const unsigned char* P)
     return std::size_t(P[0]) | std::size_t(P[1]) << 8 | std::size_t(P[2]) << 16 | std::size_t(P[3]) << 24;
 }
 
-// UCS-2 of ASCII characters only, as Jet 4 and later store nearly every name: the text is its low bytes.
-// Compressed text starts with FF FE, which is not ASCII.
-bool IsAsciiUcs2(const MdbHandle* Mdb, const unsigned char* Data, std::size_t Size)
-{
-    if (Mdb->f->jet_version == MDB_VER_JET3 || Size % 2 != 0)
-        return false;
-    for (std::size_t I = 0; I < Size; I += 2)
-        if (Data[I] == 0 || Data[I] >= 0x80 || Data[I + 1] != 0)
-            return false;
-    return true;
-}
-
-std::string Text(MdbHandle* Mdb, const unsigned char* Data, std::size_t Size)
-{
-    if (IsAsciiUcs2(Mdb, Data, Size)) {
-        std::string Result(Size / 2, '\0');
-        for (std::size_t I = 0; I < Result.size(); ++I)
-            Result[I] = char(Data[2 * I]);
-        return Result;
-    }
-    // At most three bytes of UTF-8 for each byte read, whether code page or UCS-2.
-    std::string Result(3 * Size + 4, '\0');
-    const int Length = mdb_unicode2ascii(Mdb, reinterpret_cast<const char*>(Data), Size, Result.data(), Result.size());
-    Result.resize(Length > 0 ? std::size_t(Length) : 0);
-    return Result;
-}
-
 std::string Value(MdbHandle* Mdb, unsigned Type, const unsigned char* Data, std::size_t Size)
 {
     switch (Type) {
     case MDB_BOOL: return Size && Data[0] ? "yes" : "no";
     case MDB_TEXT:
-    case MDB_MEMO: return Text(Mdb, Data, Size);
+    case MDB_MEMO: return JetText(Mdb, Data, Size);
     default: {
         // libmdb reads as many bytes as the type takes, whatever the data size says: give it room.
         std::vector<unsigned char> Padded(Data, Data + Size);
@@ -102,7 +77,7 @@ bool PropertyBlocks::ReadNames(MdbHandle* Mdb, const unsigned char* Next, const 
         Next += 2;
         if (Size > std::size_t(End - Next))
             return false;
-        const std::string Name = Text(Mdb, Next, Size);
+        const std::string Name = JetText(Mdb, Next, Size);
         const auto Found = std::find_if(std::begin(Names), std::end(Names), [&](const char* N) { return Name == N; });
         FWanted.push_back(Found == std::end(Names) ? -1 : int(Found - std::begin(Names)));
         Next += Size;
@@ -118,7 +93,7 @@ bool PropertyBlocks::ReadBlock(MdbHandle* Mdb, const unsigned char* Next, const 
     const std::size_t NameSize = U16(Next + 4);
     if (NameBlock < 6 || NameBlock > std::size_t(End - Next) || NameSize > NameBlock - 6)
         return false;
-    FByName.emplace(Text(Mdb, Next + 6, NameSize), FBlocks.size());  // an earlier block of the name stays
+    FByName.emplace(JetText(Mdb, Next + 6, NameSize), FBlocks.size());  // an earlier block of the name stays
     ColumnProperties& Props = FBlocks.emplace_back();
     for (Next += NameBlock; std::size_t(End - Next) >= EntryHead;) {
         const std::size_t EntrySize = U16(Next);

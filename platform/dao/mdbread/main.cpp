@@ -1,6 +1,7 @@
 // Reads the structure of one Access file and writes it, encoded, to standard output. The editor starts it for
 // every Access file it opens, so that a file libmdb cannot cope with costs this process, not the editor.
-// Exit codes: 0 structure written; 1 wrong arguments; 2 the file cannot be read (message on standard output).
+// Exit codes: 0 structure written; 1 wrong arguments; 2 the file cannot be read, and the message on standard
+// output says why; 3 the file cannot be read, for no reason known (damage, encryption, not an Access file).
 
 #include "platform/dao/mdbread/AccessReader.h"
 #include "platform/rtl/ProcessLimits.h"
@@ -46,11 +47,12 @@ int main(int argc, char** argv)
     LimitHelperResources(60, rlim_t(1) << 30);
     const int Out = TakeStandardOutput();
     MdbHandle* Mdb = mdb_open(argv[1], MDB_NOFLAGS);
-    std::string Result;
-    const bool Ok = Mdb && DAO::ReadAccessSchema(Mdb, Result);
+    std::string Result, Error;
+    const bool Ok = Mdb && DAO::ReadAccessSchema(Mdb, Result, Error);
     if (Mdb)
         mdb_close(Mdb);
-    if (!WriteAll(Out, Ok ? Result : DAO::CannotReadMessage(argv[1])))
-        return 2;
-    return Ok ? 0 : 2;
+    const int Code = Ok ? 0 : Error.empty() ? 3 : 2;
+    if (!WriteAll(Out, Ok ? Result : DAO::CannotReadMessage(argv[1], Error)) && Ok)
+        return 3;
+    return Code;
 }

@@ -1,10 +1,12 @@
-// The structure of the fixture pair read through the Access engine, checked against the facts its manifest
-// lists, in the Jet 4 (.mdb) and the ACE (.accdb) format.
+// The structure of the fixture pair and of the public samples read through the Access engine, checked against the
+// facts their manifests list and what the files hold.
 #include "platform/dao/DAO.h"
 
 #include "support/TestFixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace DAO;
@@ -198,4 +200,149 @@ TEST(AccessSamples, RelationsWithSeveralRowsAndJet3FilesAreRead)
     const Index& Fk = Db->TableDefs().Item(QStringLiteral("Table1")).Indexes.Item(QStringLiteral("Table2Table1"));
     EXPECT_TRUE(Fk.Foreign);
     EXPECT_EQ(Fk.Fields, QStringLiteral("+otherfk1"));
+}
+
+namespace {
+
+DatabasePtr OpenSample(const QString& Name)
+{
+    return DBEngine().OpenDatabase(FixturePath(QStringLiteral("access/samples/") + Name), false, false, QString());
+}
+
+const char* const AllSamples[] = {
+    "compIndexTestV2010.accdb", "delColTestV2000.mdb",       "delColTestV2010.accdb",        "extDateTestV2019.accdb",
+    "indexTestV1997.mdb",       "indexTestV2000.mdb",        "indexTestV2007.accdb",         "odbcLinkerTestV2007.accdb",
+    "testEmoticonsV2010.accdb", "testIndexCodesV1997.mdb",   "testIndexPropertiesV2003.mdb", "testUnicodeCompV2003.mdb",
+};
+
+// Indexes that libmdb reads without fields or with wrong flags (after deleted fields; logical and physical entries
+// in different orders), and descending keys, as the files hold them.
+const IndexFact SampleIndexFacts[] = {
+    {"delColTestV2000.mdb", "Table1", "id", "+id", false, false, false, false, false},
+    {"delColTestV2000.mdb", "Table1", "id2", "+id2", false, false, false, false, false},
+    {"delColTestV2010.accdb", "Table1", "id2", "+id2", false, false, false, false, false},
+    {"testIndexPropertiesV2003.mdb", "TableIgnoreNulls1", "DataIndex", "+data", false, false, false, true, false},
+    {"testIndexPropertiesV2003.mdb", "TableIgnoreNulls2", "PrimaryKey", "+row", true, true, true, false, false},
+    {"testIndexPropertiesV2003.mdb", "TableIgnoreNulls2", "DataIndex", "+data1;+data2", false, false, false, true,
+     false},
+    {"testIndexPropertiesV2003.mdb", "TableUnique1_temp", "PrimaryKey", "+row", true, true, true, false, false},
+    {"testIndexPropertiesV2003.mdb", "TableUnique1_temp", "DataIndex", "+data", false, true, false, false, false},
+    {"testIndexPropertiesV2003.mdb", "TableUnique2_temp", "PrimaryKey", "+row", true, true, true, false, false},
+    {"testIndexPropertiesV2003.mdb", "TableUnique2_temp", "DataIndex", "+data1;+data2", false, true, false, false,
+     false},
+    {"testIndexCodesV1997.mdb", "Table1_desc", "PrimaryKey", "-name", true, true, true, false, false},
+    {"testIndexCodesV1997.mdb", "Table12_asc_desc", "DataIndex", "+data1;-data2", false, false, false, false, false},
+    {"testIndexCodesV1997.mdb", "Table11", "dataDesc", "-data", false, false, false, false, false},
+    {"compIndexTestV2010.accdb", "Table1", "CD_AGENTE", "-CD_AGENTE", false, false, false, false, false},
+    {"indexTestV2007.accdb", "Table2", ".rC", "+id", false, true, true, false, true},
+    {"indexTestV2007.accdb", "Table1", "Table3Table1", "+otherfk2", false, false, false, false, true},
+    {"extDateTestV2019.accdb", "Table1", "DateExtDesc", "-DateExt", false, false, false, false, false},
+    {"odbcLinkerTestV2007.accdb", "Ordrar", "KunderOrdrar", "+Kund företag", false, false, false, false, false},
+};
+
+QByteArray SampleBytes(const char* Name)
+{
+    QFile F(FixturePath(QStringLiteral("access/samples/") + QLatin1String(Name)));
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(AccessSamples, IndexesAsTheFilesHoldThem)
+{
+    for (const IndexFact& C : SampleIndexFacts) {
+        DatabasePtr Db = OpenSample(QLatin1String(C.File));
+        const std::string Where = std::string(C.File) + " " + C.Table + "." + C.Name;
+        const Index* I = Db->TableDefs().Item(QString::fromUtf8(C.Table)).Indexes.Find(QString::fromUtf8(C.Name));
+        ASSERT_TRUE(I) << Where;
+        EXPECT_EQ(I->Fields, QString::fromUtf8(C.Fields)) << Where;
+        EXPECT_EQ(I->Primary, C.Primary) << Where;
+        EXPECT_EQ(I->Unique, C.Unique) << Where;
+        EXPECT_EQ(I->Required, C.Required) << Where;
+        EXPECT_EQ(I->IgnoreNulls, C.IgnoreNulls) << Where;
+        EXPECT_EQ(I->Foreign, C.Foreign) << Where;
+    }
+}
+
+// No guess anywhere: every index of every table the comparison may read names fields of its table.
+TEST(AccessSamples, EveryIndexOfEverySampleHasItsFields)
+{
+    for (const char* Name : AllSamples) {
+        DatabasePtr Db = OpenSample(QLatin1String(Name));
+        for (const TableDef& T : Db->TableDefs().Items()) {
+            if (T.Attributes & dbSystemObject)
+                continue;
+            ASSERT_NO_THROW(T.CheckReadable()) << Name << " " << T.Name.toStdString();
+            for (const Index& I : T.Indexes.Items()) {
+                const std::string Where = std::string(Name) + " " + T.Name.toStdString() + "." + I.Name.toStdString();
+                ASSERT_FALSE(I.Fields.isEmpty()) << Where;
+                for (const QString& Key : I.Fields.split(u';'))
+                    EXPECT_TRUE((Key.startsWith(u'+') || Key.startsWith(u'-')) && T.Fields.Find(Key.mid(1)))
+                        << Where << ": " << Key.toStdString();
+            }
+        }
+    }
+}
+
+// The catalog's own flags mark the engine's tables, also those whose names do not begin with "MSys"; a link
+// comes with where its data lives.
+TEST(AccessSamples, CatalogFlagsAndLinksAsTheEngineGivesThem)
+{
+    const std::pair<const char*, const char*> Hidden[] = {
+        {"indexTestV2007.accdb", "f_C8B1673B572C46E4929DBC9603767823_Data"},
+        {"testUnicodeCompV2003.mdb", "f_B2444F72C17C49C3B2E92EED7C2E6EF3_Data"},
+        {"indexTestV2007.accdb", "MSysComplexType_Text"},
+    };
+    for (const auto& [File, Table] : Hidden)
+        EXPECT_EQ(OpenSample(QLatin1String(File))->TableDefs().Item(QLatin1String(Table)).Attributes, dbSystemObject)
+            << File << " " << Table;
+    EXPECT_EQ(OpenSample(QStringLiteral("indexTestV2007.accdb"))->TableDefs().Item(QStringLiteral("MSysCompactError"))
+                  .Attributes,
+              0);
+
+    DatabasePtr Db = OpenSample(QStringLiteral("odbcLinkerTestV2007.accdb"));
+    EXPECT_EQ(Db->TableDefs().Item(QStringLiteral("Lokal")).Attributes, 0);  // hidden from view in Access only
+    const TableDef& Link = Db->TableDefs().Item(QStringLiteral("Ordrar"));
+    EXPECT_EQ(Link.Attributes, dbAttachedODBC);
+    EXPECT_EQ(Link.Connect, QStringLiteral("DSN=Magnapinna;Description=Safexit;UID=safexit;PWD=DummyPassword;"
+                                           "APP=Microsoft Office;DATABASE=safexit"));
+    EXPECT_EQ(Link.SourceTableName, QStringLiteral("dbo.Ordrar"));
+    EXPECT_EQ(Link.Fields.Count(), 20);
+    EXPECT_EQ(Link.Indexes.Item(QStringLiteral("aaaaaOrdrar_PK")).Fields, QStringLiteral("+ID"));
+}
+
+// An index whose definition points nowhere fails the reading, naming the table and the index.
+TEST(AccessSamples, AnIndexThatCannotBeReadFailsNamingTableAndIndex)
+{
+    // In delColTestV2000.mdb, Table1's definition is page 24; the second logical index ("id2") keeps the number
+    // of its physical index at byte 363, that physical index its first key's field number at byte 279.
+    constexpr qsizetype Definition = 24 * 4096;
+    struct Damage {
+        qsizetype At;
+        quint16 Value;
+        const char* Why;
+    };
+    const Damage Cases[] = {
+        {363, 7, "index 'id2' of table 'Table1' refers to a physical index the table does not have"},
+        {279, 9, "index 'id2' of table 'Table1' refers to field number 9, which the table does not have"},
+        {279, 0xFFFF, "index 'id2' of table 'Table1' has no fields"},
+    };
+    QTemporaryDir Dir;
+    for (const Damage& C : Cases) {
+        QByteArray Bytes = SampleBytes("delColTestV2000.mdb");
+        Bytes[Definition + C.At] = char(C.Value & 0xFF);
+        Bytes[Definition + C.At + 1] = char(C.Value >> 8);
+        const QString Path = Dir.filePath(QStringLiteral("damaged.mdb"));
+        QFile::remove(Path);
+        QFile F(Path);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Bytes);
+        F.close();
+        try {
+            DBEngine().OpenDatabase(Path, false, false, QString());
+            ADD_FAILURE() << C.Why << ": opened";
+        } catch (const EDAOError& E) {
+            EXPECT_EQ(E.Message(), QStringLiteral("Cannot read '%1': %2.").arg(Path, QLatin1String(C.Why)));
+        }
+    }
 }
