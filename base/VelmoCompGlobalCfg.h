@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/Types.h"
 
 #include <QString>
@@ -34,7 +35,6 @@ constexpr int gevDialogClose = 1009;
 constexpr int gevComponentCreated = 1101;
 constexpr int gevComponentLoaded = 1102;
 
-enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
 enum TGridLookStyles {
     grs_Default, grsBlueOffice, grsBlueNavy, grsBlueVista, grsSilverLight, grsSilverDark, grsSilverMonochrome,
     grsBlackOffice, grsOlive, grsYellow, grsOrange, grsGreen, grsBrown, grsKhaki

@@ -8,6 +8,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/Menus.h"
 
 #include <QAction>
@@ -436,6 +437,33 @@ void ApplyFontToken(TFont* Font, const QString& Token)
         Font->SetColor(Value);
     else
         Font->SetSize(Value);
+}
+
+TGridCoord GetHotTrackCoord(const TCustomGrid* Grid)
+{
+    return Grid->HotTrackCell().Coord;
+}
+
+void SetHotTrackCoord(TCustomGrid* Grid, int X, int Y)
+{
+    THotTrackCellInfo Info = Grid->HotTrackCell();
+    Info.Coord = {X, Y};
+    Grid->SetHotTrackCell(Info);
+}
+
+void AssignHotTrackCoord(TCustomGrid* Grid, const TGridCoord& Coord)
+{
+    SetHotTrackCoord(Grid, Coord.X, Coord.Y);
+}
+
+bool IsHotTrackCoord(const TCustomGrid* Grid, int X, int Y)
+{
+    return GetHotTrackCoord(Grid) == TGridCoord {X, Y};
+}
+
+bool SameHotTrackCoord(const TCustomGrid* Grid, const TGridCoord& Coord)
+{
+    return GetHotTrackCoord(Grid) == Coord;
 }
 
 void UpdateProgressBar(TProgressBar* Bar, int Position, int Max)

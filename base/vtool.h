@@ -11,11 +11,13 @@
 #include <functional>
 
 class TComponent;
+class TCustomGrid;
 class TFont;
 class TMenuItem;
 class TPopupMenu;
 class TProgressBar;
 class TStringList;
+struct TGridCoord;
 
 // Position of the first SubStr in S at or after StartAt (below 1 counts as 1); 0 when absent or SubStr is empty.
 int PosStr(const QString& SubStr, const QString& S, int StartAt, bool CaseSensitive);
@@ -72,6 +74,13 @@ bool StyleServicesEnabled();
 // "N" clears the style, "B", "I", "U" add to it, a colour name without "cl" sets the colour, a number above 0
 // sets the colour when it begins with "$" and the size otherwise.
 void ApplyFontToken(TFont* Font, const QString& Token);
+// The cell of a grid's hot-track record (the fixed cell under the mouse): read, set from X and Y or from a cell
+// coordinate, and compared with X and Y or with a cell coordinate. (-1, -1) is no cell.
+TGridCoord GetHotTrackCoord(const TCustomGrid* Grid);
+void SetHotTrackCoord(TCustomGrid* Grid, int X, int Y);
+void AssignHotTrackCoord(TCustomGrid* Grid, const TGridCoord& Coord);
+bool IsHotTrackCoord(const TCustomGrid* Grid, int X, int Y);
+bool SameHotTrackCoord(const TCustomGrid* Grid, const TGridCoord& Coord);
 // Sets the bar's maximum and position where they differ, and shows the new position at once, also inside a
 // long loop that lets no paint event through.
 void UpdateProgressBar(TProgressBar* Bar, int Position, int Max);

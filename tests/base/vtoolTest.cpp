@@ -8,6 +8,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/Menus.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QEvent>
 
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -521,6 +523,31 @@ TEST(vtool, UpdateProgressBarShowsTheNewPositionAtOnce)
     UpdateProgressBar(Bar, 45, 60);
     EXPECT_GT(Paints.Count, AfterFirst);
     UpdateProgressBar(nullptr, 1, 2);
+}
+
+TEST(vtool, HotTrackCoordFollowsTheMouseOverAFixedCell)
+{
+    TForm F;
+    F.SetBounds(0, 0, 400, 200);
+    auto* Grid = new TDrawGrid(&F);
+    Grid->SetParent(&F);
+    Grid->SetBounds(0, 0, 380, 180);
+    Grid->SetOptions(Grid->Options() | goFixedHotTrack);
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+
+    EXPECT_EQ(GetHotTrackCoord(Grid), (TGridCoord {-1, -1}));
+    QTest::mouseMove(Grid->Viewport(), ToQRect(Grid->CellRect(2, 0)).center());
+    EXPECT_EQ(GetHotTrackCoord(Grid), (TGridCoord {2, 0}));
+    EXPECT_TRUE(IsHotTrackCoord(Grid, 2, 0));
+    EXPECT_FALSE(IsHotTrackCoord(Grid, 0, 2));
+    EXPECT_TRUE(SameHotTrackCoord(Grid, TGridCoord {2, 0}));
+
+    SetHotTrackCoord(Grid, -1, -1);
+    EXPECT_EQ(Grid->HotTrackCell().Coord, (TGridCoord {-1, -1}));
+    AssignHotTrackCoord(Grid, TGridCoord {3, 0});
+    EXPECT_TRUE(IsHotTrackCoord(Grid, 3, 0));
+    EXPECT_FALSE(Grid->HotTrackCell().Pressed);
 }
 
 TEST(vtool, ApplyFontToken)
