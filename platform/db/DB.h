@@ -203,6 +203,11 @@ private:
     QVariant ReadStored(TRowStore::Row R, const TField* Field) const;
     TRowStore::Row ActiveRow() const;
     int FindIdentity(qint64 Identity) const;
+    // The view index of a stored row, -1 when it is hidden; kept cheap while rows come and go.
+    int ViewIndexOf(TRowStore::Row R) const;
+    void RebuildViewPos() const;
+    void InsertViewRow(int Index, TRowStore::Row R);
+    void RemoveViewRow(int Index);
     int FindRecord(const std::vector<TField*>& Fields, const QVariantList& Values, TLocateOptions Options) const;
     // Moves the cursor to a visible row with the scroll events around it.
     void ScrollTo(int Index);
@@ -227,8 +232,11 @@ private:
     mutable QHash<TRowStore::Row, std::vector<QVariant>> FCalcCache;
     mutable QHash<qint64, TRowStore::Row> FIdentityIndex;
     mutable bool FIdentityIndexValid = false;
-    mutable std::vector<int> FViewPos;  // view index of each stored row, -1 when hidden
+    // Where each stored row was last seen in the view (-1: hidden), and how many rows were inserted into or
+    // removed from the middle of the view since: a row is at most that far from where it was seen.
+    mutable std::vector<int> FViewPos;
     mutable bool FViewPosValid = false;
+    mutable int FViewShifts = 0;
     std::vector<QVariant>* FCalcTarget = nullptr;
     std::unique_ptr<TFilterExpr> FFilterExpr;
     QString FFilterText;

@@ -237,8 +237,7 @@ void TDataSet::BeginInsertAppend(bool Append)
     FInsertPrevCursor = FCursor;
     int pos = Append || FCursor < 0 ? ViewCount() : FCursor;
     InitRecordBuffer(false);
-    FView.insert(FView.begin() + pos, kNewRow);
-    FViewPosValid = false;
+    InsertViewRow(pos, kNewRow);
     FCursor = pos;
     FBof = FEof = false;
     SetState(dsInsert);
@@ -247,7 +246,7 @@ void TDataSet::BeginInsertAppend(bool Append)
         if (OnNewRecord)
             OnNewRecord(this);
     } catch (...) {
-        FView.erase(FView.begin() + FCursor);
+        RemoveViewRow(FCursor);
         FCursor = FInsertPrevCursor;
         FEditBuffer.clear();
         SetState(dsBrowse);
@@ -328,7 +327,10 @@ void TDataSet::StoreRecord(const TRecordWrite& Record, bool Inserting)
         FView[static_cast<std::size_t>(FCursor)] = row;
         if (FIdentityIndexValid)
             FIdentityIndex.insert(Record.Identity, row);
-        FViewPosValid = false;
+        if (FViewPosValid) {
+            FViewPos.resize(FStore.RowCount(), -1);
+            FViewPos[row] = FCursor;
+        }
     } else {
         row = FView[static_cast<std::size_t>(FCursor)];
     }
@@ -363,8 +365,7 @@ void TDataSet::Cancel()
     DataEvent(deCheckBrowseMode);
     Fire(BeforeCancel);
     if (FState == dsInsert) {
-        FView.erase(FView.begin() + FCursor);
-        FViewPosValid = false;
+        RemoveViewRow(FCursor);
         int count = ViewCount();
         FCursor = FInsertPrevCursor >= 0 && FInsertPrevCursor < count ? FInsertPrevCursor : count - 1;
     }
@@ -396,8 +397,7 @@ void TDataSet::Delete()
     WithErrorEvent([this, &record] { InternalDelete(record); }, OnDeleteError);
     FStore.SetDeleted(row);
     FCalcCache.remove(row);
-    FView.erase(FView.begin() + FCursor);
-    FViewPosValid = false;
+    RemoveViewRow(FCursor);
     if (FCursor >= ViewCount())
         FCursor = ViewCount() - 1;
     FEditBuffer.clear();

@@ -248,14 +248,55 @@ int TDataSet::FindIdentity(qint64 Identity) const
     auto it = FIdentityIndex.constFind(Identity);
     if (it == FIdentityIndex.constEnd() || FStore.Deleted(it.value()))
         return -1;
-    if (!FViewPosValid) {
-        FViewPos.assign(FStore.RowCount(), -1);
-        for (std::size_t i = 0; i < FView.size(); ++i)
-            if (FView[i] != kNewRow)
-                FViewPos[FView[i]] = static_cast<int>(i);
-        FViewPosValid = true;
+    return ViewIndexOf(it.value());
+}
+
+void TDataSet::RebuildViewPos() const
+{
+    FViewPos.assign(FStore.RowCount(), -1);
+    for (std::size_t i = 0; i < FView.size(); ++i)
+        if (FView[i] != kNewRow)
+            FViewPos[FView[i]] = static_cast<int>(i);
+    FViewPosValid = true;
+    FViewShifts = 0;
+}
+
+int TDataSet::ViewIndexOf(TRowStore::Row R) const
+{
+    // Searching near the last known place costs up to twice the shifts; rebuilding costs the whole view. Past
+    // about the square root of the view's size rebuilding is the cheaper of the two.
+    const int view = ViewCount();
+    if (!FViewPosValid || static_cast<long long>(FViewShifts) * FViewShifts > 64LL + view)
+        RebuildViewPos();
+    if (R >= FViewPos.size())
+        return -1;
+    const int seen = FViewPos[R];
+    if (seen < 0)
+        return -1;  // hidden when the view was built; rows shown since then have their place recorded
+    for (int d = 0; d <= FViewShifts; ++d) {
+        for (int i : {seen + d, seen - d}) {
+            if (i >= 0 && i < view && FView[static_cast<std::size_t>(i)] == R) {
+                FViewPos[R] = i;
+                return i;
+            }
+        }
     }
-    return FViewPos[it.value()];
+    RebuildViewPos();
+    return FViewPos[R];
+}
+
+void TDataSet::InsertViewRow(int Index, TRowStore::Row R)
+{
+    FView.insert(FView.begin() + Index, R);
+    if (Index < ViewCount() - 1)
+        ++FViewShifts;
+}
+
+void TDataSet::RemoveViewRow(int Index)
+{
+    FView.erase(FView.begin() + Index);
+    if (Index < ViewCount())
+        ++FViewShifts;
 }
 
 TBookmark TDataSet::GetBookmark() const
