@@ -57,10 +57,9 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
     QObject::connect(Area->horizontalScrollBar(), &QScrollBar::actionTriggered, this,
                      [this](int Action) { Guard([&] { ScrollBarAction(false, Action); }); });
     QObject::connect(Area->verticalScrollBar(), &QScrollBar::sliderReleased, this,
-                     [this] { Guard([&] { ModifyScrollBar(true, SB_THUMBPOSITION, this->Area()->verticalScrollBar()->value()); }); });
-    QObject::connect(Area->horizontalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
-        Guard([&] { ModifyScrollBar(false, SB_THUMBPOSITION, this->Area()->horizontalScrollBar()->value()); });
-    });
+                     [this] { Guard([&] { ScrollBarReleased(true); }); });
+    QObject::connect(Area->horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+                     [this] { Guard([&] { ScrollBarReleased(false); }); });
     SetTabStop(true);
     SetColor(clWindow);
     SetBounds(0, 0, 320, 120);
@@ -594,28 +593,60 @@ void TCustomGrid::SetBarRange(QScrollBar* Bar, int Max, int Page, int Value)
     FUpdatingBars = false;
 }
 
-// A bar shows when there is something to scroll along it; the client loses the bar's room, which may make the
-// other bar necessary in turn.
+bool TCustomGrid::NeedsScrollBar(bool Vertical)
+{
+    TGridDrawInfo DI;
+    CalcDrawInfo(DI);
+    const TGridCoord Max = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DI);
+    return Vertical ? Max.Y > FFixedRows : Max.X > FFixedCols;
+}
+
+void TCustomGrid::GetScrollRange(bool Vertical, int& Max, int& Page, int& Pos)
+{
+    TGridDrawInfo DI;
+    CalcDrawInfo(DI);
+    const TGridCoord Last = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DI);
+    if (Vertical) {
+        Max = Last.Y - FFixedRows;
+        Page = VisibleRowCount();
+        Pos = FTopLeft.Y - FFixedRows;
+    }
+    else {
+        Max = Last.X - FFixedCols;
+        Page = VisibleColCount();
+        Pos = FTopLeft.X - FFixedCols;
+    }
+}
+
+// A bar shows when the grid needs it and ScrollBars allows it; the client loses the bar's room, which may make
+// the other bar necessary in turn.
 void TCustomGrid::UpdateScrollBar()
 {
     if (!Widget() || (ComponentState() & csDestroying))
         return;
+    const bool AllowV = FScrollBars == ssVertical || FScrollBars == ssBoth;
+    const bool AllowH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
     bool V = false;
     bool H = false;
     for (int Pass = 0; Pass < 2; ++Pass) {
         ApplyScrollBars(V, H);
-        TGridDrawInfo DI;
-        CalcDrawInfo(DI);
-        const TGridCoord Max = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DI);
-        V = (FScrollBars == ssVertical || FScrollBars == ssBoth) && Max.Y > FFixedRows;
-        H = (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && Max.X > FFixedCols;
+        V = AllowV && NeedsScrollBar(true);
+        H = AllowH && NeedsScrollBar(false);
     }
     ApplyScrollBars(V, H);
-    TGridDrawInfo DI;
-    CalcDrawInfo(DI);
-    const TGridCoord Max = CalcMaxTopLeft({FColCount - 1, FRowCount - 1}, DI);
-    SetBarRange(Area()->verticalScrollBar(), Max.Y - FFixedRows, VisibleRowCount(), FTopLeft.Y - FFixedRows);
-    SetBarRange(Area()->horizontalScrollBar(), Max.X - FFixedCols, VisibleColCount(), FTopLeft.X - FFixedCols);
+    int Max = 0, Page = 1, Pos = 0;
+    GetScrollRange(true, Max, Page, Pos);
+    SetBarRange(Area()->verticalScrollBar(), Max, Page, Pos);
+    GetScrollRange(false, Max, Page, Pos);
+    SetBarRange(Area()->horizontalScrollBar(), Max, Page, Pos);
+}
+
+void TCustomGrid::ShowScrollBar(bool Vertical, bool Show)
+{
+    QAbstractScrollArea* A = Area();
+    const bool V = Vertical ? Show : A->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    const bool H = Vertical ? A->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn : Show;
+    ApplyScrollBars(V, H);
 }
 
 void TCustomGrid::ScrollBarAction(bool Vertical, int Action)
@@ -639,6 +670,18 @@ void TCustomGrid::ScrollBarAction(bool Vertical, int Action)
     // The bar ends where the grid put it, not where the action alone would have.
     if (Code != SB_THUMBTRACK || (FOptions & goThumbTracking))
         UpdateScrollBar();
+}
+
+// A dragged thumb is let go: the grid goes there, and the bar shows where the grid really went.
+void TCustomGrid::ScrollBarReleased(bool Vertical)
+{
+    ModifyScrollBar(Vertical, SB_THUMBPOSITION, ScrollBarPos(Vertical));
+    UpdateScrollBar();
+}
+
+int TCustomGrid::ScrollBarPos(bool Vertical) const
+{
+    return Vertical ? Area()->verticalScrollBar()->value() : Area()->horizontalScrollBar()->value();
 }
 
 void TCustomGrid::ModifyScrollBar(bool Vertical, int Code, int Pos)

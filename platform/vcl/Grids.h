@@ -243,7 +243,6 @@ class TCustomGrid : public TCustomControl {
     Q_PROPERTY(int GridLineWidth READ GridLineWidth WRITE SetGridLineWidth)
     Q_PROPERTY(int FixedColor READ FixedColor WRITE SetFixedColor)
     Q_PROPERTY(TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
-    Q_PROPERTY(bool DefaultDrawing READ DefaultDrawing WRITE SetDefaultDrawing)
     Q_PROPERTY(TGridDrawingStyle DrawingStyle READ DrawingStyle WRITE SetDrawingStyle)
     Q_PROPERTY(int GradientStartColor READ GradientStartColor WRITE SetGradientStartColor)
     Q_PROPERTY(int GradientEndColor READ GradientEndColor WRITE SetGradientEndColor)
@@ -369,8 +368,16 @@ protected:
                                  TGridDrawInfo& FixedInfo);
     virtual void FixedCellClick(int ACol, int ARow);
     virtual void SizeChanged(int OldColCount, int OldRowCount);
-    // Sets the scroll bars' range and position from the model.
+    // Shows the scroll bars that are needed and sets their range and position.
     virtual void UpdateScrollBar();
+    // Whether the grid needs a bar along the axis, and its range: the thumb's Pos in 0..Max, Page positions
+    // to a page. By default the bars stand for LeftCol and TopRow.
+    virtual bool NeedsScrollBar(bool Vertical);
+    virtual void GetScrollRange(bool Vertical, int& Max, int& Page, int& Pos);
+    // Shows or hides a bar whatever the grid needs (until the next UpdateScrollBar).
+    void ShowScrollBar(bool Vertical, bool Show);
+    // Where the bar's thumb is now.
+    int ScrollBarPos(bool Vertical) const;
     // A scroll bar action of the user: Code is one of the SB_ codes, Pos the thumb's position.
     virtual void ModifyScrollBar(bool Vertical, int Code, int Pos);
     virtual bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos);
@@ -447,6 +454,7 @@ private:
     void ApplyScrollBars(bool Vertical, bool Horizontal);
     void SetBarRange(QScrollBar* Bar, int Max, int Page, int Value);
     void ScrollBarAction(bool Vertical, int Action);
+    void ScrollBarReleased(bool Vertical);
     void DrawCells(int ACol, int ARow, int StartX, int StartY, int StopX, int StopY, bool IncludeDrawState,
                    const TGridDrawInfo& DrawInfo);
     void DrawLines(const TGridDrawInfo& DrawInfo);
@@ -507,6 +515,7 @@ private:
 class TDrawGrid : public TCustomGrid {
     Q_OBJECT
     Q_PROPERTY(Grids::TGridOptions Options READ Options WRITE SetOptions)
+    Q_PROPERTY(bool DefaultDrawing READ DefaultDrawing WRITE SetDefaultDrawing)
 public:
     explicit TDrawGrid(TComponent* AOwner = nullptr) : TCustomGrid(AOwner) {}
 
