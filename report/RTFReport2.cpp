@@ -181,7 +181,7 @@ void TRTFReport2::Run()
         ProcessInfo();
         ProcessInsertFiles(QStringLiteral("insertfile"), true);
         ProcessInsertFiles(QStringLiteral("insertrtffile"), false);
-        ProcessConditions(false, true, RepStr);
+        RepStr = ResolveConditions(RepStr, false);
         RepStr = ProcessBody(RepStr);
     } catch (...) {
         ClearCalcFields();

@@ -31,6 +31,15 @@ using TOnGetTemplateStr = std::function<void(TObject* Sender, QString& TemplateS
 // Makes TRTFReport2, its enumeration values and events known to the form-description loader.
 void RegisterRTFReport2();
 
+struct TConditionBlock;
+class TConditionBlocks;
+class TPieces;
+
+// A piece of a text: [From, To).
+struct TTextRange {
+    int From = 0, To = 0;
+};
+
 // The options of one scan block.
 struct TScanInfo {
     QString DS = QStringLiteral("_");
@@ -174,11 +183,16 @@ private:
     void SeekAndReplace(QString& S) const;
 
     // Scanning and blocks (RTFReport2_Scan.cpp).
-    QString ProcessBody(QString Text);
+    QString ProcessBody(const QString& Text);
     QString ProcessPlainText(QString Text, bool DataText = false);
-    QString ProcessScan(QString& Text);
+    // The scan block at the front of Rest taken off and expanded.
+    QString ProcessScanAt(TPieces& Rest);
+    QString ProcessScan(const TScanInfo& SI, const QString& Tag, QString Body);
     TScanInfo ParseScanHeader(QString& Text, QString& Tag);
-    void ProcessConditions(bool Inline, bool Repeat, QString& Text);
+    // Text with every conditional block (inline or not) replaced by its chosen part.
+    QString ResolveConditions(const QString& Text, bool Inline);
+    // The part of Block that its condition chooses, as a range of Text.
+    TTextRange ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block);
     QString LineBreak() const;
     QString PageBreak() const;
     QString EncodeForOutput(const TTagValue& Value) const;
@@ -217,12 +231,18 @@ private:
     bool TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value);
     TTagValue FormatCalculation(const QString& Expression, const QString& Format);
     TTagValue ConvertScientific(const QString& S) const;
-    bool EvaluateCondition(QString Condition);
+    bool EvaluateCondition(const QString& Condition);
+    bool EvaluateBalancedCondition(const QString& Condition);
+    bool EvaluateOrChain(const QString& C);
+    // Parts joined by Joiner, decided from the left: the first part that gives Decisive decides. A leading "not "
+    // turns everything after it in the chain.
+    bool EvaluateChain(const QString& C, const QString& Joiner, bool Decisive, bool (TRTFReport2::*Part)(const QString&));
     bool EvaluateComparison(const QString& Condition);
     bool EvaluateSingleOperand(const QString& S);
     bool TryTextToNumber(const QString& S, double& Value) const;
 
     friend class TCalcParser;
+    friend class TCalcNesting;
     friend class TTagFunctions;
     friend class TPictureOutput;
 
@@ -263,5 +283,7 @@ private:
     int PrintCopies = 1;
     // Bounds on expansion that can repeat: the values being expanded (a cycle names its tag) and the depth.
     QStringList FExpanding;
+    // How deep the calculator is nested now.
+    int FCalcNesting = 0;
     QElapsedTimer FMessageTimer;
 };

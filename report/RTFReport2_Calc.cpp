@@ -10,6 +10,9 @@
 
 namespace {
 
+// Expressions and conditions nest at most this deep.
+constexpr int MaxCalcNesting = 100;
+
 const char* const AggregateNames[] = {"Sum[",      "Max[",      "Min[",      "Count[",      "Avg[",
                                       "GrandSum[", "GrandMax[", "GrandMin[", "GrandCount[", "GrandAvg["};
 
@@ -23,11 +26,11 @@ QString BracketArgument(const QString& Name, const QString& S, bool& Ok)
     return Ok ? S.mid(Name.size(), S.size() - Name.size() - 1) : QString();
 }
 
-// First occurrence of Sub in S outside double quotes, ignoring case.
-int PosOutsideQuotes(const QString& Sub, const QString& S)
+// First occurrence of Sub in S outside double quotes from From (outside quotes there), ignoring case.
+int PosOutsideQuotes(const QString& Sub, const QString& S, int From = 0)
 {
     bool Quoted = false;
-    for (int i = 0; i + Sub.size() <= S.size(); ++i) {
+    for (int i = From; i + Sub.size() <= S.size(); ++i) {
         if (S.at(i) == QLatin1Char('"'))
             Quoted = !Quoted;
         else if (!Quoted && QStringView(S).mid(i, Sub.size()).compare(Sub, Qt::CaseInsensitive) == 0)
@@ -62,7 +65,49 @@ struct TOperand {
     QString Text;
 };
 
+// Past the "not " prefixes (and blanks) from From; each one turns Negate over.
+int SkipNots(const QString& S, int From, bool& Negate)
+{
+    for (;;) {
+        while (From < S.size() && S.at(From).isSpace())
+            ++From;
+        if (!TextAt(QStringLiteral("not "), S, From))
+            return From;
+        Negate = !Negate;
+        From += 4;
+    }
+}
+
 } // namespace
+
+// One level of calculation nesting for its lifetime: parentheses, signs, bracketed conditions, functions of
+// functions. Past the limit the template is refused before the stack runs out.
+class TCalcNesting {
+public:
+    explicit TCalcNesting(TRTFReport2& Report) : R(Report)
+    {
+        if (++R.FCalcNesting > MaxCalcNesting) {
+            --R.FCalcNesting;
+            RaiseNestingError(QStringLiteral("Calculations"), MaxCalcNesting);
+        }
+    }
+    ~TCalcNesting() { --R.FCalcNesting; }
+    TCalcNesting(const TCalcNesting&) = delete;
+    TCalcNesting& operator=(const TCalcNesting&) = delete;
+
+    // Refuses S at once when its parentheses or quotes do not pair (error 0) or its brackets nest past the limit.
+    static void CheckBrackets(const QString& S)
+    {
+        const TNesting N = MeasureNesting(S);
+        if (!N.Paired)
+            RaiseReportError(0, S);
+        if (N.Deepest > MaxCalcNesting)
+            RaiseNestingError(QStringLiteral("Calculations"), MaxCalcNesting);
+    }
+
+private:
+    TRTFReport2& R;
+};
 
 // Recursive descent over an expression: + and - below * and /, both grouping from the left, unary signs, parentheses.
 // Operands are whatever stands between operators outside square brackets and quotes.
@@ -75,7 +120,7 @@ public:
 
     double Parse()
     {
-        SplitBrackets(S); // unbalanced parentheses or quotes: error 0
+        TCalcNesting::CheckBrackets(S);
         const double Value = Sum();
         SkipBlanks();
         if (i < S.size())
@@ -132,11 +177,16 @@ private:
 
     double Factor()
     {
-        if (Take(QLatin1Char('-')))
+        if (Take(QLatin1Char('-'))) {
+            const TCalcNesting Level(R);
             return -Factor();
-        if (Take(QLatin1Char('+')))
+        }
+        if (Take(QLatin1Char('+'))) {
+            const TCalcNesting Level(R);
             return Factor();
+        }
         if (Take(QLatin1Char('('))) {
+            const TCalcNesting Level(R);
             const double Value = Sum();
             if (!Take(QLatin1Char(')')))
                 RaiseReportError(0, S);
@@ -325,6 +375,8 @@ double TRTFReport2::EvaluateOperand(const QString& S, bool FieldErrorsAsZero)
     double Value = 0;
     if (TryOperand(S, FieldErrorsAsZero, Value))
         return Value;
+    // The functions below evaluate their arguments: a level deeper.
+    const TCalcNesting Level(*this);
     bool Ok = false;
     QString X = BracketArgument(QStringLiteral("abs["), S, Ok);
     if (Ok && !X.isEmpty())
@@ -397,24 +449,55 @@ bool TRTFReport2::TryTextToNumber(const QString& S, double& Value) const
     return TryStrToFloat(NormalizeNumberString(S.trimmed()), Value);
 }
 
-bool TRTFReport2::EvaluateCondition(QString Condition)
+bool TRTFReport2::EvaluateCondition(const QString& Condition)
 {
-    for (;;) {
-        const TBrackets B = SplitBrackets(Condition);
-        if (!B.Found)
-            break;
-        Condition = B.Before + (EvaluateCondition(B.Inner) ? TrueLiteral : FalseLiteral) + B.After;
+    TCalcNesting::CheckBrackets(Condition);
+    return EvaluateBalancedCondition(Condition);
+}
+
+// Every parenthesised part is decided first, from the left, and stands as a literal; then " and " splits the
+// rest, looser than " or ".
+bool TRTFReport2::EvaluateBalancedCondition(const QString& Condition)
+{
+    QString C;
+    bool Quoted = false;
+    int Depth = 0;
+    int Open = 0;
+    for (int i = 0; i < Condition.size(); ++i) {
+        const QChar Ch = Condition.at(i);
+        if (Ch == QLatin1Char('"'))
+            Quoted = !Quoted;
+        else if (!Quoted && Ch == QLatin1Char('(') && Depth++ == 0)
+            Open = i;
+        else if (!Quoted && Ch == QLatin1Char(')') && --Depth == 0) {
+            const TCalcNesting Level(*this);
+            C += EvaluateBalancedCondition(Condition.mid(Open + 1, i - Open - 1)) ? TrueLiteral : FalseLiteral;
+            continue;
+        }
+        if (Depth == 0)
+            C += Ch;
     }
-    Condition = Condition.trimmed();
-    if (StartsText(QStringLiteral("not "), Condition))
-        return !EvaluateCondition(Condition.mid(4));
-    const int And = PosOutsideQuotes(QStringLiteral(" and "), Condition);
-    if (And >= 0)
-        return EvaluateCondition(Condition.left(And)) && EvaluateCondition(Condition.mid(And + 5));
-    const int Or = PosOutsideQuotes(QStringLiteral(" or "), Condition);
-    if (Or >= 0)
-        return EvaluateCondition(Condition.left(Or)) || EvaluateCondition(Condition.mid(Or + 4));
-    return EvaluateComparison(Condition);
+    return EvaluateChain(C.trimmed(), QStringLiteral(" and "), false, &TRTFReport2::EvaluateOrChain);
+}
+
+bool TRTFReport2::EvaluateOrChain(const QString& C)
+{
+    return EvaluateChain(C, QStringLiteral(" or "), true, &TRTFReport2::EvaluateComparison);
+}
+
+bool TRTFReport2::EvaluateChain(const QString& C, const QString& Joiner, bool Decisive, bool (TRTFReport2::*Part)(const QString&))
+{
+    bool Negate = false;
+    int From = 0;
+    for (;;) {
+        From = SkipNots(C, From, Negate);
+        const int P = PosOutsideQuotes(Joiner, C, From);
+        if (P < 0)
+            return Negate != (this->*Part)(C.mid(From).trimmed());
+        if ((this->*Part)(C.mid(From, P - From).trimmed()) == Decisive)
+            return Negate != Decisive;
+        From = P + static_cast<int>(Joiner.size());
+    }
 }
 
 bool TRTFReport2::EvaluateComparison(const QString& Condition)
@@ -448,6 +531,8 @@ bool TRTFReport2::EvaluateComparison(const QString& Condition)
                 }
                 R.IsNumber = true;
                 return R;
+            } catch (const ETemplateNesting&) {
+                throw;
             } catch (const Exception&) {
             }
             if (IsSlotLetter(S))

@@ -1,11 +1,13 @@
 // Expansion of a template: plain pieces, scan blocks over datasets and conditional blocks.
 #include "report/RTFReport2.h"
+#include "report/RTFReport2_Blocks.h"
 #include "report/RTFReport2_Text.h"
 
 
 namespace {
 
 const QString TagDelim = QStringLiteral("\\\\");
+const QString ScanMarker = QStringLiteral("\\\\scan");
 
 // A scan without a dataset repeats until its while or maxrows ends it; past this many rows it is a template error.
 constexpr int MaxRowsWithoutDataSet = 100000;
@@ -33,31 +35,6 @@ QStringList SplitOptions(QString Tag)
     return Tokens;
 }
 
-// Position of Marker at nesting level 0 of Open/End blocks in Text, from From; -1 when absent.
-int PosAtLevel0(const QString& Marker, const QString& Open, const QString& End, const QString& Text, int From)
-{
-    int Depth = 0;
-    int Pos = From;
-    for (;;) {
-        const int M = PosText(Marker, Text, Pos);
-        const int O = PosText(Open, Text, Pos);
-        const int E = PosText(End, Text, Pos);
-        if (M < 0)
-            return -1;
-        if (O >= 0 && O < M && (E < 0 || O < E)) {
-            ++Depth;
-            Pos = O + static_cast<int>(Open.size());
-        } else if (E >= 0 && E < M) {
-            --Depth;
-            Pos = E + static_cast<int>(End.size());
-        } else if (Depth == 0) {
-            return M;
-        } else {
-            Pos = M + static_cast<int>(Marker.size());
-        }
-    }
-}
-
 // Appends without copying a whole expansion into an empty result.
 void Append(QString& Result, QString&& Text)
 {
@@ -68,6 +45,60 @@ void Append(QString& Result, QString&& Text)
 }
 
 } // namespace
+
+// What is left of a text to expand, as pieces of it: the front piece last. A resolved block's chosen part goes
+// before the rest without copying either, so that the work stays linear in the text however deep blocks nest.
+class TPieces {
+public:
+    explicit TPieces(const QString& Text) : FText(Text) { FWork.push_back({0, static_cast<int>(Text.size())}); }
+
+    bool IsEmpty()
+    {
+        while (!FWork.empty() && FWork.back().From >= FWork.back().To)
+            FWork.pop_back();
+        return FWork.empty();
+    }
+    // The front piece; only while not IsEmpty.
+    TTextRange& Front() { return FWork.back(); }
+    void PushFront(TTextRange Range) { FWork.push_back(Range); }
+
+    // Takes the text from the front through the first Marker that begins at least Skip characters in, across
+    // pieces. False, taking nothing, when there is none.
+    bool TakeThrough(const QString& Marker, int Skip, QString& Taken)
+    {
+        if (IsEmpty())
+            return false;
+        for (size_t k = FWork.size(); k-- > 0;) {
+            const TTextRange R = FWork[k];
+            const int From = k + 1 == FWork.size() ? R.From + Skip : R.From;
+            const int P = PosText(Marker, QStringView(FText).first(R.To), From);
+            if (P < 0)
+                continue;
+            Taken.clear();
+            for (size_t j = FWork.size(); --j > k;)
+                Taken += QStringView(FText).mid(FWork[j].From, FWork[j].To - FWork[j].From);
+            const int End = P + static_cast<int>(Marker.size());
+            Taken += QStringView(FText).mid(R.From, End - R.From);
+            FWork.resize(k + 1);
+            FWork[k].From = End;
+            return true;
+        }
+        return false;
+    }
+
+    // Drops a line break at the front (after blanks when AllowBlanks).
+    void SkipLeadingBreak(bool AllowBlanks, bool TxtTemplate)
+    {
+        if (IsEmpty())
+            return;
+        TTextRange& R = Front();
+        R.From += LeadingBreakLength(QStringView(FText).mid(R.From, R.To - R.From), AllowBlanks, TxtTemplate);
+    }
+
+private:
+    const QString& FText;
+    std::vector<TTextRange> FWork;
+};
 
 QString TRTFReport2::LineBreak() const
 {
@@ -86,24 +117,31 @@ QString TRTFReport2::EncodeForOutput(const TTagValue& Value) const
     return Value.Rtf ? EncodeRTFUnicode(Value.Text) : EscapeRTFText(Value.Text);
 }
 
-QString TRTFReport2::ProcessBody(QString Text)
+QString TRTFReport2::ProcessBody(const QString& Text)
 {
+    const TConditionBlocks Blocks(Text, true);
+    const std::vector<int> Scans = MarkerPositions(ScanMarker, Text);
+    TPieces Rest(Text);
     QString Result;
-    while (!Text.isEmpty()) {
+    while (!Rest.IsEmpty()) {
         ProcessMessages();
         CheckAborted();
         ShowProgress();
-        const int P1 = PosText(QStringLiteral("\\\\scan"), Text);
-        const int P2 = PosText(QStringLiteral("\\\\iif"), Text);
-        if (P2 < 0 || (P1 >= 0 && P1 <= P2)) {
-            Append(Result, ProcessPlainText(P1 < 0 ? Text : Text.left(P1)));
-            Text = P1 < 0 ? QString() : Text.mid(P1);
-            if (!Text.isEmpty())
-                Append(Result, ProcessScan(Text));
+        TTextRange& R = Rest.Front();
+        const int P1 = FirstPositionIn(Scans, R.From, R.To, static_cast<int>(ScanMarker.size()));
+        const TConditionBlock* B = Blocks.FirstIn(R.From, R.To);
+        if (!B || (P1 >= 0 && P1 <= B->Open)) {
+            const int Stop = P1 < 0 ? R.To : P1;
+            Append(Result, ProcessPlainText(Text.mid(R.From, Stop - R.From)));
+            R.From = Stop;
+            if (P1 >= 0)
+                Append(Result, ProcessScanAt(Rest));
         } else {
-            Append(Result, ProcessPlainText(Text.left(P2)));
-            Text = Text.mid(P2);
-            ProcessConditions(true, false, Text);
+            // The chosen part is expanded in the following passes, before the rest.
+            Append(Result, ProcessPlainText(Text.mid(R.From, B->Open - R.From)));
+            const TTextRange Chosen = ChooseBranch(Text, Blocks, *B);
+            R.From = B->End + static_cast<int>(Blocks.EndMarker().size());
+            Rest.PushFront(Chosen);
         }
     }
     return Result;
@@ -111,7 +149,7 @@ QString TRTFReport2::ProcessBody(QString Text)
 
 QString TRTFReport2::ProcessPlainText(QString Text, bool DataText)
 {
-    ProcessConditions(true, true, Text);
+    Text = ResolveConditions(Text, true);
     // Text from data is not RTF: what stands between its tags is escaped like any value.
     const bool EscapeLiterals = DataText && !FTxtTemplate;
     const auto Literal = [EscapeLiterals](const QString& S) { return EscapeLiterals ? EscapeRTFText(S) : S; };
@@ -145,19 +183,27 @@ QString TRTFReport2::ProcessPlainText(QString Text, bool DataText)
     return Out;
 }
 
-QString TRTFReport2::ProcessScan(QString& Text)
+QString TRTFReport2::ProcessScanAt(TPieces& Rest)
 {
+    QString Header;
+    if (!Rest.TakeThrough(TagDelim, 2, Header))
+        RaiseReportError(3, QStringLiteral("\\\\endscan()\\\\"));
     QString Tag;
-    const TScanInfo SI = ParseScanHeader(Text, Tag);
+    const TScanInfo SI = ParseScanHeader(Header, Tag);
+    Rest.SkipLeadingBreak(true, FTxtTemplate);
     const QString Letter = SI.DSindex < 0 ? QString() : SI.DS;
     const QString EndMarker = QStringLiteral("\\\\endscan(") + Letter + QStringLiteral(")\\\\");
-    const int PEnd = PosText(EndMarker, Text);
-    if (PEnd < 0)
+    QString Body;
+    if (!Rest.TakeThrough(EndMarker, 0, Body))
         RaiseReportError(3, EndMarker);
-    QString Body = Text.left(PEnd);
-    Text = Text.mid(PEnd + EndMarker.size());
-    SkipLeadingBreak(Text, true, FTxtTemplate);
+    Body.chop(EndMarker.size());
+    Rest.SkipLeadingBreak(true, FTxtTemplate);
+    return ProcessScan(SI, Tag, Body);
+}
 
+QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QString Body)
+{
+    const QString Letter = SI.DSindex < 0 ? QString() : SI.DS;
     if (SI.DSindex >= 0 && !SI.NoFirst)
         DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
@@ -277,35 +323,42 @@ TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag)
     return SI;
 }
 
-void TRTFReport2::ProcessConditions(bool Inline, bool Repeat, QString& Text)
+TTextRange TRTFReport2::ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block)
 {
-    const QString Open = Inline ? QStringLiteral("\\\\iif") : QStringLiteral("\\\\if");
-    const QString Else = Inline ? QStringLiteral("\\\\elseiif\\\\") : QStringLiteral("\\\\elseif\\\\");
-    const QString End = Inline ? QStringLiteral("\\\\endiif\\\\") : QStringLiteral("\\\\endif\\\\");
-    do {
-        const int P = PosText(Open, Text);
-        if (P < 0)
-            return;
-        int OpenPos = P;
-        int E = PosText(End, Text, P);
-        int NextOpen = PosText(Open, Text, OpenPos + static_cast<int>(Open.size()));
-        while (E >= 0 && NextOpen >= 0 && NextOpen < E) {
-            OpenPos = NextOpen;
-            E = PosText(End, Text, E + static_cast<int>(End.size()));
-            NextOpen = PosText(Open, Text, OpenPos + static_cast<int>(Open.size()));
+    if (Block.End < 0)
+        RaiseReportError(3, Text.mid(Block.Open, 100) + QLatin1Char('-') + Blocks.EndMarker());
+    const QString Condition = SplitBrackets(Text.mid(Block.Open + 2, Block.TagEnd - Block.Open - 4)).Inner;
+    TTextRange Chosen;
+    if (EvaluateCondition(Condition))
+        Chosen = {Block.TagEnd, Block.Else < 0 ? Block.End : Block.Else};
+    else if (Block.Else >= 0)
+        Chosen = {Block.Else + static_cast<int>(Blocks.ElseMarker().size()), Block.End};
+    else
+        Chosen = {Block.End, Block.End};
+    QString ExtractLine;
+    if (FExtractEOLAfterIf || (GetVariable(QStringLiteral("IF_ExtractLine"), ExtractLine) && ExtractLine == QLatin1String("1")))
+        Chosen.From += LeadingBreakLength(QStringView(Text).mid(Chosen.From, Chosen.To - Chosen.From), false, FTxtTemplate);
+    return Chosen;
+}
+
+QString TRTFReport2::ResolveConditions(const QString& Text, bool Inline)
+{
+    const TConditionBlocks Blocks(Text, Inline);
+    if (Blocks.IsEmpty())
+        return Text;
+    TPieces Rest(Text);
+    QString Result;
+    while (!Rest.IsEmpty()) {
+        TTextRange& R = Rest.Front();
+        const TConditionBlock* B = Blocks.FirstIn(R.From, R.To);
+        const int Stop = B ? B->Open : R.To;
+        Result += QStringView(Text).mid(R.From, Stop - R.From);
+        R.From = Stop;
+        if (B) {
+            const TTextRange Chosen = ChooseBranch(Text, Blocks, *B);
+            R.From = B->End + static_cast<int>(Blocks.EndMarker().size());
+            Rest.PushFront(Chosen);
         }
-        if (E < 0)
-            RaiseReportError(3, Text.mid(P, 100) + QLatin1Char('-') + End);
-        QString Block = Text.mid(P, E - P);
-        int TagPos = 0;
-        const QString Condition = SplitBrackets(FindTag(TagDelim, TagDelim, Block, TagPos, true)).Inner;
-        const int PElse = PosAtLevel0(Else, Open, End, Block, 0);
-        const QString ThenPart = PElse < 0 ? Block : Block.left(PElse);
-        const QString ElsePart = PElse < 0 ? QString() : Block.mid(PElse + Else.size());
-        QString Chosen = EvaluateCondition(Condition) ? ThenPart : ElsePart;
-        QString ExtractLine;
-        if (FExtractEOLAfterIf || (GetVariable(QStringLiteral("IF_ExtractLine"), ExtractLine) && ExtractLine == QLatin1String("1")))
-            SkipLeadingBreak(Chosen, false, FTxtTemplate);
-        Text.replace(P, E + End.size() - P, Chosen);
-    } while (Repeat);
+    }
+    return Result;
 }

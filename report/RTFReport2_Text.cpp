@@ -52,6 +52,37 @@ void RaiseReportError(int Code, const QString& Text)
                            + QLatin1Char('\r') + LoadResString(sBadTemplate));
 }
 
+void RaiseNestingError(const QString& What, int Limit)
+{
+    throw ETemplateNesting(What + QStringLiteral(" nest deeper than ") + QString::number(Limit)
+                           + QStringLiteral(" levels.") + QLatin1Char('\r') + LoadResString(sBadTemplate));
+}
+
+TNesting MeasureNesting(const QString& S)
+{
+    TNesting N;
+    bool Quoted = false;
+    int Parentheses = 0;
+    int Brackets = 0;
+    for (const QChar C : S) {
+        if (C == QLatin1Char('"'))
+            Quoted = !Quoted;
+        else if (Quoted)
+            continue;
+        else if (C == QLatin1Char('('))
+            ++Parentheses;
+        else if (C == QLatin1Char('['))
+            ++Brackets;
+        else if (C == QLatin1Char(')'))
+            N.Paired = N.Paired && --Parentheses >= 0;
+        else if (C == QLatin1Char(']') && Brackets > 0)
+            --Brackets;
+        N.Deepest = qMax(N.Deepest, Parentheses + Brackets);
+    }
+    N.Paired = N.Paired && Parentheses == 0 && !Quoted;
+    return N;
+}
+
 namespace {
 
 bool SameFolded(QChar A, QChar B)
@@ -67,7 +98,18 @@ bool SameFolded(QChar A, QChar B)
 
 } // namespace
 
-int PosText(const QString& Sub, const QString& S, int From)
+bool TextAt(const QString& Sub, QStringView S, int At)
+{
+    if (At < 0 || At + Sub.size() > S.size())
+        return false;
+    for (qsizetype k = 0; k < Sub.size(); ++k) {
+        if (!SameFolded(S[At + k], Sub.at(k)))
+            return false;
+    }
+    return true;
+}
+
+int PosText(const QString& Sub, QStringView S, int From)
 {
     const qsizetype N = Sub.size();
     if (N == 0)
@@ -85,6 +127,11 @@ int PosText(const QString& Sub, const QString& S, int From)
             return static_cast<int>(P);
     }
     return -1;
+}
+
+int PosText(const QString& Sub, const QString& S, int From)
+{
+    return PosText(Sub, QStringView(S), From);
 }
 
 bool StartsText(const QString& Prefix, const QString& S)
@@ -326,17 +373,21 @@ QString ExtractControlWords(QString& Tag)
     return Ctrl;
 }
 
+int LeadingBreakLength(QStringView S, bool AllowBlanks, bool TxtTemplate)
+{
+    // The first break can stand only after the leading blanks; looking no further keeps this cheap.
+    const QString Break = TxtTemplate ? QStringLiteral("\r\n") : QStringLiteral("\\par ");
+    int P = 0;
+    if (AllowBlanks) {
+        while (P < S.size() && S[P] == QLatin1Char(' '))
+            ++P;
+    }
+    return TextAt(Break, S, P) ? P + static_cast<int>(Break.size()) : 0;
+}
+
 void SkipLeadingBreak(QString& S, bool AllowBlanks, bool TxtTemplate)
 {
-    const QString Break = TxtTemplate ? QStringLiteral("\r\n") : QStringLiteral("\\par ");
-    const int P = PosText(Break, S);
-    if (P < 0)
-        return;
-    bool OnlyBlanks = AllowBlanks;
-    for (int i = 0; OnlyBlanks && i < P; ++i)
-        OnlyBlanks = S.at(i) == QLatin1Char(' ');
-    if (P == 0 || OnlyBlanks)
-        S.remove(0, P + Break.size());
+    S.remove(0, LeadingBreakLength(S, AllowBlanks, TxtTemplate));
 }
 
 void ProcessOutsidePictures(QString& S, const std::function<void(QString&)>& Callback)

@@ -2,14 +2,32 @@
 // String helpers of the report engine: tag delimiting, brackets, arguments and the RTF escapes.
 // Positions are 0-based; -1 means "not found".
 
+#include "base/VelmoCompGlobalCfg.h"
+
 #include <QString>
 #include <functional>
 
 // Raises TReportException with entry Code of the report's error table; Text fills its "%s".
 [[noreturn]] void RaiseReportError(int Code, const QString& Text);
+// A template that nests deeper than the engine allows: no fallback may take it for an ordinary failure.
+class ETemplateNesting : public TReportException {
+    using TReportException::TReportException;
+};
+// Raises ETemplateNesting saying that What nests deeper than Limit levels, as a template error.
+[[noreturn]] void RaiseNestingError(const QString& What, int Limit);
+// Whether the parentheses (never closing more than opened) and double quotes of S pair, and how deep
+// parentheses and square brackets together nest outside quotes.
+struct TNesting {
+    bool Paired = true;
+    int Deepest = 0;
+};
+TNesting MeasureNesting(const QString& S);
 
 // Case-insensitive search, one character folded for one.
 int PosText(const QString& Sub, const QString& S, int From = 0);
+int PosText(const QString& Sub, QStringView S, int From = 0);
+// Whether Sub stands in S at At, ignoring case as PosText does.
+bool TextAt(const QString& Sub, QStringView S, int At);
 bool StartsText(const QString& Prefix, const QString& S);
 
 struct TBrackets {
@@ -49,6 +67,8 @@ QString ExtractControlWords(QString& Tag);
 
 // Removes a line break (of the template kind) at the start of S, or after blanks only when AllowBlanks.
 void SkipLeadingBreak(QString& S, bool AllowBlanks, bool TxtTemplate);
+// How many characters SkipLeadingBreak would remove.
+int LeadingBreakLength(QStringView S, bool AllowBlanks, bool TxtTemplate);
 
 // Applies Callback to the pieces of S outside RTF picture groups; the groups are kept as they are.
 void ProcessOutsidePictures(QString& S, const std::function<void(QString&)>& Callback);

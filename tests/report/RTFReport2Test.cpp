@@ -3,6 +3,8 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/DialogService.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 const QString Columns = QStringLiteral(
@@ -330,4 +332,98 @@ TEST_F(RTFReport2, RtfTemplatesEscapeValuesAndKeepFormattingFromTags)
               QStringLiteral("{S\\u248\\'3fn \\{x\\} \\\\y\\b } 1\\i {} \\\\#FF0000\\\\ 1.5E+10"));
     Report->SetConvertScientificFormat(true);
     EXPECT_EQ(Expand(R"(\\=15000000000:0.0E+00\\)", {A}, true), QStringLiteral("1.5 x 10\\super 10\\nosupersub "));
+}
+
+TEST_F(RTFReport2, AConditionMayChooseTheScanHeader)
+{
+    ExpectCases(*this,
+                {
+                    {R"(\\iif("TRUE")\\\\scan(A);maxrows(2)\\\\elseiif\\\\scan(A)\\\\endiif\\\\A.N\\\\endscan(A)\\)", "12"},
+                    {R"(\\iif("FALSE")\\\\scan(A);maxrows(2)\\\\elseiif\\\\scan(A)\\\\endiif\\\\A.N\\\\endscan(A)\\)", "1234"},
+                    // The line break after a scan that ends its chosen part goes with the scan.
+                    {"\\\\iif(\"TRUE\")\\\\\\\\scan(A)\\\\\\\\A.N\\\\\\\\endscan(A)\\\\\\\\endiif\\\\\r\nz", "1234z"},
+                },
+                [this](const QString& T) { return Run(T); });
+}
+
+namespace {
+
+QString Repeated(const QString& S, int Count)
+{
+    QString Out;
+    Out.reserve(S.size() * Count);
+    for (int i = 0; i < Count; ++i)
+        Out += S;
+    return Out;
+}
+
+} // namespace
+
+TEST_F(RTFReport2, NestingHasALimitWithAClearError)
+{
+    const QString Blocks = TemplateError(QStringLiteral("Conditional blocks nest deeper than 100 levels."));
+    const QString Calculations = TemplateError(QStringLiteral("Calculations nest deeper than 100 levels."));
+    const QString True = QStringLiteral("\"TRUE\"");
+    // FarPast: ten times the depth at which the stack ran out before (for blocks: at which the time did), or 0
+    // when a tag's length cuts it short anyway.
+    const struct {
+        const char* What;
+        std::function<QString(int)> Template; // nested Depth levels deep
+        const char* AtTheLimit;
+        const QString& PastIt;
+        int FarPast;
+    } Cases[] = {
+        {"if blocks",
+         [&](int N) { return Repeated("\\\\if(" + True + ")\\\\", N) + "x" + Repeated("\\\\elseif\\\\b\\\\endif\\\\", N); },
+         "x", Blocks, 200000},
+        {"inline blocks",
+         [&](int N) { return Repeated("\\\\iif(" + True + ")\\\\", N) + "x" + Repeated("\\\\elseiif\\\\b\\\\endiif\\\\", N); },
+         "x", Blocks, 200000},
+        {"parentheses in a condition",
+         [](int N) { return "\\\\iif(" + QString(N, u'(') + "A.N = 1" + QString(N, u')') + ")\\\\T\\\\endiif\\\\"; }, "T",
+         Calculations, 400000},
+        {"parentheses in a calculation", [](int N) { return "\\\\=" + QString(N, u'(') + "7" + QString(N, u')') + "\\\\"; },
+         "7", Calculations, 0},
+        {"signs", [](int N) { return "\\\\iif(" + QString(N, u'-') + "1 = 1)\\\\T\\\\endiif\\\\"; }, "T", Calculations,
+         800000},
+        {"functions of functions",
+         [](int N) { return "\\\\iif(" + Repeated("abs[", N) + "1" + QString(N, u']') + " = 1)\\\\T\\\\endiif\\\\"; }, "T",
+         Calculations, 200000},
+        {"a scan's while",
+         [](int N) {
+             return "\\\\scan(A);while(" + QString(N, u'(') + "A.N < 3" + QString(N, u')') + ")\\\\\\\\A.N\\\\\\\\endscan(A)\\\\";
+         },
+         "12", Calculations, 400000},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        EXPECT_EQ(Run(Case.Template(100)), QString::fromUtf8(Case.AtTheLimit));
+        EXPECT_EQ(ErrorOf(Case.Template(101), {A}), Case.PastIt);
+        if (Case.FarPast == 0)
+            continue;
+        const QString Deep = Case.Template(Case.FarPast);
+        QElapsedTimer Timer;
+        Timer.start();
+        EXPECT_EQ(ErrorOf(Deep, {A}), Case.PastIt);
+        EXPECT_LT(Timer.elapsed(), 1000);
+    }
+}
+
+TEST_F(RTFReport2, LongConditionsAndManyBlocksTakeLinearTime)
+{
+    // A chain of 100,000 parts decides from the left; "not" turns all that follows it in its chain.
+    QString Chain = QStringLiteral("A.N = 1");
+    for (int i = 0; i < 100000; ++i)
+        Chain += i % 2 ? QStringLiteral(" and not not A.N = 1") : QStringLiteral(" and (A.N = 1 or A.N = 2)");
+    EXPECT_EQ(Run("\\\\iif(" + Chain + ")\\\\T\\\\elseiif\\\\F\\\\endiif\\\\"), QStringLiteral("T"));
+    EXPECT_EQ(Run("\\\\iif(" + Chain + " and not A.N = 1)\\\\T\\\\elseiif\\\\F\\\\endiif\\\\"), QStringLiteral("F"));
+
+    // 20,000 blocks, nested ten deep, one after another: each resolved once.
+    const QString Nested = Repeated(R"(\\iif(A.N = 1)\\)", 10) + "x" + Repeated(R"(\\elseiif\\y\\endiif\\)", 10);
+    QElapsedTimer Timer;
+    Timer.start();
+    EXPECT_EQ(Run(Repeated(Nested, 2000)), QString(2000, u'x'));
+    EXPECT_EQ(Run(Repeated(QString(Nested).replace("\\\\iif", "\\\\if").replace("iif\\\\", "if\\\\"), 2000)),
+              QString(2000, u'x'));
+    EXPECT_LT(Timer.elapsed(), 1000);
 }
