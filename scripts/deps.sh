@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6test6 libqt6sql6-sqlite
   libsqlite3-dev sqlite3
-  mdbtools mdbtools-dev
+  mdbtools mdbtools-dev nettle-dev
   zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev
   zbar-tools unrtf poppler-utils

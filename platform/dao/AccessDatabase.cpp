@@ -1,5 +1,6 @@
 #include "platform/dao/AccessDatabase.h"
 
+#include "platform/dao/AccessHeader.h"
 #include "platform/dao/DaoSchemaCodec.h"
 
 #include <QFileInfo>
@@ -9,7 +10,7 @@ namespace DAO {
 
 namespace {
 
-// The reader's exit code when it explains the failure itself, on its standard output.
+// The reader's exit code when it knows why the file cannot be read and says so on its standard output.
 constexpr int ReaderReportedError = 2;
 
 QString Unreadable(const QString& FileName)
@@ -18,7 +19,25 @@ QString Unreadable(const QString& FileName)
         .arg(FileName);
 }
 
-Schema ReadWithHelper(const QString& FileName)
+QString Encrypted(const QString& FileName)
+{
+    return QStringLiteral("Cannot read '%1': the database is encrypted, and encrypted Access databases cannot be "
+                          "read here. Save it unencrypted (without its database password) in Access to compare it.")
+        .arg(FileName);
+}
+
+// The engine's own check before anything else is read: a file that Access would refuse is refused here too.
+void CheckProtection(const AccessHeader& Header, const QString& FileName, const QString& Password)
+{
+    // Access 2007 and later encrypt every page under the password, in ways libmdb cannot undo.
+    if (Header.IsAce() && Header.EncodingKey != 0)
+        throw EDAOError(Encrypted(FileName));
+    if (!Header.Password.isEmpty() && Header.Password != Password)
+        throw EDAOError(QStringLiteral("Not a valid password."));
+}
+
+// Failure: the reader's own explanation where it gives one, else Failure.
+Schema ReadWithHelper(const QString& FileName, const QString& Failure)
 {
     const QString Reader = AccessReaderPath();
     if (!QFileInfo(Reader).isExecutable())
@@ -39,12 +58,21 @@ Schema ReadWithHelper(const QString& FileName)
     if (P.exitStatus() == QProcess::NormalExit && P.exitCode() == ReaderReportedError && !Out.isEmpty())
         throw EDAOError(QString::fromUtf8(Out).trimmed());
     if (P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0)
-        throw EDAOError(Unreadable(FileName));
+        throw EDAOError(Failure);
     try {
         return DecodeSchema(Out);
     } catch (const EDAOError&) {
-        throw EDAOError(Unreadable(FileName));
+        throw EDAOError(Failure);
     }
+}
+
+Schema ReadProtected(const QString& FileName, const QString& Password)
+{
+    const AccessHeader Header = ReadAccessHeader(FileName);
+    CheckProtection(Header, FileName, Password);
+    // Older files whose pages are encrypted are read with the key of the header; when that fails, the encryption
+    // is the likelier reason.
+    return ReadWithHelper(FileName, Header.EncodingKey != 0 ? Encrypted(FileName) : Unreadable(FileName));
 }
 
 } // namespace
@@ -55,8 +83,8 @@ void RaiseAccessReadOnly(const QString& FileName)
                                    "they cannot be changed or compacted.").arg(FileName));
 }
 
-AccessDatabase::AccessDatabase(const QString& FileName)
-    : Database(FileName), FSchema(ReadWithHelper(FileName))
+AccessDatabase::AccessDatabase(const QString& FileName, const QString& Password)
+    : Database(FileName), FSchema(ReadProtected(FileName, Password))
 {
 }
 

@@ -8,8 +8,9 @@ namespace DAO {
 
 class AccessDatabase : public Database {
 public:
-    // Raises EDAOError when the reader fails, crashes or does not finish in time.
-    explicit AccessDatabase(const QString& FileName);
+    // Raises EDAOError when the file holds a password other than Password, is encrypted, or when the reader
+    // fails, crashes or does not finish in time.
+    AccessDatabase(const QString& FileName, const QString& Password);
 
     // Refused: Access files are read-only here.
     void Execute(const QString& SQL, int Options = 0) override;

@@ -26,6 +26,14 @@ int& ReadTimeoutSetting()
     return Timeout;
 }
 
+// The password of a connect text: what follows ";pwd=", to the end, so that no character of it adds an option.
+QString ConnectPassword(const QString& Connect)
+{
+    static const QString Key = QStringLiteral(";pwd=");
+    const qsizetype At = Connect.indexOf(Key, 0, Qt::CaseInsensitive);
+    return At < 0 ? QString() : Connect.mid(At + Key.size());
+}
+
 } // namespace
 
 void Database::RaiseClosed() const
@@ -50,11 +58,11 @@ DatabaseKind DetectDatabaseKind(const QString& FileName)
     throw EDAOError(QStringLiteral("'%1' is not a database: it is neither a SQLite nor an Access file.").arg(FileName));
 }
 
-DatabasePtr DBEngine::OpenDatabase(const QString& Name, bool Exclusive, bool ReadOnly, const QString&)
+DatabasePtr DBEngine::OpenDatabase(const QString& Name, bool Exclusive, bool ReadOnly, const QString& Connect)
 {
     if (DetectDatabaseKind(Name) == DatabaseKind::SQLite)
         return std::make_shared<SQLiteDatabase>(Name, Exclusive, ReadOnly);
-    return std::make_shared<AccessDatabase>(Name);
+    return std::make_shared<AccessDatabase>(Name, ConnectPassword(Connect));
 }
 
 void DBEngine::CompactDatabase(const QString& SrcName, const QString& DstName, const QString&, int, const QString&)

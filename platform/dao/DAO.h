@@ -36,7 +36,8 @@ using DatabasePtr = std::shared_ptr<Database>;
 
 class DBEngine {
 public:
-    // Connect may carry ";pwd=": neither engine here knows passwords, so it is accepted and not checked.
+    // Connect may carry ";pwd=" and the password, up to its end (a ";" in it is part of it). An Access file that
+    // stores a password is opened only with that password; SQLite files have none, so it is not checked there.
     DatabasePtr OpenDatabase(const QString& Name, bool Exclusive, bool ReadOnly, const QString& Connect);
     // Writes a compacted copy of SrcName to DstName, which must not exist; SrcName stays as it is.
     void CompactDatabase(const QString& SrcName, const QString& DstName, const QString& DstLocale, int Options,
