@@ -893,6 +893,15 @@ void TWinControl::FontChanged()
         C->ParentFontChanged();
 }
 
+void TWinControl::ParentFontChanged()
+{
+    if (!ParentFont())
+        return;
+    TControl::ParentFontChanged();
+    for (TControl* C : FControls)
+        C->ParentFontChanged();
+}
+
 void TWinControl::ColorChanged()
 {
     TControl::ColorChanged();

@@ -382,6 +382,8 @@ protected:
     void Resize() override;
     void FontChanged() override;
     void ColorChanged() override;
+    // A child that takes its font from this control takes it on from a new one of the parent's.
+    void ParentFontChanged() override;
     // Return or Escape that the focused control does not use (the form clicks its default or cancel button).
     virtual bool WantsKey(Word Key) const;
     virtual bool DialogKey(Word Key);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMetaProperty>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -47,6 +48,7 @@ struct TObjectBlock {
     QString Name;
     QString ClassName;
     int Line = 0;
+    bool Inherited = false; // "inherited": a component of the ancestor's description, changed here
     std::vector<TItem> Properties;
     std::vector<TObjectBlock> Children;
 };
@@ -124,8 +126,10 @@ private:
     {
         if (!NextIsKeyword("object") && !NextIsKeyword("inherited"))
             Fail(QStringLiteral("\"object\" was expected"));
+        const bool Inherited = NextIsKeyword("inherited");
         ReadName(false);
         TObjectBlock B;
+        B.Inherited = Inherited;
         B.Line = FLine;
         B.Name = ReadName(false);
         Expect(QLatin1Char(':'));
@@ -321,41 +325,57 @@ private:
 
 // ---- building
 
+class TParser;
+
 struct TFixup {
     QObject* Target;
     QMetaProperty Property;
     QString ComponentName;
     int Line;
+    const TParser* Parser;
 };
 
 class TBuilder {
 public:
-    TBuilder(TComponent* Root, const TParser& Parser, const TFormBindings& Bindings)
-        : FRoot(Root), FParser(Parser), FBindings(Bindings)
+    TBuilder(TComponent* Root, const TFormBindings& Bindings) : FRoot(Root), FBindings(Bindings) {}
+
+    // Descriptions of an ancestor and its descendants, ancestor first: each later one changes the components
+    // of those before it ("inherited") and adds its own.
+    void Build(const std::vector<std::pair<const TParser*, TObjectBlock>>& Descriptions)
     {
+        for (const auto& D : Descriptions)
+            FRootNames << D.second.Name;
+        FRoot->SetName(UniqueRootName(Descriptions.back().second.Name));
+        MarkLoading(FRoot);
+        for (const auto& [Parser, RootBlock] : Descriptions) {
+            FParser = Parser;
+            if (&RootBlock != &Descriptions.front().second && !RootBlock.Inherited)
+                FParser->FailAt(RootBlock.Line, QStringLiteral("\"inherited\" was expected"));
+            ApplyProperties(FRoot, RootBlock.Properties);
+            for (const TObjectBlock& B : RootBlock.Children)
+                BuildChild(B, FRoot);
+        }
+        Finish(Descriptions.back().first, Descriptions.back().second);
     }
 
-    void Build(const TObjectBlock& RootBlock)
+private:
+    void Finish(const TParser* LastParser, const TObjectBlock& RootBlock)
     {
-        FRootName = RootBlock.Name;
-        FRoot->SetName(UniqueRootName(RootBlock.Name));
-        MarkLoading(FRoot);
-        ApplyProperties(FRoot, RootBlock.Properties);
-        for (const TObjectBlock& B : RootBlock.Children)
-            BuildChild(B, FRoot);
         for (const TFixup& F : FFixups) {
+            FParser = F.Parser;
             TComponent* C = FindByName(F.ComponentName);
             if (!C)
-                FParser.FailAt(F.Line, QStringLiteral("there is no component \"%1\"").arg(F.ComponentName));
+                FParser->FailAt(F.Line, QStringLiteral("there is no component \"%1\"").arg(F.ComponentName));
             if (!F.Property.write(F.Target, QVariant::fromValue(static_cast<QObject*>(C)))
                 && !F.Property.write(F.Target, QVariant(F.Property.metaType(), &C)))
-                FParser.FailAt(F.Line, QStringLiteral("\"%1\" does not fit %2").arg(F.ComponentName,
+                FParser->FailAt(F.Line, QStringLiteral("\"%1\" does not fit %2").arg(F.ComponentName,
                                                                                      F.Property.name()));
         }
+        FParser = LastParser;
         for (auto It = FBindings.Fields().begin(); It != FBindings.Fields().end(); ++It) {
             TComponent* C = FindByName(It.key());
             if (!C || !It.value()(C))
-                FParser.FailAt(RootBlock.Line,
+                FParser->FailAt(RootBlock.Line,
                                QStringLiteral("the form needs a component \"%1\" of its class").arg(It.key()));
         }
         for (TComponent* C : FLoaded)
@@ -364,7 +384,6 @@ public:
             C->Loaded();
     }
 
-private:
     void MarkLoading(TComponent* C)
     {
         C->SetComponentState(C->ComponentState() | csLoading);
@@ -384,18 +403,27 @@ private:
 
     TComponent* FindByName(const QString& Name) const
     {
-        if (Name.compare(FRootName, Qt::CaseInsensitive) == 0 || Name.compare(FRoot->Name(), Qt::CaseInsensitive) == 0)
+        if (FRootNames.contains(Name, Qt::CaseInsensitive) || Name.compare(FRoot->Name(), Qt::CaseInsensitive) == 0)
             return FRoot;
         return FRoot->FindComponent(Name);
     }
 
     void BuildChild(const TObjectBlock& B, TComponent* Container)
     {
+        if (B.Inherited) {
+            TComponent* C = FRoot->FindComponent(B.Name);
+            if (!C)
+                FParser->FailAt(B.Line, QStringLiteral("there is no inherited component %1").arg(B.Name));
+            ApplyProperties(C, B.Properties);
+            for (const TObjectBlock& Child : B.Children)
+                BuildChild(Child, C);
+            return;
+        }
         const TComponentFactory* Factory = FindComponentClass(B.ClassName);
         if (!Factory)
-            FParser.FailAt(B.Line, QStringLiteral("unknown class %1").arg(B.ClassName));
+            FParser->FailAt(B.Line, QStringLiteral("unknown class %1").arg(B.ClassName));
         if (FRoot->FindComponent(B.Name))
-            FParser.FailAt(B.Line, QStringLiteral("a component named %1 already exists").arg(B.Name));
+            FParser->FailAt(B.Line, QStringLiteral("a component named %1 already exists").arg(B.Name));
         TComponent* C = (*Factory)(FRoot);
         C->SetName(B.Name);
         MarkLoading(C);
@@ -413,13 +441,13 @@ private:
             else if (auto* Parent = dynamic_cast<TMenuItem*>(Container))
                 Parent->Add(Item);
             else
-                FParser.FailAt(Line, QStringLiteral("a menu item belongs in a menu"));
+                FParser->FailAt(Line, QStringLiteral("a menu item belongs in a menu"));
             return;
         }
         if (auto* Ctl = dynamic_cast<TControl*>(C)) {
             auto* Parent = dynamic_cast<TWinControl*>(Container);
             if (!Parent)
-                FParser.FailAt(Line, QStringLiteral("%1 cannot hold controls").arg(Container->Name()));
+                FParser->FailAt(Line, QStringLiteral("%1 cannot hold controls").arg(Container->Name()));
             Ctl->SetParent(Parent);
         }
     }
@@ -441,7 +469,7 @@ private:
             const QMetaProperty Sub = FindProperty(Obj, Path.at(i), P.Line);
             Obj = Sub.read(Obj).value<QObject*>();
             if (!Obj)
-                FParser.FailAt(P.Line, QStringLiteral("%1 has no parts").arg(Path.at(i)));
+                FParser->FailAt(P.Line, QStringLiteral("%1 has no parts").arg(Path.at(i)));
         }
         const QString& Name = Path.last();
         // An event: "OnClick", or a dataset's "BeforePost" and "AfterScroll".
@@ -453,18 +481,18 @@ private:
         if (P.Value.Kind == TValueKind::Collection) {
             auto* Coll = dynamic_cast<TLoadableCollection*>(Prop.read(Obj).value<QObject*>());
             if (!Coll)
-                FParser.FailAt(P.Line, QStringLiteral("%1 is no collection").arg(Name));
+                FParser->FailAt(P.Line, QStringLiteral("%1 is no collection").arg(Name));
             for (const std::vector<TItem>& ItemProps : P.Value.Items)
                 ApplyProperties(Coll->AddItem(), ItemProps);
             return;
         }
         if (P.Value.Kind == TValueKind::Ident && (Prop.metaType().flags() & QMetaType::PointerToQObject)) {
-            FFixups.push_back({Obj, Prop, P.Value.Text, P.Line});
+            FFixups.push_back({Obj, Prop, P.Value.Text, P.Line, FParser});
             return;
         }
         const QVariant V = Convert(P, Prop);
         if (!Prop.write(Obj, V))
-            FParser.FailAt(P.Line, QStringLiteral("bad value for %1").arg(P.Name));
+            FParser->FailAt(P.Line, QStringLiteral("bad value for %1").arg(P.Name));
     }
 
     QMetaProperty FindProperty(QObject* Obj, const QString& Name, int Line) const
@@ -473,7 +501,7 @@ private:
         for (int i = 0; i < M->propertyCount(); ++i)
             if (QString::fromLatin1(M->property(i).name()).compare(Name, Qt::CaseInsensitive) == 0)
                 return M->property(i);
-        FParser.FailAt(Line, QStringLiteral("unknown property %1 of %2").arg(Name, M->className()));
+        FParser->FailAt(Line, QStringLiteral("unknown property %1 of %2").arg(Name, M->className()));
     }
 
     int IdentValue(const QString& Ident, int Line) const
@@ -484,7 +512,7 @@ private:
         TColor Color = 0;
         if (IdentToColor(Ident, Color))
             return Color;
-        FParser.FailAt(Line, QStringLiteral("unknown value %1").arg(Ident));
+        FParser->FailAt(Line, QStringLiteral("unknown value %1").arg(Ident));
     }
 
     QVariant Convert(const TItem& P, const QMetaProperty& Prop) const
@@ -492,7 +520,7 @@ private:
         const TValue& V = P.Value;
         const int Type = Prop.metaType().id();
         auto Bad = [&]() -> QVariant {
-            FParser.FailAt(P.Line, QStringLiteral("bad value for %1").arg(P.Name));
+            FParser->FailAt(P.Line, QStringLiteral("bad value for %1").arg(P.Name));
         };
         switch (V.Kind) {
         case TValueKind::Integer:
@@ -555,7 +583,7 @@ private:
         if (Prop.metaType().id() == QMetaType::Int)
             return V;
         if (!(Prop.metaType().flags() & QMetaType::IsEnumeration))
-            FParser.FailAt(P.Line, QStringLiteral("bad value for %1").arg(P.Name));
+            FParser->FailAt(P.Line, QStringLiteral("bad value for %1").arg(P.Name));
         const int I = V.toInt();
         return QVariant(Prop.metaType(), &I);
     }
@@ -565,7 +593,7 @@ private:
         auto* C = dynamic_cast<TComponent*>(Obj);
         const std::any* Handler = FBindings.FindHandler(P.Value.Text);
         if (!Handler)
-            FParser.FailAt(P.Line, QStringLiteral("unknown handler %1").arg(P.Value.Text));
+            FParser->FailAt(P.Line, QStringLiteral("unknown handler %1").arg(P.Value.Text));
         bool WrongType = false;
         for (const TEventSetter& Setter : EventSetters(EventName)) {
             switch (C ? Setter(C, *Handler) : TEventAssign::NotThisClass) {
@@ -575,13 +603,13 @@ private:
             }
         }
         if (WrongType)
-            FParser.FailAt(P.Line, QStringLiteral("handler %1 does not fit %2").arg(P.Value.Text, EventName));
-        FParser.FailAt(P.Line, QStringLiteral("unknown event %1 of %2").arg(EventName, Obj->metaObject()->className()));
+            FParser->FailAt(P.Line, QStringLiteral("handler %1 does not fit %2").arg(P.Value.Text, EventName));
+        FParser->FailAt(P.Line, QStringLiteral("unknown event %1 of %2").arg(EventName, Obj->metaObject()->className()));
     }
 
     TComponent* FRoot;
-    QString FRootName;
-    const TParser& FParser;
+    QStringList FRootNames;
+    const TParser* FParser = nullptr;
     const TFormBindings& FBindings;
     std::vector<TComponent*> FLoaded;
     std::vector<TFixup> FFixups;
@@ -595,22 +623,55 @@ const std::any* TFormBindings::FindHandler(const QString& Name) const
     return It == FHandlers.constEnd() ? nullptr : &*It;
 }
 
-void ReadFormText(TComponent* Root, const QString& Text, const QString& SourceName, const TFormBindings& Bindings)
+namespace {
+
+void ReadFormTexts(TComponent* Root, const QStringList& Texts, const QStringList& SourceNames,
+                   const TFormBindings& Bindings)
 {
     EnsureStandardClasses();
-    TParser Parser(Text, SourceName);
-    const TObjectBlock Block = Parser.ParseRoot();
-    TBuilder(Root, Parser, Bindings).Build(Block);
+    std::vector<std::unique_ptr<TParser>> Parsers;
+    std::vector<std::pair<const TParser*, TObjectBlock>> Descriptions;
+    for (int i = 0; i < Texts.size(); ++i) {
+        Parsers.push_back(std::make_unique<TParser>(Texts.at(i), SourceNames.at(i)));
+        Descriptions.emplace_back(Parsers.back().get(), Parsers.back()->ParseRoot());
+    }
+    TBuilder(Root, Bindings).Build(Descriptions);
     if (auto* F = qobject_cast<TForm*>(Root))
         F->DoCreate();
     else if (auto* D = qobject_cast<TDataModule*>(Root))
         D->DoCreate();
 }
 
-void ReadFormDescription(TComponent* Root, const QString& Path, const TFormBindings& Bindings)
+QString ReadDescriptionFile(const QString& Path)
 {
     QFile F(Path);
     if (!F.open(QIODevice::ReadOnly))
         throw EFormError(QStringLiteral("Cannot read the form description %1").arg(Path));
-    ReadFormText(Root, QString::fromUtf8(F.readAll()), Path, Bindings);
+    return QString::fromUtf8(F.readAll());
+}
+
+} // namespace
+
+void ReadFormText(TComponent* Root, const QString& Text, const QString& SourceName, const TFormBindings& Bindings)
+{
+    ReadFormTexts(Root, {Text}, {SourceName}, Bindings);
+}
+
+void ReadFormDescription(TComponent* Root, const QString& Path, const TFormBindings& Bindings)
+{
+    ReadFormText(Root, ReadDescriptionFile(Path), Path, Bindings);
+}
+
+void ReadInheritedFormDescription(TComponent* Root, const QStringList& Paths, const TFormBindings& Bindings)
+{
+    QStringList Texts;
+    for (const QString& Path : Paths)
+        Texts << ReadDescriptionFile(Path);
+    ReadFormTexts(Root, Texts, Paths, Bindings);
+}
+
+void ReadInheritedFormText(TComponent* Root, const QStringList& Texts, const QStringList& SourceNames,
+                           const TFormBindings& Bindings)
+{
+    ReadFormTexts(Root, Texts, SourceNames, Bindings);
 }

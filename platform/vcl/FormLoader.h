@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <any>
 #include <functional>
 
@@ -49,3 +50,9 @@ private:
 // errors. Forms and data modules then get OnCreate.
 void ReadFormDescription(TComponent* Root, const QString& Path, const TFormBindings& Bindings);
 void ReadFormText(TComponent* Root, const QString& Text, const QString& SourceName, const TFormBindings& Bindings);
+// A form that inherits another's description: the ancestor's description first, then each descendant's, whose
+// "inherited Name: TClass" blocks change the components made before and whose "object" blocks add new ones.
+// Loaded and OnCreate run once, after the last description.
+void ReadInheritedFormDescription(TComponent* Root, const QStringList& Paths, const TFormBindings& Bindings);
+void ReadInheritedFormText(TComponent* Root, const QStringList& Texts, const QStringList& SourceNames,
+                           const TFormBindings& Bindings);

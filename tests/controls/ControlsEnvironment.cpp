@@ -1,4 +1,18 @@
-// The library base is started once for all tests of the controls.
+// The library base and the library controls are started once for all tests of the controls.
+#include "controls/ControlsInit.h"
 #include "support/LibraryBaseEnvironment.h"
 
-static auto* const LibraryBase = ::testing::AddGlobalTestEnvironment(new TLibraryBaseEnvironment);
+namespace {
+
+class TControlsEnvironment : public TLibraryBaseEnvironment {
+public:
+    void SetUp() override
+    {
+        TLibraryBaseEnvironment::SetUp();
+        InitializeLibraryControls();
+    }
+};
+
+} // namespace
+
+static auto* const LibraryBase = ::testing::AddGlobalTestEnvironment(new TControlsEnvironment);

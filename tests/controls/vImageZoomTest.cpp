@@ -1,7 +1,6 @@
 #include "controls/vImageZoom.h"
 
 #include "PictureTestSupport.h"
-#include "controls/ControlsInit.h"
 #include "base/VelmoCompGlobalCfg.h"
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/FormLoader.h"
@@ -437,7 +436,6 @@ TEST(TvImageZoom, BackgroundColourStopsTakingTheParentsColour)
 
 TEST(TvImageZoom, IsBuiltFromAFormDescriptionAndAnnouncesItself)
 {
-    InitializeLibraryControls();
     std::vector<int> Events;
     VelmoCompConfig.Global_OnVelmoCompGeneralEvent = [&](TObject* Sender, int Id, TObject*, TObject*, QVariant&) {
         if (dynamic_cast<TvImageZoom*>(Sender))
