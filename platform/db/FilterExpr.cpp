@@ -266,24 +266,28 @@ namespace {
 using TNodePtr = std::unique_ptr<TFilterNode>;
 using TOperandPtr = std::unique_ptr<TOperand>;
 
-// AND and OR: Decisive is the outcome that settles the result without the right side (False for AND).
+// AND and OR over any number of terms (a long chain stays one flat node): Decisive is the outcome that settles
+// the result without the terms after it (False for AND).
 class TLogicNode : public TFilterNode {
 public:
-    TLogicNode(TTruth Decisive, TNodePtr L, TNodePtr R) : FDecisive(Decisive), FL(std::move(L)), FR(std::move(R)) {}
+    TLogicNode(TTruth Decisive, std::vector<TNodePtr> Terms) : FDecisive(Decisive), FTerms(std::move(Terms)) {}
     TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
-        TTruth l = FL->Test(S, R);
-        if (l == FDecisive)
-            return l;
-        TTruth r = FR->Test(S, R);
-        if (r == FDecisive)
-            return r;
-        return l == TTruth::Unknown || r == TTruth::Unknown ? TTruth::Unknown : l;
+        bool unknown = false;
+        for (const TNodePtr& term : FTerms) {
+            TTruth t = term->Test(S, R);
+            if (t == FDecisive)
+                return t;
+            unknown = unknown || t == TTruth::Unknown;
+        }
+        if (unknown)
+            return TTruth::Unknown;
+        return FDecisive == TTruth::True ? TTruth::False : TTruth::True;
     }
 
 private:
     TTruth FDecisive;
-    TNodePtr FL, FR;
+    std::vector<TNodePtr> FTerms;
 };
 
 class TNotNode : public TFilterNode {
@@ -419,11 +423,18 @@ struct TToken {
     int Pos = 0;
 };
 
+// The filter text as a message quotes it: a long one is cut.
+QString Quoted(const QString& Text)
+{
+    constexpr qsizetype kShown = 200;
+    return u'"' + (Text.size() > kShown ? Text.left(kShown) + QStringLiteral("...") : Text) + u'"';
+}
+
 [[noreturn]] void SyntaxError(const QString& Text, int Pos, const QString& What)
 {
-    throw EDatabaseError(QStringLiteral("Filter expression incorrectly formatted at position %1: %2 (in \"%3\")")
+    throw EDatabaseError(QStringLiteral("Filter expression incorrectly formatted at position %1: %2 (in %3)")
                              .arg(Pos + 1)
-                             .arg(What, Text));
+                             .arg(What, Quoted(Text)));
 }
 
 std::vector<TToken> Tokenize(const QString& T)
@@ -572,26 +583,48 @@ private:
 
     TNodePtr ParseOr()
     {
-        TNodePtr left = ParseAnd();
+        std::vector<TNodePtr> terms;
+        terms.push_back(ParseAnd());
         while (TakeWord("OR"))
-            left = std::make_unique<TLogicNode>(TTruth::True, std::move(left), ParseAnd());
-        return left;
+            terms.push_back(ParseAnd());
+        return terms.size() == 1 ? std::move(terms[0]) : std::make_unique<TLogicNode>(TTruth::True, std::move(terms));
     }
 
     TNodePtr ParseAnd()
     {
-        TNodePtr left = ParseNot();
+        std::vector<TNodePtr> terms;
+        terms.push_back(ParseNot());
         while (TakeWord("AND"))
-            left = std::make_unique<TLogicNode>(TTruth::False, std::move(left), ParseNot());
-        return left;
+            terms.push_back(ParseNot());
+        return terms.size() == 1 ? std::move(terms[0]) : std::make_unique<TLogicNode>(TTruth::False, std::move(terms));
     }
 
     TNodePtr ParseNot()
     {
-        if (TakeWord("NOT"))
+        if (IsWord("NOT")) {
+            TNesting nested(*this);
+            ++FPos;
             return std::make_unique<TNotNode>(ParseNot());
+        }
         return ParsePredicate();
     }
+
+    // Each bracket and each NOT is one level of the parser's recursion and of the tree it builds.
+    class TNesting {
+    public:
+        explicit TNesting(TParser& P) : FParser(P)
+        {
+            if (++FParser.FDepth > kMaxFilterNesting)
+                SyntaxError(FParser.FText, FParser.Peek().Pos,
+                            QStringLiteral("nested more than %1 levels deep").arg(kMaxFilterNesting));
+        }
+        ~TNesting() { --FParser.FDepth; }
+        TNesting(const TNesting&) = delete;
+        TNesting& operator=(const TNesting&) = delete;
+
+    private:
+        TParser& FParser;
+    };
 
     bool StartsPredicateGroup() const
     {
@@ -602,6 +635,7 @@ private:
     TNodePtr ParsePredicate()
     {
         if (StartsPredicateGroup()) {
+            TNesting nested(*this);
             ++FPos;
             TNodePtr inner = ParseOr();
             Expect(TTok::RParen, QStringLiteral("')'"));
@@ -689,15 +723,15 @@ private:
     {
         const TField* f = FDataSet.FindField(T.Text);
         if (!f)
-            throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter \"%2\")").arg(T.Text, FText));
+            throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter %2)").arg(T.Text, Quoted(FText)));
         return f;
     }
 
     [[noreturn]] void Mismatch(const TRawOperand& R)
     {
-        throw EDatabaseError(QStringLiteral("Type mismatch in filter expression at position %1: '%2' (in \"%3\")")
+        throw EDatabaseError(QStringLiteral("Type mismatch in filter expression at position %1: '%2' (in %3)")
                                  .arg(R.Pos + 1)
-                                 .arg(R.Text, FText));
+                                 .arg(R.Text, Quoted(FText)));
     }
 
     // The operand as the evaluator reads it; a literal is converted for the field Other it is compared with.
@@ -806,6 +840,7 @@ private:
     const TDataSet& FDataSet;
     std::vector<TToken> FTokens;
     std::size_t FPos = 0;
+    int FDepth = 0;
     bool FCase;
     bool FPartial;
 };

@@ -14,6 +14,10 @@
 
 class TFilterNode;
 
+// Brackets and NOTs deeper than this are refused with an error that names the limit: the parser recurses once
+// per level, and a filter text may come from anyone.
+constexpr int kMaxFilterNesting = 128;
+
 class TFilterExpr {
 public:
     ~TFilterExpr();

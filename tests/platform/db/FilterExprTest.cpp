@@ -1,5 +1,7 @@
 #include "DbFixture.h"
 
+#include "platform/db/FilterExpr.h"
+
 namespace {
 
 struct TFilterCase {
@@ -158,4 +160,69 @@ TEST_F(DbTest, FilterWildcardsAndTheirEscapes)
         t->SetFilter(QString::fromUtf8(c.Text));
         EXPECT_EQ(Column(t, QStringLiteral("S")), c.Names);
     }
+}
+
+TEST_F(DbTest, FilterNestingHasALimitNamedInItsError)
+{
+    const int limit = kMaxFilterNesting;
+    auto brackets = [](int Depth) {
+        return QString(Depth, u'(') + QStringLiteral("Qty > 4") + QString(Depth, u')');
+    };
+    auto nots = [](int Depth) {
+        QString t;
+        for (int i = 0; i < Depth; ++i)
+            t += QStringLiteral("NOT ");
+        return t + QStringLiteral("Active");
+    };
+    const struct {
+        const char* Name;
+        QString Text;
+        bool Accepted;
+        QStringList Names;
+    } cases[] = {
+        {"brackets at the limit", brackets(limit), true, {"Apple", "banana"}},
+        {"brackets past the limit", brackets(limit + 1), false, {}},
+        {"NOT at the limit", nots(limit), true, {"Apple", "Cherry"}},
+        {"NOT past the limit", nots(limit + 1), false, {}},
+        {"NOT and brackets past the limit", QStringLiteral("NOT ") + brackets(limit), false, {}},
+        // Ten times the depth that once overflowed the stack, and unbalanced.
+        {"brackets far past the limit", QString(200000, u'('), false, {}},
+        {"NOT far past the limit", nots(200000), false, {}},
+    };
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    t->SetFiltered(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Accepted) {
+            t->SetFilter(c.Text);
+            EXPECT_EQ(Column(t, QStringLiteral("Name")), c.Names);
+            continue;
+        }
+        try {
+            t->SetFilter(c.Text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("nested more than %1 levels deep").arg(limit)))
+                << e.Message().left(300).toStdString();
+            EXPECT_LT(e.Message().size(), 400);
+        }
+    }
+}
+
+TEST_F(DbTest, LongChainsOfConditionsAreNoNesting)
+{
+    // A chain of a hundred thousand terms is one level deep: parsed, evaluated and freed without deep recursion.
+    QStringList terms;
+    for (int i = 0; i < 100000; ++i)
+        terms << QStringLiteral("Qty <> %1").arg(i + 100);
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    t->SetFiltered(true);
+    t->SetFilter(terms.join(QStringLiteral(" AND ")) + QStringLiteral(" AND Qty > 4"));
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "banana"}));
+    t->SetFilter(terms.join(QStringLiteral(" OR ")) + QStringLiteral(" OR Qty IS NULL"));
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "banana", "Cherry", "date"}));
+    t->SetFilter(QStringLiteral("Qty = 5 OR Qty = 12 AND Name LIKE 'b*' OR Qty IS NULL AND NOT Active"));
+    EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "banana"}));
 }
