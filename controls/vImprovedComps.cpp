@@ -42,6 +42,10 @@ void RegisterImprovedComps()
     RegisterComponentClass<TvImageListEx>(QStringLiteral("TvImageListEx"));
     RegisterComponentClass<TvButton>(QStringLiteral("TvButton"));
     RegisterComponentClass<TvCheckListBox>(QStringLiteral("TvCheckListBox"));
+    RegisterComponentClass<TvComboBoxEx>(QStringLiteral("TvComboBoxEx"));
+    RegisterEvent(QStringLiteral("OnGetListItemProps"), &TvComboBoxEx::OnGetListItemProps);
+    RegisterEvent(QStringLiteral("OnUpdateTimer"), &TvComboBoxEx::OnUpdateTimer);
+    RegisterEvent(QStringLiteral("OnUpdateLoadItems"), &TvComboBoxEx::OnUpdateLoadItems);
     RegisterIdents({"enInteger", "enFloat"});
     RegisterIdents({"chmCheckboxClick", "chmItemDblClick", "chmItemClick"});
 }

@@ -31,6 +31,7 @@ private:
 // The unit's other classes, each in its own pair of files.
 #include "controls/vImprovedComps_Button.h"
 #include "controls/vImprovedComps_CheckListBox.h"
+#include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vImprovedComps_EditNum.h"
 #include "controls/vImprovedComps_ImageList.h"
 

@@ -112,6 +112,8 @@ void RegisterEvents()
     RegisterEvent(QStringLiteral("OnChange"), &TMemo::OnChange);
     RegisterEvent(QStringLiteral("OnChange"), &TComboBox::OnChange);
     RegisterEvent(QStringLiteral("OnSelect"), &TComboBox::OnSelect);
+    RegisterEvent(QStringLiteral("OnDropDown"), &TComboBox::OnDropDown);
+    RegisterEvent(QStringLiteral("OnCloseUp"), &TComboBox::OnCloseUp);
     RegisterEvent(QStringLiteral("OnClickCheck"), &TCheckListBox::OnClickCheck);
     RegisterEvent(QStringLiteral("OnChange"), &TPageControl::OnChange);
     RegisterEvent(QStringLiteral("OnChanging"), &TPageControl::OnChanging);

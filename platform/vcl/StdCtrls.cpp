@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -577,29 +578,200 @@ void TRadioButton::TextChanged()
 
 // ---- TComboBox
 
+namespace {
+
+// The combo box's widget: tells the control when its list opens and closes.
+class TComboBoxWidget : public THookedWidget<QComboBox> {
+public:
+    explicit TComboBoxWidget(TComboBox* Combo) : THookedWidget<QComboBox>(Combo) {}
+
+    void showPopup() override
+    {
+        if (auto* C = static_cast<TComboBox*>(Control()))
+            C->ListOpening();
+        QComboBox::showPopup();
+        if (auto* C = static_cast<TComboBox*>(Control()))
+            C->ListOpened();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (auto* C = static_cast<TComboBox*>(Control()))
+            C->ListClosed();
+    }
+};
+
+// Draws the list's items through the control while it draws them itself, else as the style does.
+class TComboItemDelegate : public QAbstractItemDelegate {
+public:
+    TComboItemDelegate(TComboBox* Combo, QAbstractItemDelegate* StyleDelegate, QObject* Parent)
+        : QAbstractItemDelegate(Parent), FCombo(Combo), FStyleDelegate(StyleDelegate)
+    {
+    }
+    void paint(QPainter* P, const QStyleOptionViewItem& Opt, const QModelIndex& Index) const override
+    {
+        if (!FCombo->IsOwnerDrawn()) {
+            FStyleDelegate->paint(P, Opt, Index);
+            return;
+        }
+        TOwnerDrawState State = 0;
+        if (Opt.state & QStyle::State_Selected)
+            State |= odSelected;
+        if (Opt.state & QStyle::State_HasFocus)
+            State |= odFocused;
+        if (!(Opt.state & QStyle::State_Enabled))
+            State |= odDisabled;
+        FCombo->PaintListItem(P, Index.row(), FromQRect(Opt.rect), State);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& Opt, const QModelIndex& Index) const override
+    {
+        QSize S = FStyleDelegate->sizeHint(Opt, Index);
+        if (FCombo->IsOwnerDrawn())
+            S.setHeight(FCombo->ItemHeight());
+        return S;
+    }
+
+private:
+    TComboBox* FCombo;
+    QPointer<QAbstractItemDelegate> FStyleDelegate;
+};
+
+} // namespace
+
 TComboBox::TComboBox(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* W = new THookedWidget<QComboBox>(this);
+    auto* W = new TComboBoxWidget(this);
     FItems = std::make_unique<TComboBoxStrings>(W);
     SetWidget(W);
     SetTabStop(true);
+    // Enter adds nothing to the items; the program does that when it wants to.
+    W->setInsertPolicy(QComboBox::NoInsert);
+    W->setItemDelegate(new TComboItemDelegate(this, W->itemDelegate(), W));
     SetStyle(csDropDown);
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
     QObject::connect(W, &QComboBox::activated, this, [this] {
         Guard([this] {
+            // A pick from the list: the list closes before the change is told.
+            if (FDroppedDown) {
+                FDroppedDown = false;
+                CloseUp();
+            }
             if (OnSelect)
                 OnSelect(this);
             Change();
         });
     });
-    QObject::connect(W, &QComboBox::editTextChanged, this, [this] {
-        if (!FSetting && static_cast<QComboBox*>(Widget())->lineEdit()->hasFocus())
-            Guard([this] { Change(); });
-    });
 }
 
+void TComboBox::SetItemHeight(int V)
+{
+    FItemHeight = std::max(1, V);
+    static_cast<QComboBox*>(Widget())->view()->doItemsLayout();
+}
+
+int TComboBox::SelStart() const
+{
+    const QLineEdit* E = static_cast<QComboBox*>(Widget())->lineEdit();
+    if (!E)
+        return 0;
+    return E->hasSelectedText() ? E->selectionStart() : E->cursorPosition();
+}
+
+void TComboBox::SetSelStart(int V)
+{
+    if (QLineEdit* E = static_cast<QComboBox*>(Widget())->lineEdit())
+        E->setCursorPosition(V);
+}
+
+int TComboBox::SelLength() const
+{
+    const QLineEdit* E = static_cast<QComboBox*>(Widget())->lineEdit();
+    return E ? static_cast<int>(E->selectedText().size()) : 0;
+}
+
+void TComboBox::SetSelLength(int V)
+{
+    if (QLineEdit* E = static_cast<QComboBox*>(Widget())->lineEdit())
+        E->setSelection(SelStart(), V);
+}
+
+void TComboBox::SetDroppedDown(bool V)
+{
+    auto* C = static_cast<QComboBox*>(Widget());
+    if (V)
+        C->showPopup();
+    else
+        C->hidePopup();
+}
+
+TRect TComboBox::ListBounds() const
+{
+    const QWidget* List = static_cast<QComboBox*>(Widget())->view()->window();
+    return FDroppedDown && List->isVisible() ? FromQRect(List->geometry()) : TRect();
+}
+
+void TComboBox::ListOpening()
+{
+    FDroppedDown = true;
+    Guard([this] { DropDown(); });
+}
+
+void TComboBox::ListOpened()
+{
+    QWidget* List = static_cast<QComboBox*>(Widget())->view()->window();
+    TRect B = FromQRect(List->geometry());
+    B.Right = B.Left + std::max({B.Width(), FDroppedWidth, Width()});
+    Guard([&] { ListPlaced(B); });
+    List->setGeometry(ToQRect(B));
+}
+
+void TComboBox::ListClosed()
+{
+    if (!FDroppedDown)
+        return;
+    FDroppedDown = false;
+    Guard([this] { CloseUp(); });
+}
+
+void TComboBox::DropDown()
+{
+    if (OnDropDown)
+        OnDropDown(this);
+}
+
+void TComboBox::CloseUp()
+{
+    if (OnCloseUp)
+        OnCloseUp(this);
+}
+
+void TComboBox::ListPlaced(TRect&)
+{
+}
+
+void TComboBox::PaintListItem(QPainter* Painter, int Index, const TRect& Rect, TOwnerDrawState State)
+{
+    Painter->save();
+    TCanvas* C = Canvas();
+    C->BeginPaint(Painter);
+    C->SetFont(Font());
+    C->Pen()->SetColor(clBlack);
+    C->Brush()->SetColor(State & odSelected ? clHighlight : Color());
+    if (State & odSelected)
+        C->Font()->SetColor(clHighlightText);
+    Guard([&] { DrawItem(Index, Rect, State); });
+    C->EndPaint();
+    Painter->restore();
+}
+
+void TComboBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState)
+{
+    Canvas()->FillRect(Rect);
+    if (Index >= 0 && Index < FItems->Count())
+        Canvas()->TextOut(Rect.Left + 2, Rect.Top, FItems->Strings(Index));
+}
 
 QStringList TComboBox::ItemsList() const
 {
@@ -628,7 +800,17 @@ void TComboBox::SetItemIndex(int V)
 void TComboBox::SetStyle(TComboBoxStyle V)
 {
     FStyle = V;
-    static_cast<QComboBox*>(Widget())->setEditable(V != csDropDownList);
+    auto* C = static_cast<QComboBox*>(Widget());
+    C->setEditable(V != csDropDownList);
+    // Typing changes the text; a pick, which sets the text too, is told once, through activated.
+    QLineEdit* E = C->lineEdit();
+    if (E && E != FEdit) {
+        FEdit = E;
+        QObject::connect(E, &QLineEdit::textEdited, this, [this] {
+            if (!FSetting)
+                Guard([this] { Change(); });
+        });
+    }
 }
 
 int TComboBox::DropDownCount() const

@@ -9,11 +9,17 @@
 #include <QPointer>
 #include <QStringList>
 
+class QLineEdit;
+
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 enum TButtonStyle { bsPushButton, bsCommandLink, bsSplitButton };
+// Sets are bit masks of their members.
+enum TOwnerDrawStateItem { odSelected = 1, odGrayed = 2, odDisabled = 4, odChecked = 8, odFocused = 16,
+                           odComboBoxEdit = 0x1000 };
+using TOwnerDrawState = int;
 
 // A label painted on the canvas; descendants change the text (GetLabelText) or how it is drawn (DoDrawText).
 class TCustomLabel : public TGraphicControl {
@@ -256,6 +262,7 @@ class TComboBox : public TWinControl {
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int DropDownCount READ DropDownCount WRITE SetDropDownCount)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
 public:
     explicit TComboBox(TComponent* AOwner = nullptr);
 
@@ -268,20 +275,58 @@ public:
     void SetStyle(TComboBoxStyle V);
     int DropDownCount() const;
     void SetDropDownCount(int V);
+    // The height of the items an owner-drawn list draws.
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int V);
+    // The selection in the edit part (in a drop-down list style, where there is none, 0).
+    int SelStart() const;
+    void SetSelStart(int V);
+    int SelLength() const;
+    void SetSelLength(int V);
 
-    // User edits and picks only, as in the class library.
+    // Whether the list is open; setting opens or closes it.
+    bool DroppedDown() const { return FDroppedDown; }
+    void SetDroppedDown(bool V);
+    // The least width of the open list; it is never narrower than the control.
+    int DroppedWidth() const { return FDroppedWidth; }
+    void SetDroppedWidth(int V) { FDroppedWidth = V; }
+    // Where the open list lies on the screen; empty while it is closed.
+    TRect ListBounds() const;
+
+    // User edits and picks only, as in the class library. A pick from the list closes it first (OnCloseUp).
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+
+    // For the widget: the list opens and closes, its items are drawn.
+    void ListOpening();
+    void ListOpened();
+    void ListClosed();
+    // The list's items when IsOwnerDrawn: the canvas is bound, its brush and font set for the item's state.
+    void PaintListItem(QPainter* Painter, int Index, const TRect& Rect, TOwnerDrawState State);
+    // Whether DrawItem draws the list's items.
+    virtual bool IsOwnerDrawn() const { return false; }
 
 protected:
     QString GetText() const override;
     void TextChanged() override;
     virtual void Change();
+    virtual void DropDown();
+    virtual void CloseUp();
+    // Draws item Index of the list in Rect: by default its text on the brush's colour.
+    virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+    // The list has been placed at ListBounds (screen coordinates), before it is drawn; it may be moved.
+    virtual void ListPlaced(TRect& ListBounds);
 
 private:
     std::unique_ptr<TComboBoxStrings> FItems;
     TComboBoxStyle FStyle = csDropDown;
     bool FSetting = false;
+    QPointer<QLineEdit> FEdit;
+    bool FDroppedDown = false;
+    int FDroppedWidth = 0;
+    int FItemHeight = 16;
 };
 
 class TListBox : public TWinControl {

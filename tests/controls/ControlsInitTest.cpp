@@ -78,3 +78,49 @@ TEST(ControlsInit, SmallControlsComeFromTheFormDescription)
     EXPECT_EQ(Checks->CheckboxUpdateMode(), chmItemClick);
     EXPECT_EQ(Images->MinScaleToResize(), 2.0);
 }
+
+namespace {
+
+class TFilterForm : public TForm {
+public:
+    TFilterForm()
+    {
+        InitializeLibraryControls();
+        TFormBindings B;
+        B.Field(QStringLiteral("cbFilter"), cbFilter);
+        B.Handler(QStringLiteral("cbFilterUpdateTimer"), this, &TFilterForm::cbFilterUpdateTimer);
+        ReadFormText(this, QStringLiteral("object FilterBar: TForm\n"
+                                          "  object cbFilter: TvComboBoxEx\n"
+                                          "    DropDownMaxWidth = 400\n"
+                                          "    UpdateTimerDelay = 1000\n"
+                                          "    ItemHeightEx = 18\n"
+                                          "    Items.Strings = (\n"
+                                          "      'a'\n"
+                                          "      'b')\n"
+                                          "    DisplayedItems.ListItems.Strings = (\n"
+                                          "      '1'#9'one'\n"
+                                          "      '2'#9'two')\n"
+                                          "    DisplayedItems.AddItemAsFirstColumn = True\n"
+                                          "    DisplayedItems.ColumnSeparator = '#9'\n"
+                                          "    OnUpdateTimer = cbFilterUpdateTimer\n"
+                                          "  end\n"
+                                          "end\n"),
+                     QStringLiteral("filterbar.form"), B);
+    }
+    void cbFilterUpdateTimer(TObject*) { ++Updates; }
+    TvComboBoxEx* cbFilter = nullptr;
+    int Updates = 0;
+};
+
+} // namespace
+
+TEST(ControlsInit, ComboBoxColumnsAndItsUpdateComeFromTheFormDescription)
+{
+    TFilterForm F;
+    EXPECT_EQ(F.cbFilter->DropDownMaxWidth(), 400);
+    EXPECT_EQ(F.cbFilter->UpdateTimerDelay(), 1000);
+    EXPECT_EQ(F.cbFilter->ItemHeight(), 18);
+    EXPECT_EQ(F.cbFilter->DisplayedItems()->ItemText(1), QStringLiteral("b\t2\ttwo"));
+    F.cbFilter->ResetTimer(false, true);
+    EXPECT_EQ(F.Updates, 1);
+}
