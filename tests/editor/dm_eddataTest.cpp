@@ -488,7 +488,7 @@ TEST_P(EdDataAccessPair, ComparisonGivesTheListedDifferences)
 
 INSTANTIATE_TEST_SUITE_P(Formats, EdDataAccessPair, ::testing::Values("mdb", "accdb"));
 
-// Two sample files of the same content, in other formats or with Access's own tables beside the user's (the hidden
+// Two Access files of the same content, in other formats or with Access's own tables beside the user's (the hidden
 // tables of complex fields, a user-flagged "MSysCompactError"): nothing to change in either direction.
 struct SamePair {
     const char* New;
@@ -500,11 +500,11 @@ protected:
     void Compare(const char* NewName, const char* OldName)
     {
         for (const char* Name : {NewName, OldName})
-            QFile::copy(FixturePath(QStringLiteral("access/samples/") + QLatin1String(Name)),
-                        Folder.File(QLatin1String(Name)));
+            QFile::copy(FixturePath(QStringLiteral("access/") + QLatin1String(Name)),
+                        Folder.File(QFileInfo(QLatin1String(Name)).fileName()));
         Data.tProjectInfo->Edit();
-        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QLatin1String(NewName));
-        Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QLatin1String(OldName));
+        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QFileInfo(QLatin1String(NewName)).fileName());
+        Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QFileInfo(QLatin1String(OldName)).fileName());
         Data.tProjectInfo->Post();
         ASSERT_TRUE(Data.CompareVer()) << NewName << " / " << OldName;
         EXPECT_TRUE(Dialogs.Shown().empty()) << NewName << " / " << OldName;
@@ -522,12 +522,15 @@ TEST_P(EdDataSameContent, GivesNoChangeRows)
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, EdDataSameContent,
-    ::testing::Values(SamePair{"indexTestV2007.accdb", "indexTestV2000.mdb"},
-                      SamePair{"indexTestV2007.accdb", "indexTestV1997.mdb"},
-                      SamePair{"delColTestV2010.accdb", "delColTestV2000.mdb"},
-                      SamePair{"odbcLinkerTestV2007.accdb", "odbcLinkerTestV2007.accdb"}),
+    ::testing::Values(SamePair{"samples/indexTestV2007.accdb", "samples/indexTestV2000.mdb"},
+                      SamePair{"samples/indexTestV2007.accdb", "samples/indexTestV1997.mdb"},
+                      SamePair{"samples/delColTestV2010.accdb", "samples/delColTestV2000.mdb"},
+                      SamePair{"samples/odbcLinkerTestV2007.accdb", "samples/odbcLinkerTestV2007.accdb"},
+                      SamePair{"pair1/OldApp.accdb", "pair1/OldApp.mdb"},
+                      SamePair{"pair1/NewApp.accdb", "pair1/NewApp.mdb"}),
     [](const ::testing::TestParamInfo<SamePair>& Info) {
-        QString Name = QLatin1String(Info.param.New) + QLatin1String("_") + QLatin1String(Info.param.Old);
+        QString Name = QFileInfo(QLatin1String(Info.param.New)).fileName() + QLatin1String("_") +
+                       QFileInfo(QLatin1String(Info.param.Old)).fileName();
         return Name.replace(u'.', u'_').toStdString();
     });
 
