@@ -1,6 +1,7 @@
 // The program block: the application, its title and the main window, then the message loop.
 #include "base/LibraryInit.h"
 #include "controls/ControlsInit.h"
+#include "grid/GridInit.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     FormatSettings = TFormatSettings::Create();  // the user's number and date conventions
     InitializeLibraryBase();
     InitializeLibraryControls();
+    InitializeLibraryGrid();
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Edit Norvane"));
     window.resize(900, 600);

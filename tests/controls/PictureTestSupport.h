@@ -3,6 +3,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Picture.h"
+#include "support/SaveShot.h"
 
 #include <QDir>
 #include <QImage>
@@ -48,12 +49,3 @@ struct THostForm {
     }
 };
 
-// Saves a rendered control for looking at it when NORVANE_SHOTS names a folder; tests never depend on it.
-inline void SaveShot(const QImage& Image, const QString& Name)
-{
-    const QString Dir = qEnvironmentVariable("NORVANE_SHOTS");
-    if (Dir.isEmpty())
-        return;
-    QDir().mkpath(Dir);
-    Image.save(Dir + QLatin1Char('/') + Name + QStringLiteral(".png"));
-}

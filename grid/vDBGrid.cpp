@@ -1,0 +1,497 @@
+// The grid's life: creation, loading, freeing, the components it refers to, its property setters and copying.
+#include "grid/vDBGrid.h"
+
+#include "base/PropSaveFile.h"
+#include "base/vstring.h"
+#include "platform/vcl/ImgList.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QHelpEvent>
+
+namespace {
+
+// The library texts of the default title popup, in order; 0 is a separator.
+constexpr int DefaultTitlePopupTexts[] = {64915, 64916, 64917, 64918, 0, 64919, 64920, 64921, 64922};
+
+} // namespace
+
+TvDBGrid::TvDBGrid(TComponent* AOwner)
+    : TDBGrid(AOwner), TempBmp(std::make_unique<TBitmap>())
+{
+    // The option objects first: the base grid's layout asks them from now on.
+    FOptionsEx2 = std::make_unique<TOptionsEx2>(this);
+    FFixedColText = std::make_unique<TFixedColText>(this);
+    FTitleLineText = std::make_unique<TTitleLineText>(this);
+    FFooterRow = std::make_unique<TFooterRow>(this);
+    SetOptions(Options() | dgTitleHotTrack);
+    const TvDBGridCfg& Cfg = VelmoCompConfig.vDBGridCfg;
+    FGlyphLookStyle = Cfg.DefaultGlyphLookStyle;
+    SetDrawingStyle(Cfg.DefaultDrawingStyle);
+    CreateLists();
+    CreateRunTimeParts();
+    // A new grid shows the configured colour scheme, not only reports it.
+    FGridLookStyle = Cfg.DefaultGridLookStyle;
+    if (FGridLookStyle != grs_Default)
+        ApplyGridLookStyle();
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
+}
+
+TvDBGrid::~TvDBGrid()
+{
+    // The option objects call back into the grid; nothing of that may run while it goes.
+    SetComponentState(ComponentState() | csDestroying);
+    FDataImages->OnChange = nullptr;
+    FFieldsGroups->OnChange = nullptr;
+}
+
+void TvDBGrid::CreateLists()
+{
+    for (auto* L : {&FHintFieldValues, &FFieldsAsLink, &FFieldsAsBoolean, &FFieldsAsGraphics, &FFieldsAsDate,
+                    &FFieldsAsColor, &FFieldsAsPassword, &FFieldsAsDataBar, &FFieldsAsStatusBar,
+                    &FFieldsAutoPickList, &FFieldsDrawDropDown, &FFieldsFilterButton, &FFieldsFixedColumnWidth,
+                    &FTitleHints, &FTitleImages, &FDataImages, &FFieldsGroups, &FFieldsGroupsDefault,
+                    &FTitlePopupItems, &FColumnFilters})
+        *L = std::make_unique<TStringList>();
+    FDataImagesIni = std::make_unique<TMemIniFile>();
+    FFieldsGroupsIni = std::make_unique<TMemIniFile>();
+    FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
+    FFieldsGroups->OnChange = [this](TObject*) { FieldsGroupsChanged(); };
+}
+
+// The timer, the title popup and the filter bar's combo box; the grid owns them.
+void TvDBGrid::CreateRunTimeParts()
+{
+    SetDefaultDrawing(false);
+    FTimer = new TTimer(this);
+    FTimer->SetEnabled(false);
+    FTitlePopup = new TPopupMenu(this);
+    FFilterCombo = new TComboBox(this);
+    FFilterCombo->SetVisible(false);
+    FFilterCombo->SetDropDownCount(18);
+    FFilterCombo->SetHeight(21);
+    FFilterCombo->SetStyle(FOptionsEx2->Filters()->TextComboStyle());
+    FOptionsEx2->Filters()->TextBarHeight = FFilterCombo->Height();
+}
+
+void TvDBGrid::DataImagesChanged()
+{
+    FDataImagesIni->SetStrings(FDataImages.get());
+    Invalidate();
+}
+
+void TvDBGrid::FieldsGroupsChanged()
+{
+    FFieldsGroupsIni->SetStrings(FFieldsGroups.get());
+    Invalidate();
+    FixedGroupedCol(false, false);
+}
+
+void TvDBGrid::Loaded()
+{
+    TDBGrid::Loaded();
+    if (VelmoCompConfig.vDBGridCfg.FilterMultiFieldForcedOn)
+        FOptionsEx2->Filters()->SetMultiFieldFilter(true);
+    FDateTimePicker = CreateDateTimePicker();
+    SetDefaultDrawing(false);
+    if (FTitlePopupItems->Count() == 0)
+        FillDefaultTitlePopupItems();
+    StoreColumnProps();
+    FColumnFilters->Clear();
+    // The layout a first paint would make; painting itself waits for the first paint event.
+    try {
+        RefreshLayout();
+    } catch (...) {
+    }
+    FixedGroupedCol(false, false);
+    FFieldsGroupsDefault->Assign(FFieldsGroups.get());
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
+}
+
+void TvDBGrid::FillDefaultTitlePopupItems()
+{
+    TStringList Lines;
+    for (int Id : DefaultTitlePopupTexts)
+        Lines.Add(Id ? LoadResString(Id) : QStringLiteral("-"));
+    FTitlePopupItems->Assign(&Lines);
+}
+
+void TvDBGrid::StoreColumnProps()
+{
+    FColumnStoredProps.clear();
+    for (int i = 0; i < Columns()->Count(); ++i) {
+        const TColumn* C = Columns()->Items(i);
+        FColumnStoredProps.push_back({C->FieldName(), C->Width(), C->Visible(), {}});
+    }
+}
+
+template <class T>
+void TvDBGrid::ClearIfRemoved(QPointer<T>& Ref, TComponent* Component)
+{
+    if (Ref && static_cast<TComponent*>(Ref.data()) == Component)
+        Ref = nullptr;
+}
+
+void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TDBGrid::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    ClearIfRemoved(FPropSaveFile, AComponent);
+    ClearIfRemoved(FTitleExPopupMenu, AComponent);
+    ClearIfRemoved(FTitleImageList, AComponent);
+    ClearIfRemoved(FDataImageList, AComponent);
+    ClearIfRemoved(FFooterGrid, AComponent);
+    if (FCustomGlyphs && FCustomGlyphs.data() == AComponent) {
+        FCustomGlyphs = nullptr;
+        Invalidate();
+    }
+}
+
+void TvDBGrid::SetParent(TWinControl* AParent)
+{
+    TDBGrid::SetParent(AParent);
+    if (!AParent)
+        return;
+    if (FDateTimePicker) {
+        FDateTimePicker->SetParent(this);
+        FDateTimePicker->SetBounds(0, 0, 0, 0);
+    }
+    if (FFilterCombo) {
+        // The combo box lies on the parent, over the grid.
+        FFilterCombo->SetParent(AParent);
+        FFilterCombo->SetBounds(0, 0, 0, 21);
+        FOptionsEx2->Filters()->TextBarHeight = FFilterCombo->Height();
+    }
+}
+
+void TvDBGrid::Invalidate()
+{
+    if (ComponentState() & csDestroying)
+        return;
+    TDBGrid::Invalidate();
+}
+
+void TvDBGrid::RefreshLayout()
+{
+    if (ComponentState() & csDestroying)
+        return;
+    LayoutChanged();
+}
+
+void TvDBGrid::StopUpdate(bool Stop)
+{
+    if (Stop)
+        BeginUpdate();
+    else if (UpdateLock() > 0)
+        EndUpdate();
+}
+
+void TvDBGrid::HideInplaceEditor()
+{
+    HideEditor();
+}
+
+bool TvDBGrid::IsDatasetLinked() const
+{
+    return DataLink() && DataLink()->DataSet();
+}
+
+bool TvDBGrid::IsActive() const
+{
+    return IsDatasetLinked() && DataLink()->Active();
+}
+
+bool TvDBGrid::IsFiltered() const
+{
+    if (!IsActive())
+        return false;
+    const TDataSet* DS = DataLink()->DataSet();
+    return DS->Filtered() && !DS->Filter().trimmed().isEmpty();
+}
+
+bool TvDBGrid::IsEmpty() const
+{
+    return !IsActive() || DataLink()->DataSet()->IsEmpty();
+}
+
+bool TvDBGrid::IsNotEmpty() const
+{
+    return IsActive() && !DataLink()->DataSet()->IsEmpty();
+}
+
+TDataSet* TvDBGrid::GridDataSet() const
+{
+    return IsDatasetLinked() ? DataLink()->DataSet() : nullptr;
+}
+
+// ---- property setters
+
+void TvDBGrid::SetPropSaveFile(TPropSaveFile* Value)
+{
+    FPropSaveFile = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TvDBGrid::SetCustomGlyphs(TvCustomGlyphs* Value)
+{
+    FCustomGlyphs = Value;
+    if (Value)
+        Value->FreeNotification(this);
+    Invalidate();
+}
+
+void TvDBGrid::SetGlyphLookStyle(TGlyphLookStyles Value)
+{
+    FGlyphLookStyle = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetColorOddRow(TColor Value)
+{
+    FColorOddRow = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetColorActiveRow(TColor Value)
+{
+    FColorActiveRow = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetColorHotTrackRow(TColor Value)
+{
+    FColorHotTrackRow = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetFontColorFiltered(TColor Value)
+{
+    FFontColorFiltered = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetSortFieldName(const QString& Value)
+{
+    FSortFieldName = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetSortDesc(bool Value)
+{
+    FSortDesc = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetSortDirections(const QString& Value)
+{
+    FSortDirections = Value;
+    Invalidate();
+}
+
+void TvDBGrid::SetTitleLines(int Value)
+{
+    if (Value < 1)
+        return;
+    FTitleLines = Value;
+    RefreshLayout();
+}
+
+void TvDBGrid::SetRowFixHeight(int Value)
+{
+    if (Value < 5)
+        Value = 0;
+    if (Value == FRowFixHeight)
+        return;
+    FRowFixHeight = Value;
+    RefreshLayout();
+}
+
+void TvDBGrid::SetRowLines(int Value)
+{
+    if (Value < 1)
+        return;
+    FRowLines = Value;
+    RefreshLayout();
+}
+
+void TvDBGrid::SetRowVerticalAlign(TVerticalAlignment Value)
+{
+    if (Value == FRowVerticalAlign)
+        return;
+    FRowVerticalAlign = Value;
+    RefreshLayout();
+}
+
+void TvDBGrid::SetFieldsFilterButton(const TStrings* Value)
+{
+    FFieldsFilterButton->Assign(Value);
+    Invalidate();
+}
+
+void TvDBGrid::SetFieldsFixedColumnWidth(const TStrings* Value)
+{
+    FFieldsFixedColumnWidth->Assign(Value);
+    Invalidate();
+}
+
+void TvDBGrid::SetTitleImages(const TStrings* Value)
+{
+    FTitleImages->Assign(Value);
+    Invalidate();
+}
+
+void TvDBGrid::SetTitleExPopupMenu(TPopupMenu* Value)
+{
+    FTitleExPopupMenu = Value;
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TvDBGrid::SetTitleImageList(TImageList* Value)
+{
+    FTitleImageList = Value;
+    if (Value)
+        Value->FreeNotification(this);
+    Invalidate();
+}
+
+void TvDBGrid::SetDataImageList(TImageList* Value)
+{
+    FDataImageList = Value;
+    if (Value)
+        Value->FreeNotification(this);
+    Invalidate();
+}
+
+// ---- virtual operations whose behaviour belongs to the grid's other files
+
+TWinControl* TvDBGrid::CreateDateTimePicker()
+{
+    return nullptr;
+}
+
+void TvDBGrid::SetDateTimePickerValue(TDateTime)
+{
+}
+
+TDateTime TvDBGrid::GetDateTimePickerValue()
+{
+    return 0;
+}
+
+void TvDBGrid::ShowDateTimePicker(const TRect&)
+{
+}
+
+void TvDBGrid::TitleExBtnClick()
+{
+    if (OnTitleExClick) {
+        OnTitleExClick(this);
+        return;
+    }
+    // The record-count hint shows at once, without touching the application's hint pause.
+    ShowHintRecCount = true;
+    const QPoint At = QCursor::pos();
+    QHelpEvent Help(QEvent::ToolTip, Viewport()->mapFromGlobal(At), At);
+    QCoreApplication::sendEvent(Viewport(), &Help);
+}
+
+void TvDBGrid::FixColBtnClick()
+{
+    if (OnFixColClick)
+        OnFixColClick(this);
+}
+
+bool TvDBGrid::IsRowSelected(bool, int)
+{
+    return false;
+}
+
+void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
+                             bool ActiveRow, bool Highlight)
+{
+    if (OnGetCellParams)
+        OnGetCellParams(this, Field, AFont, Background, ActiveRow, Highlight);
+    if (OnGetCellParamsEx)
+        OnGetCellParamsEx(this, Field, AFont, Background, DataImageDef, ActiveRow, Highlight);
+}
+
+void TvDBGrid::FixedGroupedCol(bool, bool)
+{
+}
+
+QString TvDBGrid::FooterTagsReplaced(TField*, const QString& Mask)
+{
+    return Mask;
+}
+
+// ---- copying
+
+void TvDBGrid::Assign(const TPersistent* Source)
+{
+    const auto* G = dynamic_cast<const TDBGrid*>(Source);
+    if (!G) {
+        TDBGrid::Assign(Source);
+        return;
+    }
+    SetColor(G->Color());
+    Columns()->Assign(G->Columns());
+    SetDataSource(G->DataSource());
+    SetDrawingStyle(G->DrawingStyle());
+    SetFixedColor(G->FixedColor());
+    SetGradientEndColor(G->GradientEndColor());
+    SetGradientStartColor(G->GradientStartColor());
+    Font()->Assign(G->Font());
+    SetOptions(G->Options());
+    TitleFont()->Assign(G->TitleFont());
+    const auto* V = dynamic_cast<const TvDBGrid*>(Source);
+    if (!V)
+        return;
+    SetColorActiveRow(V->ColorActiveRow());
+    SetColorHotTrackRow(V->ColorHotTrackRow());
+    SetColorOddRow(V->ColorOddRow());
+    SetColumnWidth(V->ColumnWidth());
+    SetColumnWidthAfterDblClick(V->ColumnWidthAfterDblClick());
+    SetCustomGlyphs(V->CustomGlyphs());
+    SetDataImageList(V->DataImageList());
+    SetDataImages(V->DataImages());
+    SetFieldsAsBoolean(V->FieldsAsBoolean());
+    SetFieldsAsColor(V->FieldsAsColor());
+    SetFieldsAsDate(V->FieldsAsDate());
+    SetFieldsAsGraphics(V->FieldsAsGraphics());
+    SetFieldsAsLink(V->FieldsAsLink());
+    SetFieldsAsPassword(V->FieldsAsPassword());
+    SetFieldsAsDataBar(V->FieldsAsDataBar());
+    SetFieldsAsStatusBar(V->FieldsAsStatusBar());
+    SetFieldsFixedColumnWidth(V->FieldsFixedColumnWidth());
+    SetFieldsAutoPickList(V->FieldsAutoPickList());
+    SetFieldsDrawDropDown(V->FieldsDrawDropDown());
+    SetFieldsFilterButton(V->FieldsFilterButton());
+    SetFieldsGroups(V->FieldsGroups());
+    FFixedColText->Assign(V->FixedColText());
+    SetFontColorFiltered(V->FontColorFiltered());
+    SetFontColorLink(V->FontColorLink());
+    SetFontColorReadOnly(V->FontColorReadOnly());
+    FFooterRow->Assign(V->FooterRow());
+    SetGlyphLookStyle(V->GlyphLookStyle());
+    SetGridLookStyle(V->GridLookStyle());
+    SetLookupCondition(V->LookupCondition());
+    SetLookupListItemHeight(V->LookupListItemHeight());
+    SetLookupListItemIncreaseHeight(V->LookupListItemIncreaseHeight());
+    SetLookupListItemIncreaseWidth(V->LookupListItemIncreaseWidth());
+    FOptionsEx2->Assign(V->OptionsEx2());
+    SetPropSaveFile(V->PropSaveFile());
+    SetRowFixHeight(V->RowFixHeight());
+    SetRowLines(V->RowLines());
+    SetRowVerticalAlign(V->RowVerticalAlign());
+    SetTitleExPopupMenu(V->TitleExPopupMenu());
+    TitleFont()->Assign(V->TitleFont());
+    SetTitleHints(V->TitleHints());
+    SetTitleImageList(V->TitleImageList());
+    SetTitleImages(V->TitleImages());
+    SetTitleLines(V->TitleLines());
+    FTitleLineText->Assign(V->TitleLineText());
+    SetTitlePopupItems(V->TitlePopupItems());
+}

@@ -1,0 +1,557 @@
+#pragma once
+// TvDBGrid: the library's data grid, a DB grid with option objects, colour schemes, frozen data columns, a
+// hot-tracked row, and a dataset walk that keeps the position and parks the dataset's scroll events. The unit is
+// split over several files (vDBGrid*.cpp); the option objects are in vDBGridOptions.h.
+
+#include "base/PropSaveFile.h"
+#include "base/VelmoCompGlobalCfg.h"
+#include "grid/vDBGridOptions.h"
+#include "platform/db/DB.h"
+#include "platform/dbctrls/DBGrids.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timer.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TImageList;
+class TvDBGrid;
+
+enum TColumnWidth {
+    cwNone, cwDefaultWidth, cwSameWidth, cwAutoWidth, cwDataWidth, cwLabelWidth, cwDataLabelWidth, cwHideEmptyCol
+};
+enum TLookupCondition { lcNever, lcBrowse, lcNotEdit };
+enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
+
+// Reasons of a dataset walk, passed on to BeforeScanDataset and AfterScanDataset.
+enum TScanReason {
+    srColumnWidths = 1, srAggregates = 2, srIncrementalSearch = 3, srPickLists = 4, srClipboard = 5,
+    srFilterDialogValues = 6
+};
+
+struct TColumnStoredProp {
+    QString FieldName;
+    int Width = 0;
+    bool Visible = true;
+    QString FilterString;
+};
+using TColumnStoredProps = std::vector<TColumnStoredProp>;
+
+using TSortFieldNames = std::vector<QString>;
+using TSortDirections = std::vector<bool>; // True = descending
+
+struct TDistinctValues {
+    QString Value;
+    int Count = 0;
+};
+
+struct TSummaryResults {
+    THashedStringList* HList = nullptr; // only during a calculation
+    TField* Field = nullptr;
+    double Sum = 0, Min = 0, Max = 0, Avg = 0;
+    int CountValues = 0, CountEmpty = 0;
+    double SelSum = 0, SelMin = 0, SelMax = 0, SelAvg = 0;
+    int SelCountValues = 0, SelCountEmpty = 0;
+    int DistinctValueCount = 0;
+    std::vector<TDistinctValues> DistinctValues;
+};
+
+struct TDataImageDef {
+    bool UseDataImage = false;
+    int ImageIndex = -1;
+    QString ImageAlignment;
+    QString ShowText;
+};
+
+struct TGroupInfo {
+    TField* Field = nullptr;
+    bool IsGrouped = false;
+    int GroupID = -1;
+    QString GroupTitle;
+    TColor TitleFontColor = clNone;
+    TColor GroupLineColor = clNone;
+    bool IsMaster = false;
+    TField* MasterField = nullptr;
+    QString ContentCollapsed;
+    bool GroupLocked = false;
+};
+
+using TCanEditEvent = std::function<void(TObject* Sender, TField* Field, TColumn* Column, bool& CanEdit)>;
+using TChangeSortEvent =
+    std::function<void(TObject* Sender, TDataSet* DataSet, const QString& SortFieldName, bool SortDesc, bool& Accept)>;
+using TChangeSortExEvent = std::function<void(TObject* Sender, TDataSet* DataSet, const TSortFieldNames& FieldNames,
+                                              const TSortDirections& Directions, bool& Accept)>;
+using TFooterCellClickEvent = std::function<void(TObject* Sender, int ACol, TColumn* Column)>;
+using TGetFixedColStateEvent =
+    std::function<void(TObject* Sender, bool ActiveRow, TFont* AFont, QString& Text, bool& CheckBoxChecked)>;
+using TGetFixedRowStateEvent = std::function<void(TObject* Sender, int DataCol, TColumn* Column, TFont* AFont,
+                                                  QString& Text, bool& RotateText)>;
+using TDrawTitleLineEvent = std::function<void(TObject* Sender, const TRect& Rect, QString& Text)>;
+using TGetCellParamsEvent = std::function<void(TObject* Sender, TField* Field, TFont* AFont, TColor& Background,
+                                               bool ActiveRow, bool Highlight)>;
+using TGetCellParamsExEvent =
+    std::function<void(TObject* Sender, TField* Field, TFont* AFont, TColor& Background,
+                       TDataImageDef& DataImageDef, bool ActiveRow, bool Highlight)>;
+using TDrawFooterRowEvent =
+    std::function<void(TObject* Sender, const TRect& FooterRect, QString& FooterSimpleText, bool& DefaultDrawing)>;
+using TDrawFooterCellEvent = std::function<void(TObject* Sender, const TRect& FooterCellRect, int ColIndex,
+                                                TField* Field, QString& FooterCellText, bool& DefaultDrawing)>;
+using TLoadPickListEvent =
+    std::function<void(TObject* Sender, TDataSet* DS, const QString& FieldName, TStrings* PickList)>;
+using TFunnelFilterAddToList = std::function<void(const QString& DisplayText, const QString& ValueText, bool Checked)>;
+using TLoadFunnelFilterEvent = std::function<void(TObject* Sender, TDataSet* DS, const QString& FieldName,
+                                                  const TFunnelFilterAddToList& AddToListProc, bool& IsLoaded)>;
+using TGetHintStringExEvent =
+    std::function<void(TObject* Sender, TColumn* UnderMouseColumn, bool TitleRow, bool FooterRow,
+                       TStrings* FieldValues, const QString& CellText, QString& HintString)>;
+using TRecalculateSummaryResultEvent =
+    std::function<void(TObject* Sender, TField* F, TSummaryResults& SummaryResults)>;
+using TGetSummaryResultEvent = std::function<void(TObject* Sender, TField* F, const TSummaryResults& SummaryResults,
+                                                  const QString& TagStr, bool ForFooter, QString& DisplayText)>;
+using TGetEllipsisButtonFormatEvent =
+    std::function<void(TObject* Sender, int ColIndex, TField* Field, int& ButtonWidth, TBitmap*& Glyph)>;
+using TScanDatasetEvent = std::function<void(TObject* Sender, TDataSet* DataSet, int Reason)>;
+using TColWidthChangedEvent = std::function<void(TObject* Sender, TColumn* Column, bool ManualSizing)>;
+using TSetColumnFilterEvent =
+    std::function<void(TObject* Sender, TDataSet* DataSet, TField* Field, const QString& FilterString,
+                       const QString& FilterValue, TForm* FilterForm, bool& Result)>;
+// A dataset walk's step: the record RecIndex (0 for the first one passed) is the current one.
+using TScanDatasetCallback = std::function<void(TObject* Obj, TDataSet* DataSet, int RecIndex)>;
+
+class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost {
+    Q_OBJECT
+    Q_PROPERTY(TOptionsEx2* OptionsEx2 READ OptionsEx2)
+    Q_PROPERTY(TFixedColText* FixedColText READ FixedColText)
+    Q_PROPERTY(TTitleLineText* TitleLineText READ TitleLineText)
+    Q_PROPERTY(TFooterRow* FooterRow READ FooterRow)
+    Q_PROPERTY(TPropSaveFile* PropSaveFile READ PropSaveFile WRITE SetPropSaveFile)
+    Q_PROPERTY(TvCustomGlyphs* CustomGlyphs READ CustomGlyphs WRITE SetCustomGlyphs)
+    Q_PROPERTY(TGlyphLookStyles GlyphLookStyle READ GlyphLookStyle WRITE SetGlyphLookStyle)
+    Q_PROPERTY(TGridLookStyles GridLookStyle READ GridLookStyle WRITE SetGridLookStyle)
+    Q_PROPERTY(int ColorOddRow READ ColorOddRow WRITE SetColorOddRow)
+    Q_PROPERTY(int ColorActiveRow READ ColorActiveRow WRITE SetColorActiveRow)
+    Q_PROPERTY(int ColorHotTrackRow READ ColorHotTrackRow WRITE SetColorHotTrackRow)
+    Q_PROPERTY(int FontColorFiltered READ FontColorFiltered WRITE SetFontColorFiltered)
+    Q_PROPERTY(int FontColorLink READ FontColorLink WRITE SetFontColorLink)
+    Q_PROPERTY(int FontColorReadOnly READ FontColorReadOnly WRITE SetFontColorReadOnly)
+    Q_PROPERTY(QString SortFieldName READ SortFieldName WRITE SetSortFieldName)
+    Q_PROPERTY(bool SortDesc READ SortDesc WRITE SetSortDesc)
+    Q_PROPERTY(QString SortDirections READ SortDirections WRITE SetSortDirections)
+    Q_PROPERTY(TColumnWidth ColumnWidth READ ColumnWidth WRITE SetColumnWidth)
+    Q_PROPERTY(TColumnWidth ColumnWidthAfterDblClick READ ColumnWidthAfterDblClick WRITE SetColumnWidthAfterDblClick)
+    Q_PROPERTY(int TextAsMemoSize READ TextAsMemoSize WRITE SetTextAsMemoSize)
+    Q_PROPERTY(TLookupCondition LookupCondition READ LookupCondition WRITE SetLookupCondition)
+    Q_PROPERTY(int TitleLines READ TitleLines WRITE SetTitleLines)
+    Q_PROPERTY(int RowFixHeight READ RowFixHeight WRITE SetRowFixHeight)
+    Q_PROPERTY(int RowLines READ RowLines WRITE SetRowLines)
+    Q_PROPERTY(TVerticalAlignment RowVerticalAlign READ RowVerticalAlign WRITE SetRowVerticalAlign)
+    Q_PROPERTY(QString PasswordChar READ PasswordCharText WRITE SetPasswordCharText)
+    Q_PROPERTY(QStringList FieldsAsLink READ FieldsAsLinkList WRITE SetFieldsAsLinkList)
+    Q_PROPERTY(QStringList FieldsAsBoolean READ FieldsAsBooleanList WRITE SetFieldsAsBooleanList)
+    Q_PROPERTY(QStringList FieldsAsGraphics READ FieldsAsGraphicsList WRITE SetFieldsAsGraphicsList)
+    Q_PROPERTY(QStringList FieldsAsDate READ FieldsAsDateList WRITE SetFieldsAsDateList)
+    Q_PROPERTY(QStringList FieldsAsColor READ FieldsAsColorList WRITE SetFieldsAsColorList)
+    Q_PROPERTY(QStringList FieldsAsPassword READ FieldsAsPasswordList WRITE SetFieldsAsPasswordList)
+    Q_PROPERTY(QStringList FieldsAsDataBar READ FieldsAsDataBarList WRITE SetFieldsAsDataBarList)
+    Q_PROPERTY(QStringList FieldsAsStatusBar READ FieldsAsStatusBarList WRITE SetFieldsAsStatusBarList)
+    Q_PROPERTY(QStringList FieldsAutoPickList READ FieldsAutoPickListList WRITE SetFieldsAutoPickListList)
+    Q_PROPERTY(QStringList FieldsDrawDropDown READ FieldsDrawDropDownList WRITE SetFieldsDrawDropDownList)
+    Q_PROPERTY(QStringList FieldsFilterButton READ FieldsFilterButtonList WRITE SetFieldsFilterButtonList)
+    Q_PROPERTY(QStringList FieldsFixedColumnWidth READ FieldsFixedColumnWidthList WRITE SetFieldsFixedColumnWidthList)
+    Q_PROPERTY(QStringList TitlePopupItems READ TitlePopupItemsList WRITE SetTitlePopupItemsList)
+    Q_PROPERTY(TPopupMenu* TitleExPopupMenu READ TitleExPopupMenu WRITE SetTitleExPopupMenu)
+    Q_PROPERTY(QStringList TitleHints READ TitleHintsList WRITE SetTitleHintsList)
+    Q_PROPERTY(TImageList* TitleImageList READ TitleImageList WRITE SetTitleImageList)
+    Q_PROPERTY(QStringList TitleImages READ TitleImagesList WRITE SetTitleImagesList)
+    Q_PROPERTY(TImageList* DataImageList READ DataImageList WRITE SetDataImageList)
+    Q_PROPERTY(QStringList DataImages READ DataImagesList WRITE SetDataImagesList)
+    Q_PROPERTY(QStringList FieldsGroups READ FieldsGroupsList WRITE SetFieldsGroupsList)
+    Q_PROPERTY(int LookupListItemHeight READ LookupListItemHeight WRITE SetLookupListItemHeight)
+    Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
+    Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
+public:
+    explicit TvDBGrid(TComponent* AOwner = nullptr);
+    ~TvDBGrid() override;
+
+    // ---- published properties
+    TOptionsEx2* OptionsEx2() const { return FOptionsEx2.get(); }
+    TFixedColText* FixedColText() const { return FFixedColText.get(); }
+    TTitleLineText* TitleLineText() const { return FTitleLineText.get(); }
+    TFooterRow* FooterRow() const { return FFooterRow.get(); }
+    TPropSaveFile* PropSaveFile() const { return FPropSaveFile; }
+    void SetPropSaveFile(TPropSaveFile* Value);
+    TvCustomGlyphs* CustomGlyphs() const { return FCustomGlyphs; }
+    void SetCustomGlyphs(TvCustomGlyphs* Value);
+    TGlyphLookStyles GlyphLookStyle() const { return FGlyphLookStyle; }
+    void SetGlyphLookStyle(TGlyphLookStyles Value);
+    TGridLookStyles GridLookStyle() const { return FGridLookStyle; }
+    // Applies the style's colours; see vDBGridLook.cpp.
+    void SetGridLookStyle(TGridLookStyles Value);
+    TColor ColorOddRow() const { return FColorOddRow; }
+    void SetColorOddRow(TColor Value);
+    TColor ColorActiveRow() const { return FColorActiveRow; }
+    void SetColorActiveRow(TColor Value);
+    TColor ColorHotTrackRow() const { return FColorHotTrackRow; }
+    void SetColorHotTrackRow(TColor Value);
+    TColor FontColorFiltered() const { return FFontColorFiltered; }
+    void SetFontColorFiltered(TColor Value);
+    TColor FontColorLink() const { return FFontColorLink; }
+    void SetFontColorLink(TColor Value) { FFontColorLink = Value; }
+    TColor FontColorReadOnly() const { return FFontColorReadOnly; }
+    void SetFontColorReadOnly(TColor Value) { FFontColorReadOnly = Value; }
+    // The sort state; sorting itself goes to the sorter or the sort events.
+    QString SortFieldName() const { return FSortFieldName; }
+    virtual void SetSortFieldName(const QString& Value);
+    bool SortDesc() const { return FSortDesc; }
+    virtual void SetSortDesc(bool Value);
+    QString SortDirections() const { return FSortDirections; }
+    virtual void SetSortDirections(const QString& Value);
+    TColumnWidth ColumnWidth() const { return FColumnWidth; }
+    virtual void SetColumnWidth(TColumnWidth Value) { FColumnWidth = Value; }
+    TColumnWidth ColumnWidthAfterDblClick() const { return FColumnWidthAfterDblClick; }
+    void SetColumnWidthAfterDblClick(TColumnWidth Value) { FColumnWidthAfterDblClick = Value; }
+    // Accepted from form descriptions and kept; OptionsEx2.Editors.TextAsMemoSize is the setting in force.
+    int TextAsMemoSize() const { return FTextAsMemoSize_old; }
+    void SetTextAsMemoSize(int Value) { FTextAsMemoSize_old = Value; }
+    TLookupCondition LookupCondition() const { return FLookupCondition; }
+    void SetLookupCondition(TLookupCondition Value) { FLookupCondition = Value; }
+    int TitleLines() const { return FTitleLines; }
+    void SetTitleLines(int Value);
+    int RowFixHeight() const { return FRowFixHeight; }
+    void SetRowFixHeight(int Value);
+    int RowLines() const { return FRowLines; }
+    void SetRowLines(int Value);
+    TVerticalAlignment RowVerticalAlign() const { return FRowVerticalAlign; }
+    void SetRowVerticalAlign(TVerticalAlignment Value);
+    QChar PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(QChar Value) { FPasswordChar = Value; }
+
+    // The per-field lists; assigning copies into the grid's own list.
+    TStrings* FieldsAsLink() const { return FFieldsAsLink.get(); }
+    TStrings* FieldsAsBoolean() const { return FFieldsAsBoolean.get(); }
+    TStrings* FieldsAsGraphics() const { return FFieldsAsGraphics.get(); }
+    TStrings* FieldsAsDate() const { return FFieldsAsDate.get(); }
+    TStrings* FieldsAsColor() const { return FFieldsAsColor.get(); }
+    TStrings* FieldsAsPassword() const { return FFieldsAsPassword.get(); }
+    TStrings* FieldsAsDataBar() const { return FFieldsAsDataBar.get(); }
+    TStrings* FieldsAsStatusBar() const { return FFieldsAsStatusBar.get(); }
+    TStrings* FieldsAutoPickList() const { return FFieldsAutoPickList.get(); }
+    TStrings* FieldsDrawDropDown() const { return FFieldsDrawDropDown.get(); }
+    TStrings* FieldsFilterButton() const { return FFieldsFilterButton.get(); }
+    TStrings* FieldsFixedColumnWidth() const { return FFieldsFixedColumnWidth.get(); }
+    TStrings* TitlePopupItems() const { return FTitlePopupItems.get(); }
+    TStrings* TitleHints() const { return FTitleHints.get(); }
+    TStrings* TitleImages() const { return FTitleImages.get(); }
+    TStringList* DataImages() const { return FDataImages.get(); }
+    TStringList* FieldsGroups() const { return FFieldsGroups.get(); }
+    void SetFieldsAsLink(const TStrings* Value) { FFieldsAsLink->Assign(Value); }
+    void SetFieldsAsBoolean(const TStrings* Value) { FFieldsAsBoolean->Assign(Value); }
+    void SetFieldsAsGraphics(const TStrings* Value) { FFieldsAsGraphics->Assign(Value); }
+    void SetFieldsAsDate(const TStrings* Value) { FFieldsAsDate->Assign(Value); }
+    void SetFieldsAsColor(const TStrings* Value) { FFieldsAsColor->Assign(Value); }
+    void SetFieldsAsPassword(const TStrings* Value) { FFieldsAsPassword->Assign(Value); }
+    void SetFieldsAsDataBar(const TStrings* Value) { FFieldsAsDataBar->Assign(Value); }
+    void SetFieldsAsStatusBar(const TStrings* Value) { FFieldsAsStatusBar->Assign(Value); }
+    void SetFieldsAutoPickList(const TStrings* Value) { FFieldsAutoPickList->Assign(Value); }
+    void SetFieldsDrawDropDown(const TStrings* Value) { FFieldsDrawDropDown->Assign(Value); }
+    void SetFieldsFilterButton(const TStrings* Value);
+    void SetFieldsFixedColumnWidth(const TStrings* Value);
+    void SetTitlePopupItems(const TStrings* Value) { FTitlePopupItems->Assign(Value); }
+    void SetTitleHints(const TStrings* Value) { FTitleHints->Assign(Value); }
+    void SetTitleImages(const TStrings* Value);
+    void SetDataImages(const TStrings* Value) { FDataImages->Assign(Value); }
+    void SetFieldsGroups(const TStrings* Value) { FFieldsGroups->Assign(Value); }
+
+    TPopupMenu* TitleExPopupMenu() const { return FTitleExPopupMenu; }
+    void SetTitleExPopupMenu(TPopupMenu* Value);
+    TImageList* TitleImageList() const { return FTitleImageList; }
+    void SetTitleImageList(TImageList* Value);
+    TImageList* DataImageList() const { return FDataImageList; }
+    void SetDataImageList(TImageList* Value);
+    int LookupListItemHeight() const { return FLookupListItemHeight; }
+    void SetLookupListItemHeight(int Value) { FLookupListItemHeight = Value; }
+    int LookupListItemIncreaseHeight() const { return FLookupListItemIncreaseHeight; }
+    void SetLookupListItemIncreaseHeight(int Value) { FLookupListItemIncreaseHeight = Value; }
+    int LookupListItemIncreaseWidth() const { return FLookupListItemIncreaseWidth; }
+    void SetLookupListItemIncreaseWidth(int Value) { FLookupListItemIncreaseWidth = Value; }
+    TDateTimePickerCreate DateTimePickerCreate;
+    TDateTimePickerEvent DateTimePickerEvent;
+
+    // ---- published events
+    TCanEditEvent OnCanEdit;
+    TChangeSortEvent OnChangeSort;
+    TChangeSortExEvent OnChangeSortEx;
+    TLinkClickEvent OnLinkClick;
+    TLinkClickEvent OnBoolClick;
+    TNotifyEvent OnTitleExClick;
+    TNotifyEvent OnFixColClick;
+    TFooterCellClickEvent OnFooterCellClick;
+    TGetFixedColStateEvent OnGetFixedColState;
+    TGetFixedRowStateEvent OnGetFixedRowState;
+    TDrawTitleLineEvent OnDrawTitleLine;
+    TDrawCellEvent OnDrawCellBackground;
+    TDrawCellEvent OnDrawTitleCellEnd;
+    TDrawColumnCellEvent OnDrawColumnCellEnd;
+    TDrawColumnCellEvent OnDrawActiveRowFocus;
+    TGetCellParamsEvent OnGetCellParams;
+    TGetCellParamsExEvent OnGetCellParamsEx;
+    TDrawFooterRowEvent OnDrawFooterRow;
+    TDrawFooterCellEvent OnDrawFooterCell;
+    TLoadPickListEvent OnLoadPickList;
+    TLoadPickListEvent OnLoadFilterList;
+    TLoadFunnelFilterEvent OnLoadFunnelFilter;
+    TGetHintStringExEvent OnGetHintStringEx;
+    TRecalculateSummaryResultEvent OnRecalculateSummaryResult;
+    TGetSummaryResultEvent OnGetSummaryResult;
+    TDrawItemEvent OnPickListDrawItem;
+    TMeasureItemEvent OnPickListMeasureItem;
+    std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)> OnPickListSetSize;
+    std::function<void(TObject* Sender, int& ItemHeight)> OnGetLookupListItemHeight;
+    std::function<void(TObject* Sender, int Index, TFont* AFont, TColor& Background)> OnGetLookupListItemProps;
+    TGetEllipsisButtonFormatEvent OnGetEllipsisButtonFormat;
+    TNotifyEvent OnTopLeftChanged;
+    TNotifyEvent OnDataScrolled;
+    TNotifyEvent OnFilterChanged;
+    // Published and kept; the grid never fires it.
+    TNotifyEvent OnRefreshData;
+    TScanDatasetEvent BeforeScanDataset;
+    TScanDatasetEvent AfterScanDataset;
+    TColWidthChangedEvent OnColWidthChanged;
+    TSetColumnFilterEvent OnSetColumnFilter;
+
+    // ---- public methods
+    bool IsDatasetLinked() const;
+    bool IsActive() const;
+    // Active, filtered, and the filter text is not blank.
+    bool IsFiltered() const;
+    bool IsEmpty() const;
+    bool IsNotEmpty() const;
+    void RefreshLayout() override;
+    // True enters the update lock, False leaves it (never below 0).
+    void StopUpdate(bool Stop);
+    void HideInplaceEditor();
+
+    void Assign(const TPersistent* Source) override;
+    void Loaded() override;
+    void Invalidate() override;
+    // The cells' area: the footer strip lies below it.
+    TRect ClientRect() const override;
+    void SetParent(TWinControl* AParent) override;
+    void ChangeScale(int M, int D) override;
+
+    // Walks the records: with FromFirst from the first one, at most Limit + 1 of them (Limit >= 1), else only
+    // the current one. The position, the parked events, the controls and the cursor are restored whatever
+    // happens; an exception of the callback passes on afterwards.
+    void ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback& Callback, bool FromFirst, int Limit);
+    // Parks the data source's OnDataChange and the dataset's BeforeScroll and AfterScroll; nested calls park
+    // once and restore at the last exit.
+    void SaveResetDatasetEvents(int Reason);
+    void RestoreDatasetEvents(int Reason);
+
+    // ---- the option objects' view of the grid
+    int ScaledValue(int Value) const override;
+    double ScaleRatio() const { return FScaleRatio; }
+    int SetDataFixedCols(int Count) override;
+    int GetDataFixedCols() const override;
+    void PaintFooter() override;
+
+    int TitleRowIndex() const;
+    int IndicatorColIndex() const;
+    static bool SameCoord(const TGridCoord& A, const TGridCoord& B) { return A == B; }
+    static bool IsCoord(const TGridCoord& A, int X, int Y) { return A.X == X && A.Y == Y; }
+    // The data row under the mouse that takes ColorHotTrackRow; -1 for none.
+    int MouseOverRow() const { return FMouseOverRow; }
+    void SetMouseOverRow(int Row);
+    void InvalidateHotTrackCell();
+    void ResetHotTrackCell();
+    // R (grid client coordinates) in the coordinates of the grid's parent.
+    TRect ClientToParentRect(const TRect& R) const;
+    // A title cell less the title line band, the filter bar and the group band.
+    TRect TitleCaptionRect(const TRect& R) const;
+    void SetFilteredFieldNames(const QString& Names);
+
+    // ---- virtual operations the grid adds
+    virtual TWinControl* CreateDateTimePicker();
+    virtual void SetDateTimePickerValue(TDateTime Value);
+    virtual TDateTime GetDateTimePickerValue();
+    virtual void ShowDateTimePicker(const TRect& Rect);
+    virtual void TitleExBtnClick();
+    virtual void FixColBtnClick();
+    virtual bool IsRowSelected(bool Current, int Row);
+    virtual void GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
+                               bool ActiveRow, bool Highlight);
+    // Regroups the columns of the column groups.
+    void FixedGroupedCol(bool AForceSelected, bool ASetFocus) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void SetColumnAttributes() override;
+    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+    void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override;
+    void DrawCellBackground(const TRect& ARect, TColor AColor, TGridDrawState AState, int ACol, int ARow) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseLeave() override;
+    void FontChanged() override;
+
+    // The rest of the option objects' view of the grid.
+    TFont* GridFont() const override { return Font(); }
+    TDataSet* GridDataSet() const override;
+    bool GridDesigning() const override { return ComponentState() & csDesigning; }
+    void SetTitleClickOption(bool On) override;
+    void SetFixedColClickOption(bool On) override;
+    void SetHorzScrollBar(bool Show) override;
+    void SetFilterComboStyle(TComboBoxStyle Style) override;
+    void SetDateColumnsButtonStyle(bool Ellipsis) override;
+    TField* GridColumnField(int Index) const override;
+    TRect GridClientRect() const override { return ClientRect(); }
+    TRect GridCellRect(int ACol, int ARow) const override { return CellRect(ACol, ARow); }
+    int GridRowHeight(int ARow) const override { return RowHeights(ARow); }
+    QString FooterTagsReplaced(TField* Field, const QString& Mask) override;
+
+    // ---- state
+    std::unique_ptr<TBitmap> TempBmp;
+    bool isPushing = false;
+    bool isDataScrolling = false;
+    bool isDblClick = false;
+    bool isColMoved = false;
+    bool isLink = false;
+    bool isActiveRow = false;
+    bool isHotTrackRow = false;
+    bool isReturnAsTabKeyActive = false;
+    bool ShowHintRecCount = false;
+    TShiftState ShiftState = 0;
+    TGridCoord MoveCoord {-1, -1};
+    TGridCoord DownCoord {-1, -1}; // Y = -2: the footer
+    int oldWidth = 0;
+    int oldRowPos = 0;
+    int oldRecNo = 0;
+    bool ExUpdateLock = false;
+    std::unique_ptr<TStringList> FHintFieldValues;
+    int FDropDownRowsCount = 15;
+    QPointer<TWinControl> FDateTimePicker;
+    QPointer<TComboBox> FFilterCombo;
+    QPointer<TTimer> FTimer;
+    int FLastColWidthChangedIdx = -1;
+    TColumnStoredProps FColumnStoredProps;
+    QString FLookupText;
+    TBookmark FPrevActiveBookmark;
+    TBookmark FActiveBookmark;
+    int ActBmp = 0;
+    std::unique_ptr<TStringList> FFieldsGroupsDefault;
+    std::unique_ptr<TMemIniFile> FFieldsGroupsIni;
+    std::unique_ptr<TMemIniFile> FDataImagesIni;
+    QPointer<TPopupMenu> FTitlePopup;
+    std::vector<TSummaryResults> FSummaryResultsArr;
+    bool FCalculateDistinctValues = false;
+    bool FUseCalculatedSummaryForPopup = false;
+    bool FooterGridUpdating = false;
+    QPointer<TvDBGrid> FFooterGrid;
+    QString FFooterGridFieldPrefix;
+    TNotifyEvent NotifyTopLeftChanged;
+    QPointer<TForm> FFilterDlg;
+    int FFilterDlgLastColIdx = -1;
+    QString FFilteredFieldNames;
+    std::unique_ptr<TStringList> FColumnFilters;
+    int FMouseOverRow = -1;
+    int CBScan_Int = 0;
+    std::vector<int> CBScan_IntArr;
+    QString CBScan_Str;
+    TField* CBScan_Field = nullptr;
+    double FScaleRatio = 1.0;
+
+private:
+    void CreateLists();
+    void CreateRunTimeParts();
+    void FillDefaultTitlePopupItems();
+    void StoreColumnProps();
+    void ApplyGridLookStyle();
+    void DataImagesChanged();
+    void FieldsGroupsChanged();
+    // Clears Ref when Component goes.
+    template <class T>
+    void ClearIfRemoved(QPointer<T>& Ref, TComponent* Component);
+
+    // Published values.
+    std::unique_ptr<TOptionsEx2> FOptionsEx2;
+    std::unique_ptr<TFixedColText> FFixedColText;
+    std::unique_ptr<TTitleLineText> FTitleLineText;
+    std::unique_ptr<TFooterRow> FFooterRow;
+    QPointer<TPropSaveFile> FPropSaveFile;
+    QPointer<TvCustomGlyphs> FCustomGlyphs;
+    TGlyphLookStyles FGlyphLookStyle = glsStandard;
+    TGridLookStyles FGridLookStyle = grs_Default;
+    TColor FColorOddRow = 0xC0DCC0;
+    TColor FColorActiveRow = clInfoBk;
+    TColor FColorHotTrackRow = clNone;
+    TColor FFontColorFiltered = clNavy;
+    TColor FFontColorLink = clHighlight;
+    TColor FFontColorReadOnly = clGrayText;
+    QString FSortFieldName;
+    bool FSortDesc = false;
+    QString FSortDirections;
+    TColumnWidth FColumnWidth = cwNone;
+    TColumnWidth FColumnWidthAfterDblClick = cwDataLabelWidth;
+    int FTextAsMemoSize_old = 0;
+    TLookupCondition FLookupCondition = lcBrowse;
+    int FTitleLines = 1;
+    int FRowFixHeight = 0;
+    int FRowLines = 1;
+    TVerticalAlignment FRowVerticalAlign = taAlignTop;
+    QChar FPasswordChar = u'*';
+    std::unique_ptr<TStringList> FFieldsAsLink, FFieldsAsBoolean, FFieldsAsGraphics, FFieldsAsDate, FFieldsAsColor,
+        FFieldsAsPassword, FFieldsAsDataBar, FFieldsAsStatusBar, FFieldsAutoPickList, FFieldsDrawDropDown,
+        FFieldsFilterButton, FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages,
+        FFieldsGroups;
+    QPointer<TPopupMenu> FTitleExPopupMenu;
+    QPointer<TImageList> FTitleImageList;
+    QPointer<TImageList> FDataImageList;
+    int FLookupListItemHeight = 0;
+    int FLookupListItemIncreaseHeight = 2;
+    int FLookupListItemIncreaseWidth = 0;
+    // The columns whose ellipsis button the date picker option gave.
+    std::vector<QPointer<TColumn>> FDatePickerColumns;
+
+    // The parked events of a dataset walk, the dataset they were taken from and the nesting depth.
+    struct TParkedEvents {
+        QPointer<TDataSource> Source;
+        QPointer<TDataSet> DataSet;
+        TDataChangeEvent DataChange;
+        TDataSetNotifyEvent BeforeScroll;
+        TDataSetNotifyEvent AfterScroll;
+        int Depth = 0;
+    } FParked;
+
+    // The list properties, for form descriptions.
+#define VDBGRID_LIST_PROPERTY(Name)                                                                                  \
+    QStringList Name##List() const { return F##Name->ToStringList(); }                                              \
+    void Set##Name##List(const QStringList& Value)                                                                 \
+    {                                                                                                                \
+        TStringList L;                                                                                               \
+        L.SetStringList(Value);                                                                                      \
+        Set##Name(&L);                                                                                               \
+    }
+    VDBGRID_LIST_PROPERTY(FieldsAsLink)
+    VDBGRID_LIST_PROPERTY(FieldsAsBoolean)
+    VDBGRID_LIST_PROPERTY(FieldsAsGraphics)
+    VDBGRID_LIST_PROPERTY(FieldsAsDate)
+    VDBGRID_LIST_PROPERTY(FieldsAsColor)
+    VDBGRID_LIST_PROPERTY(FieldsAsPassword)
+    VDBGRID_LIST_PROPERTY(FieldsAsDataBar)
+    VDBGRID_LIST_PROPERTY(FieldsAsStatusBar)
+    VDBGRID_LIST_PROPERTY(FieldsAutoPickList)
+    VDBGRID_LIST_PROPERTY(FieldsDrawDropDown)
+    VDBGRID_LIST_PROPERTY(FieldsFilterButton)
+    VDBGRID_LIST_PROPERTY(FieldsFixedColumnWidth)
+    VDBGRID_LIST_PROPERTY(TitlePopupItems)
+    VDBGRID_LIST_PROPERTY(TitleHints)
+    VDBGRID_LIST_PROPERTY(TitleImages)
+    VDBGRID_LIST_PROPERTY(DataImages)
+    VDBGRID_LIST_PROPERTY(FieldsGroups)
+#undef VDBGRID_LIST_PROPERTY
+    QString PasswordCharText() const { return FPasswordChar; }
+    void SetPasswordCharText(const QString& Value) { FPasswordChar = Value.isEmpty() ? QChar() : Value.at(0); }
+};

@@ -1,0 +1,219 @@
+// What the option objects ask of the grid, and the grid's small services around cells: frozen data columns,
+// the hot-tracked row and cell, the title caption area and the footer strip.
+#include "grid/vDBGrid.h"
+
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+
+#include <QFrame>
+#include <algorithm>
+
+namespace {
+
+// A per-field list names a field alone or as "Name=settings"; names match without regard to case.
+bool ListNamesField(const TStrings* List, const QString& FieldName)
+{
+    for (int i = 0; i < List->Count(); ++i) {
+        const QString Line = List->Strings(i);
+        const QString Name = Line.section(u'=', 0, 0).trimmed();
+        if (Name.compare(FieldName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- frozen data columns
+
+int TvDBGrid::SetDataFixedCols(int Count)
+{
+    const int Offset = IndicatorOffset();
+    int N = Offset + std::max(Count, 0);
+    if (IsActive() && !(ComponentState() & csLoading) && Offset + 1 < ColCount()) {
+        // At least one column stays scrollable.
+        N = std::min(N, ColCount() - 1);
+        const int OldRow = Row();
+        TCustomGrid::SetFixedCols(N);
+        SetRow(OldRow);
+    }
+    return N - Offset;
+}
+
+int TvDBGrid::GetDataFixedCols() const
+{
+    if (!IsActive())
+        return FOptionsEx2->FixedCell()->StoredFixedCols();
+    return FixedCols() - IndicatorOffset();
+}
+
+void TvDBGrid::SetColumnAttributes()
+{
+    TDBGrid::SetColumnAttributes();
+    if (!FOptionsEx2)
+        return;
+    if ((Options() & dgIndicator) && FFixedColText->FixedColWidth() != TFixedColText::BaseIndicatorWidth)
+        SetColWidths(0, FFixedColText->FixedColWidth());
+    TOptionsFixedCell* FixedCell = FOptionsEx2->FixedCell();
+    FixedCell->SetFixedCols(FixedCell->StoredFixedCols());
+}
+
+// ---- switches of the base grid
+
+void TvDBGrid::SetTitleClickOption(bool On)
+{
+    SetOptions(On ? Options() | dgTitleClick : Options() & ~TDBGridOptions(dgTitleClick));
+}
+
+void TvDBGrid::SetFixedColClickOption(bool On)
+{
+    const TGridOptions Grid = TCustomGrid::Options();
+    TCustomGrid::SetOptions(On ? Grid | goFixedColClick : Grid & ~TGridOptions(goFixedColClick));
+}
+
+void TvDBGrid::SetHorzScrollBar(bool Show)
+{
+    // The vertical bar stands for the record position and always shows.
+    SetScrollBars(Show ? ssBoth : ssVertical);
+}
+
+void TvDBGrid::SetFilterComboStyle(TComboBoxStyle Style)
+{
+    if (FFilterCombo)
+        FFilterCombo->SetStyle(Style);
+}
+
+void TvDBGrid::SetDateColumnsButtonStyle(bool Ellipsis)
+{
+    for (int i = 0; i < Columns()->Count(); ++i) {
+        TColumn* C = Columns()->Items(i);
+        const TField* F = C->Field();
+        if (!F || !(ListNamesField(FFieldsAsDate.get(), F->FieldName()) || IsDateField(F)))
+            continue;
+        // Only the buttons this option gave are taken back: an application's own ellipsis stays.
+        const auto Given = std::find(FDatePickerColumns.begin(), FDatePickerColumns.end(), C);
+        if (Ellipsis && C->ButtonStyle() == cbsAuto) {
+            C->SetButtonStyle(cbsEllipsis);
+            FDatePickerColumns.emplace_back(C);
+        }
+        else if (!Ellipsis && Given != FDatePickerColumns.end()) {
+            if (C->ButtonStyle() == cbsEllipsis)
+                C->SetButtonStyle(cbsAuto);
+            FDatePickerColumns.erase(Given);
+        }
+    }
+    std::erase_if(FDatePickerColumns, [](const QPointer<TColumn>& C) { return C.isNull(); });
+}
+
+TField* TvDBGrid::GridColumnField(int Index) const
+{
+    return Index >= 0 && Index < Columns()->Count() ? Columns()->Items(Index)->Field() : nullptr;
+}
+
+// ---- geometry
+
+TRect TvDBGrid::ClientRect() const
+{
+    TRect R = TDBGrid::ClientRect();
+    if (FFooterRow)
+        R.Bottom = std::max(R.Top, R.Bottom - FFooterRow->FooterHeightPixels());
+    return R;
+}
+
+void TvDBGrid::PaintFooter()
+{
+    if (!FFooterRow || !FFooterRow->FooterVisible() || (ComponentState() & csDestroying))
+        return;
+    // Painted in the next paint event.
+    Viewport()->update(ToQRect(FFooterRow->FooterRect()));
+}
+
+int TvDBGrid::TitleRowIndex() const
+{
+    return (Options() & dgTitles) ? 0 : -1;
+}
+
+int TvDBGrid::IndicatorColIndex() const
+{
+    return IndicatorOffset() - 1;
+}
+
+TRect TvDBGrid::ClientToParentRect(const TRect& R) const
+{
+    TRect P = R;
+    OffsetRect(P, Left(), Top());
+    if (BorderStyle() == bsSingle) {
+        const int Frame = static_cast<const QFrame*>(Widget())->frameWidth();
+        OffsetRect(P, Frame, Frame);
+    }
+    return P;
+}
+
+TRect TvDBGrid::TitleCaptionRect(const TRect& R) const
+{
+    const TOptionsFilters* Filters = FOptionsEx2->Filters();
+    TRect T = R;
+    T.Top += FTitleLineText->SumHeight + Filters->TopTextBarHeight() + FOptionsEx2->Groups()->GroupBandHeight();
+    T.Bottom -= Filters->BottomTextBarHeight();
+    return T;
+}
+
+void TvDBGrid::SetFilteredFieldNames(const QString& Names)
+{
+    if (Names != FFilteredFieldNames) {
+        FFilteredFieldNames = Names;
+        Invalidate();
+    }
+    FFilterDlgLastColIdx = -1;
+}
+
+// ---- the hot-tracked row and cell
+
+void TvDBGrid::SetMouseOverRow(int Row)
+{
+    if ((ComponentState() & csDesigning) || FColorHotTrackRow == clNone || Row == FMouseOverRow)
+        return;
+    if (FMouseOverRow >= 0)
+        InvalidateRow(FMouseOverRow);
+    FMouseOverRow = Row;
+    if (Row > TitleRowIndex())
+        InvalidateRow(Row);
+}
+
+void TvDBGrid::InvalidateHotTrackCell()
+{
+    const TGridCoord C = GetHotTrackCoord(this);
+    if (C.X >= 0 || C.Y >= 0)
+        InvalidateCell(C.X, C.Y);
+}
+
+void TvDBGrid::ResetHotTrackCell()
+{
+    SetHotTrackCoord(this, -1, -1);
+}
+
+void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TDBGrid::MouseMove(Shift, X, Y);
+    if (FColorHotTrackRow != clNone)
+        SetMouseOverRow(MouseCoord(X, Y).Y);
+}
+
+void TvDBGrid::MouseLeave()
+{
+    SetMouseOverRow(-1);
+    InvalidateHotTrackCell();
+    ResetHotTrackCell();
+    TDBGrid::MouseLeave();
+}
+
+void TvDBGrid::FontChanged()
+{
+    TDBGrid::FontChanged();
+    // The parts that follow the grid's font take it and go on following it.
+    if (FTitleLineText) {
+        FTitleLineText->GridFontChanged();
+        FFixedColText->GridFontChanged();
+        FFooterRow->GridFontChanged();
+    }
+}
