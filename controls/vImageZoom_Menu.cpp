@@ -4,6 +4,7 @@
 #include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "controls/vImageEdit.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PngImage.h"
@@ -261,5 +262,12 @@ bool TvImageZoom::ResizePic(double ratio)
 
 bool TvImageZoom::ShowEditorWindow()
 {
-    return false;
+    if (FShowEditor == ieNone)
+        return false;
+    const bool Modal = FShowEditor != ieShowNoModal;
+    const bool Editable = FShowEditor == ieEditModal && CanModify();
+    if (!ShowImageEditor(nullptr, FPicture.get(), nullptr, Modal, Editable))
+        return false;
+    PictureChanged();
+    return true;
 }

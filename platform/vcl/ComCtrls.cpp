@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSlider>
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,96 @@ int TProgressBar::Position() const
 void TProgressBar::SetPosition(int V)
 {
     BarOf(this)->setValue(std::clamp(V, Min(), std::max(Min(), Max())));
+}
+
+// ---- TTrackBar
+
+namespace {
+
+QSlider* SliderOf(const TTrackBar* Bar)
+{
+    return static_cast<QSlider*>(Bar->Widget());
+}
+
+} // namespace
+
+TTrackBar::TTrackBar(TComponent* AOwner)
+    : TWinControl(AOwner)
+{
+    auto* W = new THookedWidget<QSlider>(this, Qt::Horizontal);
+    W->setRange(0, 10);
+    W->setPageStep(2);
+    W->setTickPosition(QSlider::TicksBelow);
+    W->setTickInterval(1);
+    SetWidget(W);
+    SetTabStop(true);
+    SetBounds(0, 0, 150, 45);
+    QObject::connect(W, &QSlider::valueChanged, this, [this] {
+        Guard([this] {
+            if (OnChange)
+                OnChange(this);
+        });
+    });
+}
+
+int TTrackBar::Min() const
+{
+    return SliderOf(this)->minimum();
+}
+
+void TTrackBar::SetMin(int V)
+{
+    SliderOf(this)->setMinimum(V);
+}
+
+int TTrackBar::Max() const
+{
+    return SliderOf(this)->maximum();
+}
+
+void TTrackBar::SetMax(int V)
+{
+    SliderOf(this)->setMaximum(V);
+}
+
+int TTrackBar::Position() const
+{
+    return SliderOf(this)->value();
+}
+
+void TTrackBar::SetPosition(int V)
+{
+    SliderOf(this)->setValue(V);
+}
+
+int TTrackBar::PageSize() const
+{
+    return SliderOf(this)->pageStep();
+}
+
+void TTrackBar::SetPageSize(int V)
+{
+    SliderOf(this)->setPageStep(V);
+}
+
+int TTrackBar::LineSize() const
+{
+    return SliderOf(this)->singleStep();
+}
+
+void TTrackBar::SetLineSize(int V)
+{
+    SliderOf(this)->setSingleStep(V);
+}
+
+int TTrackBar::Frequency() const
+{
+    return SliderOf(this)->tickInterval();
+}
+
+void TTrackBar::SetFrequency(int V)
+{
+    SliderOf(this)->setTickInterval(V);
 }
 
 // ---- TTabSheet

@@ -131,6 +131,37 @@ public:
     void SetPosition(int V);
 };
 
+// A slider with tick marks below it. OnChange follows every change of Position, from code as from the user.
+class TTrackBar : public TWinControl {
+    Q_OBJECT
+    Q_PROPERTY(int Min READ Min WRITE SetMin)
+    Q_PROPERTY(int Max READ Max WRITE SetMax)
+    Q_PROPERTY(int Position READ Position WRITE SetPosition)
+    Q_PROPERTY(int PageSize READ PageSize WRITE SetPageSize)
+    Q_PROPERTY(int LineSize READ LineSize WRITE SetLineSize)
+    Q_PROPERTY(int Frequency READ Frequency WRITE SetFrequency)
+public:
+    explicit TTrackBar(TComponent* AOwner = nullptr);
+
+    int Min() const;
+    void SetMin(int V);
+    int Max() const;
+    void SetMax(int V);
+    // Kept within Min .. Max.
+    int Position() const;
+    void SetPosition(int V);
+    // The step of Page Up and Page Down, and of the arrow keys.
+    int PageSize() const;
+    void SetPageSize(int V);
+    int LineSize() const;
+    void SetLineSize(int V);
+    // A tick mark every Frequency positions.
+    int Frequency() const;
+    void SetFrequency(int V);
+
+    TNotifyEvent OnChange;
+};
+
 enum TDateTimeKind { dtkDate, dtkTime };
 
 class TDateTimePicker : public TWinControl {

@@ -42,6 +42,7 @@ void RegisterClasses()
     RegisterComponentClass<TTabSheet>(QStringLiteral("TTabSheet"));
     RegisterComponentClass<TDateTimePicker>(QStringLiteral("TDateTimePicker"));
     RegisterComponentClass<TProgressBar>(QStringLiteral("TProgressBar"));
+    RegisterComponentClass<TTrackBar>(QStringLiteral("TTrackBar"));
     RegisterComponentClass<TPopupMenu>(QStringLiteral("TPopupMenu"));
     RegisterComponentClass<TMainMenu>(QStringLiteral("TMainMenu"));
     RegisterComponentClass<TMenuItem>(QStringLiteral("TMenuItem"));
@@ -118,6 +119,7 @@ void RegisterEvents()
     RegisterEvent(QStringLiteral("OnChange"), &TPageControl::OnChange);
     RegisterEvent(QStringLiteral("OnChanging"), &TPageControl::OnChanging);
     RegisterEvent(QStringLiteral("OnChange"), &TDateTimePicker::OnChange);
+    RegisterEvent(QStringLiteral("OnChange"), &TTrackBar::OnChange);
     RegisterEvent(QStringLiteral("OnMoved"), &TSplitter::OnMoved);
     RegisterEvent(QStringLiteral("OnPopup"), &TPopupMenu::OnPopup);
     RegisterEvent(QStringLiteral("OnCreate"), &TForm::OnCreate);

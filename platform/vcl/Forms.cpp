@@ -243,6 +243,10 @@ void TForm::SetVisible(bool V)
         PlaceOnScreen();
         DoShow();
         TControl::SetVisible(true);
+        // While the desktop puts its frame around the new window it reports a passing place; the window ends
+        // where it was put.
+        if (Widget()->x() != Left() || Widget()->y() != Top())
+            SetBounds(Widget()->x(), Widget()->y(), Width(), Height());
         Widget()->setWindowTitle(Caption());
         SetWindowState(FWindowState);
         Widget()->activateWindow();
