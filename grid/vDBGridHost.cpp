@@ -54,8 +54,8 @@ void TvDBGrid::SetColumnAttributes()
         return;
     if ((Options() & dgIndicator) && FFixedColText->FixedColWidth() != TFixedColText::BaseIndicatorWidth)
         SetColWidths(0, FFixedColText->FixedColWidth());
-    TOptionsFixedCell* FixedCell = FOptionsEx2->FixedCell();
-    FixedCell->SetFixedCols(FixedCell->StoredFixedCols());
+    // The stored count stays as set, also while fewer columns allow fewer frozen ones.
+    SetDataFixedCols(FOptionsEx2->FixedCell()->StoredFixedCols());
 }
 
 // ---- switches of the base grid

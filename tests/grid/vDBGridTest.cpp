@@ -229,6 +229,16 @@ TEST_F(vDBGridTest, FrozenColumnCountIsLimitedAndKeptOverALayout)
     EXPECT_EQ(Grid->FixedCols(), 4);
     Grid->SetTitleLines(2);
     EXPECT_EQ(Grid->FixedCols(), 4);
+
+    // A layout with fewer columns freezes fewer, and the setting comes back with the columns.
+    Grid->Columns()->Clear();
+    for (const char* Name : {"Id", "Name"})
+        Grid->Columns()->Add()->SetFieldName(QString::fromLatin1(Name));
+    EXPECT_EQ(Grid->FixedCols(), 2);
+    EXPECT_EQ(Grid->OptionsEx2()->FixedCell()->StoredFixedCols(), 3);
+    Grid->Columns()->SetState(csDefault);
+    EXPECT_EQ(Grid->Columns()->Count(), DataCols);
+    EXPECT_EQ(Grid->FixedCols(), 4);
 }
 
 TEST_F(vDBGridTest, OptionSettersRepaintOrLayTheGridOut)
