@@ -334,38 +334,42 @@ void TvImageZoom::SetZoomOffset(const TPoint& Value)
     UpdateScrollBars();
 }
 
+namespace {
+
+// V on one axis from the rectangle starting at FromOffset, FromSize long, to the one at ToOffset, ToSize long.
+int MapAxis(int V, int FromOffset, int FromSize, int ToOffset, int ToSize)
+{
+    if (FromSize <= 0 || ToSize <= 0)
+        return V;
+    return MulDiv(V - FromOffset, ToSize, FromSize) + ToOffset;
+}
+
+} // namespace
+
 // Src2Pict and Pict2Src are exact inverses: the picture's drawn rectangle starts at DstOffset in the control
 // and shows the picture from SrcOffset on.
 int TvImageZoom::XSrc2Pict(int X)
 {
     const TScaleInfo SI = ScaleInfo();
-    if (SI.DstSize.cx <= 0 || SI.SrcSize.cx <= 0)
-        return X;
-    return MulDiv(X - SI.DstOffset.X, SI.SrcSize.cx, SI.DstSize.cx) + SI.SrcOffset.X;
+    return MapAxis(X, SI.DstOffset.X, SI.DstSize.cx, SI.SrcOffset.X, SI.SrcSize.cx);
 }
 
 int TvImageZoom::YSrc2Pict(int Y)
 {
     const TScaleInfo SI = ScaleInfo();
-    if (SI.DstSize.cy <= 0 || SI.SrcSize.cy <= 0)
-        return Y;
-    return MulDiv(Y - SI.DstOffset.Y, SI.SrcSize.cy, SI.DstSize.cy) + SI.SrcOffset.Y;
+    return MapAxis(Y, SI.DstOffset.Y, SI.DstSize.cy, SI.SrcOffset.Y, SI.SrcSize.cy);
 }
 
 int TvImageZoom::XPict2Src(int X)
 {
     const TScaleInfo SI = ScaleInfo();
-    if (SI.DstSize.cx <= 0 || SI.SrcSize.cx <= 0)
-        return X;
-    return MulDiv(X - SI.SrcOffset.X, SI.DstSize.cx, SI.SrcSize.cx) + SI.DstOffset.X;
+    return MapAxis(X, SI.SrcOffset.X, SI.SrcSize.cx, SI.DstOffset.X, SI.DstSize.cx);
 }
 
 int TvImageZoom::YPict2Src(int Y)
 {
     const TScaleInfo SI = ScaleInfo();
-    if (SI.DstSize.cy <= 0 || SI.SrcSize.cy <= 0)
-        return Y;
-    return MulDiv(Y - SI.SrcOffset.Y, SI.DstSize.cy, SI.SrcSize.cy) + SI.DstOffset.Y;
+    return MapAxis(Y, SI.SrcOffset.Y, SI.SrcSize.cy, SI.DstOffset.Y, SI.DstSize.cy);
 }
 
 TPoint TvImageZoom::Src2Pict(const TPoint& P)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <memory>
 
@@ -25,6 +26,26 @@ inline QImage HalvesImage(int Width, int Height, QColor LeftColor, QColor RightC
     for (int Y = 0; Y < Height; ++Y)
         for (int X = Width / 2; X < Width; ++X)
             I.setPixelColor(X, Y, RightColor);
+    return I;
+}
+
+// A small landscape (sky, sun, hills) for looking at rendered controls.
+inline QImage LandscapeImage(int Width, int Height)
+{
+    QImage I(Width, Height, QImage::Format_RGB32);
+    QPainter P(&I);
+    P.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient Sky(0, 0, 0, Height * 2 / 3);
+    Sky.setColorAt(0, QColor(70, 130, 220));
+    Sky.setColorAt(1, QColor(200, 225, 250));
+    P.fillRect(I.rect(), Sky);
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor(255, 210, 60));
+    P.drawEllipse(QPoint(Width / 2, Height / 2), Height / 8, Height / 8);
+    P.setBrush(QColor(60, 150, 70));
+    P.drawEllipse(QRect(-Width / 4, Height * 3 / 5, Width, Height * 4 / 5));
+    P.setBrush(QColor(90, 170, 80));
+    P.drawEllipse(QRect(Width * 2 / 5, Height * 2 / 3, Width, Height * 4 / 5));
     return I;
 }
 

@@ -309,22 +309,7 @@ TEST(TvImageEditForm, ThePictureControlsEditCommandEditsItsPicture)
 
 TEST(TvImageEditForm, Renders)
 {
-    QImage Photo(640, 420, QImage::Format_RGB32);
-    {
-        QPainter P(&Photo);
-        P.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient Sky(0, 0, 0, 300);
-        Sky.setColorAt(0, QColor(70, 130, 220));
-        Sky.setColorAt(1, QColor(200, 225, 250));
-        P.fillRect(Photo.rect(), Sky);
-        P.setPen(Qt::NoPen);
-        P.setBrush(QColor(255, 210, 60));
-        P.drawEllipse(QPoint(480, 110), 50, 50);
-        P.setBrush(QColor(60, 150, 70));
-        P.drawEllipse(QRect(-150, 250, 600, 400));
-        P.setBrush(QColor(90, 170, 80));
-        P.drawEllipse(QRect(250, 280, 600, 400));
-    }
+    const QImage Photo = LandscapeImage(640, 420);
     TPicture Picture;
     SetBitmapPicture(&Picture, Photo);
     LastEditorBounds = TRect();

@@ -465,22 +465,12 @@ TEST(TvImageZoom, IsBuiltFromAFormDescriptionAndAnnouncesItself)
 TEST(TvImageZoom, RendersZoomedWithScrollBars)
 {
     TZoomFixture F(0, 0, 260);
-    QImage Photo(900, 600, QImage::Format_RGB32);
+    // A house on the landscape, so that the zoom shows.
+    QImage Photo = LandscapeImage(900, 600);
     {
-        // A small landscape: sky, sun, hills and a house.
         QPainter P(&Photo);
         P.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient Sky(0, 0, 0, 400);
-        Sky.setColorAt(0, QColor(70, 130, 220));
-        Sky.setColorAt(1, QColor(200, 225, 250));
-        P.fillRect(Photo.rect(), Sky);
         P.setPen(Qt::NoPen);
-        P.setBrush(QColor(255, 210, 60));
-        P.drawEllipse(QPoint(450, 300), 70, 70);
-        P.setBrush(QColor(60, 150, 70));
-        P.drawEllipse(QRect(-200, 330, 800, 500));
-        P.setBrush(QColor(90, 170, 80));
-        P.drawEllipse(QRect(350, 360, 800, 500));
         P.setBrush(QColor(180, 70, 50));
         P.drawRect(420, 380, 120, 90);
         P.setBrush(QColor(120, 40, 30));
