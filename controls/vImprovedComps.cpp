@@ -46,6 +46,17 @@ void RegisterImprovedComps()
     RegisterEvent(QStringLiteral("OnGetListItemProps"), &TvComboBoxEx::OnGetListItemProps);
     RegisterEvent(QStringLiteral("OnUpdateTimer"), &TvComboBoxEx::OnUpdateTimer);
     RegisterEvent(QStringLiteral("OnUpdateLoadItems"), &TvComboBoxEx::OnUpdateLoadItems);
+    RegisterComponentClass<TvGroupBox>(QStringLiteral("TvGroupBox"));
+    RegisterEvent(QStringLiteral("OnDrawControl"), &TvGroupBox::OnDrawControl);
+    RegisterEvent(QStringLiteral("OnMinimizeChange"), &TvGroupBox::OnMinimizeChange);
+    RegisterEvent(QStringLiteral("OnDropFiles"), &TvGroupBox::OnDropFiles);
+    RegisterEvent(QStringLiteral("OnChangeScale"), &TvGroupBox::OnChangeScale);
+    RegisterEvent(QStringLiteral("OnRefreshAutoPosition"), &TvGroupBox::OnRefreshAutoPosition);
+    RegisterIdents({"ft3D", "ftSingleLine", "ftDoubleLine", "ftNone"});
+    RegisterIdents({"gtNone", "gtVertical", "gtHorizontal"});
+    RegisterIdents({"cpTop", "cpBottom", "cpLeft", "cpRight"});
+    RegisterIdents({"mmbNone", "mmbRound", "mmbRect", "mmbPicture"});
+    RegisterIdents({"bkpNone", "bkpCenter", "bkpStretch", "bkpTile"});
     RegisterIdents({"enInteger", "enFloat"});
     RegisterIdents({"chmCheckboxClick", "chmItemDblClick", "chmItemClick"});
 }

@@ -33,6 +33,7 @@ private:
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vImprovedComps_EditNum.h"
+#include "controls/vImprovedComps_GroupBox.h"
 #include "controls/vImprovedComps_ImageList.h"
 
 // Makes the unit's classes and their value names known to the form-description loader.

@@ -3,6 +3,7 @@
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "base/VelmoCompGlobalCfg.h"
 
 #include <gtest/gtest.h>
 
@@ -123,4 +124,88 @@ TEST(ControlsInit, ComboBoxColumnsAndItsUpdateComeFromTheFormDescription)
     EXPECT_EQ(F.cbFilter->DisplayedItems()->ItemText(1), QStringLiteral("b\t2\ttwo"));
     F.cbFilter->ResetTimer(false, true);
     EXPECT_EQ(F.Updates, 1);
+}
+
+namespace {
+
+class TProjectForm : public TForm {
+public:
+    explicit TProjectForm(const QString& Text)
+    {
+        InitializeLibraryControls();
+        TFormBindings B;
+        B.Field(QStringLiteral("gbProject"), gbProject);
+        B.Field(QStringLiteral("gbInner"), gbInner);
+        B.Field(QStringLiteral("eProjectName"), eProjectName);
+        B.Handler(QStringLiteral("gbProjectDropFiles"), this, &TProjectForm::gbProjectDropFiles);
+        ReadFormText(this, Text, QStringLiteral("project.form"), B);
+    }
+    void gbProjectDropFiles(TObject*, int X, int Y) { Dropped = Point(X, Y); }
+    TvGroupBox* gbProject = nullptr;
+    TvGroupBox* gbInner = nullptr;
+    TEdit* eProjectName = nullptr;
+    TPoint Dropped;
+};
+
+const char* const ProjectDescription = R"(object Main: TForm
+  Width = 600
+  Height = 400
+  object pc: TPageControl
+    Align = alClient
+    object ts1: TTabSheet
+      object gbProject: TvGroupBox
+        Left = 10
+        Top = 10
+        Width = 400
+        Height = 120
+        Caption = 'Project'
+        FrameType = ftSingleLine
+        CaptionPosition = cpTop
+        CaptionAlignment = taLeftJustify
+        MinMaxBtnType = mmbRound
+        GradientType = gtVertical
+        BackgroundPictureType = bkpTile
+        EnableDropFile = True
+        AutoResizeChild.AutoResizeActive = True
+        AutoResizeChild.AutoResizeDelay = 0
+        AutoResizeChild.ChildCompsPos.Strings = (
+          'eProjectName=C;1;1;0;0;0')
+        OnDropFiles = gbProjectDropFiles
+        object eProjectName: TEdit
+          Left = 20
+          Top = 30
+        end
+        object gbInner: TvGroupBox
+          Top = 60
+          AutoResizePos.ColumnIndexFrom = 1
+          AutoResizePos.LastColumn = True
+        end
+      end
+    end
+  end
+end
+)";
+
+} // namespace
+
+TEST(ControlsInit, GroupBoxWithItsLayoutComesFromTheFormDescriptionAndTakesTheTabColour)
+{
+    VelmoCompConfig.vGroupBoxCfg.UseSimpleTabColor = true;
+    VelmoCompConfig.vGroupBoxCfg.DefaultBkColor = clCream;
+    TProjectForm F(QString::fromLatin1(ProjectDescription));
+    VelmoCompConfig.vGroupBoxCfg = TvGroupBoxCfg();
+    ASSERT_NE(F.gbProject, nullptr);
+    EXPECT_EQ(F.gbProject->FrameType(), ftSingleLine);
+    EXPECT_EQ(F.gbProject->MinMaxBtnType(), mmbRound);
+    EXPECT_EQ(F.gbProject->GradientType(), TGradientType::gtVertical);
+    EXPECT_TRUE(F.gbProject->EnableDropFile());
+    EXPECT_TRUE(F.gbProject->UseTabColor());
+    EXPECT_EQ(F.gbProject->Color(), clCream);
+    EXPECT_TRUE(F.gbInner->UseTabColor());
+    EXPECT_TRUE(F.gbInner->AutoResizePos()->LastColumn());
+    F.gbProject->SetWidth(300);
+    EXPECT_EQ(F.eProjectName->BoundsRect().Left, 9);
+    EXPECT_EQ(F.eProjectName->Width(), 300 - 2 - 16);
+    F.gbProject->OnDropFiles(F.gbProject, 3, 4);
+    EXPECT_EQ(F.Dropped, Point(3, 4));
 }
