@@ -424,6 +424,11 @@ TColumn* TDBGridColumns::Items(int Index) const
     return FItems[static_cast<size_t>(Index)].get();
 }
 
+int TDBGridColumns::VisibleCount() const
+{
+    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(), [](const auto& C) { return C->Visible(); }));
+}
+
 int TDBGridColumns::IndexOf(const TColumn* Column) const
 {
     for (size_t I = 0; I < FItems.size(); ++I)

@@ -225,6 +225,7 @@ public:
     void RestoreDefaults();
     void Assign(const TPersistent* Source) override;
     QObject* AddItem() override { return Add(); }
+    int VisibleCount() const;
 
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();
@@ -243,6 +244,8 @@ private:
     bool FPendingChange = false;
 };
 
+using TColumns = TDBGridColumns;
+
 // The grid's link to its data source. Its window holds the grid's visible rows; the grid switches ActiveRecord
 // to paint a row and hears through it of the dataset's changes.
 class TGridDataLink : public TDataLink {
@@ -254,6 +257,8 @@ public:
     void Modified() { TDataLink::Modified(); }
     // Writes a pending cell edit into its field.
     void UpdateData() override;
+    // The dataset changed: the grid loads its rows again.
+    void DataSetChanged() override;
     // Drops the pending cell edit; with none pending, cancels the dataset's edit.
     void Reset();
     // One field per column (nullptr for a column without a field).
@@ -263,7 +268,6 @@ public:
 
 protected:
     void ActiveChanged() override;
-    void DataSetChanged() override;
     void DataSetScrolled(int Distance) override;
     void FocusControl(TField** Field) override;
     void EditingChanged() override;

@@ -26,7 +26,7 @@ private:
 
 bool TCustomDBGrid::CanGridAcceptKey(Word, TShiftState)
 {
-    return FDataLink->Active() && FColumns->Count() > 0;
+    return FDataLink->Active() && FColumns->VisibleCount() > 0;
 }
 
 void TCustomDBGrid::ClearSelection()

@@ -99,17 +99,25 @@ using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, c
 using TSelectCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, bool& CanSelect)>;
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 using TFixedCellClickEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
-using TDrawItemEvent = std::function<void(TObject* Control, int Index, const TRect& Rect, int State)>;
+// How the items of a list are drawn: by the list, or by the application in OnDrawItem (all as high as
+// ItemHeight, or each as high as OnMeasureItem says).
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+using TDrawItemEvent = std::function<void(TObject* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TMeasureItemEvent = std::function<void(TObject* Control, int Index, int& Height)>;
+using TContextPopupEvent = std::function<void(TObject* Sender, const TPoint& MousePos, bool& Handled)>;
 
 // The drop-down list of an in-place editor: a window of its own that opens under the editor and closes when a
-// choice is made, Escape is pressed or the user clicks elsewhere.
+// choice is made, Escape is pressed or the user clicks elsewhere. Its items may be drawn by the application.
 class TPopupListbox : public TListBox {
     Q_OBJECT
 public:
     explicit TPopupListbox(TComponent* AOwner = nullptr);
 
+    TListBoxStyle Style() const { return FStyle; }
+    void SetStyle(TListBoxStyle Value);
+    // The height of an item: the one set, else what the font needs.
     int ItemHeight() const;
+    void SetItemHeight(int Value);
     // Shows the list at Bounds, in screen coordinates, over everything else.
     void Popup(const TRect& Bounds);
     void Close();
@@ -121,10 +129,17 @@ public:
     std::function<void(bool Accept)> OnCloseKey;
     // The list closed itself (a click elsewhere).
     TNotifyEvent OnClosed;
+    // Draw an item on Canvas (already filled and set for the item's state) and measure it.
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
 
 protected:
     bool WidgetEvent(QEvent* Event) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    TListBoxStyle FStyle = lbStandard;
+    int FItemHeight = 0;
 };
 
 // The editor the grid shows over its current cell. Keys for moving between cells go to the grid; every key
@@ -341,6 +356,8 @@ public:
     // The widget the cells are painted on (inside the border and scroll bars).
     QWidget* Viewport() const;
 
+    TContextPopupEvent OnContextPopup;
+
     // --- entry points of the widget ---
     bool WidgetEvent(QEvent* Event) override;
     // Paints the cells that meet Dirty (client coordinates); an exception is reported after the paint.
@@ -383,6 +400,8 @@ protected:
     virtual bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos);
     virtual bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos);
     virtual bool CanGridAcceptKey(Word Key, TShiftState Shift);
+    // A right click (or the menu key) asks for a menu at MousePos: Handled keeps the grid's popup menu away.
+    virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
 
     // --- the editor ---
     virtual bool CanEditShow();

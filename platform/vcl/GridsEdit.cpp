@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 // ---- the grid's side ---------------------------------------------------------------------------------------------
@@ -177,8 +178,11 @@ void TInplaceEdit::UpdateContents()
     } Done{FLoading};
     SetText(QString());
     FEditMask = FGrid->GetEditMask(FGrid->Col(), FGrid->Row());
-    SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
-    SetMaxLength(FGrid->GetEditLimit());
+    // The limit only stops typing: a longer stored text still shows whole.
+    const int Limit = FGrid->GetEditLimit();
+    const QString Text = FGrid->GetEditText(FGrid->Col(), FGrid->Row());
+    SetMaxLength(Limit > 0 ? std::max(Limit, static_cast<int>(Text.size())) : 0);
+    SetText(Text);
 }
 
 void TInplaceEdit::Deselect()
@@ -421,6 +425,60 @@ private:
 
 // ---- TPopupListbox -----------------------------------------------------------------------------------------------
 
+namespace {
+
+// Draws and measures the items of an owner-drawn list through its events, on the list's canvas.
+class TPopupListDelegate : public QStyledItemDelegate {
+public:
+    explicit TPopupListDelegate(TPopupListbox* List) : QStyledItemDelegate(List->Widget()), FList(List) {}
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        if (FList->Style() == lbStandard || !FList->OnDrawItem) {
+            QStyledItemDelegate::paint(Painter, Option, Index);
+            return;
+        }
+        TOwnerDrawState State = 0;
+        if (Option.state & QStyle::State_Selected)
+            State |= odSelected;
+        if (Option.state & QStyle::State_HasFocus)
+            State |= odFocused;
+        TCanvas* C = FList->Canvas();
+        C->BeginPaint(Painter);
+        C->SetFont(FList->Font());
+        C->Brush()->SetStyle(bsSolid);
+        C->Brush()->SetColor((State & odSelected) ? clHighlight : FList->Color());
+        if (State & odSelected)
+            C->Font()->SetColor(clHighlightText);
+        const TRect R = FromQRect(Option.rect);
+        C->FillRect(R);
+        try {
+            FList->OnDrawItem(FList, Index.row(), R, State);
+        } catch (...) {
+            C->EndPaint();
+            ShowEventException(FList);
+            return;
+        }
+        C->EndPaint();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QSize S = QStyledItemDelegate::sizeHint(Option, Index);
+        if (FList->Style() == lbStandard)
+            return S;
+        int Height = FList->ItemHeight();
+        if (FList->Style() == lbOwnerDrawVariable && FList->OnMeasureItem)
+            FList->OnMeasureItem(FList, Index.row(), Height);
+        S.setHeight(Height);
+        return S;
+    }
+
+private:
+    TPopupListbox* FList;
+};
+
+} // namespace
+
 TPopupListbox::TPopupListbox(TComponent* AOwner)
     : TListBox(AOwner)
 {
@@ -430,12 +488,30 @@ TPopupListbox::TPopupListbox(TComponent* AOwner)
     auto* L = static_cast<QListWidget*>(Widget());
     L->setUniformItemSizes(true);
     L->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    L->setItemDelegate(new TPopupListDelegate(this));
+}
+
+void TPopupListbox::SetStyle(TListBoxStyle Value)
+{
+    FStyle = Value;
+    auto* L = static_cast<QListWidget*>(Widget());
+    L->setUniformItemSizes(Value != lbOwnerDrawVariable);
+    L->doItemsLayout();
+    L->viewport()->update();
+}
+
+void TPopupListbox::SetItemHeight(int Value)
+{
+    FItemHeight = std::max(0, Value);
+    static_cast<QListWidget*>(Widget())->doItemsLayout();
 }
 
 int TPopupListbox::ItemHeight() const
 {
+    if (FItemHeight > 0)
+        return FItemHeight;
     auto* L = static_cast<QListWidget*>(Widget());
-    if (L->count() > 0 && L->sizeHintForRow(0) > 0)
+    if (FStyle == lbStandard && L->count() > 0 && L->sizeHintForRow(0) > 0)
         return L->sizeHintForRow(0);
     return QFontMetrics(L->font()).height() + 2;
 }

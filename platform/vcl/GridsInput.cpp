@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -41,6 +42,18 @@ bool TCustomGrid::eventFilter(QObject* Watched, QEvent* Event)
     case QEvent::Leave:
         Guard([&] { ResetHotTrack(); });
         return false;
+    case QEvent::ContextMenu: {
+        auto* E = static_cast<QContextMenuEvent*>(Event);
+        Guard([&] {
+            bool Handled = false;
+            DoContextPopup(FromQPoint(E->pos()), Handled);
+            if (!Handled && PopupMenu()) {
+                PopupMenu()->SetPopupComponent(this);
+                PopupMenu()->Popup(E->globalPos().x(), E->globalPos().y());
+            }
+        });
+        return true;
+    }
     default:
         return false;
     }
@@ -88,6 +101,12 @@ void TCustomGrid::WheelEvent(QWheelEvent* Event)
         else if (!DoMouseWheelUp(Shift, At) && FCurrent.Y > FFixedRows)
             SetRow(FCurrent.Y - 1);
     }
+}
+
+void TCustomGrid::DoContextPopup(const TPoint& MousePos, bool& Handled)
+{
+    if (OnContextPopup)
+        OnContextPopup(this, MousePos, Handled);
 }
 
 bool TCustomGrid::DoMouseWheelDown(TShiftState, const TPoint&)

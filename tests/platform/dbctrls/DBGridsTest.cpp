@@ -322,6 +322,26 @@ TEST_F(DBGridTest, EditorWritesTheFieldAndEscapeTakesItBack)
     EXPECT_EQ(Table->State(), dsBrowse);
 }
 
+TEST_F(DBGridTest, EditorLimitsTypingToTheFieldSizeOfItsOwnColumn)
+{
+    const QString Long = QStringLiteral("a note of twenty-nine letters");
+    Table->Edit();
+    Table->FieldByName(QStringLiteral("Note"))->SetAsString(Long);
+    Table->Post();
+    Press(Qt::Key_Right);
+    Press(Qt::Key_F2);
+    TInplaceEdit* E = Grid->InplaceEditor();
+    ASSERT_NE(E, nullptr);
+    EXPECT_EQ(E->MaxLength(), 20);
+    Press(Qt::Key_Return);
+    Press(Qt::Key_End);
+    Press(Qt::Key_F2);
+    EXPECT_EQ(E->Text(), Long);
+    QTest::keyClick(E->Widget(), Qt::Key_End);
+    QTest::keyClicks(E->Widget(), QStringLiteral("xyz"));
+    EXPECT_EQ(E->Text(), Long + QStringLiteral("x"));
+}
+
 TEST_F(DBGridTest, DownPastTheLastRecordAppendsAndUpGivesItUp)
 {
     Press(Qt::Key_End, Qt::ControlModifier);

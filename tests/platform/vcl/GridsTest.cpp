@@ -2,6 +2,7 @@
 #include "platform/vcl/Grids.h"
 
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -323,4 +324,52 @@ TEST_F(GridTest, EllipsisButtonCallsTheGrid)
     EXPECT_EQ(Grid->ButtonClicks, 1);
     QTest::keyClick(E->Widget(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(Grid->ButtonClicks, 2);
+}
+
+TEST_F(GridTest, PickListItemsDrawnAndMeasuredByTheApplication)
+{
+    Grid->SetOptions(Grid->Options() | goEditing);
+    Grid->Style = esPickList;
+    Grid->Picks = {QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")};
+    Texts[Key(1, 1)] = QStringLiteral("Green");
+    Press(Qt::Key_F2);
+    auto* E = dynamic_cast<TInplaceEditList*>(Grid->InplaceEditor());
+    ASSERT_NE(E, nullptr);
+    TPopupListbox* L = E->PickList();
+    L->SetStyle(lbOwnerDrawVariable);
+    L->OnMeasureItem = [](TObject*, int Index, int& Height) { Height = 20 + Index; };
+    std::vector<std::pair<int, TRect>> Items;
+    std::vector<int> Selected;
+    L->OnDrawItem = [&](TObject*, int Index, const TRect& R, TOwnerDrawState State) {
+        Items.emplace_back(Index, R);
+        if (State & odSelected)
+            Selected.push_back(Index);
+    };
+    Press(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(E->ListVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(L->Widget()));
+    Items.clear();
+    Selected.clear();
+    static_cast<QListWidget*>(L->Widget())->viewport()->repaint();
+    ASSERT_EQ(Items.size(), 3u);
+    for (const auto& [Index, R] : Items)
+        EXPECT_EQ(R.Height(), 20 + Index);
+    EXPECT_EQ(Selected, std::vector<int>({1}));
+    QTest::keyClick(L->Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(E->ListVisible());
+    EXPECT_EQ(E->Text(), QStringLiteral("Green"));
+}
+
+TEST_F(GridTest, ContextPopupAsksTheGridFirst)
+{
+    std::vector<TPoint> Asked;
+    Grid->OnContextPopup = [&](TObject*, const TPoint& At, bool& Handled) {
+        Asked.push_back(At);
+        Handled = true;
+    };
+    const QPoint At = Center(2, 3);
+    QContextMenuEvent Menu(QContextMenuEvent::Mouse, At, View()->mapToGlobal(At));
+    QApplication::sendEvent(View(), &Menu);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Grid->MouseCoord(Asked[0].X, Asked[0].Y), (TGridCoord{2, 3}));
 }
