@@ -62,9 +62,24 @@ QString UnescapeValue(const QString& S)
     return R;
 }
 
-// UTF-8 (or UTF-16 with its mark) that decodes cleanly and holds no NUL; nothing otherwise.
+// The lines TStrings::SetText makes of Text, counted without making them.
+qsizetype LineCount(const QString& Text)
+{
+    qsizetype Breaks = 0;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        if (Text[I] == u'\n' || (Text[I] == u'\r' && (I + 1 == Text.size() || Text[I + 1] != u'\n')))
+            ++Breaks;
+    }
+    const bool Unended = !Text.isEmpty() && Text.back() != u'\n' && Text.back() != u'\r';
+    return Breaks + (Unended ? 1 : 0);
+}
+
+// UTF-8 (or UTF-16 with its mark) that decodes cleanly, holds no NUL and stays within the limits; nothing
+// otherwise.
 std::optional<QString> DecodeText(const QByteArray& Bytes, const TEncoding* Encoding)
 {
+    if (Bytes.size() > MaxSettingsSize)
+        return std::nullopt;
     const int Mark = TEncoding::GetBufferEncoding(Bytes, Encoding);
     QString Text;
     if (Encoding == TEncoding::Unicode()) {
@@ -75,7 +90,7 @@ std::optional<QString> DecodeText(const QByteArray& Bytes, const TEncoding* Enco
         if (Decoder.hasError())
             return std::nullopt;
     }
-    if (Text.contains(QChar(0)))
+    if (Text.contains(QChar(0)) || LineCount(Text) > MaxSettingsLines)
         return std::nullopt;
     return Text;
 }
@@ -150,19 +165,20 @@ void TMemIniFileEx::LoadPlain()
         return;
     std::optional<QString> Text;
     try {
-        Text = DecodeText(LoadBytesFromFile(FileName()), Encoding());
+        Text = DecodeText(LoadBytesFromFile(FileName(), MaxSettingsSize), Encoding());
     } catch (const Exception&) {
     }
-    if (!Text || !LoadText(*Text)) {
+    if (!Text || !LoadText(std::move(*Text))) {
         Clear();
         FUnreadableName = FileName();
     }
 }
 
-bool TMemIniFileEx::LoadText(const QString& Text)
+bool TMemIniFileEx::LoadText(QString&& Text)
 {
     TStringList Lines;
     Lines.SetText(Text);
+    Text = QString(); // not held beside its lines and the store they make
     if (!IsIniText(Lines))
         return false;
     SetStrings(&Lines);
@@ -175,12 +191,13 @@ void TMemIniFileEx::SetCompress(bool Compress, bool ShowErr)
     if (Compress && !FileName().isEmpty() && FileExists(FileName())) {
         std::optional<QString> Text;
         try {
-            Text = DecodeText(DecompressBytes(LoadBytesFromFile(FileName())), TEncoding::Default());
+            Text = DecodeText(DecompressBytes(LoadBytesFromFile(FileName(), MaxSettingsSize), MaxSettingsSize),
+                              TEncoding::Default());
         } catch (const Exception&) {
         }
         // What the plain read made of compressed bytes is never kept.
         Clear();
-        if (Text && LoadText(*Text))
+        if (Text && LoadText(std::move(*Text)))
             FUnreadableName.clear();
         else
             FUnreadableName = FileName();
@@ -331,15 +348,22 @@ void TPropSaveFile::LoadFromStream(TStream* Source)
     QByteArray Bytes;
     if (FCompressFile) {
         TMemoryStream Dest;
-        DecompressStream(Source, &Dest);
+        DecompressStream(Source, &Dest, MaxSettingsSize);
         Bytes = Dest.Bytes();
     } else {
-        Bytes.resize(std::max<int64_t>(0, Source->Size() - Source->Position()));
+        const int64_t Size = std::max<int64_t>(0, Source->Size() - Source->Position());
+        if (Size > MaxSettingsSize)
+            throw EReadError(QStringLiteral("The settings are larger than %1 bytes.").arg(MaxSettingsSize));
+        Bytes.resize(Size);
         Bytes.resize(Source->Read(Bytes.data(), Bytes.size()));
     }
+    const QString Text = QString::fromUtf8(Bytes);
+    Bytes = QByteArray();
+    if (LineCount(Text) > MaxSettingsLines)
+        throw EReadError(QStringLiteral("The settings hold more than %1 lines.").arg(MaxSettingsLines));
     if (!IniFile)
         IniFile = NewStore(QString());
-    IniFile->SetContentAsString(QString::fromUtf8(Bytes));
+    IniFile->SetContentAsString(Text);
 }
 
 bool TPropSaveFile::DoSaveFile(const QString& AFileName, bool ShowErr)

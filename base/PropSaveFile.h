@@ -16,6 +16,12 @@
 
 class TFont;
 
+// A settings file is outside input. Text beyond these limits (its bytes, plain or unpacked, and its lines) is
+// refused like an unreadable file, so that loading one stays under a hundred MB: the text is held a few times
+// over while it is read, and the store keeps some 150 bytes per line besides its text.
+constexpr int64_t MaxSettingsSize = int64_t(8) << 20;
+constexpr int MaxSettingsLines = 250000;
+
 class TMemIniFileEx : public TMemIniFile {
 public:
     // Reads the plain file when it exists; a file that is not INI text leaves the store empty and Unreadable.
@@ -38,7 +44,7 @@ public:
 
 private:
     void LoadPlain();
-    bool LoadText(const QString& Text);
+    bool LoadText(QString&& Text);
     void SetAside();
 
     bool FUseCompress = false;

@@ -492,3 +492,93 @@ TEST_F(PropSaveFile, SwitchesAndNamesTakeEffectForLaterWritesWithoutReloading)
     EXPECT_EQ(ReadAll(Path("a.ini")), QByteArray("[S]\r\nK=v\r\n"));
     S->SetDisableAll(true);
 }
+
+namespace {
+
+// Resets the process's peak of resident memory to what it holds now; false where the system does not allow it.
+bool ResetPeakMemory()
+{
+    QFile F(QStringLiteral("/proc/self/clear_refs"));
+    return F.open(QIODevice::WriteOnly) && F.write("5") == 1;
+}
+
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+int64_t MemoryFigure(const char* Name)
+{
+    QFile F(QStringLiteral("/proc/self/status"));
+    if (!F.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& Line : F.readAll().split('\n')) {
+        if (Line.startsWith(Name))
+            return Line.mid(int(strlen(Name)) + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// INI text of exactly Size bytes in Lines lines: a section, short keys, and a last key holding the rest.
+QByteArray SettingsText(int64_t Size, int Lines)
+{
+    QByteArray B = "[S]\r\n";
+    B.reserve(Size);
+    for (int I = 0; I < Lines - 2; ++I)
+        B += "a=\r\n";
+    B += "K=";
+    B += QByteArray(Size - B.size(), 'x');
+    return B;
+}
+
+} // namespace
+
+TEST_F(PropSaveFile, SettingsBeyondTheLimitsAreRefusedAndLoadingStaysWithinItsMemory)
+{
+    struct TCase {
+        const char* Name;
+        bool Compress;
+        int64_t Size;
+        int Lines;
+        bool Refused;
+    } Cases[] = {
+        {"at-limits.ini.compress", true, MaxSettingsSize, MaxSettingsLines, false},
+        {"a-byte-more.ini.compress", true, MaxSettingsSize + 1, 3, true},
+        {"a-line-more.ini.compress", true, 100000, MaxSettingsLines + 1, true},
+        {"a-byte-more.ini", false, MaxSettingsSize + 1, 3, true},
+        {"a-line-more.ini", false, 100000, MaxSettingsLines + 1, true},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QString File = Path(C.Name);
+        QByteArray Bytes = SettingsText(C.Size, C.Lines);
+        if (C.Compress)
+            Bytes = CompressString(QString::fromUtf8(Bytes), QString());
+        WriteAll(File, Bytes);
+        const size_t Shown = Dialogs.Shown().size();
+        const int64_t Before = MemoryFigure("VmRSS:");
+        const bool Measured = ResetPeakMemory();
+        {
+            auto S = Open(C.Name, C.Compress);
+            const int64_t Peak = MemoryFigure("VmHWM:") - Before;
+            EXPECT_EQ(Dialogs.Shown().size(), Shown + (C.Refused ? 1 : 0));
+            const QString Last = S->ReadString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default"));
+            if (C.Refused) {
+                EXPECT_EQ(Dialogs.Shown().back().Text, QStringLiteral("Cannot open file \"%1\".").arg(File));
+                EXPECT_EQ(Last, QStringLiteral("default"));
+            } else {
+                EXPECT_EQ(Last.size(), C.Size - 5 - 4 * (C.Lines - 2) - 2);
+            }
+#if defined(__SANITIZE_ADDRESS__)
+            // The sanitizer's own bookkeeping of every allocation dwarfs the store's.
+            static_cast<void>(Measured);
+            static_cast<void>(Peak);
+#else
+            // The text held a few times over while it is read, and the store's own share per line.
+            if (Measured) {
+                EXPECT_LT(Peak, int64_t(100) << 20);
+            }
+#endif
+            if (!C.Refused)
+                S->SetDisableAll(true);
+        }
+        // Set aside whole when the store saved; nothing was written over it.
+        EXPECT_EQ(ReadAll(C.Refused ? File + QStringLiteral(".bad") : File), Bytes);
+    }
+}
