@@ -43,11 +43,7 @@ QString TColumnTitle::Caption() const
 
 void TColumnTitle::SetCaption(const QString& Value)
 {
-    if ((FColumn->FAssignedValues & cvTitleCaption) && Value == FCaption)
-        return;
-    FCaption = Value;
-    FColumn->FAssignedValues |= cvTitleCaption;
-    FColumn->Changed(false);
+    FColumn->SetOwn(FCaption, Value, cvTitleCaption);
 }
 
 TAlignment TColumnTitle::Alignment() const
@@ -57,11 +53,7 @@ TAlignment TColumnTitle::Alignment() const
 
 void TColumnTitle::SetAlignment(TAlignment Value)
 {
-    if ((FColumn->FAssignedValues & cvTitleAlignment) && Value == FAlignment)
-        return;
-    FAlignment = Value;
-    FColumn->FAssignedValues |= cvTitleAlignment;
-    FColumn->Changed(false);
+    FColumn->SetOwn(FAlignment, Value, cvTitleAlignment);
 }
 
 TColor TColumnTitle::DefaultColor() const
@@ -78,11 +70,7 @@ TColor TColumnTitle::Color() const
 
 void TColumnTitle::SetColor(TColor Value)
 {
-    if ((FColumn->FAssignedValues & cvTitleColor) && Value == FColor)
-        return;
-    FColor = Value;
-    FColumn->FAssignedValues |= cvTitleColor;
-    FColumn->Changed(false);
+    FColumn->SetOwn(FColor, Value, cvTitleColor);
 }
 
 TFont* TColumnTitle::DefaultFont() const
@@ -245,11 +233,7 @@ void TColumn::SetWidth(int Value)
 {
     if (Value < 0)
         return;
-    if ((FAssignedValues & cvWidth) && Value == FWidth)
-        return;
-    FWidth = Value;
-    FAssignedValues |= cvWidth;
-    Changed(false);
+    SetOwn(FWidth, Value, cvWidth);
 }
 
 void TColumn::SetVisible(bool Value)
@@ -274,11 +258,7 @@ bool TColumn::ReadOnly() const
 
 void TColumn::SetReadOnly(bool Value)
 {
-    if ((FAssignedValues & cvReadOnly) && Value == FReadOnly)
-        return;
-    FReadOnly = Value;
-    FAssignedValues |= cvReadOnly;
-    Changed(false);
+    SetOwn(FReadOnly, Value, cvReadOnly);
 }
 
 TAlignment TColumn::DefaultAlignment() const
@@ -295,11 +275,7 @@ TAlignment TColumn::Alignment() const
 
 void TColumn::SetAlignment(TAlignment Value)
 {
-    if ((FAssignedValues & cvAlignment) && Value == FAlignment)
-        return;
-    FAlignment = Value;
-    FAssignedValues |= cvAlignment;
-    Changed(false);
+    SetOwn(FAlignment, Value, cvAlignment);
 }
 
 TColor TColumn::DefaultColor() const
@@ -316,11 +292,7 @@ TColor TColumn::Color() const
 
 void TColumn::SetColor(TColor Value)
 {
-    if ((FAssignedValues & cvColor) && Value == FColor)
-        return;
-    FColor = Value;
-    FAssignedValues |= cvColor;
-    Changed(false);
+    SetOwn(FColor, Value, cvColor);
 }
 
 TFont* TColumn::DefaultFont() const

@@ -75,25 +75,17 @@ void TCustomDBGrid::SetOptions(TDBGridOptions Value)
         return;
     if (Value & dgRowSelect)
         Value &= ~(dgAlwaysShowEditor | dgEditing);
+    // What each option of the data grid switches on in the plain grid.
+    static const std::pair<TDBGridOption, TGridOptions> Map[] = {
+        {dgColLines, goFixedVertLine | goVertLine},   {dgRowLines, goFixedHorzLine | goHorzLine},
+        {dgColumnResize, goColSizing | goColMoving}, {dgTabs, goTabs},
+        {dgRowSelect, goRowSelect},                   {dgEditing, goEditing},
+        {dgAlwaysShowEditor, goAlwaysShowEditor},     {dgTitleClick, goFixedRowClick},
+        {dgTitleHotTrack, goFixedHotTrack}};
     TGridOptions Grid = TCustomGrid::Options() & ~MappedGridOptions;
-    if (Value & dgColLines)
-        Grid |= goFixedVertLine | goVertLine;
-    if (Value & dgRowLines)
-        Grid |= goFixedHorzLine | goHorzLine;
-    if (Value & dgColumnResize)
-        Grid |= goColSizing | goColMoving;
-    if (Value & dgTabs)
-        Grid |= goTabs;
-    if (Value & dgRowSelect)
-        Grid |= goRowSelect;
-    if (Value & dgEditing)
-        Grid |= goEditing;
-    if (Value & dgAlwaysShowEditor)
-        Grid |= goAlwaysShowEditor;
-    if (Value & dgTitleClick)
-        Grid |= goFixedRowClick;
-    if (Value & dgTitleHotTrack)
-        Grid |= goFixedHotTrack;
+    for (const auto& [Option, GridOptions] : Map)
+        if (Value & Option)
+            Grid |= GridOptions;
     TCustomGrid::SetOptions(Grid);
     if ((FOptions & dgMultiSelect) && !(Value & dgMultiSelect))
         FBookmarks->Clear();

@@ -173,6 +173,16 @@ public:
 protected:
     // Tells the grid: AllItems re-lays every column out, else only this column's width and cells change.
     void Changed(bool AllItems);
+    // Makes Value (of a column or its title) the column's own, flagged in AssignedValues.
+    template <class T, class V>
+    void SetOwn(T& Field, const V& Value, TColumnValue Flag)
+    {
+        if ((FAssignedValues & Flag) && Field == Value)
+            return;
+        Field = Value;
+        FAssignedValues |= Flag;
+        Changed(false);
+    }
 
 private:
     friend class TColumnTitle;

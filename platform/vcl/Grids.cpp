@@ -860,36 +860,6 @@ void TCustomGrid::FixedCellClick(int, int) {}
 
 // ---- look ----------------------------------------------------------------------------------------------------
 
-void TCustomGrid::SetFixedColor(TColor Value)
-{
-    FFixedColor = Value;
-    Invalidate();
-}
-
-void TCustomGrid::SetDefaultDrawing(bool Value)
-{
-    FDefaultDrawing = Value;
-    Invalidate();
-}
-
-void TCustomGrid::SetDrawingStyle(TGridDrawingStyle Value)
-{
-    FDrawingStyle = Value;
-    Invalidate();
-}
-
-void TCustomGrid::SetGradientStartColor(TColor Value)
-{
-    FGradientStartColor = Value;
-    Invalidate();
-}
-
-void TCustomGrid::SetGradientEndColor(TColor Value)
-{
-    FGradientEndColor = Value;
-    Invalidate();
-}
-
 void TCustomGrid::SetBorderStyle(TBorderStyle Value)
 {
     FBorderStyle = Value == bsNone ? bsNone : bsSingle;

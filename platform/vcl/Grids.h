@@ -317,17 +317,17 @@ public:
 
     // --- the look ---
     TColor FixedColor() const { return FFixedColor; }
-    void SetFixedColor(TColor Value);
+    void SetFixedColor(TColor Value) { SetLook(FFixedColor, Value); }
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool DefaultDrawing() const { return FDefaultDrawing; }
-    void SetDefaultDrawing(bool Value);
+    void SetDefaultDrawing(bool Value) { SetLook(FDefaultDrawing, Value); }
     TGridDrawingStyle DrawingStyle() const { return FDrawingStyle; }
-    void SetDrawingStyle(TGridDrawingStyle Value);
+    void SetDrawingStyle(TGridDrawingStyle Value) { SetLook(FDrawingStyle, Value); }
     TColor GradientStartColor() const { return FGradientStartColor; }
-    void SetGradientStartColor(TColor Value);
+    void SetGradientStartColor(TColor Value) { SetLook(FGradientStartColor, Value); }
     TColor GradientEndColor() const { return FGradientEndColor; }
-    void SetGradientEndColor(TColor Value);
+    void SetGradientEndColor(TColor Value) { SetLook(FGradientEndColor, Value); }
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     bool Ctl3D() const { return FCtl3D; }
@@ -461,6 +461,14 @@ private:
     friend class TInplaceEdit;
     friend class TInplaceEditList;
     friend class TGridScrollArea;
+
+    // A setting of the look: stored, then the grid repaints.
+    template <class T>
+    void SetLook(T& Field, T Value)
+    {
+        Field = Value;
+        Invalidate();
+    }
 
     QAbstractScrollArea* Area() const;
     void CalcFixedInfo(TGridDrawInfo& DrawInfo) const;

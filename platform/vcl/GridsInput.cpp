@@ -179,27 +179,26 @@ void TCustomGrid::SetSizingCursor(bool Sizing)
         Viewport()->setCursor(CursorToQt(Cursor()));
 }
 
+// The new extent runs from the sized cell's start to where the line was let go; a cell keeps at least 2 pixels.
 void TCustomGrid::EndSizing(int X)
 {
     TGridDrawInfo DI;
     CalcDrawInfo(DI);
     FSizingPos = X + FSizingOfs;
-    if (FGridState == gsColSizing && FSizingIndex >= 0 && FSizingIndex < FColCount) {
-        int Start = DI.Horz.FixedBoundary;
-        for (int I = DI.Horz.FirstGridCell; I < FSizingIndex; ++I)
-            Start += DI.Horz.GetExtent(I) + DI.Horz.EffectiveLineWidth;
-        const int NewSize = FSizingPos - Start;
-        if (NewSize > 1)
-            SetColWidths(FSizingIndex, NewSize);
-    }
-    else if (FGridState == gsRowSizing && FSizingIndex >= 0 && FSizingIndex < FRowCount) {
-        int Start = DI.Vert.FixedBoundary;
-        for (int I = DI.Vert.FirstGridCell; I < FSizingIndex; ++I)
-            Start += DI.Vert.GetExtent(I) + DI.Vert.EffectiveLineWidth;
-        const int NewSize = FSizingPos - Start;
-        if (NewSize > 1)
-            SetRowHeights(FSizingIndex, NewSize);
-    }
+    const bool Cols = FGridState == gsColSizing;
+    const TGridAxisDrawInfo& A = Cols ? DI.Horz : DI.Vert;
+    if ((!Cols && FGridState != gsRowSizing) || FSizingIndex < 0 || FSizingIndex >= A.GridCellCount)
+        return;
+    int Start = A.FixedBoundary;
+    for (int I = A.FirstGridCell; I < FSizingIndex; ++I)
+        Start += A.GetExtent(I) + A.EffectiveLineWidth;
+    const int NewSize = FSizingPos - Start;
+    if (NewSize <= 1)
+        return;
+    if (Cols)
+        SetColWidths(FSizingIndex, NewSize);
+    else
+        SetRowHeights(FSizingIndex, NewSize);
 }
 
 // ---- moving columns ----------------------------------------------------------------------------------------------

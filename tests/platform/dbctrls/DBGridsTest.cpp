@@ -2,6 +2,7 @@
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
@@ -188,6 +189,62 @@ TEST_F(DBGridTest, KeysScrollTheRowsAndMoveTheCursor)
     Press(Qt::Key_Right);
     EXPECT_EQ(Grid->SelectedIndex(), 2);
     EXPECT_EQ(Grid->SelectedField()->FieldName(), QStringLiteral("Qty"));
+}
+
+TEST_F(DBGridTest, TabStepsThroughTheColumnsAndOnToTheNextRecord)
+{
+    struct TStep {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Mods;
+        int Column;
+        int RecNo;
+    };
+    const TStep Steps[] = {
+        {Qt::Key_Tab, Qt::NoModifier, 1, 1},        {Qt::Key_Right, Qt::ControlModifier, 3, 1},
+        {Qt::Key_Tab, Qt::NoModifier, 0, 2},        {Qt::Key_Backtab, Qt::ShiftModifier, 3, 1},
+        {Qt::Key_Home, Qt::NoModifier, 0, 1},       {Qt::Key_End, Qt::NoModifier, 3, 1},
+        {Qt::Key_Left, Qt::NoModifier, 2, 1},
+    };
+    for (const TStep& S : Steps) {
+        Press(S.Key, S.Mods);
+        EXPECT_EQ(Grid->SelectedIndex(), S.Column) << S.Key;
+        EXPECT_EQ(Table->RecNo(), S.RecNo) << S.Key;
+    }
+    // The grid kept the focus all along.
+    EXPECT_TRUE(Grid->Widget()->hasFocus());
+}
+
+TEST_F(DBGridTest, IndicatorShowsTheRecordsStateAndInsertIsGivenUpOnExit)
+{
+    auto Indicator = [this] {
+        Grid->Canvas()->ClearRecords();
+        Grid->Canvas()->StartRecording();
+        Paint();
+        Grid->Canvas()->StopRecording();
+        const TRect Cell = Grid->CellRect(0, Grid->Row());
+        QStringList Ops;
+        for (const TCanvasRecord& R : Grid->Canvas()->Records()) {
+            const TPoint At = R.Points.empty() ? R.Rect.TopLeft() : R.Points.front();
+            if (R.Color == clWindowText && Cell.Contains(At) && !Ops.contains(R.Op))
+                Ops << R.Op;
+        }
+        Grid->Canvas()->ClearRecords();
+        return Ops;
+    };
+    EXPECT_EQ(Indicator(), QStringList({QStringLiteral("Polygon")}));
+    Table->Edit();
+    EXPECT_EQ(Indicator(), QStringList({QStringLiteral("FillRect")}));
+    Table->Cancel();
+    Press(Qt::Key_Insert);
+    EXPECT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(Indicator(), QStringList({QStringLiteral("FillRect"), QStringLiteral("LineTo")}));
+    // Leaving the grid gives up the untouched new record (dgCancelOnExit).
+    auto* Other = new TEdit(&Form);
+    Other->SetParent(&Form);
+    Other->SetBounds(10, 340, 100, 24);
+    Other->SetFocus();
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Table->RecordCount(), Records);
 }
 
 TEST_F(DBGridTest, WheelAndScrollBarMoveThroughTheRecords)
