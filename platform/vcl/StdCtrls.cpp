@@ -294,6 +294,7 @@ TMemo::TMemo(TComponent* AOwner)
     SetBounds(0, 0, 185, 89);
     SetColor(clWindow);
     SetScrollBars(ssNone);
+    W->setTabChangesFocus(true);
     QObject::connect(W, &QPlainTextEdit::textChanged, this, [this] { Guard([this] { Change(); }); });
 }
 
@@ -341,6 +342,23 @@ void TMemo::SetScrollBars(TScrollStyle V)
     E->setVerticalScrollBarPolicy(V == ssVertical || V == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     E->setHorizontalScrollBarPolicy(V == ssHorizontal || V == ssBoth ? Qt::ScrollBarAlwaysOn
                                                                      : Qt::ScrollBarAlwaysOff);
+}
+
+bool TMemo::WantTabs() const
+{
+    return !static_cast<QPlainTextEdit*>(Widget())->tabChangesFocus();
+}
+
+void TMemo::SetWantTabs(bool V)
+{
+    static_cast<QPlainTextEdit*>(Widget())->setTabChangesFocus(!V);
+}
+
+void TMemo::KeyPress(QChar& Key)
+{
+    TWinControl::KeyPress(Key);
+    if (Key == QLatin1Char('\r') && !FWantReturns)
+        Key = QChar();
 }
 
 namespace {

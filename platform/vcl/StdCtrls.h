@@ -113,6 +113,8 @@ class TMemo : public TWinControl {
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_PROPERTY(TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_PROPERTY(bool WantReturns READ WantReturns WRITE SetWantReturns)
+    Q_PROPERTY(bool WantTabs READ WantTabs WRITE SetWantTabs)
 public:
     explicit TMemo(TComponent* AOwner = nullptr);
 
@@ -126,6 +128,12 @@ public:
     void SetWordWrap(bool V);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle V);
+    // Enter starts a new line; without it Enter goes to the form (its default button) and adds nothing.
+    bool WantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool V) { FWantReturns = V; }
+    // Tab is typed into the text; without it Tab moves the focus on.
+    bool WantTabs() const;
+    void SetWantTabs(bool V);
     int SelStart() const;
     void SetSelStart(int V);
     int SelLength() const;
@@ -138,11 +146,13 @@ protected:
     QString GetText() const override;
     void TextChanged() override;
     virtual void Change();
-    bool WantsKey(Word Key) const override { return Key == VK_RETURN; }
+    bool WantsKey(Word Key) const override { return Key == VK_RETURN && FWantReturns; }
+    void KeyPress(QChar& Key) override;
 
 private:
     std::unique_ptr<TMemoStrings> FLines;
     bool FWordWrap = true;
+    bool FWantReturns = true;
     TScrollStyle FScrollBars = ssNone;
 };
 
