@@ -1,18 +1,31 @@
-// Speed of the in-memory dataset against the same work done by SQLite directly, on a generated table of
-// 1,000,000 rows x 8 columns: open (all rows into memory), sort on a text column, a filter matching 10% of
-// the rows, and one pass of sum/min/max over a float column; and the resident memory of the loaded rows
-// against the size of their raw values. The last line is the worst time ratio.
+// Speed of the in-memory dataset against SQLite doing the same work, on generated tables of 8 columns at two
+// sizes (a tenth of the row count and the row count; 1,000,000 when no count is given):
+//   open       all rows into memory: the first time in a fresh process, and again after closing;
+//              SQLite steps the same query into a vector of plain rows
+//   sort       on one text column, then on a second one; SQLite: ORDER BY ... COLLATE NOCASE
+//   filter     a condition that keeps 10% of the rows; SQLite: the same WHERE
+//   aggregate  one pass of sum/min/max over a float column
+//   edit       Append+Post+GotoBookmark on the dataset alone, at a hundredth of the row count and the row count
+// Sort, filter and aggregate run over rows in memory on both sides: SQLite over an in-memory copy of the table.
+// Each side runs in a fresh process of its own, the two sides alternating over several rounds (the median
+// counts), so that neither leaves its allocator's pages to the other. Memory is the resident growth of the
+// first open against the size of the raw values. The last line is the worst time ratio at the larger size.
 
 #include "platform/db/ADODB.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -20,17 +33,21 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
-constexpr int kRuns = 3;
+constexpr int kRounds = 3;
+using TFigures = std::map<std::string, double>;
 
 double Seconds(const std::function<void()>& Work)
 {
+    auto start = std::chrono::steady_clock::now();
+    Work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double BestOf(int Runs, const std::function<void()>& Work)
+{
     double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < kRuns; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        Work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (int i = 0; i < Runs; ++i)
+        best = std::min(best, Seconds(Work));
     return best;
 }
 
@@ -62,9 +79,10 @@ std::string Word(std::mt19937& Rng)
     return w;
 }
 
-// Returns the size of the raw values: 8 bytes a number, the UTF-8 length of a text.
-double Generate(const QString& File)
+// Writes the table; returns the size of the raw values: 8 bytes a number, the UTF-8 length of a text.
+double Generate(const QString& File, int Rows)
 {
+    QFile::remove(File);
     sqlite3* db = nullptr;
     sqlite3_open(File.toUtf8().constData(), &db);
     Exec(db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, A INTEGER, B INTEGER, C REAL, D REAL, E INTEGER,"
@@ -74,11 +92,11 @@ double Generate(const QString& File)
     sqlite3_prepare_v2(db, "INSERT INTO T VALUES (?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
     std::mt19937 rng(42);
     double raw = 0;
-    for (int i = 1; i <= kRows; ++i) {
+    for (int i = 1; i <= Rows; ++i) {
         std::string s1 = Word(rng);
         std::string s2 = Word(rng);
         sqlite3_bind_int64(ins, 1, i);
-        sqlite3_bind_int64(ins, 2, rng() % kRows);
+        sqlite3_bind_int64(ins, 2, rng() % static_cast<unsigned>(Rows));
         sqlite3_bind_int64(ins, 3, rng() % 1000);
         sqlite3_bind_double(ins, 4, (rng() % 1000000) / 100.0);
         sqlite3_bind_double(ins, 5, (rng() % 1000) / 7.0);
@@ -95,6 +113,89 @@ double Generate(const QString& File)
     return raw;
 }
 
+void Print(const TFigures& Figures)
+{
+    for (const auto& [key, value] : Figures)
+        std::printf("%s %.9g\n", key.c_str(), value);
+}
+
+// ---- The dataset's side --------------------------------------------------------------------------------------
+
+TFigures RunOurs(const QString& File, int Rows)
+{
+    TFigures f;
+    TComponent owner;
+    auto* conn = new TADOConnection(&owner);
+    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
+    auto* t = new TADOTable(&owner);
+    t->SetConnection(conn);
+    t->SetTableName(QStringLiteral("T"));
+    long before = ResidentBytes();
+    f["open_first"] = Seconds([t] { t->Open(); });
+    f["memory"] = static_cast<double>(ResidentBytes() - before);
+    f["open_again"] = BestOf(2, [t] {
+        t->Close();
+        t->Open();
+    });
+    f["sort"] = Seconds([t] { t->SetSort(QStringLiteral("S1")); });
+    f["sort_second"] = Seconds([t] { t->SetSort(QStringLiteral("S2")); });
+    t->SetSort(QString());
+    t->SetFilter(QStringLiteral("A < %1").arg(Rows / 10));
+    f["filter"] = Seconds([t] { t->SetFiltered(true); });
+    f["filter_rows"] = t->RecordCount();
+    t->SetFiltered(false);
+    double sum = 0;
+    f["aggregate"] = Seconds([t, &sum] {
+        TField* c = t->FieldByName(QStringLiteral("C"));
+        double lo = std::numeric_limits<double>::max();
+        double hi = std::numeric_limits<double>::lowest();
+        t->DisableControls();
+        for (t->First(); !t->Eof(); t->Next()) {
+            double v = c->AsFloat();
+            sum += v;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        t->EnableControls();
+    });
+    f["sum"] = sum;
+    return f;
+}
+
+// Append+Post+GotoBookmark, in one transaction that is rolled back so that the file stays as generated; the
+// first edit (which builds the bookmark lookup) is timed apart from the rest.
+TFigures RunEdits(const QString& File)
+{
+    constexpr int kEdits = 200;
+    TFigures f;
+    TComponent owner;
+    auto* conn = new TADOConnection(&owner);
+    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
+    auto* t = new TADOTable(&owner);
+    t->SetConnection(conn);
+    t->SetTableName(QStringLiteral("T"));
+    t->Open();
+    t->MoveBy(t->RecordCount() / 2);
+    const TBookmark middle = t->GetBookmark();
+    conn->BeginTrans();
+    auto edit = [t, &middle](int I) {
+        t->Append();
+        t->FieldByName(QStringLiteral("A"))->SetAsInteger(I);
+        t->FieldByName(QStringLiteral("S1"))->SetAsString(QStringLiteral("new"));
+        t->Post();
+        t->GotoBookmark(middle);
+    };
+    f["edit_first"] = Seconds([&edit] { edit(0); });
+    f["edit"] = Seconds([&edit] {
+                    for (int i = 1; i <= kEdits; ++i)
+                        edit(i);
+                }) / kEdits;
+    conn->RollbackTrans();
+    return f;
+}
+
+// ---- SQLite's side -------------------------------------------------------------------------------------------
+
 struct TRefRow {
     sqlite3_int64 Id, A, B;
     double C, D;
@@ -104,47 +205,36 @@ struct TRefRow {
 
 std::string Text(sqlite3_stmt* S, int I)
 {
-    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(S, I)), static_cast<std::size_t>(sqlite3_column_bytes(S, I)));
+    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(S, I)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(S, I)));
 }
 
-// Steps a query, handing each row to Take.
-void Step(sqlite3* Db, const char* Sql, const std::function<void(sqlite3_stmt*)>& Take)
+void Step(sqlite3* Db, const QString& Sql, const std::function<void(sqlite3_stmt*)>& Take)
 {
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(Db, Sql, -1, &s, nullptr);
+    sqlite3_prepare_v2(Db, Sql.toUtf8().constData(), -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW)
         Take(s);
     sqlite3_finalize(s);
 }
 
-void Report(const char* What, double Ours, double Reference, double Target, double& Worst)
+std::vector<sqlite3_int64> Ids(sqlite3* Db, const QString& Sql)
 {
-    double ratio = Ours / Reference;
-    Worst = std::max(Worst, ratio);
-    std::printf("%-10s ours %8.3f s   sqlite %8.3f s   ratio %5.2f (target <= %.1f)\n", What, Ours, Reference, ratio,
-                Target);
+    std::vector<sqlite3_int64> ids;
+    Step(Db, Sql, [&ids](sqlite3_stmt* s) { ids.push_back(sqlite3_column_int64(s, 0)); });
+    return ids;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+TFigures RunSqlite(const QString& File, int Rows)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.db"));
-    std::printf("generating %d rows x 8 columns...\n", kRows);
-    const double raw = Generate(file);
-
+    TFigures f;
     sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    double worst = 0;
-
-    // Open: all rows into memory.
-    // The vector keeps its memory between runs, as the dataset's allocator does: page faults are not timed.
     std::vector<TRefRow> rows;
-    double refOpen = Seconds([db, &rows] {
-        rows.clear();
-        Step(db, "SELECT * FROM T", [&rows](sqlite3_stmt* s) {
+    auto read = [&db, &rows, &File] {
+        // The first read opens the connection, as the dataset's first open does; it then stays open.
+        if (!db)
+            sqlite3_open(File.toUtf8().constData(), &db);
+        Step(db, QStringLiteral("SELECT * FROM T"), [&rows](sqlite3_stmt* s) {
             TRefRow& r = rows.emplace_back();
             r.Id = sqlite3_column_int64(s, 0);
             r.A = sqlite3_column_int64(s, 1);
@@ -155,75 +245,167 @@ int main(int argc, char** argv)
             r.S1 = Text(s, 6);
             r.S2 = Text(s, 7);
         });
+    };
+    f["open_first"] = Seconds(read);
+    f["open_again"] = BestOf(2, [&db, &rows, &read] {
+        // Closing gives the rows back, as closing the dataset does.
+        std::vector<TRefRow>().swap(rows);
+        read();
     });
-    rows = std::vector<TRefRow>();
-    TComponent owner;
-    auto* conn = new TADOConnection(&owner);
-    conn->SetConnectionString(QStringLiteral("Data Source=") + file);
-    auto* t = new TADOTable(&owner);
-    t->SetConnection(conn);
-    t->SetTableName(QStringLiteral("T"));
-    long before = ResidentBytes();
-    t->Open();
-    long resident = ResidentBytes() - before;
-    double oursOpen = Seconds([t] {
-        t->Close();
-        t->Open();
-    });
-    Report("open", oursOpen, refOpen, 1.5, worst);
 
-    // Sort on a text column.
-    double refSort = Seconds([db] {
-        std::vector<sqlite3_int64> ids;
-        Step(db, "SELECT Id FROM T ORDER BY S1 COLLATE NOCASE", [&ids](sqlite3_stmt* s) { ids.push_back(sqlite3_column_int64(s, 0)); });
-    });
-    double oursSort = Seconds([t] {
-        t->SetSort(QString());
-        t->SetSort(QStringLiteral("S1"));
-    });
-    Report("sort", oursSort, refSort, 1.5, worst);
-    t->SetSort(QString());
-
-    // A filter matching 10% of the rows.
-    double refFilter = Seconds([db] {
-        std::vector<sqlite3_int64> ids;
-        Step(db, "SELECT Id FROM T WHERE A < 100000", [&ids](sqlite3_stmt* s) { ids.push_back(sqlite3_column_int64(s, 0)); });
-    });
-    t->SetFilter(QStringLiteral("A < 100000"));
-    double oursFilter = Seconds([t] {
-        t->SetFiltered(false);
-        t->SetFiltered(true);
-    });
-    std::printf("filter keeps %d rows\n", t->RecordCount());
-    Report("filter", oursFilter, refFilter, 2.0, worst);
-    t->SetFiltered(false);
-
-    // One pass of sum/min/max over a float column.
-    double refSum = 0;
-    double refAggregate = Seconds([db, &refSum] {
-        Step(db, "SELECT sum(C), min(C), max(C) FROM T", [&refSum](sqlite3_stmt* s) { refSum = sqlite3_column_double(s, 0); });
-    });
-    double sum = 0;
-    double oursAggregate = Seconds([t, &sum] {
-        TField* c = t->FieldByName(QStringLiteral("C"));
-        double lo = std::numeric_limits<double>::max();
-        double hi = std::numeric_limits<double>::lowest();
-        sum = 0;
-        t->DisableControls();
-        for (t->First(); !t->Eof(); t->Next()) {
-            double v = c->AsFloat();
-            sum += v;
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-        t->EnableControls();
-    });
-    std::printf("sum ours %.2f, sqlite %.2f\n", sum, refSum);
-    Report("aggregate", oursAggregate, refAggregate, 2.0, worst);
-
-    std::printf("memory     resident %.1f MB   raw values %.1f MB   ratio %5.2f (target <= 2.0)\n", resident / 1e6,
-                raw / 1e6, resident / raw);
+    sqlite3* mem = nullptr;
+    sqlite3_open(":memory:", &mem);
+    sqlite3_backup* copy = sqlite3_backup_init(mem, "main", db, "main");
+    sqlite3_backup_step(copy, -1);
+    sqlite3_backup_finish(copy);
     sqlite3_close(db);
+    f["sort"] = Seconds([mem] { Ids(mem, QStringLiteral("SELECT Id FROM T ORDER BY S1 COLLATE NOCASE")); });
+    f["sort_second"] = Seconds([mem] { Ids(mem, QStringLiteral("SELECT Id FROM T ORDER BY S2 COLLATE NOCASE")); });
+    std::size_t kept = 0;
+    f["filter"] = Seconds([mem, Rows, &kept] {
+        kept = Ids(mem, QStringLiteral("SELECT Id FROM T WHERE A < %1").arg(Rows / 10)).size();
+    });
+    f["filter_rows"] = static_cast<double>(kept);
+    double sum = 0;
+    f["aggregate"] = Seconds([mem, &sum] {
+        Step(mem, QStringLiteral("SELECT sum(C), min(C), max(C) FROM T"),
+             [&sum](sqlite3_stmt* s) { sum = sqlite3_column_double(s, 0); });
+    });
+    f["sum"] = sum;
+    sqlite3_close(mem);
+    return f;
+}
+
+// ---- The parent: fresh processes, alternating rounds -----------------------------------------------------------
+
+TFigures RunChild(const QString& Side, const QString& File, int Rows)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), Side, File, QString::number(Rows)});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the %s side failed: %s\n", qPrintable(Side), p.readAllStandardError().constData());
+        std::exit(1);
+    }
+    TFigures f;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 2)
+            f[parts[0].toStdString()] = parts[1].toDouble();
+    }
+    return f;
+}
+
+double Median(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    return V[V.size() / 2];
+}
+
+// The median of each figure over the rounds; the two sides alternate which goes first.
+std::pair<TFigures, TFigures> Compare(const QString& File, int Rows)
+{
+    std::map<std::string, std::vector<double>> ours, theirs;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int side = 0; side < 2; ++side) {
+            bool oursNow = (side == 0) == (round % 2 == 0);
+            TFigures f = RunChild(oursNow ? QStringLiteral("ours") : QStringLiteral("sqlite"), File, Rows);
+            for (const auto& [key, value] : f)
+                (oursNow ? ours : theirs)[key].push_back(value);
+        }
+    }
+    std::pair<TFigures, TFigures> result;
+    for (const auto& [key, values] : ours)
+        result.first[key] = Median(values);
+    for (const auto& [key, values] : theirs)
+        result.second[key] = Median(values);
+    return result;
+}
+
+TFigures EditFigures(const QString& File, int Rows)
+{
+    std::map<std::string, std::vector<double>> all;
+    for (int round = 0; round < kRounds; ++round)
+        for (const auto& [key, value] : RunChild(QStringLiteral("edits"), File, Rows))
+            all[key].push_back(value);
+    TFigures f;
+    for (const auto& [key, values] : all)
+        f[key] = Median(values);
+    return f;
+}
+
+int Parent(int Rows)
+{
+    QTemporaryDir dir;
+    const int small = Rows / 10;
+    const int tiny = Rows / 100;
+    std::printf("generating tables of %d, %d and %d rows x 8 columns...\n", tiny, small, Rows);
+    const QString tinyFile = dir.filePath(QStringLiteral("tiny.db"));
+    const QString smallFile = dir.filePath(QStringLiteral("small.db"));
+    const QString largeFile = dir.filePath(QStringLiteral("large.db"));
+    Generate(tinyFile, tiny);
+    Generate(smallFile, small);
+    const double raw = Generate(largeFile, Rows);
+
+    auto [oursSmall, sqliteSmall] = Compare(smallFile, small);
+    auto [oursLarge, sqliteLarge] = Compare(largeFile, Rows);
+    if (oursLarge["filter_rows"] != sqliteLarge["filter_rows"]
+        || std::fabs(oursLarge["sum"] - sqliteLarge["sum"]) > 1e-6 * std::fabs(sqliteLarge["sum"])) {
+        std::fprintf(stderr, "the two sides disagree on the results\n");
+        return 1;
+    }
+    std::printf("\nper row, in nanoseconds (median of %d rounds, each side in a fresh process)\n", kRounds);
+    std::printf("%-12s %10s %10s %10s %10s %7s   target\n", "step", "ours", "sqlite", "ours", "sqlite", "ratio");
+    std::printf("%-12s %21d %21d rows\n", "", small, Rows);
+    double worst = 0;
+    const std::pair<const char*, const char*> steps[] = {
+        {"open_first", "open first"}, {"open_again", "open again"}, {"sort", "sort"},
+        {"sort_second", "sort again"}, {"filter", "filter"},         {"aggregate", "aggregate"},
+    };
+    for (const auto& [key, label] : steps) {
+        auto perRow = [](double Seconds, int N) { return Seconds * 1e9 / N; };
+        double ratio = oursLarge[key] / sqliteLarge[key];
+        worst = std::max(worst, ratio);
+        std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %7.2f   <= 1.5\n", label, perRow(oursSmall[key], small),
+                    perRow(sqliteSmall[key], small), perRow(oursLarge[key], Rows), perRow(sqliteLarge[key], Rows),
+                    ratio);
+    }
+    double sortGrowth = (oursLarge["sort"] / Rows) / (oursSmall["sort"] / small);
+    double sqliteSortGrowth = (sqliteLarge["sort"] / Rows) / (sqliteSmall["sort"] / small);
+    std::printf("sort cost per row grows %.2fx from %d to %d rows (sqlite %.2fx; target <= 1.5)\n", sortGrowth, small,
+                Rows, sqliteSortGrowth);
+    std::printf("memory: resident %.1f MB for raw values of %.1f MB, ratio %.2f (target <= 2.0)\n",
+                oursLarge["memory"] / 1e6, raw / 1e6, oursLarge["memory"] / raw);
+
+    TFigures editTiny = EditFigures(tinyFile, tiny);
+    TFigures editLarge = EditFigures(largeFile, Rows);
+    std::printf("Append+Post+GotoBookmark: %.1f us at %d rows, %.1f us at %d rows, ratio %.2f (target <= 2.0);"
+                " first edit %.1f ms and %.1f ms\n",
+                editTiny["edit"] * 1e6, tiny, editLarge["edit"] * 1e6, Rows, editLarge["edit"] / editTiny["edit"],
+                editTiny["edit_first"] * 1e3, editLarge["edit_first"] * 1e3);
     std::printf("ratio=%.2f\n", worst);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QStringLiteral("--child")) {
+        const int rows = args[4].toInt();
+        if (args[2] == QStringLiteral("ours"))
+            Print(RunOurs(args[3], rows));
+        else if (args[2] == QStringLiteral("sqlite"))
+            Print(RunSqlite(args[3], rows));
+        else
+            Print(RunEdits(args[3]));
+        return 0;
+    }
+    const int rows = args.size() > 1 ? args[1].toInt() : 1000000;
+    if (rows < 1000) {
+        std::fprintf(stderr, "usage: bench_dataset [rows, at least 1000]\n");
+        return 2;
+    }
+    return Parent(rows);
 }

@@ -211,7 +211,6 @@ void TCustomADODataSet::LoadAccessRows()
     for (const QString& name : result.Columns)
         FieldDefs().Add(name, ftWideString, 0, false);
     PrepareStore();
-    Store().Reserve(result.Rows.size());
     qint64 ordinal = 0;
     for (const QStringList& values : result.Rows) {
         TRowStore::Row r = Store().AddRow(++ordinal);

@@ -135,12 +135,13 @@ public:
     void CheckEditing(const TField* Field) const;
     void CheckActive() const;
     void CheckInactive() const;
-
-protected:
+    // One column of the order the engine sets (by ADO's Sort text).
     struct TSortKey {
         int Column;
         bool Descending;
     };
+
+protected:
     struct TRangeKey {
         int Column;
         QVariant Value;
@@ -187,6 +188,7 @@ private:
     void CreateFields();
     void BindFields();
     void BuildView();
+    void SortView();
     void ClampCursor();
     bool RowPasses(TRowStore::Row R) const;
     bool RowInRange(TRowStore::Row R) const;

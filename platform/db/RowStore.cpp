@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -9,6 +10,10 @@ namespace {
 constexpr std::uint64_t kLenBits = 24;
 constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
 constexpr std::uint64_t kLongMark = kLenMask;  // length field of a text kept in FLong
+constexpr std::uint64_t kBlockBits = 20;
+constexpr std::uint64_t kBlockSize = std::uint64_t(1) << kBlockBits;
+// Longer texts are kept apart, so that a block wastes at most this much at its end.
+constexpr std::size_t kLongText = kBlockSize / 16;
 
 // Decodes one UTF-8 sequence at P (valid input assumed, as Qt and SQLite hand it over); advances P.
 char32_t NextCodePoint(const unsigned char*& P, const unsigned char* End)
@@ -28,6 +33,48 @@ char32_t FoldUpper(char32_t C)
     if (C < 0x80)
         return (C >= 'a' && C <= 'z') ? C - 32 : C;
     return QChar::toUpper(C);
+}
+
+// Reads one character at P, folded to upper case, into Bytes as UTF-8; the number of bytes. Advances P.
+int FoldedUtf8(const unsigned char*& P, const unsigned char* End, unsigned char (&Bytes)[4])
+{
+    if (*P < 0x80) {
+        unsigned char b = *P++;
+        Bytes[0] = (b >= 'a' && b <= 'z') ? b - 32 : b;
+        return 1;
+    }
+    char32_t c = FoldUpper(NextCodePoint(P, End));
+    if (c < 0x80) {
+        Bytes[0] = static_cast<unsigned char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        Bytes[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        Bytes[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        Bytes[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+        Bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        Bytes[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    Bytes[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+    Bytes[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+    Bytes[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    Bytes[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// Doubles in the order of their values as unsigned integers; -0 as 0, and NaN after everything.
+std::uint64_t FloatKey(double V)
+{
+    if (V != V)
+        return ~std::uint64_t(0);
+    if (V == 0)
+        V = 0;
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(V);
+    return (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
 }
 
 }  // namespace
@@ -68,88 +115,113 @@ void TRowStore::Reset(const std::vector<TStorage>& Kinds)
     FColumns.resize(Kinds.size());
     for (std::size_t i = 0; i < Kinds.size(); ++i)
         FColumns[i].Kind = Kinds[i];
-    FIdentity.clear();
-    FDeleted.clear();
-    FText.clear();
+    FRows = 0;
+    FIdentity.Clear();
+    FDeleted.Clear();
+    FAscending = true;
+    FBlocks.clear();
+    FTextEnd = 0;
     FLong.clear();
-}
-
-void TRowStore::Reserve(std::size_t Rows)
-{
-    FIdentity.reserve(Rows);
-    FDeleted.reserve(Rows);
-    for (Column& c : FColumns) {
-        c.Nulls.reserve(Rows);
-        switch (c.Kind) {
-        case TStorage::Int: c.Ints.reserve(Rows); break;
-        case TStorage::Float: c.Floats.reserve(Rows); break;
-        default: c.Texts.reserve(Rows); break;
-        }
-    }
 }
 
 TRowStore::Row TRowStore::AddRow(qint64 Identity)
 {
-    FIdentity.push_back(Identity);
-    FDeleted.push_back(false);
+    const Row r = FRows;
+    if (r > 0 && Identity <= FIdentity[r - 1])
+        FAscending = false;
+    if ((r & (TRowArray<qint64>::kRows - 1)) == 0)
+        Grow(r + 1);
+    FRows = r + 1;
+    FIdentity[r] = Identity;
+    return r;
+}
+
+void TRowStore::Grow(Row Rows)
+{
+    FIdentity.Grow(Rows);
+    FDeleted.Grow(Rows, false);
     for (Column& c : FColumns) {
-        c.Nulls.push_back(true);
-        switch (c.Kind) {
-        case TStorage::Int: c.Ints.push_back(0); break;
-        case TStorage::Float: c.Floats.push_back(0); break;
-        default: c.Texts.push_back(0); break;
-        }
+        c.Nulls.Grow(Rows, true);
+        c.Words.Grow(Rows);
     }
-    return static_cast<Row>(FIdentity.size() - 1);
+}
+
+bool TRowStore::FindAscendingIdentity(qint64 Identity, Row& R) const
+{
+    Row lo = 0;
+    Row hi = RowCount();
+    while (lo < hi) {
+        Row mid = lo + (hi - lo) / 2;
+        if (FIdentity[mid] < Identity)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == RowCount() || FIdentity[lo] != Identity)
+        return false;
+    R = lo;
+    return true;
 }
 
 std::string_view TRowStore::Text(Row R, int Col) const
 {
-    std::uint64_t packed = FColumns[Col].Texts[R];
+    std::uint64_t packed = FColumns[Col].Words[R];
     std::uint64_t len = packed & kLenMask;
     std::uint64_t off = packed >> kLenBits;
     if (len == kLongMark)
         return FLong[off];
-    return std::string_view(FText.data() + off, len);
+    if (len == 0)
+        return std::string_view();
+    return std::string_view(FBlocks[off >> kBlockBits].get() + (off & (kBlockSize - 1)), len);
+}
+
+std::uint64_t TRowStore::PlaceText(std::size_t Size)
+{
+    // A text never straddles two blocks: one that does not fit in the last block starts the next.
+    std::uint64_t capacity = FBlocks.size() * kBlockSize;
+    if (FTextEnd + Size > capacity) {
+        FTextEnd = capacity;
+        FBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    }
+    std::uint64_t off = FTextEnd;
+    FTextEnd += Size;
+    return off;
 }
 
 void TRowStore::SetNull(Row R, int Col)
 {
-    FColumns[Col].Nulls[R] = true;
+    FColumns[Col].Nulls.Set(R, true);
 }
 
 void TRowStore::SetInt(Row R, int Col, qint64 V)
 {
     Column& c = FColumns[Col];
-    if (c.Kind == TStorage::Float)
-        c.Floats[R] = static_cast<double>(V);
-    else
-        c.Ints[R] = V;
-    c.Nulls[R] = false;
+    c.Words[R] = c.Kind == TStorage::Float ? std::bit_cast<std::uint64_t>(static_cast<double>(V))
+                                           : static_cast<std::uint64_t>(V);
+    c.Nulls.Set(R, false);
 }
 
 void TRowStore::SetFloat(Row R, int Col, double V)
 {
     Column& c = FColumns[Col];
-    if (c.Kind == TStorage::Int)
-        c.Ints[R] = static_cast<qint64>(V);
-    else
-        c.Floats[R] = V;
-    c.Nulls[R] = false;
+    c.Words[R] = c.Kind == TStorage::Int ? static_cast<std::uint64_t>(static_cast<qint64>(V))
+                                         : std::bit_cast<std::uint64_t>(V);
+    c.Nulls.Set(R, false);
 }
 
 void TRowStore::SetText(Row R, int Col, std::string_view V)
 {
     Column& c = FColumns[Col];
-    if (V.size() >= kLongMark) {
+    if (V.size() > kLongText) {
         FLong.emplace_back(V);
-        c.Texts[R] = (std::uint64_t(FLong.size() - 1) << kLenBits) | kLongMark;
+        c.Words[R] = (std::uint64_t(FLong.size() - 1) << kLenBits) | kLongMark;
     } else {
-        std::uint64_t off = FText.size();
-        FText.append(V);
-        c.Texts[R] = (off << kLenBits) | V.size();
+        std::uint64_t off = V.empty() ? 0 : PlaceText(V.size());
+        if (!V.empty())
+            std::memcpy(FBlocks[off >> kBlockBits].get() + (off & (kBlockSize - 1)), V.data(), V.size());
+        c.Words[R] = (off << kLenBits) | V.size();
     }
-    c.Nulls[R] = false;
+    c.Nulls.Set(R, false);
 }
 
 QVariant TRowStore::Value(Row R, int Col) const
@@ -158,8 +230,8 @@ QVariant TRowStore::Value(Row R, int Col) const
     if (c.Nulls[R])
         return QVariant();
     switch (c.Kind) {
-    case TStorage::Int: return QVariant(c.Ints[R]);
-    case TStorage::Float: return QVariant(c.Floats[R]);
+    case TStorage::Int: return QVariant(Int(R, Col));
+    case TStorage::Float: return QVariant(Float(R, Col));
     case TStorage::Text: {
         std::string_view t = Text(R, Col);
         return QVariant(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
@@ -202,10 +274,56 @@ int TRowStore::Compare(Row A, Row B, int Col, bool CaseInsensitive) const
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
     switch (c.Kind) {
-    case TStorage::Int: return c.Ints[A] < c.Ints[B] ? -1 : c.Ints[A] > c.Ints[B] ? 1 : 0;
-    case TStorage::Float: return c.Floats[A] < c.Floats[B] ? -1 : c.Floats[A] > c.Floats[B] ? 1 : 0;
+    case TStorage::Int: {
+        qint64 a = Int(A, Col);
+        qint64 b = Int(B, Col);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    case TStorage::Float: {
+        double a = Float(A, Col);
+        double b = Float(B, Col);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
     case TStorage::Text: return CompareUtf8(Text(A, Col), Text(B, Col), CaseInsensitive);
     case TStorage::Bytes: return CompareUtf8(Text(A, Col), Text(B, Col), false);
     }
     return 0;
+}
+
+std::uint64_t TRowStore::SortKey(Row R, int Col, bool CaseInsensitive, int Depth, std::uint8_t& Rest) const
+{
+    const Column& c = FColumns[Col];
+    Rest = 0;
+    if (c.Kind == TStorage::Int)
+        return c.Words[R] ^ (std::uint64_t(1) << 63);
+    if (c.Kind == TStorage::Float)
+        return FloatKey(Float(R, Col));
+    std::string_view t = Text(R, Col);
+    const std::size_t from = std::size_t(8) * static_cast<std::size_t>(Depth);
+    unsigned char key[8] = {};
+    std::size_t n = 0;  // bytes from `from` on
+    if (!CaseInsensitive || c.Kind == TStorage::Bytes) {
+        n = t.size() > from ? t.size() - from : 0;
+        std::memcpy(key, t.data() + std::min(from, t.size()), std::min<std::size_t>(n, 8));
+    } else {
+        // Folded bytes are counted from the start of the text; those before `from` are skipped.
+        auto p = reinterpret_cast<const unsigned char*>(t.data());
+        const auto end = p + t.size();
+        std::size_t folded = 0;
+        unsigned char bytes[4];
+        while (p < end && folded < from + 9) {
+            int count = FoldedUtf8(p, end, bytes);
+            for (int i = 0; i < count; ++i, ++folded)
+                if (folded >= from && folded < from + 8)
+                    key[folded - from] = bytes[i];
+        }
+        n = folded > from ? folded - from : 0;
+        if (p < end)
+            n = 9;
+    }
+    Rest = static_cast<std::uint8_t>(std::min<std::size_t>(n, 9));
+    std::uint64_t k = 0;
+    for (unsigned char b : key)
+        k = (k << 8) | b;
+    return k;
 }

@@ -1,38 +1,89 @@
 #pragma once
 // The rows a dataset holds in memory, kept column by column in typed arrays: integers and floats as they
-// are, texts as UTF-8 in one growing buffer. A row is addressed by its physical index, which never changes
-// while the dataset is open; removed rows are only marked.
+// are, texts as UTF-8 in blocks that are filled one after the other; nothing is moved as rows are added. A row is addressed by its
+// physical index, which never changes while the dataset is open; removed rows are only marked.
 
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 enum class TStorage : std::uint8_t { Int, Float, Text, Bytes };
 
+// Values by row in blocks of a fixed number of rows: growing never moves what is there, and memory grows by
+// one block at a time.
+template <typename T>
+class TRowArray {
+public:
+    static constexpr std::uint32_t kBits = 14;
+    static constexpr std::uint32_t kRows = std::uint32_t(1) << kBits;
+
+    T operator[](std::uint32_t R) const { return FBlocks[R >> kBits][R & (kRows - 1)]; }
+    T& operator[](std::uint32_t R) { return FBlocks[R >> kBits][R & (kRows - 1)]; }
+    // Makes room for Rows rows; a new value is unset until it is written.
+    void Grow(std::uint32_t Rows)
+    {
+        while ((FBlocks.size() << kBits) < Rows)
+            FBlocks.push_back(std::make_unique_for_overwrite<T[]>(kRows));
+    }
+    // Makes room for Rows rows, each new value set to Fill.
+    void Grow(std::uint32_t Rows, T Fill)
+    {
+        while ((FBlocks.size() << kBits) < Rows) {
+            FBlocks.push_back(std::make_unique_for_overwrite<T[]>(kRows));
+            std::fill_n(FBlocks.back().get(), kRows, Fill);
+        }
+    }
+    void Clear() { FBlocks.clear(); }
+
+private:
+    std::vector<std::unique_ptr<T[]>> FBlocks;
+};
+
+// One flag by row, 64 to a word.
+class TRowBits {
+public:
+    bool operator[](std::uint32_t R) const { return (FWords[R >> 6] >> (R & 63)) & 1; }
+    void Set(std::uint32_t R, bool Value)
+    {
+        std::uint64_t& word = FWords[R >> 6];
+        const std::uint64_t mask = std::uint64_t(1) << (R & 63);
+        word = Value ? word | mask : word & ~mask;
+    }
+    void Grow(std::uint32_t Rows, bool Fill) { FWords.Grow((Rows + 63) / 64, Fill ? ~std::uint64_t(0) : 0); }
+    void Clear() { FWords.Clear(); }
+
+private:
+    TRowArray<std::uint64_t> FWords;
+};
+
 class TRowStore {
 public:
     using Row = std::uint32_t;
 
     void Reset(const std::vector<TStorage>& Kinds);
-    void Reserve(std::size_t Rows);
     int ColumnCount() const { return static_cast<int>(FColumns.size()); }
     TStorage Kind(int Col) const { return FColumns[Col].Kind; }
-    Row RowCount() const { return static_cast<Row>(FIdentity.size()); }
+    Row RowCount() const { return FRows; }
 
     // A new row with every column null.
     Row AddRow(qint64 Identity);
     qint64 Identity(Row R) const { return FIdentity[R]; }
-    void SetIdentity(Row R, qint64 Value) { FIdentity[R] = Value; }
+    // Identities that grow with the rows (rowids read in order, ordinals) are found by halving, with no index.
+    bool IdentitiesAscending() const { return FAscending; }
+    // The row of an identity while IdentitiesAscending; false when there is none.
+    bool FindAscendingIdentity(qint64 Identity, Row& R) const;
     bool Deleted(Row R) const { return FDeleted[R]; }
-    void SetDeleted(Row R) { FDeleted[R] = true; }
+    void SetDeleted(Row R) { FDeleted.Set(R, true); }
 
     bool IsNull(Row R, int Col) const { return FColumns[Col].Nulls[R]; }
-    qint64 Int(Row R, int Col) const { return FColumns[Col].Ints[R]; }
-    double Float(Row R, int Col) const { return FColumns[Col].Floats[R]; }
+    qint64 Int(Row R, int Col) const { return static_cast<qint64>(FColumns[Col].Words[R]); }
+    double Float(Row R, int Col) const { return std::bit_cast<double>(FColumns[Col].Words[R]); }
     // Text or bytes of a Text/Bytes column, valid until the next change of the store.
     std::string_view Text(Row R, int Col) const;
 
@@ -48,21 +99,34 @@ public:
 
     // Orders two rows by one column: nulls first; texts without regard to case when asked.
     int Compare(Row A, Row B, int Col, bool CaseInsensitive) const;
+    // A key that orders the non-null values of a column as Compare does, as far as it goes. A number's key is
+    // exact (Rest 0). A text's holds 8 bytes of it, folded when asked, from byte 8 * Depth on, and Rest the
+    // bytes from there to its end, 9 for more than 8: texts equal up to this key are equal when their Rests
+    // are equal and at most 8, and the one with the smaller Rest comes first.
+    std::uint64_t SortKey(Row R, int Col, bool CaseInsensitive, int Depth, std::uint8_t& Rest) const;
 
 private:
     struct Column {
         TStorage Kind;
-        std::vector<bool> Nulls;
-        std::vector<qint64> Ints;
-        std::vector<double> Floats;
-        // Offset into FText in the high 40 bits and length in the low 24; a longer text goes to FLong.
-        std::vector<std::uint64_t> Texts;
+        TRowBits Nulls;
+        // An integer or a double as its bits; for a text, its offset in the blocks in the high 40 bits and its
+        // length in the low 24 (a longer text goes to FLong).
+        TRowArray<std::uint64_t> Words;
     };
 
+    // Where a text of Size bytes goes: the offset in the blocks, counted from the first.
+    std::uint64_t PlaceText(std::size_t Size);
+
+    // Makes room in every array for Rows rows, new ones null and not deleted.
+    void Grow(Row Rows);
+
     std::vector<Column> FColumns;
-    std::vector<qint64> FIdentity;
-    std::vector<bool> FDeleted;
-    std::string FText;
+    Row FRows = 0;
+    TRowArray<qint64> FIdentity;
+    TRowBits FDeleted;
+    bool FAscending = true;
+    std::vector<std::unique_ptr<char[]>> FBlocks;
+    std::uint64_t FTextEnd = 0;  // offset of the first free byte
     std::vector<std::string> FLong;
 };
 

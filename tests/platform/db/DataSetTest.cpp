@@ -449,3 +449,105 @@ TEST_F(DbTest, BookmarksFindTheirRecordsWhileRowsComeAndGo)
         seen.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
     EXPECT_EQ(seen, order);
 }
+
+namespace {
+
+// Texts as the dataset orders them: each character folded to upper case, one for one, compared by code.
+int FoldedCompare(const QString& A, const QString& B)
+{
+    QList<uint> a = A.toUcs4();
+    QList<uint> b = B.toUcs4();
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        uint x = QChar::toUpper(a[i]);
+        uint y = QChar::toUpper(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+}  // namespace
+
+TEST_F(DbTest, SortOrdersAsAComparisonOfEveryValueWould)
+{
+    // Texts that share long beginnings, differ in case or beyond ASCII, hold a NUL or are empty; numbers of
+    // both signs, zeros of both signs; nulls. The order must be the one a plain comparison gives, ties in the
+    // stored order.
+    const QStringList pieces = {"a", "A", "b", "ab", "é", "É", "ß", "z", "Z", "ı", "I", "€", "😀", "x'||char(0)||'"};
+    std::mt19937 rng(3);
+    // Enough rows that the sort spreads them into buckets before sorting.
+    QStringList values;
+    for (int i = 0; i < 6000; ++i) {
+        // Half of them share a long beginning, in either case, so that they tie over several keys.
+        QString text;
+        if (rng() % 2) {
+            QString shared = QStringLiteral("abcdéfghijklmnopqrstüvwxyz0123456789").left(static_cast<int>(rng() % 37));
+            text = rng() % 2 ? shared.toUpper() : shared;
+        }
+        int n = static_cast<int>(rng() % 12);
+        for (int k = 0; k < n; ++k)
+            text += pieces[static_cast<int>(rng() % pieces.size())];
+        double number = (static_cast<int>(rng() % 2001) - 1000) / 8.0;
+        QString num = rng() % 10 == 0 ? QStringLiteral("NULL")
+                      : number == 0   ? (rng() % 2 ? QStringLiteral("-0.0") : QStringLiteral("0.0"))
+                                      : QString::number(number, 'g', 17);
+        QString txt = rng() % 10 == 0 ? QStringLiteral("NULL") : u'\'' + text + u'\'';
+        values << QStringLiteral("(%1, %2, %3)").arg(txt, num).arg(static_cast<int>(rng() % 5));
+    }
+    // Equal in their first bytes and shorter than a key, stored in the reverse of their order.
+    values.prepend(QStringLiteral("('X'||char(0)||char(0), 1, 0), ('x'||char(0), 1, 0), ('X', 1, 0)"));
+    Exec({"CREATE TABLE S (Id INTEGER PRIMARY KEY, T VARCHAR(60), F REAL, K INTEGER)",
+          "INSERT INTO S (T, F, K) VALUES " + values.join(u',')});
+    TADOTable* t = Table(QStringLiteral("S"));
+    t->Open();
+    struct TRow {
+        int Id;
+        QVariant T, F;
+        int K;
+    };
+    std::vector<TRow> rows;
+    for (t->First(); !t->Eof(); t->Next())
+        rows.push_back({t->FieldByName(QStringLiteral("Id"))->AsInteger(), t->FieldByName(QStringLiteral("T"))->Value(),
+                        t->FieldByName(QStringLiteral("F"))->Value(), t->FieldByName(QStringLiteral("K"))->AsInteger()});
+    auto compareText = [](const QVariant& A, const QVariant& B) {
+        if (A.isNull() || B.isNull())
+            return A.isNull() == B.isNull() ? 0 : A.isNull() ? -1 : 1;
+        return FoldedCompare(A.toString(), B.toString());
+    };
+    auto compareNumber = [](const QVariant& A, const QVariant& B) {
+        if (A.isNull() || B.isNull())
+            return A.isNull() == B.isNull() ? 0 : A.isNull() ? -1 : 1;
+        return A.toDouble() < B.toDouble() ? -1 : A.toDouble() > B.toDouble() ? 1 : 0;
+    };
+    struct TCase {
+        const char* Sort;
+        std::function<int(const TRow&, const TRow&)> Compare;
+    };
+    const std::vector<TCase> cases = {
+        {"T", [&](const TRow& a, const TRow& b) { return compareText(a.T, b.T); }},
+        {"T DESC", [&](const TRow& a, const TRow& b) { return -compareText(a.T, b.T); }},
+        {"F", [&](const TRow& a, const TRow& b) { return compareNumber(a.F, b.F); }},
+        {"F DESC", [&](const TRow& a, const TRow& b) { return -compareNumber(a.F, b.F); }},
+        {"K, T DESC", [&](const TRow& a, const TRow& b) {
+             return a.K != b.K ? (a.K < b.K ? -1 : 1) : -compareText(a.T, b.T);
+         }},
+        {"T, F DESC", [&](const TRow& a, const TRow& b) {
+             int c = compareText(a.T, b.T);
+             return c != 0 ? c : -compareNumber(a.F, b.F);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Sort);
+        std::vector<TRow> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&c](const TRow& a, const TRow& b) { return c.Compare(a, b) < 0; });
+        t->SetSort(QString::fromLatin1(c.Sort));
+        std::vector<int> got;
+        for (t->First(); !t->Eof(); t->Next())
+            got.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
+        std::vector<int> want;
+        for (const TRow& r : expected)
+            want.push_back(r.Id);
+        EXPECT_EQ(got, want);
+    }
+}
