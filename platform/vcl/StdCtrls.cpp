@@ -325,7 +325,11 @@ bool TMemo::ReadOnly() const
 
 void TMemo::SetReadOnly(bool V)
 {
-    static_cast<QPlainTextEdit*>(Widget())->setReadOnly(V);
+    auto* E = static_cast<QPlainTextEdit*>(Widget());
+    E->setReadOnly(V);
+    // A read-only memo still moves its caret and selects by keys.
+    if (V)
+        E->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TMemo::SetWordWrap(bool V)
@@ -524,10 +528,29 @@ void TButton::Click()
 
 // ---- TCheckBox
 
+namespace {
+
+// The user's toggles go through the control's Toggle.
+class TCheckBoxWidget : public THookedWidget<QCheckBox> {
+public:
+    using THookedWidget::THookedWidget;
+
+protected:
+    void nextCheckState() override
+    {
+        if (auto* C = dynamic_cast<TCheckBox*>(Control()))
+            C->Toggle();
+        else
+            QCheckBox::nextCheckState();
+    }
+};
+
+} // namespace
+
 TCheckBox::TCheckBox(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* W = new THookedWidget<QCheckBox>(this);
+    auto* W = new TCheckBoxWidget(this);
     SetWidget(W);
     SetTabStop(true);
     SetBounds(0, 0, 97, 17);
@@ -558,6 +581,15 @@ bool TCheckBox::AllowGrayed() const
 void TCheckBox::SetAllowGrayed(bool V)
 {
     static_cast<QCheckBox*>(Widget())->setTristate(V);
+}
+
+void TCheckBox::Toggle()
+{
+    switch (State()) {
+    case cbUnchecked: SetState(AllowGrayed() ? cbGrayed : cbChecked); break;
+    case cbChecked: SetState(cbUnchecked); break;
+    case cbGrayed: SetState(cbChecked); break;
+    }
 }
 
 void TCheckBox::TextChanged()

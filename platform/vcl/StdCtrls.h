@@ -84,8 +84,9 @@ class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* AOwner = nullptr);
 
-    bool ReadOnly() const;
-    void SetReadOnly(bool V);
+    // Virtual: a data-aware edit keeps its own read-only flag and sets the widget's by the record's state.
+    virtual bool ReadOnly() const;
+    virtual void SetReadOnly(bool V);
     int MaxLength() const;
     void SetMaxLength(int V);
     QString PasswordChar() const { return FPasswordChar; }
@@ -122,8 +123,9 @@ public:
     TStrings* Lines() const { return FLines.get(); }
     QStringList LinesList() const;
     void SetLinesList(const QStringList& V);
-    bool ReadOnly() const;
-    void SetReadOnly(bool V);
+    // Virtual: a data-aware memo keeps its own read-only flag and sets the widget's by the record's state.
+    virtual bool ReadOnly() const;
+    virtual void SetReadOnly(bool V);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool V);
     TScrollStyle ScrollBars() const { return FScrollBars; }
@@ -247,6 +249,9 @@ public:
     void SetState(TCheckBoxState V);
     bool AllowGrayed() const;
     void SetAllowGrayed(bool V);
+    // The user's click or Space: unchecked goes to grayed (with AllowGrayed) or checked, checked to unchecked,
+    // grayed to checked. A data-aware check box first asks its record.
+    virtual void Toggle();
 
 protected:
     bool ClicksOnRelease() const override { return false; }
