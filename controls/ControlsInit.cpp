@@ -1,5 +1,6 @@
 #include "controls/ControlsInit.h"
 
+#include "controls/vDBComponents.h"
 #include "controls/vImageZoom.h"
 #include "controls/vImprovedComps.h"
 #include "platform/vcl/FormLoader.h"
@@ -8,4 +9,5 @@ void InitializeLibraryControls()
 {
     RegisterImprovedComps();
     RegisterImageZoom();
+    RegisterDBComponents();
 }
