@@ -274,6 +274,9 @@ TEST(vHTMLLabel, Text3DDrawsAShadowCopyOffsetByItsSize)
     L.Label->SetShowText3D(true);
     L.Label->SetShadowColor(clRed);
     L.Label->SetShadowSize(3);
+    // Room beyond the text's own size, so that the label's edge does not cut the shadow.
+    L.Label->SetAutoSize(false);
+    L.Label->SetBounds(0, 0, L.Label->Width() + 20, L.Label->Height() + 20);
     const QImage Img = L.Render();
     const QRect Text = InkOf(Img, Qt::black);
     const QRect Shadow = InkOf(Img, Qt::red);
