@@ -212,12 +212,18 @@ void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift)
             Key = 0;
         }
         break;
-    case VK_ESCAPE:
+    case VK_ESCAPE: {
+        // An Escape that takes something back is the grid's: it does not also close the form.
+        const bool Used = EditorMode() || DS->State() == dsEdit || DS->State() == dsInsert
+            || FBookmarks->Count() > 0;
         FDataLink->Reset();
         ClearSelection();
         if (!(FOptions & dgAlwaysShowEditor))
             HideEditor();
+        if (Used)
+            Key = 0;
         break;
+    }
     case VK_F2: SetEditorMode(true); break;
     default: break;
     }

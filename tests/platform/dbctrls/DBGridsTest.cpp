@@ -379,6 +379,27 @@ TEST_F(DBGridTest, EditorWritesTheFieldAndEscapeTakesItBack)
     EXPECT_EQ(Table->State(), dsBrowse);
 }
 
+TEST_F(DBGridTest, EscapeThatTakesAnEditBackLeavesTheFormsCancelButtonAlone)
+{
+    auto* Cancel = new TButton(&Form);
+    Cancel->SetParent(&Form);
+    Cancel->SetBounds(10, 340, 80, 24);
+    Cancel->SetCancel(true);
+    int Clicks = 0;
+    Cancel->OnClick = [&](TObject*) { ++Clicks; };
+    Grid->SetFocus();
+    Press(Qt::Key_Right);
+    QTest::keyClick(Grid->Widget(), Qt::Key_Q);
+    ASSERT_TRUE(Grid->InplaceEditor()->Visible());
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Clicks, 0);
+    // With nothing to take back, Escape is the form's.
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Clicks, 1);
+}
+
 TEST_F(DBGridTest, EditorLimitsTypingToTheFieldSizeOfItsOwnColumn)
 {
     const QString Long = QStringLiteral("a note of twenty-nine letters");
