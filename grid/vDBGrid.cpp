@@ -19,6 +19,7 @@ constexpr int DefaultTitlePopupTexts[] = {64915, 64916, 64917, 64918, 0, 64919, 
 TvDBGrid::TvDBGrid(TComponent* AOwner)
     : TDBGrid(AOwner), TempBmp(std::make_unique<TBitmap>())
 {
+    FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
     // The option objects first: the base grid's layout asks them from now on.
     FOptionsEx2 = std::make_unique<TOptionsEx2>(this);
     FFixedColText = std::make_unique<TFixedColText>(this);
@@ -142,6 +143,7 @@ void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     ClearIfRemoved(FTitleImageList, AComponent);
     ClearIfRemoved(FDataImageList, AComponent);
     ClearIfRemoved(FFooterGrid, AComponent);
+    ClearIfRemoved(FSorter, AComponent);
     if (FCustomGlyphs && FCustomGlyphs.data() == AComponent) {
         FCustomGlyphs = nullptr;
         Invalidate();
@@ -272,24 +274,6 @@ void TvDBGrid::SetFontColorFiltered(TColor Value)
     Invalidate();
 }
 
-void TvDBGrid::SetSortFieldName(const QString& Value)
-{
-    FSortFieldName = Value;
-    Invalidate();
-}
-
-void TvDBGrid::SetSortDesc(bool Value)
-{
-    FSortDesc = Value;
-    Invalidate();
-}
-
-void TvDBGrid::SetSortDirections(const QString& Value)
-{
-    FSortDirections = Value;
-    Invalidate();
-}
-
 void TvDBGrid::SetTitleLines(int Value)
 {
     if (Value < 1)
@@ -367,24 +351,6 @@ void TvDBGrid::SetDataImageList(TImageList* Value)
 
 // ---- virtual operations whose behaviour belongs to the grid's other files
 
-TWinControl* TvDBGrid::CreateDateTimePicker()
-{
-    return nullptr;
-}
-
-void TvDBGrid::SetDateTimePickerValue(TDateTime)
-{
-}
-
-TDateTime TvDBGrid::GetDateTimePickerValue()
-{
-    return 0;
-}
-
-void TvDBGrid::ShowDateTimePicker(const TRect&)
-{
-}
-
 void TvDBGrid::TitleExBtnClick()
 {
     if (OnTitleExClick) {
@@ -402,20 +368,6 @@ void TvDBGrid::FixColBtnClick()
 {
     if (OnFixColClick)
         OnFixColClick(this);
-}
-
-bool TvDBGrid::IsRowSelected(bool, int)
-{
-    return false;
-}
-
-void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
-                             bool ActiveRow, bool Highlight)
-{
-    if (OnGetCellParams)
-        OnGetCellParams(this, Field, AFont, Background, ActiveRow, Highlight);
-    if (OnGetCellParamsEx)
-        OnGetCellParamsEx(this, Field, AFont, Background, DataImageDef, ActiveRow, Highlight);
 }
 
 void TvDBGrid::FixedGroupedCol(bool, bool)

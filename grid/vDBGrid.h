@@ -6,6 +6,7 @@
 #include "base/PropSaveFile.h"
 #include "base/VelmoCompGlobalCfg.h"
 #include "grid/vDBGridOptions.h"
+#include "grid/vDBGrid_Sort.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/Menus.h"
@@ -40,9 +41,6 @@ struct TColumnStoredProp {
     QString FilterString;
 };
 using TColumnStoredProps = std::vector<TColumnStoredProp>;
-
-using TSortFieldNames = std::vector<QString>;
-using TSortDirections = std::vector<bool>; // True = descending
 
 struct TDistinctValues {
     QString Value;
@@ -122,6 +120,15 @@ using TSetColumnFilterEvent =
 // A dataset walk's step: the record RecIndex (0 for the first one passed) is the current one.
 using TScanDatasetCallback = std::function<void(TObject* Obj, TDataSet* DataSet, int RecIndex)>;
 
+// How the grid measures text: every width rule, label width and row height asks this one object, so that a
+// test can measure with fixed widths instead of the fonts the machine has.
+class TvGridTextMeasurer {
+public:
+    virtual ~TvGridTextMeasurer() = default;
+    virtual int TextWidth(TCanvas* Canvas, const QString& Text) const { return Canvas->TextWidth(Text); }
+    virtual int TextHeight(TCanvas* Canvas, const QString& Text) const { return Canvas->TextHeight(Text); }
+};
+
 class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost {
     Q_OBJECT
     Q_PROPERTY(TOptionsEx2* OptionsEx2 READ OptionsEx2)
@@ -141,6 +148,7 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost {
     Q_PROPERTY(QString SortFieldName READ SortFieldName WRITE SetSortFieldName)
     Q_PROPERTY(bool SortDesc READ SortDesc WRITE SetSortDesc)
     Q_PROPERTY(QString SortDirections READ SortDirections WRITE SetSortDirections)
+    Q_PROPERTY(TvDBGridCustomSorter* Sorter READ Sorter WRITE SetSorter)
     Q_PROPERTY(TColumnWidth ColumnWidth READ ColumnWidth WRITE SetColumnWidth)
     Q_PROPERTY(TColumnWidth ColumnWidthAfterDblClick READ ColumnWidthAfterDblClick WRITE SetColumnWidthAfterDblClick)
     Q_PROPERTY(int TextAsMemoSize READ TextAsMemoSize WRITE SetTextAsMemoSize)
@@ -210,8 +218,11 @@ public:
     virtual void SetSortDesc(bool Value);
     QString SortDirections() const { return FSortDirections; }
     virtual void SetSortDirections(const QString& Value);
+    TvDBGridCustomSorter* Sorter() const { return FSorter; }
+    void SetSorter(TvDBGridCustomSorter* Value);
     TColumnWidth ColumnWidth() const { return FColumnWidth; }
-    virtual void SetColumnWidth(TColumnWidth Value) { FColumnWidth = Value; }
+    // Applies the rule at once; the rules that act once are stored as cwNone.
+    virtual void SetColumnWidth(TColumnWidth Value);
     TColumnWidth ColumnWidthAfterDblClick() const { return FColumnWidthAfterDblClick; }
     void SetColumnWidthAfterDblClick(TColumnWidth Value) { FColumnWidthAfterDblClick = Value; }
     // Accepted from form descriptions and kept; OptionsEx2.Editors.TextAsMemoSize is the setting in force.
@@ -374,6 +385,112 @@ public:
     TRect TitleCaptionRect(const TRect& R) const;
     void SetFilteredFieldNames(const QString& Names);
 
+    // ---- per-field settings (vDBGrid_Fields.cpp)
+    TvLinkType Fields_GetLinkType(const QString& FieldName) const;
+    void Fields_SetLinkType(const QString& FieldName, TvLinkType LinkType);
+    QString Fields_GetBoolValues(const QString& FieldName) const;
+    void Fields_SetBoolValues(const QString& FieldName, const QString& BoolValues);
+    // FieldName "*" followed by a settings text reads that text instead of the list.
+    bool Fields_GetDataBarSettings(const QString& FieldName, double& MinValue, double& MaxValue,
+                                   TvDataBarText& ValueType, TColor& ColorFrom, TColor& ColorTo) const;
+    QString Fields_SetDataBarSettings(const QString& FieldName, double MinValue, double MaxValue,
+                                      TvDataBarText ValueType, TColor ColorFrom, TColor ColorTo);
+    bool Fields_GetStatusBarSettings(const QString& FieldName, int& Steps, TvStatusBarType& BarType,
+                                     TColor& ColorFrom, TColor& ColorTo) const;
+    QString Fields_SetStatusBarSettings(const QString& FieldName, int Steps, TvStatusBarType BarType,
+                                        TColor ColorAll, TColor ColorDone);
+    int Title_GetImageIndex(const QString& FieldName) const;
+    void Title_SetImageIndex(const QString& FieldName, int ImageIndex);
+    QString Title_GetHint(const QString& FieldName) const;
+    void Title_SetHint(const QString& FieldName, const QString& Hint);
+    int DataImages_GetSettings(const QString& FieldName, TStrings* ConditionList, QString& AddImageAlign) const;
+    void DataImages_SetSettings(const QString& FieldName, const TStrings* ConditionList,
+                                const QString& AddImageAlign);
+    bool IsFieldAsBoolean(const TField* F) const;
+    bool FieldAsBooleanValue(const TField* F) const;
+    // The memo and picture dialogs of a cell; a password field opens neither.
+    void ShowMemo(TField* Field);
+    void ShowGraphic(TField* Field);
+    // Toggles (or with SetFalse clears) the boolean of the selected cell; true when the value was set.
+    bool ChangeBooleanValue(bool SetFalse);
+    // The hint of the cell under the mouse (MoveCoord).
+    void GetCellHintText(TColumn*& Column, QString& HintText);
+    QString PictureHintText(const TField* Field) const;
+    // "Name=text" of every field of the row under the mouse, for OnGetHintStringEx.
+    const TStrings* HintFieldValues() const { return FHintFieldValues.get(); }
+
+    // What a cell is, for the drawing, input and editor code.
+    bool IsMemoCell(const TField* F, bool IncludeStrings) const;
+    bool IsMemoGlyphCell(const TField* F, bool IncludeStrings) const;
+    bool IsMemoContentCell(const TField* F, bool IncludeStrings) const;
+    bool IsGraphicCell(const TField* F) const;
+    bool IsFieldAsDate(const TField* F) const;
+    bool UsesDatePicker(const TField* F) const;
+    bool IsFieldAsColor(const TField* F) const;
+    bool IsFieldAsLink(const TField* F) const;
+    bool IsFieldAsPassword(const TField* F) const;
+    bool IsFieldAsDataBar(const TField* F) const;
+    bool IsFieldAsStatusBar(const TField* F) const;
+    bool IsFixedColumnWidth(const QString& FieldName) const;
+    bool IsDrawDropDown(const TField* F) const;
+    bool GetTitleImageIndex(const QString& FieldName, int& Index) const;
+    // What a password cell shows instead of its value: the value of its line, else "***". Every road by
+    // which a cell's text leaves the grid (drawing, hints, copies, dialogs) takes this for a password field.
+    QString PasswordText(const TField* F) const;
+    // The text a cell shows: the password text for a password field, else the field's display text.
+    QString CellDisplayText(const TField* F) const;
+
+    // ---- sorting (vDBGrid_Sort.cpp)
+    // 1-based place of the field among the sorted ones; 0 when it is not sorted.
+    int PosInSortField(const QString& FieldName) const;
+    // True = descending.
+    bool GetSortDirection(const QString& FieldName) const;
+    TSortFieldNames SortFieldNamesArr() const;
+    TSortDirections SortDirectionsArr() const;
+    // Hand the wanted sort to the sorter or the sort events; the sort state changes only when they accept.
+    bool ChangeSort(const QString& NewSortFieldName, bool NewSortDesc);
+    bool ChangeSortEx(const QString& NewSortFieldName, const QString& NewSortDirections);
+    bool ReSort();
+    // The sort of a click on Column's title: the sorted column reverses, another one sorts alone, and with
+    // Shift an unsorted column is added. The mouse handling calls it; true when the sort changed.
+    bool SortByTitleClick(TColumn* Column, bool Shift);
+
+    // ---- column widths, editor state and row position (vDBGrid_Widths.cpp)
+    void SetColumnWidth(TColumnWidth Rule, int AdditionalSpace);
+    void SetOneColumnWidth(TColumnWidth Rule, TColumn* Column, int AdditionalSpace);
+    void RestoreColumnsWidth(bool RestoreVisibility, bool RestorePosition);
+    // Remember where the current record shows among the rows, and show it there again after a refresh, a
+    // re-sort or a filter change.
+    void SaveRowPos(bool SetExUpdateLock);
+    void RestoreRowPos();
+    // Runs Change (a refresh, a new filter ...) and then shows the record that was current on its old row again,
+    // when it is still there.
+    void KeepRowPosition(const std::function<void()>& Change);
+    // Scrolls the rows by ScrollBy while the current record stays; returns the rows scrolled.
+    int ScrollData(int ScrollBy);
+    TRect GetActiveCellRect() const;
+    int LabelWidth(TColumn* Column);
+    int ClampWidth(int W) const;
+    bool ColumnCanModify(const TColumn* Column) const;
+    // Puts the record into edit mode when the selected cell may be changed.
+    bool CanModifySelectedField();
+    // The text measuring of the grid; the grid owns the measurer.
+    void SetTextMeasurer(std::unique_ptr<TvGridTextMeasurer> Value);
+    int CanvasTextWidth(const QString& S);
+    int CanvasTextHeight(const QString& S);
+    // The width of a vertical scroll bar the width rules leave room for; tests pin it.
+    void SetScrollBarWidth(int Value) { FScrollBarWidth = Value; }
+    int ScrollBarWidth() const;
+
+    // ---- cell drawing (vDBGridDraw.cpp)
+    void DrawBMPInCell(const TRect& Rect, const TBitmap* Bmp);
+    void RefreshCellParamsCond() { Invalidate(); }
+    static int DrawTextFlags(TAlignment Alignment, TVerticalAlignment VerticalAlignment, bool SingleLine);
+    bool DrawTextInRect(TRect R, const QString& Text, int Flags, TVerticalAlignment VerticalAlignment,
+                        const QString& AlternativeText);
+    void DrawCellText(const TRect& R, QString Text, bool KeepLineBreaks, TAlignment Alignment);
+    void DrawColumnText(const TColumn* Column, const TRect& R, const QString& Text, bool KeepLineBreaks);
+
     // ---- virtual operations the grid adds
     virtual TWinControl* CreateDateTimePicker();
     virtual void SetDateTimePickerValue(TDateTime Value);
@@ -393,6 +510,40 @@ protected:
     void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
     void DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) override;
     void DrawCellBackground(const TRect& ARect, TColor AColor, TGridDrawState AState, int ACol, int ARow) override;
+    bool HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState AState) override;
+    bool SelectCell(int ACol, int ARow) override;
+    // The content of a data cell that is presented otherwise than by its text (a check glyph, a password, a
+    // colour swatch, a bar ...). Content is where the text goes; clearing DefaultText keeps the field's text
+    // from being written.
+    virtual void DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDef& ImageDef, TColumn* Column,
+                                      TGridDrawState State, bool& DefaultText);
+    // The content of a title cell, and of the top-left cell.
+    virtual void DrawTitleCellContent(const TRect& R, const TRect& Outer, int ACol, TColumn* Column,
+                                      TGridDrawState State, bool& InGroup);
+    void DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState);
+    // The glyph of slot Index of the grid's glyph set, centred in R.
+    void DrawGlyph(const TRect& R, int Index);
+    void AdjustRectForHiddenColumns(TRect& R, int ACol) const;
+    void AdjustRectForGridLines(TRect& R) const;
+    void DrawCellRectangle(TRect R);
+    void DrawFixedCellLines(const TRect& R, TGridDrawState State, bool InGroup);
+    void DrawDataCellLines(const TRect& R, int DataCol);
+    // Sorting, widths, the editor and the row position.
+    void TitleClick(TColumn* Column) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void LayoutChanged() override;
+    void LinkActive(bool Value) override;
+    void Resize() override;
+    void ColWidthsChanged() override;
+    void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                         TGridDrawInfo& FixedInfo) override;
+    bool CanEditShow() override;
+    bool CanEditModify() override;
+    QString GetEditText(int ACol, int ARow) override;
+    void SetEditText(int ACol, int ARow, const QString& Value) override;
+    TEditStyle GetEditStyle(int ACol, int ARow) override;
+    void EditButtonClick() override;
+    void ColEnter() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
     void FontChanged() override;
@@ -414,6 +565,8 @@ protected:
 
     // ---- state
     std::unique_ptr<TBitmap> TempBmp;
+    // The raw row of the cell being drawn, for the handlers of its data-cell painting.
+    int FDrawRow = -1;
     bool isPushing = false;
     bool isDataScrolling = false;
     bool isDblClick = false;
@@ -429,6 +582,7 @@ protected:
     int oldWidth = 0;
     int oldRowPos = 0;
     int oldRecNo = 0;
+    TBookmark FRowPosBookmark;
     bool ExUpdateLock = false;
     std::unique_ptr<TStringList> FHintFieldValues;
     int FDropDownRowsCount = 15;
@@ -471,6 +625,23 @@ private:
     void ApplyGridLookStyle();
     void DataImagesChanged();
     void FieldsGroupsChanged();
+    // The line of FieldName in List; -1 when the list has none.
+    static int FieldLine(const TStrings* List, const QString& FieldName);
+    static bool Listed(const TStrings* List, const TField* F);
+    static QString ListValue(const TStrings* List, const QString& FieldName);
+    void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
+    QString GridFormName(const QString& Suffix) const;
+    QString ToggleSortDirection(const QString& FieldName) const;
+    void ReportSortFailure(const std::exception* E);
+    QString FitSortDirections(const QString& FieldNames, const QString& Directions) const;
+    void MeasureColumns(TColumnWidth Rule, int AdditionalSpace);
+    QString MeasuredText(const TColumn* Column) const;
+    void SetColumnWidthValue(TColumn* Column, int W);
+    bool LayoutAllowed() const;
+    void KeepColOutsideFixed();
+    void DateTimePickerChange();
+    void DateTimePickerClose();
+    void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
     // Clears Ref when Component goes.
     template <class T>
     void ClearIfRemoved(QPointer<T>& Ref, TComponent* Component);
@@ -509,6 +680,10 @@ private:
     QPointer<TPopupMenu> FTitleExPopupMenu;
     QPointer<TImageList> FTitleImageList;
     QPointer<TImageList> FDataImageList;
+    QPointer<TvDBGridCustomSorter> FSorter;
+    std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
+    int FScrollBarWidth = -1;
+    bool FReportSortErrors = false;
     int FLookupListItemHeight = 0;
     int FLookupListItemIncreaseHeight = 2;
     int FLookupListItemIncreaseWidth = 0;
@@ -555,3 +730,12 @@ private:
     QString PasswordCharText() const { return FPasswordChar; }
     void SetPasswordCharText(const QString& Value) { FPasswordChar = Value.isEmpty() ? QChar() : Value.at(0); }
 };
+
+// The memo and picture dialogs of a cell belong to the controls; their units fill these in. Each runs its dialog
+// modally under the persistence name Name. The memo dialog gets the field's text in Text and answers true with
+// the edited text on Ok; Editable tells whether it may offer editing at all.
+struct TvDBGridCellDialogs {
+    std::function<bool(TvDBGrid* Grid, const QString& Name, TField* Field, bool Editable, QString& Text)> Memo;
+    std::function<void(TvDBGrid* Grid, const QString& Name, TField* Field, bool Editable)> Graphic;
+};
+extern TvDBGridCellDialogs vDBGridCellDialogs;

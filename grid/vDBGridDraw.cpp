@@ -1,13 +1,217 @@
-// Cell painting: the row colours of the grid (active row, odd rows, the row under the mouse, frozen columns,
-// filtered text) over the class library's cells.
+// Cell painting: the frame of every fixed cell (background, lines, the end event), the indicator cells with their
+// text, check box and glyph, and the data cells: colours of rows, links, read-only and filtered text, the
+// highlight, the cell parameters of conditions and handlers, the content, the focus frame and the lines. The
+// content of title cells and the presentations of data cells have files of their own.
 #include "grid/vDBGrid.h"
+
+#include "base/vpictool.h"
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+
+namespace {
+
+// The pen of a line routine, given back when it ends.
+class TPenRecall {
+public:
+    explicit TPenRecall(TCanvas* C) : FCanvas(C) { FSaved.Assign(C->Pen()); }
+    ~TPenRecall() { FCanvas->SetPen(&FSaved); }
+    TPenRecall(const TPenRecall&) = delete;
+    TPenRecall& operator=(const TPenRecall&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    TPen FSaved;
+};
+
+void Line(TCanvas* C, TColor Color, TPenStyle Style, int X1, int Y1, int X2, int Y2)
+{
+    C->Pen()->SetColor(Color);
+    C->Pen()->SetStyle(Style);
+    C->Pen()->SetWidth(1);
+    C->MoveTo(X1, Y1);
+    C->LineTo(X2, Y2);
+}
+
+} // namespace
+
+// ---- small routines
+
+int TvDBGrid::DrawTextFlags(TAlignment Alignment, TVerticalAlignment VerticalAlignment, bool SingleLine)
+{
+    int Flags = DT_EXPANDTABS | DT_NOPREFIX | (SingleLine ? DT_SINGLELINE : DT_WORDBREAK);
+    if (Alignment == taRightJustify)
+        Flags |= DT_RIGHT;
+    else if (Alignment == taCenter)
+        Flags |= DT_CENTER;
+    if (VerticalAlignment == taAlignBottom)
+        Flags |= DT_BOTTOM;
+    else if (VerticalAlignment == taVerticalCenter)
+        Flags |= DT_VCENTER;
+    return Flags;
+}
+
+bool TvDBGrid::DrawTextInRect(TRect R, const QString& Text, int Flags, TVerticalAlignment VerticalAlignment,
+                              const QString& AlternativeText)
+{
+    TCanvas* C = Canvas();
+    AdjustRectToOrientation(C, R);
+    TRect Calc = R;
+    C->DrawText(Text, Calc, Flags | DT_CALCRECT);
+    const bool Fits = Calc.Right <= R.Right && Calc.Bottom <= R.Bottom;
+    if (R.Bottom >= Calc.Bottom) {
+        if (VerticalAlignment == taAlignBottom)
+            R.Top += R.Bottom - Calc.Bottom;
+        else if (VerticalAlignment == taVerticalCenter)
+            R.Top += (R.Bottom - Calc.Bottom) / 2;
+    }
+    C->DrawText(!Fits && !AlternativeText.isEmpty() ? AlternativeText : Text, R, Flags);
+    return Fits;
+}
+
+void TvDBGrid::DrawCellText(const TRect& R, QString Text, bool KeepLineBreaks, TAlignment Alignment)
+{
+    TRect T = R;
+    InflateRect(T, -2, -2);
+    --T.Right;
+    if (FRowLines == 1 && !KeepLineBreaks)
+        Text.replace(QStringLiteral("\r\n"), VelmoCompConfig.vDBGridCfg.CellSingleLineEOLSeparator);
+    if (FRowLines == 1)
+        DrawTextInRect(T, Text, DrawTextFlags(Alignment, FRowVerticalAlign, true), taAlignTop, QString());
+    else
+        DrawTextInRect(T, Text, DrawTextFlags(Alignment, FRowVerticalAlign, false), FRowVerticalAlign, QString());
+}
+
+void TvDBGrid::DrawColumnText(const TColumn* Column, const TRect& R, const QString& Text, bool KeepLineBreaks)
+{
+    DrawCellText(R, Text, KeepLineBreaks, Column ? Column->Alignment() : taLeftJustify);
+}
+
+void TvDBGrid::AdjustRectForHiddenColumns(TRect& R, int ACol) const
+{
+    if (ACol <= IndicatorColIndex() || (Options() & dgColLines))
+        return;
+    // A hidden column keeps a width of -1, which shifts the next cells by a pixel each without column lines.
+    for (int C = ACol + 1; C < ColCount() && ColWidths(C) < 0; ++C)
+        --R.Right;
+}
+
+void TvDBGrid::AdjustRectForGridLines(TRect& R) const
+{
+    if (!(Options() & dgColLines))
+        --R.Right;
+    if (!(Options() & dgRowLines))
+        --R.Bottom;
+}
+
+void TvDBGrid::DrawCellRectangle(TRect R)
+{
+    if (UseRightToLeftAlignment()) {
+        --R.Left;
+        --R.Right;
+    }
+    Canvas()->Rectangle(R);
+}
+
+void TvDBGrid::DrawBMPInCell(const TRect& Rect, const TBitmap* Bmp)
+{
+    DrawBitmap(Canvas(), Rect, Bmp);
+}
+
+void TvDBGrid::DrawFixedCellLines(const TRect& R, TGridDrawState State, bool InGroup)
+{
+    TCanvas* C = Canvas();
+    const TOptionsAppearance* A = FOptionsEx2->Appearance();
+    const bool Both = (Options() & (dgColLines | dgRowLines)) == (dgColLines | dgRowLines);
+    if (Ctl3D() && Both && A->TitleRowLineColor() == clNone && A->TitleColLineColor() == clNone
+        && DrawingStyle() == gdsClassic && !(State & gdPressed)) {
+        C->DrawEdge(R, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
+        C->DrawEdge(R, BDR_RAISEDINNER, BF_TOPLEFT);
+    }
+    const TPenRecall Recall(C);
+    if ((Options() & dgRowLines) && A->TitleRowLineColor() != clNone)
+        Line(C, A->TitleRowLineColor(), A->TitleRowLineStyle(), R.Left, R.Bottom, R.Right, R.Bottom);
+    if ((Options() & dgColLines) && A->TitleColLineColor() != clNone) {
+        const TColor Color = InGroup && A->TitleColInGroupLineColor() != clNone ? A->TitleColInGroupLineColor()
+                                                                                 : A->TitleColLineColor();
+        Line(C, Color, A->TitleColLineStyle(), R.Right, R.Top, R.Right, R.Bottom);
+    }
+}
+
+void TvDBGrid::DrawDataCellLines(const TRect& R, int DataCol)
+{
+    TCanvas* C = Canvas();
+    const TOptionsAppearance* A = FOptionsEx2->Appearance();
+    const bool Frozen = DataToRawColumn(DataCol) < FixedCols();
+    const TPenRecall Recall(C);
+    if ((Options() & dgRowLines) && A->DataRowLineColor() != clNone) {
+        const bool AsTitle = Frozen && A->DataRowInFixedColsAsTitle();
+        const TColor Color = AsTitle ? A->TitleRowLineColor() : A->DataRowLineColor();
+        if (Color != clNone)
+            Line(C, Color, AsTitle ? A->TitleRowLineStyle() : A->DataRowLineStyle(), R.Left, R.Bottom, R.Right,
+                 R.Bottom);
+    }
+    if ((Options() & dgColLines) && A->DataColLineColor() != clNone) {
+        const TColor Color = Frozen ? A->TitleColLineColor() : A->DataColLineColor();
+        if (Color != clNone)
+            Line(C, Color, Frozen ? A->TitleColLineStyle() : A->DataColLineStyle(), R.Right, R.Top, R.Right,
+                 R.Bottom);
+    }
+}
+
+// ---- every cell
 
 void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
-    // Read by the data-cell painting of this cell.
-    isActiveRow = IsActive() && DataLink()->ActiveRecord() == ARow - TitleOffset();
-    isHotTrackRow = FMouseOverRow == ARow;
-    TDBGrid::DrawCell(ACol, ARow, ARect, AState);
+    if (ExUpdateLock)
+        return;
+    FDrawRow = ARow;
+    isActiveRow = false;
+    isHotTrackRow = false;
+    if (IsActive()) {
+        isActiveRow = DataLink()->ActiveRecord() == ARow - 1 - TitleRowIndex();
+        isHotTrackRow = FMouseOverRow == ARow;
+    }
+    const bool DataColumn = ACol > IndicatorColIndex();
+    if (ARow > TitleRowIndex() && DataColumn) {
+        TDBGrid::DrawCell(ACol, ARow, ARect, AState);
+        return;
+    }
+    const int DataCol = RawToDataColumn(ACol);
+    TColumn* Column = DataColumn && DataCol < Columns()->Count() ? Columns()->Items(DataCol) : nullptr;
+    if (Column && !Column->Showing())
+        return;
+    const TColor Background = Column ? Column->Title()->Color() : FixedColor();
+    TRect R = ARect;
+    AdjustRectForHiddenColumns(R, ACol);
+    TRect Outer = R;
+    const bool Indicator = ACol == IndicatorColIndex() && ARow > TitleRowIndex();
+    // The class library fills the whole cell first; the ring the frame leaves keeps that fill.
+    TDBGrid::DrawCellBackground(R, Background, AState, ACol, ARow);
+    if (Options() & (dgColLines | dgRowLines))
+        InflateRect(R, -1, -1);
+    else if (Indicator)
+        ++R.Top;
+    if (!(Options() & dgColLines))
+        ++R.Left;
+    if (IsHotTrackCoord(this, ACol, ARow))
+        AState |= gdHotTrack;
+    TRect Back = R;
+    const bool DataTitle = Column && ARow == TitleRowIndex();
+    if (DataTitle && FTitleLineText->SumHeight > 0)
+        Back.Top += FTitleLineText->SumHeight;
+    DrawCellBackground(Back, Background, AState, ACol, ARow);
+    bool InGroup = false;
+    if (ARow == TitleRowIndex())
+        DrawTitleCellContent(R, Outer, ACol, Column, AState, InGroup);
+    else if (Indicator && IsActive())
+        DrawIndicatorCell(R, ARow, AState);
+    if (DataTitle)
+        Outer.Top += FTitleLineText->SumHeight;
+    AdjustRectForGridLines(Outer);
+    Canvas()->Brush()->SetColor(Background);
+    DrawFixedCellLines(Outer, AState, InGroup);
+    if (OnDrawTitleCellEnd)
+        OnDrawTitleCellEnd(this, ACol, ARow, Outer, AState);
 }
 
 void TvDBGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDrawState AState, int ACol, int ARow)
@@ -18,13 +222,141 @@ void TvDBGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDrawSt
         TDBGrid::DrawCellBackground(ARect, AColor, AState, ACol, ARow);
 }
 
+// ---- the indicator cell of a data row
+
+void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState)
+{
+    TCanvas* C = Canvas();
+    const TFixedColText* Fixed = FFixedColText.get();
+    const int DataRow = ARow - 1 - TitleRowIndex();
+    TDataSet* DS = GridDataSet();
+    if (Fixed->HasCustomContent() && !IsEmpty()) {
+        const int OldActive = DataLink()->ActiveRecord();
+        struct TBack {
+            TGridDataLink* L;
+            int Row;
+            ~TBack() { L->SetActiveRecord(Row); }
+        } Back {DataLink(), OldActive};
+        TRect T = R;
+        InflateRect(T, -1, -1);
+        if (AState & gdPressed)
+            ++T.Left;
+        if (Fixed->ShowIndicator())
+            T.Left += 11;
+        DataLink()->SetActiveRecord(DataRow);
+        QString Text = Fixed->TextMask();
+        if (Text.contains(QStringLiteral("<<#>>")))
+            Text.replace(QStringLiteral("<<#>>"), DS->RecNo() > 0 ? QString::number(DS->RecNo()) : QString());
+        Text = ExpandFieldTags(Text, DS, QStringLiteral("<<"), QStringLiteral(">>"), QString(), false);
+        C->SetFont(Fixed->ParentFont() ? Font() : Fixed->Font());
+        bool Checked = IsRowSelected(true, 0);
+        if (OnGetFixedColState)
+            OnGetFixedColState(this, isActiveRow, C->Font(), Text, Checked);
+        if (Fixed->ShowCheckbox()) {
+            const int Index = GlobalGlyphs.CheckIndex(Checked);
+            const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs);
+            if (Glyph && Glyph->Width() <= T.Right - T.Left + 1) {
+                if (!Fixed->TextMask().isEmpty())
+                    T.Right = T.Left + Glyph->Width();
+                DrawGlyph(T, Index);
+                T.Left = T.Right + 3;
+                T.Right = R.Right;
+            }
+        }
+        if (!Fixed->TextMask().isEmpty() && T.Right - T.Left > 2) {
+            T.Right = R.Right - 1;
+            const bool SingleLine = FRowLines == 1 || CanvasTextWidth(Text) < T.Right - T.Left;
+            C->Brush()->SetStyle(bsClear);
+            DrawTextInRect(T, Text, DrawTextFlags(Fixed->TextAlign(), FRowVerticalAlign, SingleLine), taAlignTop,
+                           QString());
+            C->Brush()->SetStyle(bsSolid);
+        }
+    }
+    if (!Fixed->ShowIndicator())
+        return;
+    TRect T = R;
+    if (Fixed->HasCustomContent())
+        T.Right = T.Left + 11;
+    const bool RO = ReadOnly() || !(Options() & dgEditing) || !DS->CanModify();
+    const bool Multiselected = !Fixed->ShowCheckbox() && IsRowSelected(false, DataRow);
+    const bool Active = DataRow == DataLink()->ActiveRecord();
+    ActBmp = GlobalGlyphs.RecordIndicatorIndex(Active, Multiselected, RO, DS->State());
+    if (ActBmp != -1)
+        DrawGlyph(T, ActBmp);
+}
+
+// ---- data cells
+
+bool TvDBGrid::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState AState)
+{
+    if (FOptionsEx2->Appearance()->HighlightMultiselect())
+        return TDBGrid::HighlightCell(DataCol, DataRow, Value, AState) || IsRowSelected(true, DataRow);
+    return (AState & gdSelected) && ((Options() & dgAlwaysShowSelection) || IsActiveControl())
+        && (UpdateLock() == 0 || (Options() & dgRowSelect));
+}
+
+bool TvDBGrid::SelectCell(int ACol, int ARow)
+{
+    // The frozen data columns never take the selection.
+    return ACol >= FixedCols() && TDBGrid::SelectCell(ACol, ARow);
+}
+
+void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
+                             bool ActiveRow, bool Highlight)
+{
+    if (OnGetCellParams)
+        OnGetCellParams(this, Field, AFont, Background, ActiveRow, Highlight);
+    if (OnGetCellParamsEx)
+        OnGetCellParamsEx(this, Field, AFont, Background, DataImageDef, ActiveRow, Highlight);
+}
+
+// The row and text colours of a data cell over what the column, a condition or a handler chose.
+void TvDBGrid::DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight)
+{
+    TCanvas* C = Canvas();
+    TFont* Font = C->Font();
+    const TField* F = Column->Field();
+    const TDataSet* DS = GridDataSet();
+    const bool IsLink = IsFieldAsLink(F);
+    const bool ColouredRow = FOptionsEx2->Appearance()->DrawColoredRow() && !Highlight && DS->RecNo() % 2 == 0
+        && C->Brush()->Color() == Column->Color();
+    if (!IsLink && isActiveRow && DataLink()->Editing() && FFontColorReadOnly != clNone
+        && (Column->ReadOnly() || (F && F->ReadOnly())))
+        Font->SetColor(FFontColorReadOnly);
+    if (IsLink) {
+        Font->SetStyle(Font->Style() | fsUnderline);
+        if (!Highlight && FFontColorLink != clNone)
+            Font->SetColor(FFontColorLink);
+    }
+    if (ColouredRow)
+        C->Brush()->SetColor(FColorOddRow);
+    if (isActiveRow && !Highlight && FColorActiveRow != clNone && Background == Column->Color())
+        C->Brush()->SetColor(FColorActiveRow);
+    if (isHotTrackRow && FColorHotTrackRow != clNone)
+        C->Brush()->SetColor(FColorHotTrackRow);
+    if (IsFiltered()) {
+        if (Font->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
+            Font->SetColor(FFontColorFiltered);
+    }
+    else if (!FFilteredFieldNames.isEmpty())
+        SetFilteredFieldNames(QString());
+}
+
 void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)
 {
     TCanvas* C = Canvas();
-    const TOptionsFixedCell* FixedCell = FOptionsEx2->FixedCell();
     const TOptionsAppearance* Look = FOptionsEx2->Appearance();
+    const int RawCol = DataToRawColumn(DataCol);
+    TRect R = Rect;
+    AdjustRectForHiddenColumns(R, RawCol);
     TColor Background = Column->Color();
-    if (DataToRawColumn(DataCol) < FixedCols()) {
+    if (RawCol < FixedCols()) {
+        // The base grid drew a frozen cell's raised frame inside its lines; the cell takes the whole place.
+        const bool Framed = (State & gdFixed) && (Options() & (dgColLines | dgRowLines)) == (dgColLines | dgRowLines)
+            && DrawingStyle() == gdsClassic && !(State & gdPressed);
+        if (Framed)
+            InflateRect(R, 1, 1);
+        const TOptionsFixedCell* FixedCell = FOptionsEx2->FixedCell();
         C->SetFont(FixedCell->FixedColParentFont() ? Column->Font() : FixedCell->FixedColFont());
         if (FixedCell->FixedColColor() != clNone)
             Background = FixedCell->FixedColColor();
@@ -33,42 +365,54 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
     bool Highlight = HighlightCell(DataCol, 0, QString(), State);
     TDataImageDef ImageDef;
     GetCellParams(Column->Field(), C->Font(), Background, ImageDef, isActiveRow, Highlight);
-    // A condition or handler may force the highlight by its colour.
     if (Background == clHighlight)
         Highlight = true;
     if (Look->SkipCellHighlight())
         Highlight = false;
+    C->Brush()->SetColor(Background);
+    if (IsActive())
+        DrawDataCellColours(Column, Background, OriginalFontColor, Highlight);
+    TDBGrid::DrawColumnCell(R, DataCol, Column, State);
 
-    TColor Brush = Background;
-    const TDataSet* DS = GridDataSet();
-    const bool Untouched = Background == Column->Color();
-    if (Look->DrawColoredRow() && !Highlight && Untouched && DS && DS->RecNo() % 2 == 0)
-        Brush = FColorOddRow;
-    if (isActiveRow && !Highlight && FColorActiveRow != clNone && Untouched)
-        Brush = FColorActiveRow;
-    if (isHotTrackRow && FColorHotTrackRow != clNone)
-        Brush = FColorHotTrackRow;
-    if (IsFiltered()) {
-        if (C->Font()->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
-            C->Font()->SetColor(FFontColorFiltered);
+    // The handlers get the cell being drawn, not the grid's current cell.
+    if (Highlight) {
+        DrawCellHighlight(R, State, RawCol, FDrawRow);
+        C->Brush()->SetStyle(bsClear);
     }
-    else if (!FFilteredFieldNames.isEmpty())
-        SetFilteredFieldNames(QString());
-
-    if (Highlight)
-        DrawCellHighlight(Rect, State, Col(), Row());
+    else if (OnDrawCellBackground)
+        OnDrawCellBackground(this, RawCol, FDrawRow, R, State);
     else {
-        C->Brush()->SetColor(Brush);
         C->Brush()->SetStyle(bsSolid);
-        if (OnDrawCellBackground)
-            OnDrawCellBackground(this, Col(), Row(), Rect, State);
-        else
-            C->FillRect(Rect);
+        C->FillRect(R);
     }
-    C->Brush()->SetStyle(bsClear);
-    DefaultDrawColumnCell(Rect, DataCol, Column, State);
+
+    if (IsActive()) {
+        bool DefaultText = true;
+        TRect Content = R;
+        DrawCellPresentation(R, Content, ImageDef, Column, State, DefaultText);
+        if (DefaultText) {
+            C->Brush()->SetStyle(bsClear);
+            const QString Text = CellDisplayText(Column->Field());
+            if (FRowLines == 1 && FRowVerticalAlign == taAlignTop)
+                WriteText(Content, 2, 2, Text, Column->Alignment());
+            else
+                DrawColumnText(Column, Content, Text, false);
+        }
+    }
     C->Brush()->SetStyle(bsSolid);
-    TDBGrid::DrawColumnCell(Rect, DataCol, Column, State);
+
+    if (isActiveRow && Look->DrawRowFocus()) {
+        if (OnDrawActiveRowFocus)
+            OnDrawActiveRowFocus(this, R, DataCol, Column, State);
+        else
+            DrawFocusFrame(C, R);
+    }
+    else if (IsActiveControl() && (State & gdSelected) && ((Options() & dgAlwaysShowSelection) || Focused())
+             && !(Options() & dgRowSelect) && !(ComponentState() & csDesigning) && !Look->SkipCellHighlight())
+        DrawFocusFrame(C, R);
+
+    AdjustRectForGridLines(R);
+    DrawDataCellLines(R, DataCol);
     if (OnDrawColumnCellEnd)
-        OnDrawColumnCellEnd(this, Rect, DataCol, Column, State);
+        OnDrawColumnCellEnd(this, R, DataCol, Column, State);
 }

@@ -195,6 +195,7 @@ void TvDBGrid::ResetHotTrackCell()
 void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     TDBGrid::MouseMove(Shift, X, Y);
+    MoveCoord = MouseCoord(X, Y);
     if (FColorHotTrackRow != clNone)
         SetMouseOverRow(MouseCoord(X, Y).Y);
 }

@@ -29,7 +29,7 @@ void TvDBGrid::ApplyGridLookStyle()
     if (FGridLookStyle < grs_Default || FGridLookStyle >= GridLookStyleCount)
         return;
     const TGridLookStyleDef& S = GridLookStyleDefs[static_cast<size_t>(FGridLookStyle)];
-    StopUpdate(true);
+    SaveRowPos(true);
     SetGradientStartColor(Either(S.GradientStartColor, 0xFFFFFF));
     SetGradientEndColor(Either(S.GradientEndColor, 0xD6D6D6));
     TitleFont()->SetColor(Either(S.TitleFontColor, clWindowText));
@@ -40,7 +40,7 @@ void TvDBGrid::ApplyGridLookStyle()
     FOptionsEx2->Appearance()->SetDrawColoredRow(S.TextBkColorOddRow != clNone);
     FTitleLineText->SetColor(GradientStartColor());
     FTitleLineText->Font()->SetColor(TitleFont()->Color());
-    StopUpdate(false);
+    RestoreRowPos();
     Invalidate();
 }
 

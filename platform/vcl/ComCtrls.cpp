@@ -3,7 +3,10 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QCheckBox>
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
@@ -470,6 +473,45 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner)
         if (!FSetting && OnChange)
             Guard([this] { OnChange(this); });
     });
+}
+
+namespace {
+
+// Tells its picker when the calendar window hides.
+class TCalendarCloseFilter : public QObject {
+public:
+    TCalendarCloseFilter(QObject* Parent, std::function<void()> OnHide) : QObject(Parent), FOnHide(std::move(OnHide)) {}
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Hide)
+            FOnHide();
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    std::function<void()> FOnHide;
+};
+
+} // namespace
+
+void TDateTimePicker::DropDown()
+{
+    auto* W = static_cast<QDateTimeEdit*>(Widget());
+    if (!W->calendarPopup())
+        return;
+    // The edit opens its calendar on a press of its arrow button, at its right end.
+    const QPointF At(W->width() - 4, W->height() / 2);
+    QMouseEvent Press(QEvent::MouseButtonPress, At, W->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(W, &Press);
+    QCalendarWidget* Calendar = W->calendarWidget();
+    if (!Calendar || Calendar->window() == W->window() || Calendar->window()->property("closeWatched").toBool())
+        return;
+    QWidget* Popup = Calendar->window();
+    Popup->setProperty("closeWatched", true);
+    Popup->installEventFilter(new TCalendarCloseFilter(Popup, [this] {
+        if (OnCloseUp)
+            Guard([this] { OnCloseUp(this); });
+    }));
 }
 
 TDateTime TDateTimePicker::DateTime() const

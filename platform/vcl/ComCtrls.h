@@ -188,7 +188,12 @@ public:
     bool Checked() const { return FChecked; }
     void SetChecked(bool V);
 
+    // Opens the calendar of a date picker.
+    void DropDown();
+
     TNotifyEvent OnChange;
+    // The calendar closed.
+    TNotifyEvent OnCloseUp;
 
 protected:
     void Resize() override;

@@ -1,0 +1,504 @@
+// Per-field settings of the grid: the lists that make a column a link, a boolean, a picture, a date, a colour, a
+// password or a bar, their accessors and the queries that say what a cell is; the boolean toggle, the memo and
+// picture dialogs of a cell and the hint text of the cell under the mouse.
+#include "grid/vDBGrid.h"
+
+#include "base/vdlg.h"
+#include "base/vpictool.h"
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+
+#include <algorithm>
+
+TvDBGridCellDialogs vDBGridCellDialogs;
+
+namespace {
+
+// The ";"-parts of a settings text, each trimmed.
+QStringList SettingParts(const QString& Text)
+{
+    QStringList Parts = Text.split(u';');
+    for (QString& P : Parts)
+        P = P.trimmed();
+    return Parts;
+}
+
+QString Part(const QStringList& Parts, int Index)
+{
+    return Index < Parts.size() ? Parts[Index] : QString();
+}
+
+// A number written with "." or "," as its decimal separator.
+double PartNumber(const QStringList& Parts, int Index, double Default)
+{
+    const QString S = Part(Parts, Index);
+    return S.isEmpty() ? Default : StrToFloatDef(NormalizeNumberString(S), Default);
+}
+
+// An ordinal of an enumeration with Count values. A settings text may come from users: values below the range
+// count as the first, values above it as the last.
+int PartOrdinal(const QStringList& Parts, int Index, int Default, int Count)
+{
+    return std::clamp(StrToIntDef(Part(Parts, Index), Default), 0, Count - 1);
+}
+
+// The boolean texts of a FieldsAsBoolean value: true text and false text, "1;0" when none are given.
+std::pair<QString, QString> BoolTexts(QString Value)
+{
+    if (Value.trimmed().isEmpty())
+        Value = QStringLiteral("1;0");
+    const QStringList Parts = SettingParts(Value);
+    return {Part(Parts, 0), Part(Parts, 1)};
+}
+
+QString ColorsText(TColor First, TColor Second)
+{
+    QString S;
+    if (First != clNone) {
+        S += u';' + ColorToName(First);
+        if (Second != clNone)
+            S += u';' + ColorToName(Second);
+    }
+    return S;
+}
+
+} // namespace
+
+// ---- the lists
+
+int TvDBGrid::FieldLine(const TStrings* List, const QString& FieldName)
+{
+    const QString Name = FieldName.trimmed();
+    if (Name.isEmpty())
+        return -1;
+    for (int i = 0; i < List->Count(); ++i) {
+        const QString Line = List->Strings(i);
+        if (Line.section(u'=', 0, 0).trimmed().compare(Name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool TvDBGrid::Listed(const TStrings* List, const TField* F)
+{
+    return F && FieldLine(List, F->FieldName()) >= 0;
+}
+
+QString TvDBGrid::ListValue(const TStrings* List, const QString& FieldName)
+{
+    const int i = FieldLine(List, FieldName);
+    if (i < 0)
+        return {};
+    const QString Line = List->Strings(i);
+    const int Eq = static_cast<int>(Line.indexOf(u'='));
+    return Eq < 0 ? QString() : Line.mid(Eq + 1);
+}
+
+// An empty value removes the field's line.
+void TvDBGrid::SetListValue(TStrings* List, const QString& FieldName, const QString& Value)
+{
+    const int i = FieldLine(List, FieldName);
+    if (Value.isEmpty()) {
+        if (i >= 0)
+            List->Delete(i);
+    }
+    else if (i >= 0)
+        List->SetStrings(i, FieldName + u'=' + Value);
+    else
+        List->Add(FieldName + u'=' + Value);
+    Invalidate();
+}
+
+// ---- accessors
+
+TvLinkType TvDBGrid::Fields_GetLinkType(const QString& FieldName) const
+{
+    const QString V = ListValue(FFieldsAsLink.get(), FieldName).trimmed();
+    if (V.isEmpty())
+        return ltNone;
+    if (V.compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0)
+        return ltHTTP;
+    if (V.compare(QStringLiteral("mailto:"), Qt::CaseInsensitive) == 0)
+        return ltMailTo;
+    return ltUserDefined;
+}
+
+void TvDBGrid::Fields_SetLinkType(const QString& FieldName, TvLinkType LinkType)
+{
+    static const QString Values[] = {QString(), QStringLiteral("user_defined"), QStringLiteral("http://"),
+                                     QStringLiteral("mailto:")};
+    SetListValue(FFieldsAsLink.get(), FieldName, Values[std::clamp(static_cast<int>(LinkType), 0, 3)]);
+}
+
+QString TvDBGrid::Fields_GetBoolValues(const QString& FieldName) const
+{
+    return ListValue(FFieldsAsBoolean.get(), FieldName);
+}
+
+void TvDBGrid::Fields_SetBoolValues(const QString& FieldName, const QString& BoolValues)
+{
+    SetListValue(FFieldsAsBoolean.get(), FieldName, BoolValues);
+}
+
+bool TvDBGrid::Fields_GetDataBarSettings(const QString& FieldName, double& MinValue, double& MaxValue,
+                                         TvDataBarText& ValueType, TColor& ColorFrom, TColor& ColorTo) const
+{
+    const QString Text =
+        FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FFieldsAsDataBar.get(), FieldName);
+    if (Text.trimmed().isEmpty())
+        return false;
+    const QStringList Parts = SettingParts(Text);
+    MinValue = PartNumber(Parts, 0, 0);
+    MaxValue = PartNumber(Parts, 1, 100);
+    ValueType = static_cast<TvDataBarText>(PartOrdinal(Parts, 2, 0, dbtNothing + 1));
+    ColorFrom = NameToColor(Part(Parts, 3));
+    ColorTo = NameToColor(Part(Parts, 4));
+    return true;
+}
+
+QString TvDBGrid::Fields_SetDataBarSettings(const QString& FieldName, double MinValue, double MaxValue,
+                                            TvDataBarText ValueType, TColor ColorFrom, TColor ColorTo)
+{
+    const QString Text = FloatToStr(MinValue) + u';' + FloatToStr(MaxValue) + u';'
+        + QString::number(static_cast<int>(ValueType)) + ColorsText(ColorFrom, ColorTo);
+    if (!FieldName.isEmpty())
+        SetListValue(FFieldsAsDataBar.get(), FieldName, Text);
+    Invalidate();
+    return Text;
+}
+
+bool TvDBGrid::Fields_GetStatusBarSettings(const QString& FieldName, int& Steps, TvStatusBarType& BarType,
+                                           TColor& ColorFrom, TColor& ColorTo) const
+{
+    const QString Text =
+        FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FFieldsAsStatusBar.get(), FieldName);
+    if (Text.trimmed().isEmpty())
+        return false;
+    const QStringList Parts = SettingParts(Text);
+    Steps = StrToIntDef(Part(Parts, 0), 5);
+    BarType = static_cast<TvStatusBarType>(PartOrdinal(Parts, 1, 0, sbtPie + 1));
+    ColorFrom = NameToColor(Part(Parts, 2));
+    ColorTo = NameToColor(Part(Parts, 3));
+    return true;
+}
+
+QString TvDBGrid::Fields_SetStatusBarSettings(const QString& FieldName, int Steps, TvStatusBarType BarType,
+                                              TColor ColorAll, TColor ColorDone)
+{
+    const QString Text = QString::number(Steps) + u';' + QString::number(static_cast<int>(BarType))
+        + ColorsText(ColorAll, ColorDone);
+    if (!FieldName.isEmpty())
+        SetListValue(FFieldsAsStatusBar.get(), FieldName, Text);
+    Invalidate();
+    return Text;
+}
+
+int TvDBGrid::Title_GetImageIndex(const QString& FieldName) const
+{
+    return StrToIntDef(ListValue(FTitleImages.get(), FieldName).trimmed(), -1);
+}
+
+void TvDBGrid::Title_SetImageIndex(const QString& FieldName, int ImageIndex)
+{
+    SetListValue(FTitleImages.get(), FieldName, ImageIndex < 0 ? QString() : QString::number(ImageIndex));
+}
+
+QString TvDBGrid::Title_GetHint(const QString& FieldName) const
+{
+    return ListValue(FTitleHints.get(), FieldName);
+}
+
+void TvDBGrid::Title_SetHint(const QString& FieldName, const QString& Hint)
+{
+    SetListValue(FTitleHints.get(), FieldName, Hint);
+}
+
+bool TvDBGrid::GetTitleImageIndex(const QString& FieldName, int& Index) const
+{
+    Index = -1;
+    if (FTitleImageList && FieldLine(FTitleImages.get(), FieldName) >= 0) {
+        Index = Title_GetImageIndex(FieldName);
+        if (Index >= FTitleImageList->Count())
+            Index = -1;
+    }
+    return Index >= 0;
+}
+
+int TvDBGrid::DataImages_GetSettings(const QString& FieldName, TStrings* ConditionList, QString& AddImageAlign) const
+{
+    static const QString AlignKey = QStringLiteral("Cfg_Align");
+    FDataImagesIni->ReadSectionValues(FieldName, ConditionList);
+    AddImageAlign.clear();
+    if (const int i = ConditionList->IndexOfName(AlignKey); i >= 0) {
+        AddImageAlign = ConditionList->ValueFromIndex(i);
+        ConditionList->Delete(i);
+    }
+    return ConditionList->Count();
+}
+
+void TvDBGrid::DataImages_SetSettings(const QString& FieldName, const TStrings* ConditionList,
+                                      const QString& AddImageAlign)
+{
+    FDataImagesIni->EraseSection(FieldName);
+    for (int i = 0; ConditionList && i < ConditionList->Count(); ++i)
+        FDataImagesIni->WriteString(FieldName, ConditionList->Names(i), ConditionList->ValueFromIndex(i));
+    if (!AddImageAlign.isEmpty())
+        FDataImagesIni->WriteString(FieldName, QStringLiteral("Cfg_Align"), AddImageAlign);
+    TStringList Lines;
+    FDataImagesIni->GetStrings(&Lines);
+    FDataImages->Assign(&Lines);
+}
+
+// ---- queries
+
+bool TvDBGrid::IsFieldAsBoolean(const TField* F) const
+{
+    return F && FOptionsEx2->Editors()->BoolGlyphs()
+        && (dynamic_cast<const TBooleanField*>(F) || Listed(FFieldsAsBoolean.get(), F));
+}
+
+bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
+{
+    if (const auto* B = dynamic_cast<const TBooleanField*>(F))
+        return B->AsBoolean();
+    const QString TrueText = BoolTexts(ListValue(FFieldsAsBoolean.get(), F->FieldName())).first;
+    return F->AsString().compare(TrueText, Qt::CaseInsensitive) == 0;
+}
+
+bool TvDBGrid::IsMemoCell(const TField* F, bool IncludeStrings) const
+{
+    if (!F)
+        return false;
+    const TOptionsEditors* E = FOptionsEx2->Editors();
+    if (E->Memo() != obtNone && IsMemoField(F))
+        return true;
+    const bool StringField = IncludeStrings ? dynamic_cast<const TStringField*>(F) != nullptr
+                                            : dynamic_cast<const TWideStringField*>(F) != nullptr;
+    return StringField && E->TextAsMemoSize() > 0 && F->Size() > E->TextAsMemoSize();
+}
+
+bool TvDBGrid::IsMemoGlyphCell(const TField* F, bool IncludeStrings) const
+{
+    return IsMemoCell(F, IncludeStrings) && FOptionsEx2->Editors()->Memo() == obtGlyph;
+}
+
+bool TvDBGrid::IsMemoContentCell(const TField* F, bool IncludeStrings) const
+{
+    return IsMemoCell(F, IncludeStrings) && FOptionsEx2->Editors()->Memo() == obtContent;
+}
+
+bool TvDBGrid::IsGraphicCell(const TField* F) const
+{
+    return F && FOptionsEx2->Editors()->Graphic() != obtNone
+        && (IsGraphicField(F) || Listed(FFieldsAsGraphics.get(), F));
+}
+
+bool TvDBGrid::IsFieldAsDate(const TField* F) const
+{
+    return Listed(FFieldsAsDate.get(), F);
+}
+
+bool TvDBGrid::UsesDatePicker(const TField* F) const
+{
+    return F && FOptionsEx2->Editors()->DateTimePicker() && (IsFieldAsDate(F) || IsDateField(F));
+}
+
+bool TvDBGrid::IsFieldAsColor(const TField* F) const
+{
+    return Listed(FFieldsAsColor.get(), F);
+}
+
+bool TvDBGrid::IsFieldAsLink(const TField* F) const
+{
+    return F && !ListValue(FFieldsAsLink.get(), F->FieldName()).isEmpty();
+}
+
+bool TvDBGrid::IsFieldAsPassword(const TField* F) const
+{
+    return Listed(FFieldsAsPassword.get(), F);
+}
+
+bool TvDBGrid::IsFieldAsDataBar(const TField* F) const
+{
+    return Listed(FFieldsAsDataBar.get(), F);
+}
+
+bool TvDBGrid::IsFieldAsStatusBar(const TField* F) const
+{
+    return Listed(FFieldsAsStatusBar.get(), F);
+}
+
+bool TvDBGrid::IsFixedColumnWidth(const QString& FieldName) const
+{
+    return FieldLine(FFieldsFixedColumnWidth.get(), FieldName) >= 0;
+}
+
+bool TvDBGrid::IsDrawDropDown(const TField* F) const
+{
+    return Listed(FFieldsDrawDropDown.get(), F);
+}
+
+QString TvDBGrid::PasswordText(const TField* F) const
+{
+    const QString V = F ? ListValue(FFieldsAsPassword.get(), F->FieldName()) : QString();
+    return V.isEmpty() ? QStringLiteral("***") : V;
+}
+
+QString TvDBGrid::CellDisplayText(const TField* F) const
+{
+    if (!F)
+        return {};
+    return IsFieldAsPassword(F) ? PasswordText(F) : F->DisplayText();
+}
+
+// ---- the boolean of the selected cell
+
+bool TvDBGrid::ChangeBooleanValue(bool SetFalse)
+{
+    const bool WasEditing = DataLink()->Editing();
+    if (!CanModifySelectedField())
+        return false;
+    TField* F = SelectedField();
+    TDataSet* DS = GridDataSet();
+    if (!F || !DS)
+        return false;
+    bool Result = false;
+    try {
+        if (auto* B = dynamic_cast<TBooleanField*>(F))
+            B->SetAsBoolean(SetFalse ? false : !B->AsBoolean());
+        else {
+            const auto [TrueText, FalseText] = BoolTexts(ListValue(FFieldsAsBoolean.get(), F->FieldName()));
+            const bool IsTrue = F->AsString().compare(TrueText, Qt::CaseInsensitive) == 0;
+            F->SetAsString(SetFalse || IsTrue ? FalseText : TrueText);
+        }
+        Result = true;
+        if (OnBoolClick)
+            OnBoolClick(this, DS, Columns()->Items(SelectedIndex()), F, F->Value());
+    } catch (...) {
+        return Result;
+    }
+    // A failed save is told at once: the record stays in edit mode with the new value.
+    if (FOptionsEx2->Editors()->BoolAutoSave() && !WasEditing) {
+        try {
+            DS->Post();
+        } catch (const std::exception& E) {
+            ShowExceptionDlg(QString(), E);
+        }
+    }
+    return Result;
+}
+
+// ---- the memo and picture dialogs
+
+QString TvDBGrid::GridFormName(const QString& Suffix) const
+{
+    const QString ParentName = Parent() ? Parent()->Name() : QString();
+    return ParentName + u'_' + Name() + Suffix;
+}
+
+void TvDBGrid::ShowMemo(TField* Field)
+{
+    // A password's text is never handed out.
+    if (!Field || IsFieldAsPassword(Field) || !vDBGridCellDialogs.Memo)
+        return;
+    SetSelectedField(Field);
+    const bool Editable = CanModifySelectedField();
+    QString Text = Field->AsString();
+    // The dialog may not change a value it was not allowed to edit.
+    if (!vDBGridCellDialogs.Memo(this, GridFormName(QStringLiteral("_MemoForm")), Field, Editable, Text) || !Editable)
+        return;
+    Field->SetAsString(Text);
+    InvalidateEditor();
+}
+
+void TvDBGrid::ShowGraphic(TField* Field)
+{
+    if (!Field || IsFieldAsPassword(Field) || !vDBGridCellDialogs.Graphic)
+        return;
+    try {
+        SetSelectedField(Field);
+        const bool Editable = CanModifySelectedField();
+        vDBGridCellDialogs.Graphic(this, GridFormName(QStringLiteral("_GraphicForm")), Field, Editable);
+    } catch (const std::exception& E) {
+        ShowMessage(QString::fromUtf8(E.what()));
+    }
+}
+
+// ---- hints
+
+QString TvDBGrid::PictureHintText(const TField* Field) const
+{
+    TPicture Picture;
+    const TvGraphicType T = LoadPictureFromField(Field, &Picture);
+    if (T == gtNone)
+        return LoadResString(64926);
+    if (T == gtError)
+        return LoadResString(64927);
+    QString Text = GraphicTypeExt(T).mid(1).toUpper() + QStringLiteral(": ")
+        + QStringLiteral("%1 x %2").arg(Picture.Width()).arg(Picture.Height());
+    if (TPicture* Hint = VelmoCompConfig.Global_HTMLHintPicture) {
+        Hint->Assign(&Picture);
+        Text += QStringLiteral("<<HINTIMG>>");
+    }
+    return Text;
+}
+
+void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
+{
+    HintText.clear();
+    FHintFieldValues->Clear();
+    Column = nullptr;
+    if (!IsActive())
+        return;
+    TDataSet* DS = GridDataSet();
+    const int DataRow = MoveCoord.Y - TitleOffset();
+    if (MoveCoord.X == IndicatorColIndex() && MoveCoord.Y == TitleRowIndex() && MoveCoord.X >= 0
+        && (FOptionsEx2->FixedCell()->TitleExBtnHintRecCount() || ShowHintRecCount)) {
+        HintText = LoadResString(64892).replace(QStringLiteral("%d"), QString::number(DS->RecordCount()));
+        ShowHintRecCount = false;
+    }
+    const int DataCol = RawToDataColumn(MoveCoord.X);
+    if (DataCol < 0 || DataCol >= Columns()->Count())
+        return;
+    Column = Columns()->Items(DataCol);
+    TField* F = Column->Field();
+    if (MoveCoord.Y == -2) {
+        HintText = FFooterRow->GetFooterText(F).replace(u'|', QStringLiteral("\r\n"));
+    }
+    else if (MoveCoord.Y > TitleRowIndex() && DataRow >= 0 && DataRow < DataLink()->RecordCount()) {
+        const int OldActive = DataLink()->ActiveRecord();
+        DataLink()->SetActiveRecord(DataRow);
+        struct TBack {
+            TGridDataLink* L;
+            int Row;
+            ~TBack() { L->SetActiveRecord(Row); }
+        } Back {DataLink(), OldActive};
+        if (!F)
+            HintText.clear();
+        else if (IsFieldAsPassword(F))
+            HintText = PasswordText(F);
+        else if (IsGraphicCell(F))
+            HintText = PictureHintText(F);
+        else if (IsMemoCell(F, false))
+            HintText = F->AsString();
+        else
+            HintText = F->DisplayText();
+        if (OnGetHintStringEx) {
+            const QString Separator = VelmoCompConfig.vDBGridCfg.CellSingleLineEOLSeparator;
+            for (int i = 0; i < DS->FieldCount(); ++i) {
+                const TField* Each = DS->Fields(i);
+                QString Value = IsFieldAsPassword(Each) ? PasswordText(Each)
+                    : IsMemoField(Each)                 ? Each->AsString()
+                                                        : Each->DisplayText();
+                Value.replace(QStringLiteral("\r\n"), Separator).replace(u'\n', Separator);
+                FHintFieldValues->Add(Each->FieldName() + u'=' + Value);
+            }
+        }
+    }
+    else if (MoveCoord.Y == TitleRowIndex())
+        HintText = Column->Title()->Caption();
+    const int MaxLength = FOptionsEx2->Appearance()->HintMaxLength();
+    if (MaxLength > 0 && HintText.size() > MaxLength)
+        HintText = HintText.left(MaxLength) + QStringLiteral("...");
+}

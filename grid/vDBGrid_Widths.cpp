@@ -1,0 +1,681 @@
+// Column widths by rule, the layout of rows and titles, whether and how a cell may be edited (with the date
+// picker for date cells), and the visible place of the current record kept across a refresh, a re-sort or a
+// filter change.
+#include "grid/vDBGrid.h"
+
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+#include "platform/vcl/ComCtrls.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int MaxColumnWidth = 8000;
+
+bool FieldEditsAsText(const TField* F)
+{
+    switch (F->DataType()) {
+    case ftBytes: case ftVarBytes: case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftParadoxOle:
+    case ftDBaseOle: case ftTypedBinary: case ftCursor: case ftADT: case ftArray: case ftReference:
+    case ftDataSet: case ftWideMemo:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Runs a step whose failure must not block the grid.
+template <class F>
+void Quietly(F&& Step) noexcept
+{
+    try {
+        Step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// ---- measuring text
+
+void TvDBGrid::SetTextMeasurer(std::unique_ptr<TvGridTextMeasurer> Value)
+{
+    FTextMeasurer = Value ? std::move(Value) : std::make_unique<TvGridTextMeasurer>();
+    RefreshLayout();
+}
+
+int TvDBGrid::CanvasTextWidth(const QString& S)
+{
+    const int W = FTextMeasurer->TextWidth(Canvas(), S);
+    return UseRightToLeftAlignment() ? W + 2 : W;
+}
+
+int TvDBGrid::CanvasTextHeight(const QString& S)
+{
+    return FTextMeasurer->TextHeight(Canvas(), S);
+}
+
+int TvDBGrid::ScrollBarWidth() const
+{
+    return FScrollBarWidth >= 0 ? FScrollBarWidth : QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+// ---- the width rules
+
+int TvDBGrid::ClampWidth(int W) const
+{
+    const TOptionsAppearance* A = FOptionsEx2->Appearance();
+    const int Min = ScaledValue(A->ColumnMinWidth());
+    const int Max = ScaledValue(A->ColumnMaxWidth());
+    return W < Min ? Min : (W > Max ? Max : W);
+}
+
+void TvDBGrid::SetColumnWidthValue(TColumn* Column, int W)
+{
+    if (W == Column->Width())
+        return;
+    FLastColWidthChangedIdx = Column->Index() + IndicatorOffset();
+    Column->SetWidth(W);
+}
+
+int TvDBGrid::LabelWidth(TColumn* Column)
+{
+    TCanvas* C = Canvas();
+    TFont Saved;
+    Saved.Assign(C->Font());
+    C->SetFont(Column->Title()->Font());
+    int W = CanvasTextWidth(Column->Title()->Caption()) + 2;
+    C->SetFont(&Saved);
+    if (W > ScaledValue(FOptionsEx2->Appearance()->ColumnMinWidth()) && FTitleLines >= 2)
+        W = static_cast<int>(Round(W * 1.2 / FTitleLines));
+    int Image = -1;
+    if (GetTitleImageIndex(Column->FieldName(), Image))
+        W += FTitleImageList->Width() + 4;
+    if (IsSimpleField(Column->Field()))
+        W += GlobalGlyphs.SortWidth(FScaleRatio) + 2;
+    return ClampWidth(W);
+}
+
+// The text the width rules measure for the column in the current record; null for a field without text.
+QString TvDBGrid::MeasuredText(const TColumn* Column) const
+{
+    const TField* F = Column->Field();
+    if (IsSimpleField(F))
+        return CellDisplayText(F);
+    if (F && FOptionsEx2->Editors()->Memo() == obtContent
+        && (F->DataType() == ftMemo || F->DataType() == ftFmtMemo || F->DataType() == ftWideMemo))
+        return IsFieldAsPassword(F) ? PasswordText(F) : F->AsString();
+    return {};
+}
+
+void TvDBGrid::SetOneColumnWidth(TColumnWidth Rule, TColumn* Column, int AdditionalSpace)
+{
+    if (!Column)
+        return;
+    switch (Rule) {
+    case cwNone: SetColumnWidthValue(Column, ClampWidth(Column->Width()) + AdditionalSpace); break;
+    case cwDefaultWidth: SetColumnWidthValue(Column, ClampWidth(Column->DefaultWidth()) + AdditionalSpace); break;
+    case cwLabelWidth: SetColumnWidthValue(Column, LabelWidth(Column) + AdditionalSpace); break;
+    case cwDataWidth:
+    case cwDataLabelWidth: {
+        if (!IsActive())
+            return;
+        CBScan_Int = Rule == cwDataLabelWidth ? LabelWidth(Column) : 0;
+        Canvas()->SetFont(Column->Font());
+        ScanDataset(
+            Column, srColumnWidths,
+            [this, Column](TObject*, TDataSet*, int) {
+                CBScan_Int = std::max(CBScan_Int, CanvasTextWidth(MeasuredText(Column)) + 8);
+            },
+            true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());
+        if (CBScan_Int > 0)
+            SetColumnWidthValue(Column, ClampWidth(CBScan_Int) + AdditionalSpace);
+        break;
+    }
+    default: break;
+    }
+}
+
+// One walk measures every column: the widest value of each in CBScan_IntArr.
+void TvDBGrid::MeasureColumns(TColumnWidth Rule, int AdditionalSpace)
+{
+    TDBGridColumns* Cols = Columns();
+    const int N = Cols->Count();
+    CBScan_IntArr.assign(static_cast<size_t>(N), 0);
+    for (int i = 0; i < N && Rule == cwDataLabelWidth; ++i)
+        CBScan_IntArr[static_cast<size_t>(i)] = LabelWidth(Cols->Items(i));
+    ScanDataset(
+        nullptr, srColumnWidths,
+        [this, Cols, N](TObject*, TDataSet*, int) {
+            for (int i = 0; i < N; ++i) {
+                TColumn* C = Cols->Items(i);
+                Canvas()->SetFont(C->Font());
+                const QString Text = MeasuredText(C);
+                const int W = Text.isEmpty() ? 0 : CanvasTextWidth(Text) + 8;
+                int& Widest = CBScan_IntArr[static_cast<size_t>(i)];
+                Widest = std::max(Widest, W);
+            }
+        },
+        true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());
+    for (int i = 0; i < N; ++i) {
+        TColumn* C = Cols->Items(i);
+        int W = CBScan_IntArr[static_cast<size_t>(i)];
+        if (Rule == cwHideEmptyCol) {
+            if (W == 0)
+                C->SetVisible(false);
+            continue;
+        }
+        if (N > 4)
+            W = std::min(W, Width() / 4);
+        if (W == 0)
+            W = 8;
+        if (!IsFixedColumnWidth(C->FieldName()))
+            SetColumnWidthValue(C, ClampWidth(W) + AdditionalSpace);
+    }
+}
+
+void TvDBGrid::SetColumnWidth(TColumnWidth Rule, int AdditionalSpace)
+{
+    TDBGridColumns* Cols = Columns();
+    if (Rule == cwNone || Cols->Count() == 0)
+        return;
+    int N = 0, SumVar = 0, SumFixed = 0;
+    for (int i = 0; i < Cols->Count(); ++i) {
+        TColumn* C = Cols->Items(i);
+        if (!C->Visible())
+            continue;
+        if (C->Width() > MaxColumnWidth)
+            C->SetWidth(MaxColumnWidth);
+        if (IsFixedColumnWidth(C->FieldName()))
+            SumFixed += C->Width();
+        else {
+            ++N;
+            SumVar += C->Width();
+        }
+    }
+    int Avail = Width() - ScrollBarWidth() - 2;
+    if (Options() & dgIndicator)
+        Avail -= FFixedColText ? FFixedColText->FixedColWidth() : TFixedColText::BaseIndicatorWidth;
+    if (Options() & dgColLines)
+        Avail -= N;
+    if (BorderStyle() == bsSingle)
+        Avail -= Ctl3D() ? 4 : 2;
+    StopUpdate(true);
+    struct TEnd {
+        TvDBGrid* G;
+        ~TEnd() { G->StopUpdate(false); }
+    } End {this};
+    switch (Rule) {
+    case cwDefaultWidth:
+    case cwLabelWidth:
+        for (int i = 0; i < Cols->Count(); ++i)
+            if (!IsFixedColumnWidth(Cols->Items(i)->FieldName()))
+                SetOneColumnWidth(Rule, Cols->Items(i), AdditionalSpace);
+        break;
+    case cwSameWidth:
+    case cwAutoWidth: {
+        // Nothing to share, or no room to share: the widths stay as they are rather than shrink to nothing.
+        const int Room = Avail - SumFixed;
+        if (N == 0 || Room <= 0)
+            break;
+        const double Ratio = static_cast<double>(Room) / (SumVar + N);
+        for (int i = 0; i < Cols->Count(); ++i) {
+            TColumn* C = Cols->Items(i);
+            if (IsFixedColumnWidth(C->FieldName()))
+                continue;
+            const int W = Rule == cwSameWidth ? Room / N : static_cast<int>(Round(C->Width() * Ratio));
+            SetColumnWidthValue(C, std::max(W, 1));
+        }
+        break;
+    }
+    case cwDataWidth:
+    case cwDataLabelWidth:
+    case cwHideEmptyCol:
+        if (IsActive())
+            MeasureColumns(Rule, AdditionalSpace);
+        break;
+    default: break;
+    }
+}
+
+void TvDBGrid::SetColumnWidth(TColumnWidth Value)
+{
+    SetColumnWidth(Value, 0);
+    FColumnWidth = (Value == cwDefaultWidth || Value == cwDataWidth || Value == cwDataLabelWidth) ? cwNone : Value;
+}
+
+void TvDBGrid::RestoreColumnsWidth(bool RestoreVisibility, bool RestorePosition)
+{
+    for (size_t i = 0; i < FColumnStoredProps.size(); ++i) {
+        const TColumnStoredProp& P = FColumnStoredProps[i];
+        for (int c = 0; c < Columns()->Count(); ++c) {
+            TColumn* C = Columns()->Items(c);
+            if (C->FieldName().compare(P.FieldName, Qt::CaseInsensitive) != 0)
+                continue;
+            C->SetWidth(P.Width);
+            if (RestoreVisibility)
+                C->SetVisible(P.Visible);
+            if (RestorePosition)
+                C->SetIndex(std::min(static_cast<int>(i), Columns()->Count() - 1));
+            break;
+        }
+    }
+}
+
+// ---- layout
+
+bool TvDBGrid::LayoutAllowed() const
+{
+    return Parent() && !(ComponentState() & (csLoading | csDestroying));
+}
+
+void TvDBGrid::KeepColOutsideFixed()
+{
+    if (IsActive() && Col() < FixedCols() && FixedCols() < ColCount())
+        SetCol(FixedCols());
+}
+
+void TvDBGrid::LayoutChanged()
+{
+    TDBGrid::LayoutChanged();
+    if (!LayoutAllowed() || !FTextMeasurer || LayoutLock() > 0)
+        return;
+    KeepColOutsideFixed();
+    TCanvas* C = Canvas();
+    C->SetFont(Font());
+    int DataRowHeight = FRowFixHeight;
+    if (DataRowHeight < 1)
+        DataRowHeight = CanvasTextHeight(QStringLiteral("Wg")) * FRowLines + 3
+            + ((Options() & dgRowLines) ? GridLineWidth() : 1);
+    int TitleHeight = DataRowHeight;
+    if (Options() & dgTitles) {
+        C->SetFont(TitleFont());
+        int H = CanvasTextHeight(QStringLiteral("Wg"));
+        for (int i = 0; i < Columns()->Count(); ++i) {
+            C->SetFont(Columns()->Items(i)->Title()->Font());
+            H = std::max(H, CanvasTextHeight(QStringLiteral("Wg")));
+        }
+        TTitleLineText* T = FTitleLineText.get();
+        C->SetFont(T->Font());
+        T->LineHeight = CanvasTextHeight(QStringLiteral("Wg"));
+        T->SumHeight = T->FixHeight() >= 1 ? T->FixHeight()
+            : T->Text().isEmpty()           ? 0
+                                            : T->LineCount() * T->LineHeight + 1;
+        const TOptionsFilters* F = FOptionsEx2->Filters();
+        TitleHeight = FTitleLines * H + T->SumHeight + 4 + FOptionsEx2->Groups()->GroupBandHeight()
+            + F->TopTextBarHeight() + F->BottomTextBarHeight();
+    }
+    C->SetFont(Font());
+    BeginUpdate();
+    SetDefaultRowHeight(DataRowHeight);
+    if (Options() & dgTitles)
+        SetRowHeights(0, TitleHeight);
+    EndUpdate();
+    // The window of records follows the new heights.
+    DataChanged();
+    FTitleLineText->PosRight = 0;
+    TOptionsEditors* E = FOptionsEx2->Editors();
+    E->SetDateTimePicker(E->DateTimePicker());
+}
+
+void TvDBGrid::LinkActive(bool Value)
+{
+    HideEditor();
+    TDBGrid::LinkActive(Value);
+    if (Value)
+        SetColumnWidth(FColumnWidth, 0);
+}
+
+void TvDBGrid::Resize()
+{
+    TDBGrid::Resize();
+    if (Width() != oldWidth) {
+        oldWidth = Width();
+        SetColumnWidth(FColumnWidth, 0);
+    }
+}
+
+void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
+                               TGridDrawInfo& FixedInfo)
+{
+    TDBGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
+    if (State == gsColSizing)
+        FLastColWidthChangedIdx = Index;
+}
+
+void TvDBGrid::ColWidthsChanged()
+{
+    TDBGrid::ColWidthsChanged();
+    if (OnColWidthChanged && FLastColWidthChangedIdx >= 0) {
+        const int DataCol = RawToDataColumn(FLastColWidthChangedIdx);
+        if (DataCol >= 0 && DataCol < Columns()->Count() && Columns()->Items(DataCol)->Visible())
+            OnColWidthChanged(this, Columns()->Items(DataCol), GridState() == gsColSizing);
+    }
+    FLastColWidthChangedIdx = -1;
+}
+
+void TvDBGrid::ColEnter()
+{
+    TDBGrid::ColEnter();
+    const int i = SelectedIndex();
+    if (i >= 0 && i < Columns()->Count() && Columns()->Items(i)->DropDownRows() < FDropDownRowsCount)
+        Columns()->Items(i)->SetDropDownRows(FDropDownRowsCount);
+}
+
+// ---- may a cell be edited, and how
+
+bool TvDBGrid::ColumnCanModify(const TColumn* Column) const
+{
+    if (ReadOnly() || !IsActive() || DataLink()->ReadOnly() || !Column || Column->ReadOnly())
+        return false;
+    const TField* F = Column->Field();
+    return F && !F->ReadOnly();
+}
+
+bool TvDBGrid::CanModifySelectedField()
+{
+    const int i = SelectedIndex();
+    if (i < 0 || i >= Columns()->Count())
+        return false;
+    TColumn* Column = Columns()->Items(i);
+    if (!ColumnCanModify(Column) || !(Options() & dgEditing))
+        return false;
+    bool R = true;
+    if (OnCanEdit)
+        OnCanEdit(this, Column->Field(), Column, R);
+    if (!R)
+        return false;
+    DataLink()->Edit();
+    return DataLink()->Editing();
+}
+
+bool TvDBGrid::CanEditModify()
+{
+    const int i = SelectedIndex();
+    if (i < 0 || i >= Columns()->Count())
+        return false;
+    TColumn* Column = Columns()->Items(i);
+    TField* F = Column->Field();
+    if (!ColumnCanModify(Column) || !F->CanModify())
+        return false;
+    if (!FieldEditsAsText(F) && !F->OnSetText && !IsMemoContentCell(F, true))
+        return false;
+    DataLink()->Edit();
+    if (!DataLink()->Editing())
+        return false;
+    DataLink()->Modified();
+    return true;
+}
+
+bool TvDBGrid::CanEditShow()
+{
+    bool R = false;
+    try {
+        R = TDBGrid::CanEditShow();
+        TField* F = SelectedField();
+        const int i = SelectedIndex();
+        if (!F || !IsActive() || i < 0 || i >= Columns()->Count())
+            return R;
+        TColumn* Column = Columns()->Items(i);
+        if (OnCanEdit)
+            OnCanEdit(this, F, Column, R);
+        if (FOptionsEx2->Editors()->AllowReadOnlyButton() && Column->ButtonStyle() == cbsEllipsis)
+            return R;
+        const TDataSet* DS = GridDataSet();
+        if (ReadOnly() || F->ReadOnly() || Column->ReadOnly() || !DS->CanModify() || IsFieldAsBoolean(F)
+            || IsMemoGlyphCell(F, true) || IsGraphicCell(F)) {
+            SetEditorMode(false);
+            R = false;
+        }
+    } catch (...) {
+    }
+    return R;
+}
+
+QString TvDBGrid::GetEditText(int ACol, int ARow)
+{
+    if (IsActive()) {
+        const TField* F = SelectedField();
+        // A password is edited without its stored text shown.
+        if (F && IsFieldAsPassword(F))
+            return QString();
+        if (F && IsMemoContentCell(F, true))
+            return F->AsString();
+    }
+    return TDBGrid::GetEditText(ACol, ARow);
+}
+
+void TvDBGrid::SetEditText(int ACol, int ARow, const QString& Value)
+{
+    const int Limit = GetEditLimit();
+    TDBGrid::SetEditText(ACol, ARow, Limit > 0 ? Value.left(Limit) : Value);
+}
+
+TEditStyle TvDBGrid::GetEditStyle(int ACol, int ARow)
+{
+    if (UsesDatePicker(SelectedField()))
+        return esEllipsis;
+    return TDBGrid::GetEditStyle(ACol, ARow);
+}
+
+// ---- the date picker
+
+void TvDBGrid::EditButtonClick()
+{
+    TField* F = SelectedField();
+    if (IsActive() && DataLink()->Editing())
+        DataLink()->UpdateData();
+    if (!UsesDatePicker(F)) {
+        TDBGrid::EditButtonClick();
+        return;
+    }
+    if (!CanModifySelectedField())
+        return;
+    TDateTime Value = Date();
+    Quietly([&] {
+        if (F->IsNull())
+            return;
+        const TDateTime V = IsFieldAsDate(F) ? F->AsFloat() : F->AsDateTime();
+        if (V != 0)
+            Value = V;
+    });
+    // A grid made by code, not loaded from a description, makes its picker when first needed.
+    if (!FDateTimePicker)
+        FDateTimePicker = CreateDateTimePicker();
+    SetDateTimePickerValue(Value);
+    ShowDateTimePicker(CellRect(Col(), Row()));
+}
+
+TWinControl* TvDBGrid::CreateDateTimePicker()
+{
+    TWinControl* Picker = nullptr;
+    if (DateTimePickerCreate)
+        DateTimePickerCreate(this, Picker, [this](TObject*) { DateTimePickerChange(); },
+                             [this](TObject*) { DateTimePickerClose(); });
+    else {
+        auto* P = new TDateTimePicker(this);
+        P->OnChange = [this](TObject*) { DateTimePickerChange(); };
+        P->OnCloseUp = [this](TObject*) { DateTimePickerClose(); };
+        Picker = P;
+    }
+    if (Picker) {
+        Picker->SetVisible(false);
+        if (Parent())
+            Picker->SetParent(this);
+        Picker->SetBounds(0, 0, 0, 0);
+    }
+    return Picker;
+}
+
+void TvDBGrid::SetDateTimePickerValue(TDateTime Value)
+{
+    bool Done = false;
+    if (DateTimePickerEvent)
+        DateTimePickerEvent(this, FDateTimePicker, dpaSetDate, Value, Done);
+    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data()); P && !Done)
+        P->SetDate(Value == 0 ? Date() : Value);
+}
+
+TDateTime TvDBGrid::GetDateTimePickerValue()
+{
+    TDateTime Result = Date();
+    bool Done = false;
+    if (DateTimePickerEvent)
+        DateTimePickerEvent(this, FDateTimePicker, dpaGetDate, Result, Done);
+    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data()); P && !Done)
+        Result = P->Date();
+    return Result;
+}
+
+void TvDBGrid::ShowDateTimePicker(const TRect& Rect)
+{
+    if (!FDateTimePicker)
+        return;
+    TRect R = Rect;
+    const int MinWidth = ScaledValue(FOptionsEx2->Editors()->DateTimePickerMinWidth);
+    if (MinWidth > R.Width())
+        R.Right = R.Left + MinWidth;
+    FDateTimePicker->SetBoundsRect(R);
+    TDateTime Today = Date();
+    bool Done = false;
+    if (DateTimePickerEvent)
+        DateTimePickerEvent(this, FDateTimePicker, dpaShow, Today, Done);
+    if (Done)
+        return;
+    FDateTimePicker->SetVisible(true);
+    FDateTimePicker->SetFocus();
+    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data()))
+        P->DropDown();
+}
+
+void TvDBGrid::DateTimePickerChange()
+{
+    Quietly([this] {
+        TField* F = SelectedField();
+        if (!F)
+            return;
+        const TDateTime Day = std::floor(GetDateTimePickerValue());
+        if (IsFieldAsDate(F))
+            F->SetAsFloat(Day);
+        else {
+            // A date with a time of day keeps its time: the picker chooses the day only.
+            const TDateTime Old = F->IsNull() ? 0 : F->AsDateTime();
+            F->SetAsDateTime(Day + (Old - std::floor(Old)));
+        }
+        if (TInplaceEdit* E = InplaceEditor())
+            E->SetText(GetEditText(Col(), Row()));
+    });
+}
+
+void TvDBGrid::DateTimePickerClose()
+{
+    TDateTime Value = 0;
+    bool Done = false;
+    if (DateTimePickerEvent)
+        DateTimePickerEvent(this, FDateTimePicker, dpaHide, Value, Done);
+    if (!Done && FDateTimePicker)
+        FDateTimePicker->SetVisible(false);
+    SetFocus();
+    if (TInplaceEdit* E = InplaceEditor(); E && E->Visible()) {
+        E->SetFocus();
+        E->SelectAll();
+    }
+}
+
+// ---- the place of the current record among the rows
+
+void TvDBGrid::SaveRowPos(bool SetExUpdateLock)
+{
+    if (IsActive() && Widget()) {
+        oldRowPos = DataLink()->ActiveRecord();
+        oldRecNo = GridDataSet()->RecNo();
+        FRowPosBookmark = GridDataSet()->GetBookmark();
+    }
+    if (SetExUpdateLock)
+        ExUpdateLock = true;
+}
+
+void TvDBGrid::RestoreRowPos()
+{
+    ExUpdateLock = false;
+    TDataSet* DS = GridDataSet();
+    // The same record, found by its bookmark: its number may have changed with a new order or filter.
+    const TBookmark Saved = std::exchange(FRowPosBookmark, TBookmark());
+    if (!IsActive() || !Widget() || Saved.isEmpty() || DS->GetBookmark() != Saved) {
+        Invalidate();
+        return;
+    }
+    StopUpdate(true);
+    struct TEnd {
+        TvDBGrid* G;
+        ~TEnd() { G->StopUpdate(false); }
+    } End {this};
+    const int D = DataLink()->ActiveRecord() - oldRowPos;
+    if (D != 0) {
+        // Moving past the window's edge and back brings the record to its old row; the move back is by the
+        // distance really moved, so that the same record ends up current near the ends too. The grid's window
+        // follows the moves, so the controls stay enabled; the update lock keeps the grid from painting.
+        const int Move = D < 0 ? D - DataLink()->ActiveRecord()
+                               : D + DataLink()->BufferCount() - DataLink()->ActiveRecord() - 1;
+        const int Moved = DS->MoveBy(Move);
+        DS->MoveBy(-Moved);
+    }
+    Invalidate();
+}
+
+void TvDBGrid::KeepRowPosition(const std::function<void()>& Change)
+{
+    TDataSet* DS = GridDataSet();
+    const TBookmark Bookmark = IsActive() ? DS->GetBookmark() : TBookmark();
+    SaveRowPos(false);
+    try {
+        Change();
+    } catch (...) {
+        RestoreRowPos();
+        throw;
+    }
+    if (IsActive() && !Bookmark.isEmpty() && DS->GetBookmark() != Bookmark && DS->BookmarkValid(Bookmark))
+        DS->GotoBookmark(Bookmark);
+    RestoreRowPos();
+}
+
+int TvDBGrid::ScrollData(int ScrollBy)
+{
+    if (ScrollBy == 0 || !IsActive())
+        return 0;
+    TDataSet* DS = GridDataSet();
+    const int Offset = ScrollBy >= 0 ? DataLink()->ActiveRecord() - DataLink()->BufferCount() + 1
+                                     : DataLink()->ActiveRecord();
+    const int FirstBefore = DS->RecNo() - DataLink()->ActiveRecord();
+    StopUpdate(true);
+    const int M = DS->MoveBy(ScrollBy - Offset);
+    if (M != 0)
+        DS->MoveBy(-M);
+    StopUpdate(false);
+    // The rows really scrolled: how far the first shown record moved.
+    return DS->RecNo() - DataLink()->ActiveRecord() - FirstBefore;
+}
+
+TRect TvDBGrid::GetActiveCellRect() const
+{
+    return CellRect(Col(), Row());
+}
+
+bool TvDBGrid::IsRowSelected(bool Current, int Row)
+{
+    if (!IsActive())
+        return false;
+    if (Current)
+        return SelectedRows()->CurrentRowSelected();
+    if (Row < 0 || !(Options() & dgMultiSelect) || Row >= DataLink()->RecordCount())
+        return false;
+    const int Old = DataLink()->ActiveRecord();
+    DataLink()->SetActiveRecord(Row);
+    const bool Result = SelectedRows()->CurrentRowSelected();
+    DataLink()->SetActiveRecord(Old);
+    return Result;
+}

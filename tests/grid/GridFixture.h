@@ -1,0 +1,109 @@
+#pragma once
+// A shown form with a TvDBGrid over an in-memory table that a test fills, measuring text with fixed widths (7
+// pixels a character, 13 a line) so that no result depends on the fonts of the machine.
+
+#include "grid/vDBGrid.h"
+
+#include "platform/db/ADODB.h"
+#include "platform/vcl/Forms.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+class TFixedTextMeasurer : public TvGridTextMeasurer {
+public:
+    static constexpr int CharWidth = 7;
+    static constexpr int LineHeight = 13;
+    int TextWidth(TCanvas*, const QString& Text) const override { return CharWidth * static_cast<int>(Text.size()); }
+    int TextHeight(TCanvas*, const QString&) const override { return LineHeight; }
+};
+
+class TGridFixture : public ::testing::Test {
+protected:
+    // Creates the table with CreateSql, fills it with InsertSql and shows the grid over it.
+    // Prepare runs before the table opens (for persistent fields).
+    void Open(const QString& CreateSql, const QString& InsertSql, int GridWidth = 560, int GridHeight = 320,
+              const std::function<void()>& Prepare = {})
+    {
+        Conn = new TADOConnection(&Form);
+        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
+        Conn->SetLoginPrompt(false);
+        Conn->Execute(CreateSql);
+        if (!InsertSql.isEmpty())
+            Conn->Execute(InsertSql);
+        Table = new TADOTable(&Form);
+        Table->SetConnection(Conn);
+        Table->SetTableName(CreateSql.section(u' ', 2, 2));
+        Source = new TDataSource(&Form);
+        Source->SetDataSet(Table);
+        Form.SetBounds(0, 0, GridWidth + 40, GridHeight + 60);
+        Grid = new TvDBGrid(&Form);
+        Grid->SetName(QStringLiteral("Grid"));
+        Grid->SetParent(&Form);
+        Grid->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
+        Grid->SetScrollBarWidth(17);
+        Grid->SetBounds(10, 10, GridWidth, GridHeight);
+        Grid->SetDataSource(Source);
+        if (Prepare)
+            Prepare();
+        Table->Open();
+        Form.Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
+        Grid->SetFocus();
+    }
+
+    TColumn* Column(const QString& FieldName) const
+    {
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            if (Grid->Columns()->Items(i)->FieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
+                return Grid->Columns()->Items(i);
+        return nullptr;
+    }
+    // The raw grid column of a field's column.
+    int RawCol(const QString& FieldName) const { return Grid->DataToRawColumn(Column(FieldName)->Index()); }
+    QWidget* View() const { return Grid->Viewport(); }
+    QPoint Center(int C, int R) const { return ToQRect(Grid->CellRect(C, R)).center(); }
+    QImage Paint() const { return View()->grab().toImage(); }
+    // Paints the grid into a recording canvas: every drawing operation of the cells is kept.
+    std::vector<TCanvasRecord> Record()
+    {
+        Grid->Canvas()->ClearRecords();
+        Grid->Canvas()->StartRecording();
+        View()->grab();
+        Grid->Canvas()->StopRecording();
+        return Grid->Canvas()->Records();
+    }
+    void ClickTitle(const QString& FieldName, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        ASSERT_FALSE(Grid->CellRect(RawCol(FieldName), 0).IsEmpty()) << "the title is out of view";
+        QTest::mouseClick(View(), Qt::LeftButton, Modifiers, Center(RawCol(FieldName), 0));
+    }
+    void Press(int K, Qt::KeyboardModifiers M = Qt::NoModifier)
+    {
+        QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid->Widget();
+        QTest::keyClick(Target, static_cast<Qt::Key>(K), M);
+    }
+    // The values of a field down the dataset, from the first record; the position is kept.
+    QStringList Values(const QString& FieldName, int Count) const
+    {
+        QStringList L;
+        const TBookmark B = Table->GetBookmark();
+        Table->DisableControls();
+        Table->First();
+        for (int i = 0; i < Count && !Table->Eof(); ++i, Table->Next())
+            L << Table->FieldByName(FieldName)->AsString();
+        Table->GotoBookmark(B);
+        Table->EnableControls();
+        return L;
+    }
+
+    TForm Form;
+    TADOConnection* Conn = nullptr;
+    TADOTable* Table = nullptr;
+    TDataSource* Source = nullptr;
+    TvDBGrid* Grid = nullptr;
+};
