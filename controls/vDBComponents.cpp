@@ -227,4 +227,5 @@ void RegisterDBComponents()
     RegisterIdents({"btFirst", "btPrior", "btNext", "btLast", "btAdd", "btInsert", "btDuplic", "btEdit", "btDelete",
                     "btPost", "btCancel", "btEnaIfEdit", "btEnaIfNew", "btEnaIfBrowse", "btEnaIfNotEmpty",
                     "btEnaIfCanModify", "btEnaIfBrowseCanEdit", "btEnaIfBrowseNotEmpty"});
+    RegisterBoundLabelClasses();
 }

@@ -83,5 +83,8 @@ private:
     std::unique_ptr<TvDataLink> FDataLink;
 };
 
+// The unit's other classes, each in its own pair of files.
+#include "controls/vDBComponents_BoundLabel.h"
+
 // Makes the unit's classes and their value names known to the form-description loader.
 void RegisterDBComponents();
