@@ -228,4 +228,5 @@ void RegisterDBComponents()
                     "btPost", "btCancel", "btEnaIfEdit", "btEnaIfNew", "btEnaIfBrowse", "btEnaIfNotEmpty",
                     "btEnaIfCanModify", "btEnaIfBrowseCanEdit", "btEnaIfBrowseNotEmpty"});
     RegisterBoundLabelClasses();
+    RegisterDBEditClasses();
 }

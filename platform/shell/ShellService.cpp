@@ -3,6 +3,9 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -38,6 +41,32 @@ TShellService* SetShellService(TShellService* Service)
     TShellService* Previous = GInstalled;
     GInstalled = Service;
     return Previous;
+}
+
+bool IsProgramFile(const QString& Path)
+{
+    const QFileInfo Info(Path);
+    if (Info.isDir())
+        return false;
+    static const char* const ProgramTypes[] = {
+        "application/x-executable", "application/x-pie-executable", "application/x-sharedlib",
+        "application/x-desktop", "application/x-shellscript", "application/x-ms-dos-executable",
+        "application/x-msdownload", "application/vnd.microsoft.portable-executable", "application/x-msi",
+        "application/x-ms-shortcut", "application/x-bat", "application/x-java-archive", "application/x-perl",
+        "text/x-python", "application/x-ruby", "application/x-appimage", "application/x-elf",
+    };
+    const QMimeType Type = QMimeDatabase().mimeTypeForFile(Info);
+    for (const char* Name : ProgramTypes)
+        if (Type.inherits(QString::fromLatin1(Name)))
+            return true;
+    // A file the system may run: a script with an interpreter line, or a binary that no document type claims.
+    if (Info.isFile() && Info.isExecutable()) {
+        QFile F(Path);
+        if (F.open(QIODevice::ReadOnly) && F.read(2) == "#!")
+            return true;
+        return Type.isDefault();
+    }
+    return false;
 }
 
 TShellTargetKind ClassifyShellTarget(const QString& Target)

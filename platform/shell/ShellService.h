@@ -29,6 +29,10 @@ TShellService& ShellService();
 // Installs Service (nullptr: the desktop's again) and returns the one it replaces.
 TShellService* SetShellService(TShellService* Service);
 
+// Whether the local file Path is a program or a launcher (an executable, a script, a desktop entry) rather
+// than a document: a value taken from data must never be handed to the desktop as one.
+bool IsProgramFile(const QString& Path);
+
 // How OpenDocument reads its target: a URL with one of the allowed schemes, a local path, or neither.
 enum class TShellTargetKind { LocalPath, Url, Refused };
 TShellTargetKind ClassifyShellTarget(const QString& Target);

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(ShellService, ClassifiesTargets)
@@ -78,4 +80,35 @@ TEST(ShellService, DesktopRefusesAnUnknownPrinterAndKeepsItsChoice)
 {
     TDesktopShellService Shell;
     EXPECT_THROW(Shell.SetDefaultPrinter(QStringLiteral("no-such-printer-here")), Exception);
+}
+
+TEST(ShellService, TellsProgramsFromDocuments)
+{
+    QTemporaryDir Dir;
+    struct Case {
+        const char* Name;
+        QByteArray Content;
+        bool Executable;
+        bool Program;
+    };
+    const Case Cases[] = {
+        {"report.pdf", "%PDF-1.4\n", false, false},
+        {"notes.txt", "plain text", true, false},  // a document on a disk that marks every file executable
+        {"run.sh", "#!/bin/sh\n", false, true},
+        {"script", "#!/usr/bin/env python3\n", true, true},
+        {"launcher.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n", false, true},
+        {"setup.exe", QByteArray("MZ\x90\x00", 4) + QByteArray(60, '\0'), false, true},
+        {"tool", QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'), true, true},
+        {"blob", QByteArray("\xde\xad\x00\xef", 4).repeated(16), true, true},  // runnable, of no known type
+    };
+    for (const Case& C : Cases) {
+        QFile F(Dir.filePath(QLatin1String(C.Name)));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(C.Content);
+        F.close();
+        if (C.Executable)
+            F.setPermissions(F.permissions() | QFileDevice::ExeOwner);
+        EXPECT_EQ(IsProgramFile(F.fileName()), C.Program) << C.Name;
+    }
+    EXPECT_FALSE(IsProgramFile(Dir.path())) << "a folder";
 }
