@@ -1,5 +1,9 @@
-// Compares the large Access pair into a fresh project, as the editor's compare command does (reading both
-// structures and writing every change row), and times it beside `mdb-schema --indexes --relations` of both files.
+// The comparison as the editor's compare command runs it (reading both structures and writing every change
+// row into a fresh project), each run in a fresh process of its own:
+//   - on generated SQLite pairs of a tenth of the table count and the table count (5,000 when none is given),
+//     printing the cost per table at both sizes: it must not grow with the number of tables;
+//   - on the large Access pair, beside `mdb-schema --indexes --relations` reading both files.
+// The last line is the Access pair's ratio.
 #include "bench/support/PerfPair.h"
 #include "editor/dm_eddata.h"
 #include "platform/shell/DialogService.h"
@@ -7,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -41,9 +46,10 @@ bool MakeProject(const QString& FileName)
     return Ok;
 }
 
-// One comparison into a fresh project; the number of change rows written, -1 on failure. Milliseconds gets the
-// time of the comparison itself: opening and reading both databases and writing every change row.
-int CompareOnce(const QString& Dir, double& Milliseconds)
+// One comparison of NewDb and OldDb (files in Dir) into a fresh project; the number of change rows written,
+// -1 on failure. Milliseconds gets the time of the comparison itself: opening and reading both databases and
+// writing every change row.
+int CompareOnce(const QString& Dir, const QString& NewDb, const QString& OldDb, double& Milliseconds)
 {
     const QString Project = Dir + QStringLiteral("/bench.prj");
     if (!MakeProject(Project))
@@ -54,8 +60,8 @@ int CompareOnce(const QString& Dir, double& Milliseconds)
     if (!Data.OpenProject(Project))
         return -1;
     Data.tProjectInfo->Edit();
-    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("PerfNew.mdb"));
-    Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("PerfOld.mdb"));
+    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(NewDb);
+    Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(OldDb);
     Data.tProjectInfo->Post();
     QElapsedTimer Timer;
     Timer.start();
@@ -75,10 +81,82 @@ int CompareOnce(const QString& Dir, double& Milliseconds)
     return Rows + Details;
 }
 
+void Exec(sqlite3* Db, const QString& Sql)
+{
+    char* Error = nullptr;
+    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &Error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s\n", Error);
+        std::exit(1);
+    }
+}
+
+// A pair of SQLite databases of Tables tables of six fields and two indexes each. Every tenth table is only in
+// NEW, and three in ten differ (a field more in OLD, a field of another size, an index fewer); one in twenty
+// OLD tables is not in NEW. OLD writes the names in capitals and makes its tables in the reverse order.
+void GeneratePair(const QString& NewFile, const QString& OldFile, int Tables)
+{
+    for (bool Old : {false, true}) {
+        const QString File = Old ? OldFile : NewFile;
+        QFile::remove(File);
+        sqlite3* Db = nullptr;
+        sqlite3_open(QFile::encodeName(File).constData(), &Db);
+        Exec(Db, QStringLiteral("BEGIN"));
+        for (int K = 0; K < Tables; ++K) {
+            const int I = Old ? Tables - 1 - K : K;
+            if (Old && I % 10 == 1)
+                continue;
+            const QString Name = (Old ? QStringLiteral("TABLE_%1") : QStringLiteral("Table_%1")).arg(I);
+            const QString NameSize = Old && I % 10 == 3 ? QStringLiteral("40") : QStringLiteral("50");
+            const QString Extra = Old && I % 10 == 2 ? QStringLiteral(", Removed INTEGER") : QString();
+            Exec(Db, QStringLiteral("CREATE TABLE \"%1\" (Id INTEGER PRIMARY KEY, Name VARCHAR(%2) NOT NULL, Qty INTEGER,"
+                                    " Price REAL, Note TEXT, Made DATETIME%3)")
+                         .arg(Name, NameSize, Extra));
+            Exec(Db, QStringLiteral("CREATE INDEX \"%1_Name\" ON \"%1\" (Name)").arg(Name));
+            if (!(Old && I % 10 == 4))
+                Exec(Db, QStringLiteral("CREATE UNIQUE INDEX \"%1_QtyPrice\" ON \"%1\" (Qty, Price)").arg(Name));
+            if (Old && I % 20 == 0)
+                Exec(Db, QStringLiteral("CREATE TABLE \"Gone_%1\" (Id INTEGER PRIMARY KEY, Value TEXT)").arg(I));
+        }
+        Exec(Db, QStringLiteral("COMMIT"));
+        sqlite3_close(Db);
+    }
+}
+
 double Median(std::vector<double> Times)
 {
     std::sort(Times.begin(), Times.end());
     return Times[Times.size() / 2];
+}
+
+// One comparison in a fresh process: its time in milliseconds; Rows gets the change rows written.
+double RunChild(const QString& Dir, const QString& NewDb, const QString& OldDb, int& Rows)
+{
+    QProcess P;
+    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), Dir, NewDb, OldDb});
+    const QList<QByteArray> Out = P.waitForFinished(-1) && P.exitCode() == 0
+                                      ? P.readAllStandardOutput().trimmed().split(' ')
+                                      : QList<QByteArray>();
+    if (Out.size() != 2) {
+        std::fprintf(stderr, "the comparison of %s and %s failed: %s\n", qPrintable(NewDb), qPrintable(OldDb),
+                     P.readAllStandardError().constData());
+        std::exit(1);
+    }
+    Rows = Out[1].toInt();
+    return Out[0].toDouble();
+}
+
+int Child(const QStringList& Args)
+{
+    TScriptedDialogService Dialogs;  // no dialog may wait for a user here
+    double Milliseconds = 0;
+    const int Rows = CompareOnce(Args[2], Args[3], Args[4], Milliseconds);
+    if (Rows < 0) {
+        for (const auto& S : Dialogs.Shown())
+            std::fprintf(stderr, "%s\n", qPrintable(S.Text));
+        return 1;
+    }
+    std::printf("%.3f %d\n", Milliseconds, Rows);
+    return 0;
 }
 
 } // namespace
@@ -87,8 +165,36 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
-    TScriptedDialogService Dialogs;  // no dialog may wait for a user here
+    const QStringList Args = App.arguments();
+    if (Args.size() == 5 && Args[1] == QStringLiteral("--child"))
+        return Child(Args);
+    const int Tables = Args.size() > 1 ? Args[1].toInt() : 5000;
+    if (Tables < 100) {
+        std::fprintf(stderr, "usage: bench_compare [tables, at least 100]\n");
+        return 2;
+    }
     QTemporaryDir Dir;
+
+    // Generated SQLite pairs at two sizes: the cost per table.
+    std::printf("per table, median of %d runs, each in a fresh process:\n", Rounds);
+    double PerTable[2] = {0, 0};
+    const int Sizes[2] = {Tables / 10, Tables};
+    for (int S = 0; S < 2; ++S) {
+        const QString NewDb = QStringLiteral("new%1.db").arg(Sizes[S]);
+        const QString OldDb = QStringLiteral("old%1.db").arg(Sizes[S]);
+        GeneratePair(Dir.filePath(NewDb), Dir.filePath(OldDb), Sizes[S]);
+        std::vector<double> Times;
+        int Rows = 0;
+        for (int R = 0; R < Rounds; ++R)
+            Times.push_back(RunChild(Dir.path(), NewDb, OldDb, Rows));
+        PerTable[S] = Median(Times) / Sizes[S];
+        std::printf("  %5d tables: %8.1f ms, %.3f ms a table (%d change rows)\n", Sizes[S], Median(Times),
+                    PerTable[S], Rows);
+    }
+    std::printf("cost per table at %d tables against %d: %.2f (target <= 1.2)\n", Sizes[1], Sizes[0],
+                PerTable[1] / PerTable[0]);
+
+    // The large Access pair beside mdb-schema, alternating.
     for (const char* Name : {"PerfOld.mdb", "PerfNew.mdb"}) {
         const QString File = QString::fromLatin1(Name);
         if (!Gunzip(QStringLiteral(NORVANE_FIXTURES "/access/perf/") + File + QStringLiteral(".gz"),
@@ -100,15 +206,7 @@ int main(int argc, char** argv)
     std::vector<double> Ours, Reference;
     int Rows = 0;
     for (int R = 0; R < Rounds; ++R) {
-        double Milliseconds = 0;
-        Rows = CompareOnce(Dir.path(), Milliseconds);
-        Ours.push_back(Milliseconds);
-        if (Rows < 0) {
-            for (const auto& S : Dialogs.Shown())
-                std::fprintf(stderr, "%s\n", qPrintable(S.Text));
-            std::fprintf(stderr, "the comparison failed\n");
-            return 1;
-        }
+        Ours.push_back(RunChild(Dir.path(), QStringLiteral("PerfNew.mdb"), QStringLiteral("PerfOld.mdb"), Rows));
         QElapsedTimer Timer;
         Timer.start();
         for (const char* Name : {"PerfOld.mdb", "PerfNew.mdb"})
@@ -120,9 +218,9 @@ int main(int argc, char** argv)
     }
     const double Our = Median(Ours);
     const double Ref = Median(Reference);
-    std::printf("change rows written: %d\n", Rows);
-    std::printf("compare into a fresh project: %.1f ms (median of %d)\n", Our, Rounds);
-    std::printf("mdb-schema --indexes --relations, both files: %.1f ms (median of %d)\n", Ref, Rounds);
+    std::printf("Access pair: change rows written: %d\n", Rows);
+    std::printf("Access pair: compare into a fresh project: %.1f ms (median of %d)\n", Our, Rounds);
+    std::printf("Access pair: mdb-schema --indexes --relations, both files: %.1f ms (median of %d)\n", Ref, Rounds);
     std::printf("ratio=%.2f\n", Our / Ref);
     return 0;
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint64_t kLenBits = 24;
 constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
 constexpr std::uint64_t kLongMark = kLenMask;  // length field of a text kept in FLong
-constexpr std::uint64_t kBlockBits = 20;
+constexpr std::uint64_t kBlockBits = 16;
 constexpr std::uint64_t kBlockSize = std::uint64_t(1) << kBlockBits;
 // Longer texts are kept apart, so that a block wastes at most this much at its end.
 constexpr std::size_t kLongText = kBlockSize / 16;
@@ -116,11 +116,13 @@ void TRowStore::Reset(const std::vector<TStorage>& Kinds)
     for (std::size_t i = 0; i < Kinds.size(); ++i)
         FColumns[i].Kind = Kinds[i];
     FRows = 0;
+    FCapacity = 0;
     FIdentity.Clear();
     FDeleted.Clear();
     FAscending = true;
     FBlocks.clear();
     FTextEnd = 0;
+    FTextLimit = 0;
     FLong.clear();
 }
 
@@ -129,8 +131,12 @@ TRowStore::Row TRowStore::AddRow(qint64 Identity)
     const Row r = FRows;
     if (r > 0 && Identity <= FIdentity[r - 1])
         FAscending = false;
-    if ((r & (TRowArray<qint64>::kRows - 1)) == 0)
-        Grow(r + 1);
+    if (r >= FCapacity) {
+        // Doubling while the first block fills, then a block at a time.
+        constexpr Row block = TRowArray<qint64>::kRows;
+        FCapacity = r < block ? std::max<Row>(64, std::bit_ceil(r + 1)) : (r / block + 1) * block;
+        Grow(FCapacity);
+    }
     FRows = r + 1;
     FIdentity[r] = Identity;
     return r;
@@ -177,11 +183,24 @@ std::string_view TRowStore::Text(Row R, int Col) const
 
 std::uint64_t TRowStore::PlaceText(std::size_t Size)
 {
-    // A text never straddles two blocks: one that does not fit in the last block starts the next.
-    std::uint64_t capacity = FBlocks.size() * kBlockSize;
-    if (FTextEnd + Size > capacity) {
-        FTextEnd = capacity;
-        FBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    if (FTextEnd + Size > FTextLimit) {
+        if (FBlocks.size() <= 1 && FTextEnd + Size <= kBlockSize) {
+            // The first block doubles up to its full size, keeping the offsets of the texts in it.
+            const std::uint64_t size = std::max<std::uint64_t>(256, std::bit_ceil(FTextEnd + Size));
+            auto block = std::make_unique_for_overwrite<char[]>(size);
+            if (FTextEnd > 0)
+                std::memcpy(block.get(), FBlocks[0].get(), FTextEnd);
+            if (FBlocks.empty())
+                FBlocks.push_back(std::move(block));
+            else
+                FBlocks[0] = std::move(block);
+            FTextLimit = size;
+        } else {
+            // A text never straddles two blocks: one that does not fit starts the next.
+            FTextEnd = FBlocks.size() * kBlockSize;
+            FBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            FTextLimit = FTextEnd + kBlockSize;
+        }
     }
     std::uint64_t off = FTextEnd;
     FTextEnd += Size;

@@ -16,33 +16,54 @@
 enum class TStorage : std::uint8_t { Int, Float, Text, Bytes };
 
 // Values by row in blocks of a fixed number of rows: growing never moves what is there, and memory grows by
-// one block at a time.
-template <typename T>
+// one block at a time. The first block starts small and doubles up to its full size, so that a store of a few
+// rows takes little.
+template <typename T, std::uint32_t Bits = 12>
 class TRowArray {
 public:
-    static constexpr std::uint32_t kBits = 14;
+    static constexpr std::uint32_t kBits = Bits;
     static constexpr std::uint32_t kRows = std::uint32_t(1) << kBits;
 
     T operator[](std::uint32_t R) const { return FBlocks[R >> kBits][R & (kRows - 1)]; }
     T& operator[](std::uint32_t R) { return FBlocks[R >> kBits][R & (kRows - 1)]; }
     // Makes room for Rows rows; a new value is unset until it is written.
-    void Grow(std::uint32_t Rows)
-    {
-        while ((FBlocks.size() << kBits) < Rows)
-            FBlocks.push_back(std::make_unique_for_overwrite<T[]>(kRows));
-    }
+    void Grow(std::uint32_t Rows) { GrowTo(Rows, nullptr); }
     // Makes room for Rows rows, each new value set to Fill.
-    void Grow(std::uint32_t Rows, T Fill)
+    void Grow(std::uint32_t Rows, T Fill) { GrowTo(Rows, &Fill); }
+    void Clear()
     {
-        while ((FBlocks.size() << kBits) < Rows) {
-            FBlocks.push_back(std::make_unique_for_overwrite<T[]>(kRows));
-            std::fill_n(FBlocks.back().get(), kRows, Fill);
-        }
+        FBlocks.clear();
+        FCapacity = 0;
     }
-    void Clear() { FBlocks.clear(); }
 
 private:
+    void GrowTo(std::uint32_t Rows, const T* Fill)
+    {
+        if (Rows <= FCapacity)
+            return;
+        if (FCapacity < kRows) {
+            const std::uint32_t size = std::min(kRows, std::max(std::min(kRows, 64u), std::bit_ceil(Rows)));
+            auto block = std::make_unique_for_overwrite<T[]>(size);
+            if (FCapacity > 0)
+                std::copy_n(FBlocks[0].get(), FCapacity, block.get());
+            if (Fill)
+                std::fill(block.get() + FCapacity, block.get() + size, *Fill);
+            if (FBlocks.empty())
+                FBlocks.push_back(std::move(block));
+            else
+                FBlocks[0] = std::move(block);
+            FCapacity = size;
+        }
+        while (FCapacity < Rows) {
+            FBlocks.push_back(std::make_unique_for_overwrite<T[]>(kRows));
+            if (Fill)
+                std::fill_n(FBlocks.back().get(), kRows, *Fill);
+            FCapacity += kRows;
+        }
+    }
+
     std::vector<std::unique_ptr<T[]>> FBlocks;
+    std::uint32_t FCapacity = 0;
 };
 
 // One flag by row, 64 to a word.
@@ -59,7 +80,7 @@ public:
     void Clear() { FWords.Clear(); }
 
 private:
-    TRowArray<std::uint64_t> FWords;
+    TRowArray<std::uint64_t, 6> FWords;  // blocks of 64 words: as many rows as a block of values
 };
 
 class TRowStore {
@@ -122,11 +143,13 @@ private:
 
     std::vector<Column> FColumns;
     Row FRows = 0;
+    Row FCapacity = 0;  // rows every array has room for
     TRowArray<qint64> FIdentity;
     TRowBits FDeleted;
     bool FAscending = true;
     std::vector<std::unique_ptr<char[]>> FBlocks;
     std::uint64_t FTextEnd = 0;  // offset of the first free byte
+    std::uint64_t FTextLimit = 0;  // offset after the last byte of the last block
     std::vector<std::string> FLong;
 };
 
