@@ -229,4 +229,5 @@ void RegisterDBComponents()
                     "btEnaIfCanModify", "btEnaIfBrowseCanEdit", "btEnaIfBrowseNotEmpty"});
     RegisterBoundLabelClasses();
     RegisterDBEditClasses();
+    RegisterDBCheckBoxClasses();
 }

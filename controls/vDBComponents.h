@@ -85,6 +85,7 @@ private:
 
 // The unit's other classes, each in its own pair of files.
 #include "controls/vDBComponents_BoundLabel.h"
+#include "controls/vDBComponents_CheckBox.h"
 #include "controls/vDBComponents_Edit.h"
 
 // Makes the unit's classes and their value names known to the form-description loader.
