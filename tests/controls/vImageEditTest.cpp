@@ -280,6 +280,18 @@ TEST(TvImageEditForm, FiresTheDialogEventsAndOpensWhereTheLastOneClosed)
         Click(F.btCancel);
     });
     EXPECT_EQ(Second, Bounds(10, 20, 690, 480));
+
+    // Bounds left on a screen that is gone come back onto the desktop.
+    LastEditorBounds = Bounds(50000, 40000, 690, 480);
+    TRect Third;
+    EditModally(&Picture, [&](TvImageEditForm& F) {
+        Third = F.BoundsRect();
+        Click(F.btCancel);
+    });
+    const TRect Desktop = Screen->DesktopRect();
+    EXPECT_EQ(Third.Width(), 690);
+    EXPECT_LE(Third.Right, Desktop.Right);
+    EXPECT_LE(Third.Bottom, Desktop.Bottom);
     LastEditorBounds = TRect();
 }
 

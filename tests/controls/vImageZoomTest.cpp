@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -42,6 +43,24 @@ struct TZoomFixture {
     }
     QImage Grab() const { return Z->Widget()->grab().toImage(); }
 };
+
+// The signature and header chunk of a PNG picture of Width x Height, without any pixels.
+QByteArray PngHeaderOnly(quint32 Width, quint32 Height)
+{
+    auto Be32 = [](QByteArray& B, quint32 V) {
+        for (int Shift = 24; Shift >= 0; Shift -= 8)
+            B.append(static_cast<char>((V >> Shift) & 0xFF));
+    };
+    QByteArray Chunk("IHDR");
+    Be32(Chunk, Width);
+    Be32(Chunk, Height);
+    Chunk.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, no interlace
+    QByteArray Png("\x89PNG\r\n\x1A\n", 8);
+    Be32(Png, 13);
+    Png.append(Chunk);
+    Be32(Png, static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(Chunk.constData()), Chunk.size())));
+    return Png;
+}
 
 // Opens the built-in menu the way a right click does and returns it prepared.
 TPopupMenu* OpenMenu(TvImageZoom* Z)
@@ -414,6 +433,16 @@ TEST(TvImageZoom, FilesLoadAndSaveAndDamagedFilesAreRefused)
     EXPECT_EQ(G.Z->ImgGraphicType, gtPNG);
     ASSERT_EQ(Dlg.Shown().size(), 1u);
     EXPECT_EQ(Dlg.Shown().back().Caption, QStringLiteral("Error"));
+
+    // A picture that says it is 60000 x 60000 pixels is refused before its pixels are allocated.
+    const QString Huge = Dir.filePath(QStringLiteral("huge.png"));
+    QFile HugeFile(Huge);
+    ASSERT_TRUE(HugeFile.open(QIODevice::WriteOnly));
+    HugeFile.write(PngHeaderOnly(60000, 60000));
+    HugeFile.close();
+    EXPECT_FALSE(G.Z->LoadFromFile(Huge));
+    EXPECT_EQ(G.Z->Picture()->Width(), 64);
+    EXPECT_EQ(Dlg.Shown().size(), 2u);
 
     // The menu's save asks for a name; a cancelled dialog changes nothing.
     Dlg.Answer(mrCancel);
