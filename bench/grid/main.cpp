@@ -4,6 +4,9 @@
 // process, in alternating rounds; the best round of each side counts. Also the resident memory a view adds once
 // its data is loaded, for the grid on 10,000 and on 1,000,000 records: the grid's must not grow with the
 // records. The last line is the time ratio (grid / table).
+// "bench_grid sort" instead measures a sort by title click against SQLite's ORDER BY (sort.cpp).
+
+#include "SortBench.h"
 
 #include "platform/db/ADODB.h"
 #include "platform/dbctrls/DBGrids.h"
@@ -306,6 +309,16 @@ int main(int argc, char** argv)
     const QStringList Args = App.arguments();
     if (Args.size() == 4 && Args[1] == QLatin1String("--side"))
         return RunSide(Args[2], Args[3]);
+    if (Args.size() == 4 && Args[1] == QLatin1String("--sort-side"))
+        return RunSortSide(Args[2], Args[3]);
+    // "sort": a sort by title click against SQLite's ORDER BY instead of the paging.
+    if (Args.size() == 2 && Args[1] == QLatin1String("sort")) {
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("sort.db"));
+        std::printf("generating 1,000,000 records x 5 columns...\n");
+        Generate(File, 1000000);
+        return RunSortBench(File);
+    }
 
     QTemporaryDir Dir;
     const QString Large = Dir.filePath(QStringLiteral("large.db"));

@@ -1,0 +1,9 @@
+#pragma once
+// The sort measurement of the grid benchmark: "bench_grid sort" runs it.
+
+#include <QString>
+
+// One side in a process of its own ("grid" or "sqlite") over the records of File; prints its times.
+int RunSortSide(const QString& Side, const QString& File);
+// Both sides in alternating rounds over File; prints the figures and the ratio last.
+int RunSortBench(const QString& File);
