@@ -544,6 +544,9 @@ protected:
     TEditStyle GetEditStyle(int ACol, int ARow) override;
     void EditButtonClick() override;
     void ColEnter() override;
+    void Scroll(int Distance) override;
+    void DoEnter() override;
+    void DoExit() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseLeave() override;
     void FontChanged() override;
@@ -731,11 +734,9 @@ private:
     void SetPasswordCharText(const QString& Value) { FPasswordChar = Value.isEmpty() ? QChar() : Value.at(0); }
 };
 
-// The memo and picture dialogs of a cell belong to the controls; their units fill these in. Each runs its dialog
-// modally under the persistence name Name. The memo dialog gets the field's text in Text and answers true with
-// the edited text on Ok; Editable tells whether it may offer editing at all.
+// The picture dialog of a cell belongs to the controls; its unit fills this in. It runs the dialog modally under
+// the persistence name Name; Editable tells whether it may change the picture.
 struct TvDBGridCellDialogs {
-    std::function<bool(TvDBGrid* Grid, const QString& Name, TField* Field, bool Editable, QString& Text)> Memo;
     std::function<void(TvDBGrid* Grid, const QString& Name, TField* Field, bool Editable)> Graphic;
 };
 extern TvDBGridCellDialogs vDBGridCellDialogs;

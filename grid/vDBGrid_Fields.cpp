@@ -7,7 +7,12 @@
 #include "base/vpictool.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "controls/vDBGrid_MemoForm.h"
 #include "controls/vdbtool.h"
+#include "base/PropSaveMain.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QIcon>
 
 #include <algorithm>
 
@@ -400,15 +405,29 @@ QString TvDBGrid::GridFormName(const QString& Suffix) const
 void TvDBGrid::ShowMemo(TField* Field)
 {
     // A password's text is never handed out.
-    if (!Field || IsFieldAsPassword(Field) || !vDBGridCellDialogs.Memo)
+    if (!Field || IsFieldAsPassword(Field))
         return;
     SetSelectedField(Field);
-    const bool Editable = CanModifySelectedField();
-    QString Text = Field->AsString();
-    // The dialog may not change a value it was not allowed to edit.
-    if (!vDBGridCellDialogs.Memo(this, GridFormName(QStringLiteral("_MemoForm")), Field, Editable, Text) || !Editable)
+    TvDBGridMemoForm Dlg(this);
+    Dlg.SetName(GridFormName(QStringLiteral("_MemoForm")));
+    if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.MemoIndex(false, FGlyphLookStyle), FScaleRatio,
+                                                         FCustomGlyphs)) {
+        QIcon Icon;
+        BitmapToIcon(Glyph, Icon, 16);
+        Dlg.Widget()->setWindowIcon(Icon);
+    }
+    Dlg.SetPosition(poDesigned);
+    Dlg.SetCaption(Field->DisplayLabel());
+    Dlg.Memo->SetText(Field->AsString());
+    Dlg.IsEdit = CanModifySelectedField();
+    const TPoint Origin = Dlg.ClientToScreen(Point(0, 0));
+    Dlg.SetLeft(Origin.X - 10);
+    Dlg.SetTop(Origin.Y - 10);
+    Dlg.DlgPropSave->SetPropSaveFile(FPropSaveFile);
+    // Only a dialog that could edit writes back: Ok on a read-only one changes nothing.
+    if (Dlg.ShowModal() != mrOk || !Dlg.IsEdit)
         return;
-    Field->SetAsString(Text);
+    Field->SetAsString(Dlg.Memo->Text());
     InvalidateEditor();
 }
 

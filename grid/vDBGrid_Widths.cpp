@@ -358,6 +358,35 @@ void TvDBGrid::ColWidthsChanged()
     FLastColWidthChangedIdx = -1;
 }
 
+void TvDBGrid::Scroll(int Distance)
+{
+    if (!Widget())
+        return;
+    FPrevActiveBookmark = FActiveBookmark;
+    if (IsActive())
+        FActiveBookmark = GridDataSet()->GetBookmark();
+    StopUpdate(true);
+    struct TEnd {
+        TvDBGrid* G;
+        ~TEnd() { G->StopUpdate(false); }
+    } End {this};
+    TDBGrid::Scroll(Distance);
+    if (OnDataScrolled)
+        OnDataScrolled(this);
+}
+
+void TvDBGrid::DoEnter()
+{
+    TDBGrid::DoEnter();
+    FFilterDlgLastColIdx = -1;
+}
+
+void TvDBGrid::DoExit()
+{
+    TDBGrid::DoExit();
+    FFilterDlgLastColIdx = -1;
+}
+
 void TvDBGrid::ColEnter()
 {
     TDBGrid::ColEnter();

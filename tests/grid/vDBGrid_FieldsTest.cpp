@@ -3,7 +3,10 @@
 #include "GridFixture.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vDBGrid_MemoForm.h"
+#include "platform/shell/DialogService.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace {
 
@@ -243,41 +246,52 @@ TEST_F(vDBGridFieldsTest, APasswordNeverLeavesTheGrid)
     EXPECT_TRUE(Values.contains(QStringLiteral("Pass=(hidden)")));
     EXPECT_FALSE(Values.join(u' ').contains(QStringLiteral("topsecret")));
     // Not in a dialog: the memo dialog is never opened on it.
-    int Opened = 0;
-    vDBGridCellDialogs.Memo = [&](TvDBGrid*, const QString&, TField*, bool, QString&) {
-        ++Opened;
-        return false;
-    };
-    Grid->ShowMemo(Field("Pass"));
-    EXPECT_EQ(Opened, 0);
+    {
+        TScriptedDialogService Dialogs;
+        Grid->ShowMemo(Field("Pass"));
+        EXPECT_TRUE(Dialogs.Shown().empty());
+    }
     // Not in the editor.
     Select("Pass");
     Grid->ShowEditor();
     ASSERT_TRUE(Grid->InplaceEditor());
     EXPECT_FALSE(Grid->InplaceEditor()->Text().contains(QStringLiteral("topsecret")));
-    vDBGridCellDialogs.Memo = nullptr;
 }
 
 TEST_F(vDBGridFieldsTest, TheMemoDialogWritesOnlyWhatItMayEdit)
 {
-    QString Name;
-    bool Editable = false;
-    vDBGridCellDialogs.Memo = [&](TvDBGrid*, const QString& N, TField*, bool E, QString& Text) {
-        Name = N;
-        Editable = E;
-        Text = QStringLiteral("changed");
-        return true;
+    // The user types into the dialog and presses Ok.
+    auto Edit = [&](TScriptedDialogService& Dialogs, QString* Seen, bool* Editable) {
+        TScriptedDialogService::TAnswer A;
+        A.Act = [=](TForm& Form) {
+            auto& F = static_cast<TvDBGridMemoForm&>(Form);
+            *Seen = F.Name() + u'|' + F.Caption() + u'|' + F.Memo->Text();
+            *Editable = F.IsEdit;
+            QTest::keyClicks(F.Memo->Widget(), QStringLiteral(" changed"));
+        };
+        A.Result = mrOk;
+        Dialogs.Answer(A);
     };
-    Grid->ShowMemo(Field("Notes"));
-    EXPECT_EQ(Name, Form.Name() + QStringLiteral("_Grid_MemoForm"));
+    QString Seen;
+    bool Editable = false;
+    {
+        TScriptedDialogService Dialogs;
+        Edit(Dialogs, &Seen, &Editable);
+        Grid->ShowMemo(Field("Notes"));
+    }
+    EXPECT_EQ(Seen, Form.Name() + QStringLiteral("_Grid_MemoForm|Notes|first line"));
     EXPECT_TRUE(Editable);
-    EXPECT_EQ(Field("Notes")->AsString(), QStringLiteral("changed"));
+    EXPECT_EQ(Field("Notes")->AsString(), QStringLiteral("first line changed"));
     Table->Cancel();
 
+    // A read-only column: the dialog shows the text, and even an Ok changes nothing.
     Column(QStringLiteral("Notes"))->SetReadOnly(true);
-    Grid->ShowMemo(Field("Notes"));
+    {
+        TScriptedDialogService Dialogs;
+        Edit(Dialogs, &Seen, &Editable);
+        Grid->ShowMemo(Field("Notes"));
+    }
     EXPECT_FALSE(Editable);
     EXPECT_EQ(Field("Notes")->AsString(), QStringLiteral("first line"));
     EXPECT_EQ(Table->State(), dsBrowse);
-    vDBGridCellDialogs.Memo = nullptr;
 }

@@ -70,6 +70,9 @@ TEST_F(vDBGridWidthsTest, TheSharingRulesFillTheWindow)
         Grid->SetColumnWidth(C.Rule, 0);
         const std::vector<int> W = Widths();
         EXPECT_EQ(std::vector<int>(W.begin(), W.begin() + 3), C.Expected) << C.Rule << " " << C.Fixed;
+        // The grid shows the columns that wide.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Grid->ColWidths(i + 1), W[static_cast<size_t>(i)]);
     }
 
     // The stored rule: cwAutoWidth stays and is applied again when the grid is resized.
