@@ -635,7 +635,7 @@ private:
     void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
     QString GridFormName(const QString& Suffix) const;
     QString ToggleSortDirection(const QString& FieldName) const;
-    void ReportSortFailure(const std::exception* E);
+    bool RunSort(const std::function<bool()>& HandOver);
     QString FitSortDirections(const QString& FieldNames, const QString& Directions) const;
     void MeasureColumns(TColumnWidth Rule, int AdditionalSpace);
     QString MeasuredText(const TColumn* Column) const;

@@ -147,11 +147,19 @@ TSortDirections TvDBGrid::SortDirectionsArr() const
 
 // ---- handing the sort over
 
-void TvDBGrid::ReportSortFailure(const std::exception* E)
+// Runs a hand-over of a sort, keeping the current record on its row: false when it is refused or fails. Only a
+// title click tells of a failure; calls from code get false.
+bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
 {
-    // Only a title click tells of a failure: calls from code get false.
-    if (FReportSortErrors && E)
-        ShowExceptionDlg(QString(), *E);
+    try {
+        const TRowPosKeeper Keep(this);
+        return HandOver();
+    } catch (const std::exception& E) {
+        if (FReportSortErrors)
+            ShowExceptionDlg(QString(), E);
+    } catch (...) {
+    }
+    return false;
 }
 
 bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
@@ -164,8 +172,7 @@ bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
         FSortDesc = NewSortDesc;
         return true;
     }
-    try {
-        const TRowPosKeeper Keep(this);
+    return RunSort([&] {
         bool Accept = true;
         const QStringList Names = SortParts(NewSortFieldName);
         if (FSorter)
@@ -180,11 +187,7 @@ bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
         FSortDirections = SameDirections(Names.size(), NewSortDesc);
         SetSortFieldName(NewSortFieldName);
         return true;
-    } catch (const std::exception& E) {
-        ReportSortFailure(&E);
-    } catch (...) {
-    }
-    return false;
+    });
 }
 
 bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewSortDirections)
@@ -192,12 +195,11 @@ bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewS
     TDataSet* DS = GridDataSet();
     if (!DS || !(FSorter || OnChangeSortEx))
         return false;
-    try {
-        const TRowPosKeeper Keep(this);
+    return RunSort([&] {
         // Stored as the handler read them: "desc" is no descending direction.
         const QString Directions = NormalDirections(NewSortDirections).join(u',');
-        const TSortFieldNames Names = ToNames(SortParts(NewSortFieldName).join(u','));
         const TSortDirections Dirs = ToDirections(Directions);
+        const TSortFieldNames Names = ToNames(SortParts(NewSortFieldName).join(u','));
         bool Accept = true;
         if (FSorter)
             Accept = FSorter->DoSort(this, DS, Names, Dirs);
@@ -208,23 +210,14 @@ bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewS
         FSortDirections = Directions;
         SetSortFieldName(NewSortFieldName);
         return true;
-    } catch (const std::exception& E) {
-        ReportSortFailure(&E);
-    } catch (...) {
-    }
-    return false;
+    });
 }
 
 bool TvDBGrid::ReSort()
 {
     if (FSorter) {
         TDataSet* DS = GridDataSet();
-        try {
-            const TRowPosKeeper Keep(this);
-            return DS && FSorter->DoSort(this, DS, SortFieldNamesArr(), SortDirectionsArr());
-        } catch (...) {
-            return false;
-        }
+        return DS && RunSort([&] { return FSorter->DoSort(this, DS, SortFieldNamesArr(), SortDirectionsArr()); });
     }
     if (OnChangeSortEx)
         return ChangeSortEx(FSortFieldName, FSortDirections);
