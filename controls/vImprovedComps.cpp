@@ -57,6 +57,10 @@ void RegisterImprovedComps()
     RegisterIdents({"cpTop", "cpBottom", "cpLeft", "cpRight"});
     RegisterIdents({"mmbNone", "mmbRound", "mmbRect", "mmbPicture"});
     RegisterIdents({"bkpNone", "bkpCenter", "bkpStretch", "bkpTile"});
+    RegisterComponentClass<TvMemoEx>(QStringLiteral("TvMemoEx"));
+    RegisterIdent(QStringLiteral("moAllowSetFont"), moAllowSetFont);
+    RegisterIdent(QStringLiteral("moAllowWordWrap"), moAllowWordWrap);
+    RegisterIdent(QStringLiteral("moAllowLoadSaveFile"), moAllowLoadSaveFile);
     RegisterIdents({"enInteger", "enFloat"});
     RegisterIdents({"chmCheckboxClick", "chmItemDblClick", "chmItemClick"});
 }

@@ -35,6 +35,7 @@ private:
 #include "controls/vImprovedComps_EditNum.h"
 #include "controls/vImprovedComps_GroupBox.h"
 #include "controls/vImprovedComps_ImageList.h"
+#include "controls/vImprovedComps_MemoEx.h"
 
 // Makes the unit's classes and their value names known to the form-description loader.
 void RegisterImprovedComps();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QWindow>
 
 namespace {
@@ -283,10 +285,69 @@ void TEdit::SelectAll()
 
 // ---- TMemo
 
+namespace {
+
+// The memo's widget: tells the control when its text is painted and when the visible lines may change.
+class TMemoWidget : public THookedWidget<QPlainTextEdit> {
+public:
+    explicit TMemoWidget(TMemo* Memo) : THookedWidget<QPlainTextEdit>(Memo)
+    {
+        QObject::connect(this, &QPlainTextEdit::updateRequest, this, [this] {
+            if (auto* M = static_cast<TMemo*>(Control()))
+                M->TextAreaUpdated();
+        });
+    }
+
+    std::vector<TMemo::TDisplayLine> VisibleLines() const
+    {
+        std::vector<TMemo::TDisplayLine> Lines;
+        const QPointF Offset = contentOffset();
+        const int Height = viewport()->height();
+        for (QTextBlock B = firstVisibleBlock(); B.isValid(); B = B.next()) {
+            const QRectF G = blockBoundingGeometry(B).translated(Offset);
+            if (G.top() >= Height)
+                break;
+            const QTextLayout* L = B.layout();
+            if (!B.isVisible() || !L)
+                continue;
+            for (int i = 0; i < L->lineCount(); ++i) {
+                const QTextLine Line = L->lineAt(i);
+                const int Top = static_cast<int>(G.top() + Line.y());
+                if (Top + Line.height() <= 0 || Top >= Height)
+                    continue;
+                Lines.push_back({B.position() + Line.textStart(), B.text().mid(Line.textStart(), Line.textLength()),
+                                 Top});
+            }
+        }
+        return Lines;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override
+    {
+        QPlainTextEdit::paintEvent(Event);
+        if (auto* M = static_cast<TMemo*>(Control()))
+            M->TextPainted();
+    }
+    // A right click on the text opens the control's own menu, when it has one.
+    void contextMenuEvent(QContextMenuEvent* Event) override
+    {
+        auto* M = static_cast<TMemo*>(Control());
+        if (!M || !M->PopupMenu()) {
+            QPlainTextEdit::contextMenuEvent(Event);
+            return;
+        }
+        M->PopupMenu()->SetPopupComponent(M);
+        M->PopupMenu()->Popup(Event->globalPos().x(), Event->globalPos().y());
+    }
+};
+
+} // namespace
+
 TMemo::TMemo(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* W = new THookedWidget<QPlainTextEdit>(this);
+    auto* W = new TMemoWidget(this);
     FLines = std::make_unique<TMemoStrings>(W);
     SetWidget(W);
     HookMouseOf(W->viewport());
@@ -424,6 +485,73 @@ void TMemo::Change()
 {
     if (OnChange)
         OnChange(this);
+}
+
+bool TMemo::CanUndo() const
+{
+    return static_cast<QPlainTextEdit*>(Widget())->document()->isUndoAvailable();
+}
+
+void TMemo::Undo()
+{
+    static_cast<QPlainTextEdit*>(Widget())->undo();
+}
+
+void TMemo::CutToClipboard()
+{
+    static_cast<QPlainTextEdit*>(Widget())->cut();
+}
+
+void TMemo::CopyToClipboard()
+{
+    static_cast<QPlainTextEdit*>(Widget())->copy();
+}
+
+void TMemo::PasteFromClipboard()
+{
+    static_cast<QPlainTextEdit*>(Widget())->paste();
+}
+
+void TMemo::ClearSelection()
+{
+    static_cast<QPlainTextEdit*>(Widget())->textCursor().removeSelectedText();
+}
+
+std::vector<TMemo::TDisplayLine> TMemo::VisibleLines() const
+{
+    return static_cast<const TMemoWidget*>(Widget())->VisibleLines();
+}
+
+void TMemo::SetTextHighlights(const std::vector<TTextHighlight>& Highlights)
+{
+    auto* E = static_cast<QPlainTextEdit*>(Widget());
+    QList<QTextEdit::ExtraSelection> Selections;
+    for (const TTextHighlight& H : Highlights) {
+        QTextEdit::ExtraSelection S;
+        S.cursor = QTextCursor(E->document());
+        S.cursor.setPosition(H.Start);
+        S.cursor.setPosition(H.Start + H.Length, QTextCursor::KeepAnchor);
+        if (H.FontColor != clNone)
+            S.format.setForeground(ColorToQColor(H.FontColor));
+        if (H.BrushColor != clNone)
+            S.format.setBackground(ColorToQColor(H.BrushColor));
+        Selections << S;
+    }
+    E->setExtraSelections(Selections);
+}
+
+TRect TMemo::TextAreaRect() const
+{
+    const QWidget* V = static_cast<QPlainTextEdit*>(Widget())->viewport();
+    return Rect(0, 0, V->width(), V->height());
+}
+
+void TMemo::TextPainted()
+{
+    Canvas()->BeginPaint(static_cast<QPlainTextEdit*>(Widget())->viewport());
+    Canvas()->SetFont(Font());
+    Guard([this] { PaintOverText(); });
+    Canvas()->EndPaint();
 }
 
 // ---- TButton

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <vector>
 
 class QLineEdit;
 
@@ -141,8 +142,41 @@ public:
     int SelLength() const;
     void SetSelLength(int V);
     void SelectAll();
+    bool CanUndo() const;
+    void Undo();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    // Deletes the selected text.
+    void ClearSelection();
+
+    // A line as the text area shows it (a wrapped paragraph shows as several): where it starts in the text,
+    // counting each line break as one character, its text, and its top in the text area.
+    struct TDisplayLine {
+        int Start;
+        QString Text;
+        int Top;
+    };
+    // The display lines that can be seen, top to bottom, the partly visible ones included.
+    std::vector<TDisplayLine> VisibleLines() const;
+    // Stretches of the text (positions as VisibleLines gives them) shown in other colours; clNone keeps the
+    // text's own colour, or its background.
+    struct TTextHighlight {
+        int Start;
+        int Length;
+        TColor FontColor;
+        TColor BrushColor;
+        bool operator==(const TTextHighlight&) const = default;
+    };
+    void SetTextHighlights(const std::vector<TTextHighlight>& Highlights);
+    // The text area's rectangle in its own coordinates, where PaintOverText draws.
+    TRect TextAreaRect() const;
 
     TNotifyEvent OnChange;
+
+    // For the widget: the text has been painted; the text area has scrolled, changed size or been laid out anew.
+    void TextPainted();
+    void TextAreaUpdated() { Guard([this] { TextAreaChanged(); }); }
 
 protected:
     QString GetText() const override;
@@ -150,6 +184,10 @@ protected:
     virtual void Change();
     bool WantsKey(Word Key) const override { return Key == VK_RETURN && FWantReturns; }
     void KeyPress(QChar& Key) override;
+    // Draws over the painted text with Canvas bound to the text area.
+    virtual void PaintOverText() {}
+    // The lines that can be seen may have changed.
+    virtual void TextAreaChanged() {}
 
 private:
     std::unique_ptr<TMemoStrings> FLines;

@@ -209,3 +209,35 @@ TEST(ControlsInit, GroupBoxWithItsLayoutComesFromTheFormDescriptionAndTakesTheTa
     F.gbProject->OnDropFiles(F.gbProject, 3, 4);
     EXPECT_EQ(F.Dropped, Point(3, 4));
 }
+
+TEST(ControlsInit, MemoHighlightingComesFromTheFormDescription)
+{
+    InitializeLibraryControls();
+    TForm Form;
+    TvMemoEx* Memo = nullptr;
+    TFormBindings Bindings;
+    Bindings.Field(QStringLiteral("mSQL"), Memo);
+    ReadFormText(&Form, QStringLiteral("object SqlForm: TForm\n"
+                                       "  object mSQL: TvMemoEx\n"
+                                       "    HighlightWords.Strings = (\n"
+                                       "      'SELECT'#9'Navy'\n"
+                                       "      'FROM')\n"
+                                       "    HighlightWholeWords = True\n"
+                                       "    HighlightFromStr = '/*'\n"
+                                       "    HighlightToStr = '*/'\n"
+                                       "    HighlightedBrushColor = clYellow\n"
+                                       "    HighlightFromToEx.Strings = (\n"
+                                       "      '--'#9'#EOL#'#9'Gray'#9'-')\n"
+                                       "    PageBreaksCharNumber = '80;120'\n"
+                                       "    OptionsEx = [moAllowWordWrap, moAllowSetFont]\n"
+                                       "  end\n"
+                                       "end\n"),
+                 QStringLiteral("sql.form"), Bindings);
+    EXPECT_EQ(Memo->HighlightWordsList(), QStringList({"SELECT\tNavy", "FROM"}));
+    EXPECT_TRUE(Memo->HighlightWholeWords());
+    EXPECT_EQ(Memo->HighlightToStr(), QStringLiteral("*/"));
+    EXPECT_EQ(Memo->HighlightedBrushColor(), clYellow);
+    EXPECT_EQ(Memo->HighlightFromToExList(), QStringList({"--\t#EOL#\tGray\t-"}));
+    EXPECT_EQ(Memo->PageBreaksCharNumber(), QStringLiteral("80;120"));
+    EXPECT_EQ(Memo->OptionsEx(), moAllowWordWrap | moAllowSetFont);
+}

@@ -1,0 +1,405 @@
+#include "controls/vImprovedComps_MemoEx.h"
+
+#include "base/VelmoCompGlobalCfg.h"
+#include "base/vDialogsEx.h"
+#include "base/vdlg.h"
+#include "base/vpictool.h"
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "platform/rtl/Classes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+// ---- highlighting
+
+namespace {
+
+// Text folded for matching without regard to case, one character for one, so that positions stay valid.
+QString Folded(const QString& S)
+{
+    QString R = S;
+    for (QChar& C : R)
+        C = C.toUpper();
+    return R;
+}
+
+bool IsWordDelimiter(QChar C)
+{
+    static const QString Delimiters = QStringLiteral("\t\n\v\f\r ()-,./;=\\_");
+    return Delimiters.contains(C);
+}
+
+struct TColors {
+    TColor Font, Brush;
+};
+
+// The colour fields at At and At + 1 of a specification line.
+TColors ColorsOf(const QStringList& Fields, int At, const THighlightRules& R)
+{
+    TColors C {R.FontColor, R.BrushColor};
+    const QString Font = Fields.value(At), Brush = Fields.value(At + 1);
+    if (Font == QLatin1String("-"))
+        C.Font = R.MemoFontColor;
+    else if (!Font.isEmpty())
+        C.Font = NameToColor(Font);
+    if (Brush == QLatin1String("-"))
+        C.Brush = clNone;
+    else if (!Brush.isEmpty())
+        C.Brush = NameToColor(Brush);
+    return C;
+}
+
+QString Marker(const QString& S)
+{
+    return S == QLatin1String("#9") ? QStringLiteral("\t") : S;
+}
+
+// One line's part of a range from F to T; InRange says the line begins inside one. Returns whether the next line
+// does. An end marker counts from the line's start when the line begins inside the range, and a new range may
+// begin right after an end marker.
+bool HighlightRange(const QString& Line, int LineNo, const QString& F, const QString& T, bool InRange,
+                    const TColors& C, std::vector<THighlightPiece>& Out)
+{
+    const bool ToLineEnd = T == QLatin1String("#EOL#");
+    const QString FF = Folded(F), FT = Folded(T);
+    const auto Len = Line.size();
+    qsizetype From = 0; // where the next start marker is looked for (0-based)
+    for (;;) {
+        qsizetype S = 0, EndFrom = 0;
+        if (InRange) {
+            InRange = false;
+        } else {
+            S = Line.indexOf(FF, From);
+            if (S < 0)
+                return false;
+            EndFrom = S + FF.size();
+        }
+        const qsizetype E = ToLineEnd ? -1 : Line.indexOf(FT, EndFrom);
+        if (E < 0) {
+            if (Len > S)
+                Out.push_back({LineNo, int(S + 1), int(Len - S), C.Font, C.Brush});
+            return !ToLineEnd;
+        }
+        const qsizetype End = E + FT.size();
+        Out.push_back({LineNo, int(S + 1), int(End - S), C.Font, C.Brush});
+        From = End;
+    }
+}
+
+void HighlightWord(const QString& Line, int LineNo, const QString& W, bool WholeWords, const TColors& C,
+                   std::vector<THighlightPiece>& Out)
+{
+    const QString FW = Folded(W);
+    for (qsizetype P = Line.indexOf(FW); P >= 0; P = Line.indexOf(FW, P + 1)) {
+        const qsizetype Last = P + FW.size();
+        if (WholeWords && !((P == 0 || IsWordDelimiter(Line.at(P - 1)))
+                            && (Last == Line.size() || IsWordDelimiter(Line.at(Last)))))
+            continue;
+        Out.push_back({LineNo, int(P + 1), int(FW.size()), C.Font, C.Brush});
+    }
+}
+
+} // namespace
+
+std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THighlightRules& Rules)
+{
+    std::vector<THighlightPiece> Out;
+    QStringList Upper;
+    for (const QString& L : Lines)
+        Upper << Folded(L);
+    // A specification with an empty word or marker matches nothing.
+    auto Ranges = [&](const QString& F, const QString& T, const TColors& C) {
+        if (F.isEmpty() || T.isEmpty())
+            return;
+        bool InRange = false;
+        for (int i = 0; i < Upper.size(); ++i)
+            InRange = HighlightRange(Upper.at(i), i, F, T, InRange, C, Out);
+    };
+    Ranges(Rules.FromStr, Rules.ToStr, {Rules.FontColor, Rules.BrushColor});
+    for (const QString& Spec : Rules.FromToEx) {
+        const QStringList Fields = Spec.split(u'\t');
+        Ranges(Marker(Fields.value(0)), Marker(Fields.value(1)), ColorsOf(Fields, 2, Rules));
+    }
+    for (const QString& Spec : Rules.Words) {
+        const QStringList Fields = Spec.split(u'\t');
+        if (Fields.value(0).isEmpty())
+            continue;
+        const TColors C = ColorsOf(Fields, 1, Rules);
+        for (int i = 0; i < Upper.size(); ++i)
+            HighlightWord(Upper.at(i), i, Fields.value(0), Rules.WholeWords, C, Out);
+    }
+    return Out;
+}
+
+// ---- TvMemoEx
+
+namespace {
+
+enum TMenuTag {
+    tagUndo = 1, tagCut = 2, tagCopy = 3, tagPaste = 4, tagDelete = 5, tagSelectAll = 10, tagFind = 11,
+    tagFindNext = 12, tagFont = 13, tagWordWrap = 20, tagLoad = 21, tagSave = 22
+};
+
+constexpr int TextInput = 64951, TextFind = 64933, TextNotFound = 64947;
+
+} // namespace
+
+TvMemoEx::TvMemoEx(TComponent* AOwner)
+    : TMemo(AOwner), FHighlightWords(std::make_unique<TStringList>()),
+      FHighlightFromToEx(std::make_unique<TStringList>())
+{
+    FHighlightWords->OnChange = [this](TObject*) { UpdateHighlights(); };
+    FHighlightFromToEx->OnChange = [this](TObject*) { UpdateHighlights(); };
+    FHighlightedFontColor = Font()->Color();
+    FPopupMenu = new TPopupMenu(this);
+    FPopupMenu->SetName(QStringLiteral("pmSearch"));
+    AddMemoPopupItems(FPopupMenu, [this](TObject* Sender) { MemoMenuClick(Sender); });
+    FPopupMenu->OnPopup = [this](TObject* Sender) { MemoMenuPopup(Sender); };
+    SetPopupMenu(FPopupMenu);
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
+}
+
+TvMemoEx::~TvMemoEx() = default;
+
+void TvMemoEx::Loaded()
+{
+    TMemo::Loaded();
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
+}
+
+TStrings* TvMemoEx::HighlightWords() const
+{
+    return FHighlightWords.get();
+}
+
+QStringList TvMemoEx::HighlightWordsList() const
+{
+    return FHighlightWords->ToStringList();
+}
+
+void TvMemoEx::SetHighlightWordsList(const QStringList& V)
+{
+    FHighlightWords->SetStringList(V);
+}
+
+TStrings* TvMemoEx::HighlightFromToEx() const
+{
+    return FHighlightFromToEx.get();
+}
+
+QStringList TvMemoEx::HighlightFromToExList() const
+{
+    return FHighlightFromToEx->ToStringList();
+}
+
+void TvMemoEx::SetHighlightFromToExList(const QStringList& V)
+{
+    FHighlightFromToEx->SetStringList(V);
+}
+
+void TvMemoEx::SetHighlightWholeWords(bool V)
+{
+    FHighlightWholeWords = V;
+    UpdateHighlights();
+}
+
+void TvMemoEx::SetHighlightFromStr(const QString& V)
+{
+    FHighlightFromStr = V;
+    UpdateHighlights();
+}
+
+void TvMemoEx::SetHighlightToStr(const QString& V)
+{
+    FHighlightToStr = V;
+    UpdateHighlights();
+}
+
+void TvMemoEx::SetHighlightedFontColor(TColor V)
+{
+    FHighlightedFontColor = V;
+    UpdateHighlights();
+}
+
+void TvMemoEx::SetHighlightedBrushColor(TColor V)
+{
+    FHighlightedBrushColor = V;
+    UpdateHighlights();
+}
+
+void TvMemoEx::SetPageBreaksCharNumber(const QString& V)
+{
+    FPageBreaksCharNumber = V;
+    Invalidate();
+}
+
+THighlightRules TvMemoEx::Rules() const
+{
+    THighlightRules R;
+    R.Words = FHighlightWords->ToStringList();
+    R.WholeWords = FHighlightWholeWords;
+    R.FromStr = FHighlightFromStr;
+    R.ToStr = FHighlightToStr;
+    R.FromToEx = FHighlightFromToEx->ToStringList();
+    R.FontColor = FHighlightedFontColor;
+    R.BrushColor = FHighlightedBrushColor;
+    R.MemoFontColor = Font()->Color();
+    return R;
+}
+
+// The highlights follow the visible lines: the memo calls this after every edit, scroll and resize.
+void TvMemoEx::UpdateHighlights()
+{
+    const std::vector<TDisplayLine> Lines = VisibleLines();
+    QStringList Texts;
+    for (const TDisplayLine& L : Lines)
+        Texts << L.Text;
+    std::vector<TTextHighlight> Shown;
+    for (const THighlightPiece& P : HighlightPieces(Texts, Rules()))
+        Shown.push_back({Lines[size_t(P.Line)].Start + P.Pos - 1, P.Length, P.FontColor, P.BrushColor});
+    // Setting the same highlights again would ask for another update, and so on.
+    if (Shown == FShown)
+        return;
+    FShown = Shown;
+    SetTextHighlights(Shown);
+}
+
+void TvMemoEx::Change()
+{
+    TMemo::Change();
+    UpdateHighlights();
+}
+
+// Vertical guides at the widths of the given numbers of letters "o".
+void TvMemoEx::PaintOverText()
+{
+    if (FPageBreaksCharNumber.isEmpty())
+        return;
+    TCanvas* Cv = Canvas();
+    const TRect R = TextAreaRect();
+    Cv->Pen()->SetStyle(psSolid);
+    Cv->Pen()->SetMode(pmCopy);
+    Cv->Brush()->SetStyle(bsSolid);
+    for (const QString& Token : FPageBreaksCharNumber.split(u';')) {
+        int N = 0;
+        if (!TryStrToInt(Token.trimmed(), N) || N <= 0 || N > R.Width())
+            continue;
+        const int X = Cv->TextWidth(QString(N, u'o'));
+        if (X >= R.Width())
+            continue;
+        Cv->Pen()->SetColor(clBtnShadow);
+        Cv->MoveTo(X, 2);
+        Cv->LineTo(X, R.Height());
+        Cv->Pen()->SetColor(clBtnHighlight);
+        Cv->MoveTo(X + 1, 2);
+        Cv->LineTo(X + 1, R.Height());
+    }
+}
+
+// ---- search
+
+bool TvMemoEx::SearchText(const QString& Search, bool FromStart, bool IgnoreCase)
+{
+    FSearchText = Search;
+    FSearchIgnoreCase = IgnoreCase;
+    if (FSearchText.isEmpty() && !InputString(LoadResString(TextInput), LoadResString(TextFind), FSearchText))
+        return false;
+    if (IgnoreCase)
+        FSearchText = Folded(FSearchText);
+    const int Start = FromStart ? 1 : SelStart() + SelLength() + 1;
+    const int P = FSearchText.isEmpty() ? 0 : PosStr(FSearchText, Text(), Start, !IgnoreCase);
+    if (P == 0) {
+        ShowInfo(LoadResString(TextNotFound));
+        return false;
+    }
+    SetSelStart(P - 1);
+    SetSelLength(static_cast<int>(FSearchText.size()));
+    if (CanFocus())
+        SetFocus();
+    return true;
+}
+
+bool TvMemoEx::SearchNext()
+{
+    return SearchText(FSearchText, false, FSearchIgnoreCase);
+}
+
+// ---- menu
+
+TMenuItem* TvMemoEx::MenuItem(int Tag) const
+{
+    TMenuItem* Items = FPopupMenu->Items();
+    for (int i = 0; i < Items->Count(); ++i)
+        if (Items->Items(i)->Tag() == Tag && !Items->Items(i)->IsLine())
+            return Items->Items(i);
+    return nullptr;
+}
+
+void TvMemoEx::MemoMenuPopup(TObject*)
+{
+    const bool Selected = SelLength() > 0;
+    const QMimeData* Clip = QGuiApplication::clipboard()->mimeData();
+    const struct {
+        int Tag;
+        bool Enabled;
+    } States[] = {
+        {tagUndo, CanUndo()},
+        {tagCut, Selected},
+        {tagCopy, Selected},
+        {tagDelete, Selected},
+        {tagPaste, Clip && Clip->hasText()},
+        {tagFindNext, !FSearchText.isEmpty()},
+        {tagFont, (FOptionsEx & moAllowSetFont) != 0},
+        {tagWordWrap, (FOptionsEx & moAllowWordWrap) != 0},
+        {tagLoad, (FOptionsEx & moAllowLoadSaveFile) != 0},
+        {tagSave, (FOptionsEx & moAllowLoadSaveFile) != 0},
+        {tagSelectAll, true},
+        {tagFind, true},
+    };
+    for (const auto& S : States)
+        if (TMenuItem* Item = MenuItem(S.Tag))
+            Item->SetEnabled(S.Enabled);
+    if (TMenuItem* Wrap = MenuItem(tagWordWrap))
+        Wrap->SetChecked(WordWrap());
+}
+
+// Word wrap needs no horizontal scroll bar; without it both come back.
+void TvMemoEx::ToggleWordWrap()
+{
+    SetWordWrap(!WordWrap());
+    if (WordWrap() && ScrollBars() == ssBoth)
+        SetScrollBars(ssVertical);
+    else if (!WordWrap() && ScrollBars() == ssVertical)
+        SetScrollBars(ssBoth);
+}
+
+void TvMemoEx::MemoMenuClick(TObject* Sender)
+{
+    switch (static_cast<TMenuItem*>(Sender)->Tag()) {
+    case tagUndo: Undo(); break;
+    case tagCut: CutToClipboard(); break;
+    case tagCopy: CopyToClipboard(); break;
+    case tagPaste: PasteFromClipboard(); break;
+    case tagDelete: ClearSelection(); break;
+    case tagSelectAll: SelectAll(); break;
+    case tagFind: SearchText(QString(), true, true); break;
+    case tagFindNext: SearchNext(); break;
+    case tagFont: ExecuteFontDialog(Font()); break;
+    case tagWordWrap: ToggleWordWrap(); break;
+    case tagLoad: {
+        TvOpenDialog D;
+        if (D.Execute())
+            Lines()->LoadFromFile(D.FileName());
+        break;
+    }
+    case tagSave: {
+        TvSaveDialog D;
+        if (D.Execute())
+            Lines()->SaveToFile(D.FileName());
+        break;
+    }
+    default: break;
+    }
+}
