@@ -1,5 +1,7 @@
 #include "controls/vImprovedComps_MemoEx.h"
 
+#include "support/SaveShot.h"
+
 #include "base/vpictool.h"
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/Forms.h"
@@ -300,4 +302,33 @@ TEST(TvMemoEx, SavesAndLoadsItsTextWithEveryCharacter)
     TMemoForm Other;
     Run(Other.M, 21);
     EXPECT_EQ(Other.M->Lines()->ToStringList(), QStringList({"Příliš žluťoučký kůň", "€ 12"}));
+}
+
+TEST(TvMemoEx, ShowsItsHighlightsOnScreen)
+{
+    TMemoForm T;
+    T.M->SetHighlightedBrushColor(clYellow);
+    T.M->SetHighlightFromStr(QStringLiteral("/*"));
+    T.M->SetHighlightToStr(QStringLiteral("*/"));
+    T.M->HighlightWords()->SetStringList({QStringLiteral("select\tBlue\t-"), QStringLiteral("from\tBlue\t-"),
+                                          QStringLiteral("where\tBlue\t-"), QStringLiteral("Orders\tWhite\tGreen")});
+    T.M->HighlightFromToEx()->Add(QStringLiteral("--\t#EOL#\tGray\t-"));
+    T.M->SetHighlightWholeWords(true);
+    T.M->SetPageBreaksCharNumber(QStringLiteral("40"));
+    T.M->Lines()->SetStringList({QStringLiteral("select Id, Name /* the customer"),
+                                 QStringLiteral("   and the date */ , Created"),
+                                 QStringLiteral("from Orders -- only this year"),
+                                 QStringLiteral("where Created >= :Start")});
+    const QImage I = T.M->Widget()->grab().toImage();
+    SaveShot(I, QStringLiteral("memo_highlights"));
+    // The ranges' yellow and the word's green are on screen.
+    bool Yellow = false, Green = false;
+    for (int y = 0; y < I.height(); ++y)
+        for (int x = 0; x < I.width(); ++x) {
+            const QRgb P = I.pixel(x, y);
+            Yellow = Yellow || P == qRgb(255, 255, 0);
+            Green = Green || P == qRgb(0, 128, 0);
+        }
+    EXPECT_TRUE(Yellow);
+    EXPECT_TRUE(Green);
 }
