@@ -532,9 +532,13 @@ void TEdData::ReadStructures(TStructureSnapshot& New, TStructureSnapshot& Old)
 {
     GetTableNames(*dbModel, ModTList->Strings());
     GetTableNames(*dbUpd, UpdTList->Strings());
-    for (const QString& Name : Lines(ModTList->Strings())) {
+    const QStringList ModNames = Lines(ModTList->Strings());
+    const QStringList UpdNames = Lines(UpdTList->Strings());
+    const TNameIndex ModIndex(ModNames, [](const QString& Name) { return Name; });
+    const TNameIndex UpdIndex(UpdNames, [](const QString& Name) { return Name; });
+    for (const QString& Name : ModNames) {
         New.push_back({Name, {}, {}});
-        const int K = UpdTList->Strings()->IndexOf(Name);
+        const int K = UpdIndex.Find(Name);
         if (K < 0)
             continue;
         TTableStructure& T = New.back();
@@ -546,8 +550,8 @@ void TEdData::ReadStructures(TStructureSnapshot& New, TStructureSnapshot& Old)
         T.Indexes = ModelI;
         Old.push_back({UpdTList->Strings()->Strings(K), UpdF, UpdI});
     }
-    for (const QString& Name : Lines(UpdTList->Strings()))
-        if (ModTList->Strings()->IndexOf(Name) < 0)
+    for (const QString& Name : UpdNames)
+        if (ModIndex.Find(Name) < 0)
             Old.push_back({Name, {}, {}});
 }
 

@@ -2,30 +2,26 @@
 
 #include "platform/rtl/SysUtils.h"
 
+QString TNameIndex::Fold(const QString& Name)
+{
+    return AnsiUpperCase(Name);
+}
+
 namespace {
 
-template <class T, class NameOf>
-int FindByName(const std::vector<T>& Items, const QString& Name, NameOf Get)
+TNameIndex FieldIndex(const TFieldRecArray& Fields)
 {
-    for (size_t i = 0; i < Items.size(); ++i)
-        if (AnsiSameText(Get(Items[i]), Name))
-            return int(i);
-    return -1;
+    return TNameIndex(Fields, [](const TFieldRec& F) { return F.FieldName; });
 }
 
-int FindField(const TFieldRecArray& Fields, const QString& Name)
+TNameIndex IndexIndex(const TIndexRecArray& Indexes)
 {
-    return FindByName(Fields, Name, [](const TFieldRec& F) { return F.FieldName; });
+    return TNameIndex(Indexes, [](const TIndexRec& I) { return I.IndexName; });
 }
 
-int FindIndex(const TIndexRecArray& Indexes, const QString& Name)
+TNameIndex TableIndex(const TStructureSnapshot& Tables)
 {
-    return FindByName(Indexes, Name, [](const TIndexRec& I) { return I.IndexName; });
-}
-
-int FindTable(const TStructureSnapshot& Tables, const QString& Name)
-{
-    return FindByName(Tables, Name, [](const TTableStructure& T) { return T.Name; });
+    return TNameIndex(Tables, [](const TTableStructure& T) { return T.Name; });
 }
 
 // "No default" may come as an empty or a null variant; both mean the same.
@@ -42,7 +38,8 @@ bool SameDefault(const QVariant& A, const QVariant& B)
 class TTableDiff {
 public:
     TTableDiff(const TTableStructure& New, const TTableStructure& Old, std::vector<TChangeRow>& Rows)
-        : FNew(New), FOld(Old), FRows(Rows)
+        : FNew(New), FOld(Old), FRows(Rows), FNewFields(FieldIndex(New.Fields)), FOldFields(FieldIndex(Old.Fields)),
+          FNewIndexes(IndexIndex(New.Indexes)), FOldIndexes(IndexIndex(Old.Indexes))
     {
     }
 
@@ -50,11 +47,11 @@ public:
     {
         CompareNewFields();
         for (const TFieldRec& F : FOld.Fields)
-            if (FindField(FNew.Fields, F.FieldName) < 0)
+            if (FNewFields.Find(F.FieldName) < 0)
                 Add(TChangeKind::Field, F.FieldName, TChangeFlag::Delete);
         CompareNewIndexes();
         for (const TIndexRec& I : FOld.Indexes)
-            if (FindIndex(FNew.Indexes, I.IndexName) < 0)
+            if (FNewIndexes.Find(I.IndexName) < 0)
                 Add(TChangeKind::Index, I.IndexName, TChangeFlag::Delete);
     }
 
@@ -62,7 +59,7 @@ private:
     void CompareNewFields()
     {
         for (const TFieldRec& F : FNew.Fields) {
-            const int K = FindField(FOld.Fields, F.FieldName);
+            const int K = FOldFields.Find(F.FieldName);
             if (K < 0) {
                 Add(TChangeKind::Field, F.FieldName, TChangeFlag::Add);
             } else if (FieldModified(F, FOld.Fields[size_t(K)])) {
@@ -76,14 +73,14 @@ private:
     void AddIndexesOfField(const QString& FieldName)
     {
         for (const TIndexRec& I : FOld.Indexes)
-            if (AnsiSameText(I.FieldNames, FieldName) && FindIndex(FNew.Indexes, I.IndexName) >= 0)
+            if (AnsiSameText(I.FieldNames, FieldName) && FNewIndexes.Find(I.IndexName) >= 0)
                 Add(TChangeKind::Index, I.IndexName, TChangeFlag::Modify);
     }
 
     void CompareNewIndexes()
     {
         for (const TIndexRec& I : FNew.Indexes) {
-            const int K = FindIndex(FOld.Indexes, I.IndexName);
+            const int K = FOldIndexes.Find(I.IndexName);
             if (K < 0)
                 Add(TChangeKind::Index, I.IndexName, TChangeFlag::Add);
             else if (IndexModified(I, FOld.Indexes[size_t(K)]))
@@ -103,6 +100,7 @@ private:
     const TTableStructure& FNew;
     const TTableStructure& FOld;
     std::vector<TChangeRow>& FRows;
+    const TNameIndex FNewFields, FOldFields, FNewIndexes, FOldIndexes;
     bool FTableRowWritten = false;
 };
 
@@ -125,15 +123,17 @@ bool IndexModified(const TIndexRec& New, const TIndexRec& Old)
 std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old)
 {
     std::vector<TChangeRow> Rows;
+    const TNameIndex NewTables = TableIndex(New);
+    const TNameIndex OldTables = TableIndex(Old);
     for (const TTableStructure& T : New) {
-        const int K = FindTable(Old, T.Name);
+        const int K = OldTables.Find(T.Name);
         if (K < 0)
             Rows.push_back({TChangeKind::Table, T.Name, TChangeFlag::Add});
         else
             TTableDiff(T, Old[size_t(K)], Rows).Run();
     }
     for (const TTableStructure& T : Old)
-        if (FindTable(New, T.Name) < 0)
+        if (NewTables.Find(T.Name) < 0)
             Rows.push_back({TChangeKind::Table, T.Name, TChangeFlag::Delete});
     return Rows;
 }

@@ -4,6 +4,7 @@
 
 #include "editor/vdbtool_MDB.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -28,6 +29,30 @@ struct TChangeRow {
     TChangeFlag Flag = TChangeFlag::None;
 
     bool operator==(const TChangeRow&) const = default;
+};
+
+// Positions of names by their text with letter case folded as everywhere in the system (AnsiSameText): one
+// look-up per name, however many there are. The first of equal names wins.
+class TNameIndex {
+public:
+    template <class Items, class NameOf>
+    TNameIndex(const Items& List, NameOf Get)
+    {
+        FIndex.reserve(qsizetype(List.size()));
+        int Position = 0;
+        for (const auto& Item : List) {
+            const QString Key = Fold(Get(Item));
+            if (!FIndex.contains(Key))
+                FIndex.insert(Key, Position);
+            ++Position;
+        }
+    }
+    // The position of the name; -1 when it is not there.
+    int Find(const QString& Name) const { return FIndex.value(Fold(Name), -1); }
+
+private:
+    static QString Fold(const QString& Name);
+    QHash<QString, int> FIndex;
 };
 
 // Whether two records of the same field differ in a compared property.

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 class TSilentView : public TEdDataView {
 public:
@@ -175,21 +175,26 @@ int main(int argc, char** argv)
     }
     QTemporaryDir Dir;
 
-    // Generated SQLite pairs at two sizes: the cost per table.
+    // Generated SQLite pairs at two sizes, run in alternating rounds so that a busy machine slows both alike:
+    // the cost per table.
     std::printf("per table, median of %d runs, each in a fresh process:\n", Rounds);
-    double PerTable[2] = {0, 0};
     const int Sizes[2] = {Tables / 10, Tables};
+    QString NewDb[2], OldDb[2];
     for (int S = 0; S < 2; ++S) {
-        const QString NewDb = QStringLiteral("new%1.db").arg(Sizes[S]);
-        const QString OldDb = QStringLiteral("old%1.db").arg(Sizes[S]);
-        GeneratePair(Dir.filePath(NewDb), Dir.filePath(OldDb), Sizes[S]);
-        std::vector<double> Times;
-        int Rows = 0;
-        for (int R = 0; R < Rounds; ++R)
-            Times.push_back(RunChild(Dir.path(), NewDb, OldDb, Rows));
-        PerTable[S] = Median(Times) / Sizes[S];
-        std::printf("  %5d tables: %8.1f ms, %.3f ms a table (%d change rows)\n", Sizes[S], Median(Times),
-                    PerTable[S], Rows);
+        NewDb[S] = QStringLiteral("new%1.db").arg(Sizes[S]);
+        OldDb[S] = QStringLiteral("old%1.db").arg(Sizes[S]);
+        GeneratePair(Dir.filePath(NewDb[S]), Dir.filePath(OldDb[S]), Sizes[S]);
+    }
+    std::vector<double> Times[2];
+    int ChangeRows[2] = {0, 0};
+    for (int R = 0; R < Rounds; ++R)
+        for (int S = 0; S < 2; ++S)
+            Times[S].push_back(RunChild(Dir.path(), NewDb[S], OldDb[S], ChangeRows[S]));
+    double PerTable[2] = {0, 0};
+    for (int S = 0; S < 2; ++S) {
+        PerTable[S] = Median(Times[S]) / Sizes[S];
+        std::printf("  %5d tables: %8.1f ms, %.3f ms a table (%d change rows)\n", Sizes[S], Median(Times[S]),
+                    PerTable[S], ChangeRows[S]);
     }
     std::printf("cost per table at %d tables against %d: %.2f (target <= 1.2)\n", Sizes[1], Sizes[0],
                 PerTable[1] / PerTable[0]);

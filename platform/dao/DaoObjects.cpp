@@ -29,6 +29,11 @@ bool SameName(const QString& A, const QString& B)
     return true;
 }
 
+QString FoldedName(const QString& Name)
+{
+    return AnsiUpperCase(Name);
+}
+
 void TableDef::CheckReadable() const
 {
     if (!Unreadable.isEmpty())

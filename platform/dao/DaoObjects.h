@@ -4,6 +4,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -61,7 +62,8 @@ struct Index {
 };
 
 // A collection read by position from 0 or by name without regard to letter case; a name that is not there
-// raises, as DAO does.
+// raises, as DAO does. A long collection finds names through a hash of their folded texts, built on the first
+// look-up and kept up as items are added.
 template <typename T>
 class Collection {
 public:
@@ -69,13 +71,25 @@ public:
     const T& Item(int I) const;
     const T& Item(const QString& Name) const;
     const T* Find(const QString& Name) const;
+    // The position of the first item of that name; -1 when there is none.
+    int IndexOf(const QString& Name) const;
 
-    void Add(T Value) { FItems.push_back(std::move(Value)); }
-    std::vector<T>& Items() { return FItems; }
+    void Add(T Value);
+    // Items changed through this are indexed again on the next look-up.
+    std::vector<T>& Items()
+    {
+        FIndexed = false;
+        FIndex.clear();
+        return FItems;
+    }
     const std::vector<T>& Items() const { return FItems; }
 
 private:
+    static constexpr int kScanned = 16;  // shorter collections are searched item by item
+
     std::vector<T> FItems;
+    mutable QHash<QString, int> FIndex;
+    mutable bool FIndexed = false;
 };
 
 struct TableDef {
@@ -108,6 +122,8 @@ struct Schema {
 
 // Letter case folded one character for one, independent of the locale.
 bool SameName(const QString& A, const QString& B);
+// The name with its letter case folded as SameName folds it: equal for exactly the names SameName finds equal.
+QString FoldedName(const QString& Name);
 
 // Raised for a position or name that the collection does not hold.
 [[noreturn]] void RaiseItemNotFound();
@@ -121,12 +137,43 @@ const T& Collection<T>::Item(int I) const
 }
 
 template <typename T>
+int Collection<T>::IndexOf(const QString& Name) const
+{
+    if (Count() < kScanned) {
+        for (int I = 0; I < Count(); ++I)
+            if (SameName(FItems[size_t(I)].Name, Name))
+                return I;
+        return -1;
+    }
+    if (!FIndexed) {
+        FIndex.clear();
+        FIndex.reserve(Count());
+        for (int I = 0; I < Count(); ++I) {
+            const QString Key = FoldedName(FItems[size_t(I)].Name);
+            if (!FIndex.contains(Key))
+                FIndex.insert(Key, I);
+        }
+        FIndexed = true;
+    }
+    return FIndex.value(FoldedName(Name), -1);
+}
+
+template <typename T>
 const T* Collection<T>::Find(const QString& Name) const
 {
-    for (const T& Each : FItems)
-        if (SameName(Each.Name, Name))
-            return &Each;
-    return nullptr;
+    const int I = IndexOf(Name);
+    return I < 0 ? nullptr : &FItems[size_t(I)];
+}
+
+template <typename T>
+void Collection<T>::Add(T Value)
+{
+    FItems.push_back(std::move(Value));
+    if (FIndexed) {
+        const QString Key = FoldedName(FItems.back().Name);
+        if (!FIndex.contains(Key))
+            FIndex.insert(Key, Count() - 1);
+    }
 }
 
 template <typename T>

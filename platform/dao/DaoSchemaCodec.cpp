@@ -147,9 +147,9 @@ void ReadRelations(Reader& R, Schema& Result)
         F.ForeignName = R.Text();
         const QString Table = R.Text();
         F.Name = R.Text();
-        const Relation* Known = Result.Relations.Find(Name);
-        const int Position = Known ? int(Known - Result.Relations.Items().data()) : Result.Relations.Count();
-        if (!Known) {
+        const int Known = Result.Relations.IndexOf(Name);
+        const int Position = Known >= 0 ? Known : Result.Relations.Count();
+        if (Known < 0) {
             Relation Rel;
             Rel.Name = Name;
             Rel.Attributes = Attributes;

@@ -40,6 +40,15 @@ public:
         return *this;
     }
 
+    // Ready to run again with new parameters: a schema of thousands of tables is read with one statement of
+    // each kind, since preparing one costs SQLite a search through all the names it knows.
+    Statement& Reset()
+    {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+        return *this;
+    }
+
     bool Step()
     {
         const int Rc = sqlite3_step(FStmt);
@@ -110,11 +119,23 @@ struct ColumnInfo {
     int PkPosition = 0;
 };
 
-std::vector<ColumnInfo> ReadColumns(sqlite3* Db, const QString& Table)
+// The statements that read one table's structure, prepared once for all tables.
+struct TableQueries {
+    explicit TableQueries(sqlite3* Db)
+        : Columns(Db, "SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden "
+                      "FROM pragma_table_xinfo(?1, 'main') ORDER BY cid"),
+          IndexFields(Db, "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, 'main') WHERE key = 1 ORDER BY seqno"),
+          Indexes(Db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1, 'main')"),
+          ForeignKeys(Db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
+                          "FROM pragma_foreign_key_list(?1, 'main') ORDER BY id DESC, seq")
+    {
+    }
+    Statement Columns, IndexFields, Indexes, ForeignKeys;
+};
+
+std::vector<ColumnInfo> ReadColumns(TableQueries& Q, const QString& Table)
 {
-    Statement S(Db, "SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden "
-                    "FROM pragma_table_xinfo(?1, 'main') ORDER BY cid");
-    S.Bind(1, Table);
+    Statement& S = Q.Columns.Reset().Bind(1, Table);
     std::vector<ColumnInfo> Result;
     int Ordinal = 0;
     while (S.Step()) {
@@ -153,10 +174,9 @@ ColumnInfo* RowidAlias(std::vector<ColumnInfo>& Columns, bool WithoutRowid)
         ? Found : nullptr;
 }
 
-QString IndexFieldsText(sqlite3* Db, const QString& IndexName)
+QString IndexFieldsText(TableQueries& Q, const QString& IndexName)
 {
-    Statement S(Db, "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, 'main') WHERE key = 1 ORDER BY seqno");
-    S.Bind(1, IndexName);
+    Statement& S = Q.IndexFields.Reset().Bind(1, IndexName);
     QStringList Parts;
     while (S.Step())
         Parts << (S.Int(1) ? QStringLiteral("-") : QStringLiteral("+")) + S.Text(0);
@@ -171,13 +191,12 @@ QString UniqueConstraintName(const QString& FieldsText)
     return QStringLiteral("Unique_") + Names.join(u'_');
 }
 
-void ReadIndexes(sqlite3* Db, TableDef& T, const QString& PkFields, bool HasRowidKey,
+void ReadIndexes(TableQueries& Q, TableDef& T, const QString& PkFields, bool HasRowidKey,
                  const QHash<QString, qint64>& IndexOrder)
 {
     if (HasRowidKey)
         T.Indexes.Add({QStringLiteral("PrimaryKey"), PkFields, true, true, true, false, false});
-    Statement S(Db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1, 'main')");
-    S.Bind(1, T.Name);
+    Statement& S = Q.Indexes.Reset().Bind(1, T.Name);
     struct Pending {
         Index I;
         qint64 Order;
@@ -187,7 +206,7 @@ void ReadIndexes(sqlite3* Db, TableDef& T, const QString& PkFields, bool HasRowi
         const QString SqlName = S.Text(0);
         const QString Origin = S.Text(2);
         Index I;
-        I.Fields = IndexFieldsText(Db, SqlName);
+        I.Fields = IndexFieldsText(Q, SqlName);
         I.Unique = S.Int(1) != 0;
         I.Primary = Origin == QLatin1String("pk");
         I.Required = I.Primary;
@@ -213,11 +232,9 @@ struct ForeignKeyRow {
     QString OnDelete;
 };
 
-void ReadForeignKeys(sqlite3* Db, const TableDef& Owner, Schema& Target)
+void ReadForeignKeys(TableQueries& Q, const TableDef& Owner, Schema& Target)
 {
-    Statement S(Db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
-                    "FROM pragma_foreign_key_list(?1, 'main') ORDER BY id DESC, seq");
-    S.Bind(1, Owner.Name);
+    Statement& S = Q.ForeignKeys.Reset().Bind(1, Owner.Name);
     std::map<int, std::vector<ForeignKeyRow>, std::greater<int>> Keys;  // SQLite numbers the last one 0
     while (S.Step())
         Keys[S.Int(0)].push_back({S.Text(1), S.Text(2), S.Text(3), S.Text(4), S.Text(5)});
@@ -328,21 +345,22 @@ void SQLiteDatabase::ReadStructure()
         }
     }
     Schema Result;
+    TableQueries Queries(Db);
     for (const TableEntry& Entry : Tables) {
         TableDef T;
         T.Name = Entry.Name;
-        std::vector<ColumnInfo> Columns = ReadColumns(Db, Entry.Name);
+        std::vector<ColumnInfo> Columns = ReadColumns(Queries, Entry.Name);
         ColumnInfo* Rowid = RowidAlias(Columns, WithoutRowid.value(Entry.Name));
         if (Rowid && HasAutoIncrement(Entry.Sql))
             Rowid->F.Attributes |= dbAutoIncrField;
         const QString RowidKey = Rowid ? QStringLiteral("+") + Rowid->F.Name : QString();
         for (ColumnInfo& C : Columns)
             T.Fields.Add(std::move(C.F));
-        ReadIndexes(Db, T, RowidKey, Rowid != nullptr, IndexOrder);
+        ReadIndexes(Queries, T, RowidKey, Rowid != nullptr, IndexOrder);
         Result.TableDefs.Add(std::move(T));
     }
     for (const TableDef& T : Result.TableDefs.Items())
-        ReadForeignKeys(Db, T, Result);
+        ReadForeignKeys(Queries, T, Result);
     FSchema = std::move(Result);
     FSchemaRead = true;
 }

@@ -1,7 +1,10 @@
 #include "editor/dm_eddata_compare.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -198,6 +201,27 @@ TEST(CompareStructures, IndexesOfAModifiedField)
         {K::Index, QStringLiteral("QTYIDX"), F::Modify}, {K::Index, QStringLiteral("QtyGone"), F::Delete},
     };
     EXPECT_EQ(CompareStructures(New, Old), Expected);
+}
+
+// Names are found with their letter case folded one character for one, as AnsiSameText compares them; the first
+// of equal names wins.
+TEST(NameIndex, FindsNamesAsAnsiSameTextCompares)
+{
+    const QStringList Names{QStringLiteral("Orders"), QStringLiteral("ıtems"), QStringLiteral("Straße"),
+                            QStringLiteral("ORDERS"), QStringLiteral("Ärzte")};
+    const TNameIndex Index(Names, [](const QString& Name) { return Name; });
+    const struct {
+        const char* Name;
+        int Expected;
+    } Cases[] = {{"orders", 0}, {"Orders", 0}, {"ITEMS", 1}, {"items", 1}, {"STRAßE", 2},
+                 {"STRASSE", -1}, {"ärzte", 4}, {"Order", -1}, {"", -1}};
+    for (const auto& C : Cases) {
+        const QString Name = QString::fromUtf8(C.Name);
+        EXPECT_EQ(Index.Find(Name), C.Expected) << C.Name;
+        const auto Same = std::find_if(Names.begin(), Names.end(),
+                                       [&](const QString& Each) { return AnsiSameText(Each, Name); });
+        EXPECT_EQ(Same == Names.end() ? -1 : int(Same - Names.begin()), C.Expected) << C.Name;
+    }
 }
 
 } // namespace
