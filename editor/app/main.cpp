@@ -1,27 +1,27 @@
-// The program block: the application, its title and the main window, then the message loop.
+// The program block: the application and its title, the data module and the main window, then the message loop.
 #include "base/LibraryInit.h"
-#include "controls/ControlsInit.h"
-#include "grid/GridInit.h"
+#include "editor/f_edmain.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/shell/DialogService.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TApplication application;  // the library's Application and Screen live as long as the program
     application.SetTitle(QStringLiteral("Edit Norvane"));
+    application.ErrorMessageHook = ShowErrorMessageDialog;
     FormatSettings = TFormatSettings::Create();  // the user's number and date conventions
     InitializeLibraryBase();
-    InitializeLibraryControls();
-    InitializeLibraryGrid();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Edit Norvane"));
-    window.resize(900, 600);
-    window.show();
-    const int Result = app.exec();
+    int Result = 0;
+    {
+        // The window makes the data module before it reads its own description.
+        TEdMain Main;
+        Main.Show();
+        Result = app.exec();
+    }
     FinalizeLibraryBase();
     return Result;
 }

@@ -6,11 +6,18 @@
 
 #include <QFile>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 namespace {
+
+std::vector<QPointer<TComponent>>& GlobalRoots()
+{
+    static std::vector<QPointer<TComponent>> Roots;
+    return Roots;
+}
 
 void EnsureStandardClasses()
 {
@@ -405,7 +412,9 @@ private:
     {
         if (FRootNames.contains(Name, Qt::CaseInsensitive) || Name.compare(FRoot->Name(), Qt::CaseInsensitive) == 0)
             return FRoot;
-        return FRoot->FindComponent(Name);
+        if (TComponent* C = FRoot->FindComponent(Name))
+            return C;
+        return FindGlobalComponent(Name);
     }
 
     void BuildChild(const TObjectBlock& B, TComponent* Container)
@@ -616,6 +625,30 @@ private:
 };
 
 } // namespace
+
+void RegisterGlobalRoot(TComponent* Root)
+{
+    UnregisterGlobalRoot(Root);
+    GlobalRoots().emplace_back(Root);
+}
+
+void UnregisterGlobalRoot(TComponent* Root)
+{
+    auto& Roots = GlobalRoots();
+    std::erase_if(Roots, [Root](const QPointer<TComponent>& R) { return !R || R == Root; });
+}
+
+TComponent* FindGlobalComponent(const QString& DottedName)
+{
+    const int Dot = DottedName.indexOf(u'.');
+    if (Dot <= 0)
+        return nullptr;
+    const QString RootName = DottedName.left(Dot);
+    for (const QPointer<TComponent>& R : GlobalRoots())
+        if (R && R->Name().compare(RootName, Qt::CaseInsensitive) == 0)
+            return R->FindComponent(DottedName.mid(Dot + 1));
+    return nullptr;
+}
 
 const std::any* TFormBindings::FindHandler(const QString& Name) const
 {

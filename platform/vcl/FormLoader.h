@@ -46,6 +46,12 @@ private:
     QHash<QString, std::function<bool(TComponent*)>> FFields;
 };
 
+// Roots whose components another description may name as "Root.Component" (a form naming the data sources of
+// its data module). A root stays known until it is unregistered or destroyed.
+void RegisterGlobalRoot(TComponent* Root);
+void UnregisterGlobalRoot(TComponent* Root);
+TComponent* FindGlobalComponent(const QString& DottedName);
+
 // Builds Root's components from the description at Path (a file or a ":/..." resource); SourceName names it in
 // errors. Forms and data modules then get OnCreate.
 void ReadFormDescription(TComponent* Root, const QString& Path, const TFormBindings& Bindings);

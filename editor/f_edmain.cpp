@@ -1,0 +1,466 @@
+#include "editor/f_edmain.h"
+
+#include "base/PropSaveMain.h"
+#include "base/vHTMLLabel.h"
+#include "base/vdlg.h"
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "controls/vDBComponents.h"
+#include "controls/vDBComponents_Edit.h"
+#include "controls/vImprovedComps.h"
+#include "controls/vdbtool.h"
+#include "editor/EdDialogs.h"
+#include "editor/f_edmain_export.h"
+#include "editor/f_edmain_images.h"
+#include "editor/vdbtool_ADO.h"
+#include "grid/GridInit.h"
+#include "grid/vDBGrid.h"
+#include "platform/dbctrls/DBCtrls.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FormLoader.h"
+#include "platform/vcl/Menus.h"
+#include "report/RTFReport2.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TEdMain* EdMain = nullptr;
+
+namespace {
+
+const QString sSelectProject = QStringLiteral("Select project or open new one.");
+const QString sLastProject = QStringLiteral("LastProject");
+const QString sDatabaseFilter = QStringLiteral("Database MS Access (*.mdb)|*.mdb") + QStringLiteral("|")
+    + QStringLiteral("All files (*.*)|*.*");
+const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
+const QString sReportOutput = QStringLiteral("UpdateReport.rtf");
+constexpr int sSaveChangesId = 64982;  // "Save changes?"
+constexpr int PageDifferences = 1;
+constexpr int PageResult = 2;
+
+} // namespace
+
+TEdMain::TEdMain(TComponent* AOwner)
+    : TForm(AOwner), FData(std::make_unique<TEdData>(static_cast<TEdDataView&>(*this)))
+{
+    InitializeLibraryGrid();
+    RegisterRTFReport2();
+    EdData = FData.get();
+    RegisterGlobalRoot(EdData);
+    EdMain = this;
+    ReadFormDescription(this, QStringLiteral(":/forms/f_edmain.form"), Bindings());
+}
+
+TEdMain::~TEdMain()
+{
+    DoDestroy();
+    // The data module goes first: its data sources let go of the window's controls.
+    UnregisterGlobalRoot(FData.get());
+    if (EdData == FData.get())
+        EdData = nullptr;
+    FData.reset();
+    if (EdMain == this)
+        EdMain = nullptr;
+}
+
+TFormBindings TEdMain::Bindings()
+{
+    TFormBindings B;
+    B.Handler(QStringLiteral("FormCreate"), this, &TEdMain::FormCreate);
+    B.Handler(QStringLiteral("FormShow"), this, &TEdMain::FormShow);
+    B.Handler(QStringLiteral("FormActivate"), this, &TEdMain::FormActivate);
+    B.Handler(QStringLiteral("FormCloseQuery"), this, &TEdMain::FormCloseQuery);
+    B.Handler(QStringLiteral("FormClose"), this, &TEdMain::FormClose);
+    B.Handler(QStringLiteral("FormDestroy"), this, &TEdMain::FormDestroy);
+    B.Handler(QStringLiteral("PropSaveMain1ReadProperties"), this, &TEdMain::PropSaveMain1ReadProperties);
+    B.Handler(QStringLiteral("PropSaveMain1SaveProperties"), this, &TEdMain::PropSaveMain1SaveProperties);
+    B.Handler(QStringLiteral("pcChanging"), this, &TEdMain::pcChanging);
+    B.Handler(QStringLiteral("pcChange"), this, &TEdMain::pcChange);
+    B.Handler(QStringLiteral("btSaveClick"), this, &TEdMain::btSaveClick);
+    B.Handler(QStringLiteral("btCancelClick"), this, &TEdMain::btCancelClick);
+    B.Handler(QStringLiteral("btOpen1Click"), this, &TEdMain::btOpen1Click);
+    B.Handler(QStringLiteral("btOpen2Click"), this, &TEdMain::btOpen2Click);
+    B.Handler(QStringLiteral("btCheckVerClick"), this, &TEdMain::btCheckVerClick);
+    B.Handler(QStringLiteral("btCompareClick"), this, &TEdMain::btCompareClick);
+    B.Handler(QStringLiteral("btExportClick"), this, &TEdMain::btExportClick);
+    B.Handler(QStringLiteral("btReportClick"), this, &TEdMain::btReportClick);
+    B.Handler(QStringLiteral("mnOpenClick"), this, &TEdMain::mnOpenClick);
+    B.Handler(QStringLiteral("mnNewClick"), this, &TEdMain::mnNewClick);
+    B.Handler(QStringLiteral("mnClearTblClick"), this, &TEdMain::mnClearTblClick);
+    B.Handler(QStringLiteral("mnCloseDbClick"), this, &TEdMain::mnCloseDbClick);
+    B.Handler(QStringLiteral("gbProjectDropFiles"), this, &TEdMain::gbProjectDropFiles);
+    B.Handler(QStringLiteral("gbfUpdDropFiles"), this, &TEdMain::gbfUpdDropFiles);
+    B.Handler(QStringLiteral("gbfModDropFiles"), this, &TEdMain::gbfModDropFiles);
+    B.Handler(QStringLiteral("grTablesChangeSort"), this, &TEdMain::grTablesChangeSort);
+    BindComponents(B);
+    return B;
+}
+
+void TEdMain::BindComponents(TFormBindings& B)
+{
+#define BIND(Name) B.Field(QStringLiteral(#Name), Name)
+    BIND(pnBanner); BIND(imBanner); BIND(lblVersion); BIND(gbStatus); BIND(lblStatus1); BIND(pc);
+    BIND(tsProject); BIND(gbProject); BIND(eProjectName); BIND(mProjectDescription); BIND(btProj); BIND(btSave);
+    BIND(btCancel); BIND(gbfUpd); BIND(eOldDBName); BIND(eOldDBPath); BIND(gbfMod); BIND(eNewDBName);
+    BIND(eNewDBPath); BIND(chRelPath); BIND(btOpen1); BIND(btOpen2); BIND(vGroupBox1); BIND(cbCheckVersion);
+    BIND(mGetVersionSQL); BIND(mUpdateVersionSQL); BIND(eOldVersion); BIND(eNewVersion); BIND(btCheckVer);
+    BIND(tsDiff); BIND(btCompare); BIND(grTables); BIND(spChanges); BIND(pc2); BIND(grFields); BIND(grIndexes);
+    BIND(tsResult); BIND(eDir); BIND(chUseVer); BIND(chDelData); BIND(chTestRun); BIND(eUpdatedDBFile);
+    BIND(btExport); BIND(btReport); BIND(tsHelp); BIND(lblHelp); BIND(pmProject); BIND(mnOpen); BIND(mnNew);
+    BIND(mnClearTbl); BIND(mnCloseDb); BIND(OpenDlg); BIND(SaveDlg); BIND(PropSaveFile1); BIND(PropSaveMain1);
+    BIND(RTFRep); BIND(ImgEna); BIND(ImgDis);
+#undef BIND
+}
+
+// ---- Form ------------------------------------------------------------------------------------------------------
+
+void TEdMain::FormCreate(TObject*)
+{
+    FillEditorImages(ImgEna, ImgDis);
+    PaintEditorBanner(imBanner->Picture());
+    for (TOpenDialog* Dlg : {OpenDlg, static_cast<TOpenDialog*>(SaveDlg)}) {
+        Dlg->SetInitialDir(GetAppDir());
+        Dlg->SetFilter(sDatabaseFilter);
+    }
+    pc->SetActivePageIndex(0);
+    lblStatus1->SetCaption(QString());
+}
+
+void TEdMain::FormShow(TObject*)
+{
+}
+
+// Every closed dialog activates the window again: only the project that the settings named is opened here, once,
+// so that an activation never throws away the user's edits.
+void TEdMain::FormActivate(TObject*)
+{
+    Repaint();
+    if (!FOpenOnActivate)
+        return;
+    FOpenOnActivate = false;
+    if (!FData->ProjectName().isEmpty())
+        FData->OpenProject(FData->ProjectName());
+}
+
+void TEdMain::FormCloseQuery(TObject*, bool& CanClose)
+{
+    CanClose = CheckSave();
+}
+
+void TEdMain::FormClose(TObject*, TCloseAction&)
+{
+    FData->CloseDBs();
+    FData->ConProject->Close();
+}
+
+void TEdMain::FormDestroy(TObject*)
+{
+}
+
+void TEdMain::PropSaveMain1ReadProperties(TPropSaveFile* PSFile, const QString& Key)
+{
+    const QString Name = PSFile->ReadString(Key, sLastProject, QString());
+    if (Name == FData->ProjectName() && ProjectOpen())
+        return;
+    FData->SetProjectName(Name);
+    FOpenOnActivate = !Name.isEmpty();
+}
+
+void TEdMain::PropSaveMain1SaveProperties(TPropSaveFile* PSFile, const QString& Key)
+{
+    PSFile->WriteString(Key, sLastProject, FData->ProjectName());
+}
+
+bool TEdMain::ProjectOpen() const
+{
+    return FData->tProjectInfo->Active();
+}
+
+// ---- Saving ----------------------------------------------------------------------------------------------------
+
+bool TEdMain::CheckSave()
+{
+    const bool Pending = IsDataSetEditing(FData->tProjectInfo) || IsDataSetEditing(FData->tTables)
+        || IsDataSetEditing(FData->tFields) || IsDataSetEditing(FData->tIndexes);
+    if (!Pending)
+        return true;
+    switch (MessageDlgEx(diQuestion, btnYesNoCancel, QVariantList {LoadResString(sSaveChangesId)}, true)) {
+    case mrYes:
+        PostPending();
+        return true;
+    case mrNo:
+        CancelPending();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEdMain::PostPending()
+{
+    for (TADOTable* T : {FData->tIndexes, FData->tFields, FData->tTables, FData->tProjectInfo})
+        if (IsDataSetEditing(T))
+            T->Post();
+}
+
+void TEdMain::CancelPending()
+{
+    for (TADOTable* T : {FData->tIndexes, FData->tFields, FData->tTables, FData->tProjectInfo})
+        if (IsDataSetEditing(T))
+            T->Cancel();
+}
+
+void TEdMain::btSaveClick(TObject*)
+{
+    FData->tProjectInfo->Post();
+}
+
+void TEdMain::btCancelClick(TObject*)
+{
+    FData->tProjectInfo->Cancel();
+}
+
+// ---- Pages -----------------------------------------------------------------------------------------------------
+
+void TEdMain::pcChanging(TObject*, bool& AllowChange)
+{
+    if (pc->ActivePageIndex() == PageResult && IsDataSetEditing(FData->tProjectInfo))
+        FData->tProjectInfo->Post();
+    if (!ProjectOpen()) {
+        ShowWarning(sSelectProject, true);
+        AllowChange = false;
+        return;
+    }
+    AllowChange = CheckSave();
+}
+
+void TEdMain::pcChange(TObject*)
+{
+    switch (pc->ActivePageIndex()) {
+    case PageDifferences:
+        FData->LoadTables();
+        FData->LoadFI(FData->tTablesTableName->AsString());
+        break;
+    case PageResult:
+        if (eDir->Text().isEmpty())
+            eDir->SetText(FData->ProjectField(QStringLiteral("ProjectName"))->AsString());
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Project ---------------------------------------------------------------------------------------------------
+
+void TEdMain::mnOpenClick(TObject*)
+{
+    if (OpenDlg->Execute() && CheckSave())
+        FData->OpenProject(OpenDlg->FileName());
+}
+
+void TEdMain::mnNewClick(TObject*)
+{
+    if (SaveDlg->Execute() && CheckSave())
+        NewProject(SaveDlg->FileName());
+}
+
+// The template is copied beside the target first and put in its place only once the copy is whole, so a failed
+// copy leaves both the open project and an existing file as they were.
+void TEdMain::NewProject(const QString& FileName)
+{
+    const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
+    const QString Partial = FileName + QStringLiteral(".partial");
+    QFile::remove(Partial);
+    if (!QFileInfo(Template).isFile() || !QFile::copy(Template, Partial)) {
+        QFile::remove(Partial);
+        EdShowError(QStringLiteral("Cannot create the project \"%1\" from the template \"%2\".").arg(FileName, Template));
+        return;
+    }
+    QFile(Partial).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The file being replaced may be the open project.
+    FData->CloseDBs();
+    FData->ConProject->Close();
+    QFile::remove(FileName);
+    if (!QFile::rename(Partial, FileName)) {
+        QFile::remove(Partial);
+        EdShowError(QStringLiteral("Cannot write the project \"%1\".").arg(FileName));
+        FData->OpenProject(FData->ProjectName());
+        return;
+    }
+    if (!FData->OpenProject(FileName))
+        return;
+    FData->tProjectInfo->Edit();
+    eDir->SetText(QString());
+}
+
+void TEdMain::mnClearTblClick(TObject*)
+{
+    FData->ClearTableChanges(true);
+}
+
+void TEdMain::mnCloseDbClick(TObject*)
+{
+    FData->CloseDBs();
+}
+
+QString TEdMain::FirstDropped(TvGroupBox* Box)
+{
+    return Box && Box->DropFilesCount() > 0 ? Box->DropFileNames(0) : QString();
+}
+
+void TEdMain::gbProjectDropFiles(TObject*, int, int)
+{
+    const QString File = FirstDropped(gbProject);
+    if (!File.isEmpty() && CheckSave())
+        FData->OpenProject(File);
+}
+
+void TEdMain::gbfUpdDropFiles(TObject*, int, int)
+{
+    const QString File = FirstDropped(gbfUpd);
+    if (!File.isEmpty() && ProjectOpen())
+        FData->SelOld(File);
+}
+
+// Shared by the NEW database's group and the version group: each selects the file dropped on itself.
+void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
+{
+    const QString File = FirstDropped(dynamic_cast<TvGroupBox*>(Sender));
+    if (!File.isEmpty() && ProjectOpen())
+        FData->SelNew(File);
+}
+
+// ---- Compared databases ----------------------------------------------------------------------------------------
+
+void TEdMain::btOpen1Click(TObject*)
+{
+    if (OpenDlg->Execute())
+        FData->SelNew(OpenDlg->FileName());
+}
+
+void TEdMain::btOpen2Click(TObject*)
+{
+    if (OpenDlg->Execute())
+        FData->SelOld(OpenDlg->FileName());
+}
+
+void TEdMain::btCheckVerClick(TObject*)
+{
+    TField* CheckVersion = FData->ProjectField(QStringLiteral("CheckVersion"));
+    if (!CheckVersion->AsBoolean()) {
+        if (!IsDataSetEditing(FData->tProjectInfo))
+            FData->tProjectInfo->Edit();
+        CheckVersion->SetAsBoolean(true);
+        FData->tProjectInfo->Post();
+    }
+    FData->OpenNew(true);
+    FData->OpenOld(true);
+}
+
+// The change flags say what the lists hold: they are set only when the comparison wrote new lists.
+void TEdMain::btCompareClick(TObject*)
+{
+    if (!FData->CompareVer())
+        return;
+    if (!IsDataSetEditing(FData->tProjectInfo))
+        FData->tProjectInfo->Edit();
+    FData->ProjectField(QStringLiteral("TablesChanged"))->SetAsBoolean(true);
+    FData->ProjectField(QStringLiteral("QueriesChanged"))->SetAsBoolean(true);
+    FData->tProjectInfo->Post();
+}
+
+// ---- Result ----------------------------------------------------------------------------------------------------
+
+void TEdMain::btExportClick(TObject*)
+{
+    pc->SetFocus();
+    TExportOptions Options;
+    Options.OutputDir = eDir->Text();
+    Options.UseVersion = chUseVer->Checked();
+    Options.DeleteData = chDelData->Checked();
+    Options.TestRun = chTestRun->Checked();
+    ExportUpdateFiles(*FData, Options);
+}
+
+void TEdMain::btReportClick(TObject*)
+{
+    pc->SetFocus();
+    if (IsDataSetEditing(FData->tProjectInfo))
+        FData->tProjectInfo->Post();
+    RTFRep->SetReportFile(FData->AppDir() + sReportTemplate);
+    RTFRep->SetOutputFile(FData->AppDir() + sReportOutput);
+    RTFRep->Execute({FData->tProjectInfo, FData->tTables, FData->tFields, FData->tIndexes});
+}
+
+void TEdMain::grTablesChangeSort(TObject*, TDataSet* DataSet, const QString& SortFieldName, bool SortDesc,
+                                 bool& Accept)
+{
+    SortADODataSet(dynamic_cast<TCustomADODataSet*>(DataSet), SortFieldName, SortDesc, Accept);
+}
+
+// ---- What the data module asks of the window -------------------------------------------------------------------
+
+void TEdMain::SetStatusLabel(const QString& Text)
+{
+    if (lblStatus1)
+        lblStatus1->SetCaption(Text);
+}
+
+TColumn* TEdMain::FindColumn(TvDBGrid* Grid, const QString& FieldName) const
+{
+    for (int I = 0; Grid && I < Grid->Columns()->Count(); ++I)
+        if (Grid->Columns()->Items(I)->FieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
+            return Grid->Columns()->Items(I);
+    return nullptr;
+}
+
+void TEdMain::SetPickList(TPickList List, const QStringList& Items)
+{
+    TColumn* Column = nullptr;
+    switch (List) {
+    case plTableName: Column = FindColumn(grTables, QStringLiteral("TableName")); break;
+    case plFieldName: Column = FindColumn(grFields, QStringLiteral("FieldName")); break;
+    case plIndexName: Column = FindColumn(grIndexes, QStringLiteral("IndexName")); break;
+    }
+    if (Column)
+        Column->SetPickListLines(Items);
+}
+
+void TEdMain::ReSortTables()
+{
+    if (grTables)
+        grTables->ReSort();
+}
+
+void TEdMain::SetButtonEnabled(TButton Button, bool Enabled)
+{
+    TvButton* Target = nullptr;
+    switch (Button) {
+    case vbCheckVer: Target = btCheckVer; break;
+    case vbOpen1: Target = btOpen1; break;
+    case vbOpen2: Target = btOpen2; break;
+    case vbProj: Target = btProj; break;
+    case vbSave: Target = btSave; break;
+    case vbCancel: Target = btCancel; break;
+    }
+    if (Target)
+        Target->SetEnabled(Enabled);
+}
+
+bool TEdMain::UseRelativePath() const
+{
+    return chRelPath && chRelPath->Checked();
+}
+
+void TEdMain::ShowStatus(const QString& Text)
+{
+    ::ShowStatus(Text, this);
+}
+
+bool TEdMain::InputPassword(const QString& Prompt, QString& Value)
+{
+    return ::InputPassword(Prompt, Value);
+}
