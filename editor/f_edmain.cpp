@@ -6,6 +6,7 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "controls/vDBComponents.h"
+#include "controls/vDBComponents_CheckBox.h"
 #include "controls/vDBComponents_Edit.h"
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"

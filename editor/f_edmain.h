@@ -8,7 +8,6 @@
 #include <memory>
 
 class TCheckBox;
-class TDBCheckBox;
 class TDBMemo;
 class TEdit;
 class TImage;
@@ -24,6 +23,7 @@ class TSaveDialog;
 class TSplitter;
 class TTabSheet;
 class TvButton;
+class TvDBCheckBox;
 class TvDBEdit;
 class TvDBGrid;
 class TvDBMoveButton;
@@ -66,7 +66,7 @@ public:
     TvButton* btOpen1 = nullptr;
     TvButton* btOpen2 = nullptr;
     TvGroupBox* vGroupBox1 = nullptr;
-    TDBCheckBox* cbCheckVersion = nullptr;
+    TvDBCheckBox* cbCheckVersion = nullptr;
     TDBMemo* mGetVersionSQL = nullptr;
     TDBMemo* mUpdateVersionSQL = nullptr;
     TvDBEdit* eOldVersion = nullptr;

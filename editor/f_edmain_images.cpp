@@ -187,8 +187,8 @@ void FillEditorImages(TCustomImageList* Enabled, TCustomImageList* Disabled)
 
 void PaintEditorBanner(TPicture* Picture)
 {
-    QImage Image(300, 33, QImage::Format_ARGB32_Premultiplied);
-    Image.fill(Qt::transparent);
+    QImage Image(300, 33, QImage::Format_RGB32);
+    Image.fill(QColor(0xa6, 0xca, 0xf0));  // the band's sky blue
     QPainter P(&Image);
     P.setRenderHint(QPainter::Antialiasing);
     // Two database drums, OLD and NEW, with an arrow between them.
