@@ -106,9 +106,30 @@ using TDrawItemEvent = std::function<void(TObject* Control, int Index, const TRe
 using TMeasureItemEvent = std::function<void(TObject* Control, int Index, int& Height)>;
 using TContextPopupEvent = std::function<void(TObject* Sender, const TPoint& MousePos, bool& Handled)>;
 
+// What the in-place editor hears from a list it dropped down: a release of the mouse button (Inside: over the
+// list's items), Enter or Escape pressed in the list, and the list closing itself (a click elsewhere). Every
+// drop-down list (the pick list, a lookup list) passes its widget's events through PopupEvent.
+class TPopupListEvents {
+public:
+    virtual ~TPopupListEvents() = default;
+
+    std::function<void(bool Inside)> OnMouseRelease;
+    std::function<void(bool Accept)> OnCloseKey;
+    TNotifyEvent OnClosed;
+
+protected:
+    // Enter and Escape go to OnCloseKey (true: consumed); Inherited handles the rest, after which a list that
+    // Qt hid (a click elsewhere) tells OnClosed.
+    bool PopupEvent(TControl* List, QEvent* Event, const std::function<bool()>& Inherited);
+    void PopupMouseUp(TControl* List, TMouseButton Button, int X, int Y);
+};
+
+// Makes List a window of its own that opens over everything else and closes on a click elsewhere.
+void MakePopupWindow(TWinControl* List);
+
 // The drop-down list of an in-place editor: a window of its own that opens under the editor and closes when a
 // choice is made, Escape is pressed or the user clicks elsewhere. Its items may be drawn by the application.
-class TPopupListbox : public TListBox {
+class TPopupListbox : public TListBox, public TPopupListEvents {
     Q_OBJECT
 public:
     explicit TPopupListbox(TComponent* AOwner = nullptr);
@@ -123,12 +144,6 @@ public:
     void Close();
     bool IsOpen() const;
 
-    // A release of the mouse button; Inside: over the list's items.
-    std::function<void(bool Inside)> OnMouseRelease;
-    // Enter or Escape pressed in the list.
-    std::function<void(bool Accept)> OnCloseKey;
-    // The list closed itself (a click elsewhere).
-    TNotifyEvent OnClosed;
     // Draw an item on Canvas (already filled and set for the item's state) and measure it.
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
@@ -203,8 +218,8 @@ public:
     // The list of the pick-list style, made when first needed.
     TPopupListbox* PickList();
     // The list the drop-down shows: the pick list, a list of a descendant, or nullptr.
-    TPopupListbox* ActiveList() const { return FActiveList; }
-    void SetActiveList(TPopupListbox* Value) { FActiveList = Value; }
+    TWinControl* ActiveList() const { return FActiveList; }
+    void SetActiveList(TWinControl* Value) { FActiveList = Value; }
     bool ListVisible() const { return FListVisible; }
     void SetListVisible(bool Value) { FListVisible = Value; }
     bool Pressed() const { return FPressed; }
@@ -241,7 +256,7 @@ private:
     int FButtonWidth = 0;
     int FDropDownRows = 7;
     TPopupListbox* FPickList = nullptr;
-    TPopupListbox* FActiveList = nullptr;
+    TWinControl* FActiveList = nullptr;
     bool FListVisible = false;
     bool FPressed = false;
     TGridEditButton* FButton = nullptr;

@@ -479,12 +479,59 @@ private:
 
 } // namespace
 
+namespace {
+
+void GuardPopup(TControl* List, const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (...) {
+        ShowEventException(List);
+    }
+}
+
+} // namespace
+
+bool TPopupListEvents::PopupEvent(TControl* List, QEvent* Event, const std::function<bool()>& Inherited)
+{
+    if (Event->type() == QEvent::KeyPress && OnCloseKey) {
+        const int K = static_cast<QKeyEvent*>(Event)->key();
+        if (K == Qt::Key_Return || K == Qt::Key_Enter || K == Qt::Key_Escape) {
+            const bool Accept = K != Qt::Key_Escape;
+            GuardPopup(List, [&] { OnCloseKey(Accept); });
+            return true;
+        }
+    }
+    const bool Result = Inherited();
+    // Closed from outside (a click elsewhere): the editor hears of it.
+    if (Event->type() == QEvent::Hide && List->Visible()) {
+        List->SetVisible(false);
+        GuardPopup(List, [this, List] {
+            if (OnClosed)
+                OnClosed(List);
+        });
+    }
+    return Result;
+}
+
+void TPopupListEvents::PopupMouseUp(TControl* List, TMouseButton Button, int X, int Y)
+{
+    if (Button == mbLeft && OnMouseRelease)
+        OnMouseRelease(List->ClientRect().Contains(Point(X, Y)));
+}
+
+void MakePopupWindow(TWinControl* List)
+{
+    List->SetVisible(false);
+    List->Widget()->setWindowFlags(Qt::Popup);
+    List->Widget()->setAttribute(Qt::WA_ShowWithoutActivating);
+    List->Widget()->setFocusPolicy(Qt::NoFocus);
+}
+
 TPopupListbox::TPopupListbox(TComponent* AOwner)
     : TListBox(AOwner)
 {
-    SetVisible(false);
-    Widget()->setWindowFlags(Qt::Popup);
-    Widget()->setFocusPolicy(Qt::NoFocus);
+    MakePopupWindow(this);
     auto* L = static_cast<QListWidget*>(Widget());
     L->setUniformItemSizes(true);
     L->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -534,31 +581,13 @@ bool TPopupListbox::IsOpen() const
 
 bool TPopupListbox::WidgetEvent(QEvent* Event)
 {
-    if (Event->type() == QEvent::KeyPress && OnCloseKey) {
-        const int K = static_cast<QKeyEvent*>(Event)->key();
-        if (K == Qt::Key_Return || K == Qt::Key_Enter || K == Qt::Key_Escape) {
-            const bool Accept = K != Qt::Key_Escape;
-            Guard([&] { OnCloseKey(Accept); });
-            return true;
-        }
-    }
-    const bool Result = TListBox::WidgetEvent(Event);
-    // Closed from outside (a click elsewhere): the editor hears of it.
-    if (Event->type() == QEvent::Hide && Visible()) {
-        SetVisible(false);
-        Guard([this] {
-            if (OnClosed)
-                OnClosed(this);
-        });
-    }
-    return Result;
+    return PopupEvent(this, Event, [&] { return TListBox::WidgetEvent(Event); });
 }
 
 void TPopupListbox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TListBox::MouseUp(Button, Shift, X, Y);
-    if (Button == mbLeft && OnMouseRelease)
-        OnMouseRelease(ClientRect().Contains(Point(X, Y)));
+    PopupMouseUp(this, Button, X, Y);
 }
 
 // ---- TInplaceEditList --------------------------------------------------------------------------------------------
@@ -697,7 +726,8 @@ void TInplaceEditList::DropDown()
     const QScreen* S = Widget()->screen() ? Widget()->screen() : QGuiApplication::primaryScreen();
     if (S && Y + FActiveList->Height() > S->geometry().bottom())
         Y = P.Y - FActiveList->Height();
-    FActiveList->Popup(Bounds(P.X, Y, FActiveList->Width(), FActiveList->Height()));
+    FActiveList->SetBoundsRect(Bounds(P.X, Y, FActiveList->Width(), FActiveList->Height()));
+    FActiveList->SetVisible(true);
     FListVisible = true;
     Invalidate();
     FButton->update();
@@ -715,7 +745,7 @@ void TInplaceEditList::CloseUp(bool Accept)
     }
     FListVisible = false;
     if (FActiveList)
-        FActiveList->Close();
+        FActiveList->SetVisible(false);
     Invalidate();
     FButton->update();
     if (Accept && HasValue && EditCanModify() && Grid()) {
