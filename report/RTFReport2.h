@@ -34,6 +34,7 @@ void RegisterRTFReport2();
 struct TConditionBlock;
 class TConditionBlocks;
 class TPieces;
+struct TBodyLayout;
 
 // A piece of a text: [From, To).
 struct TTextRange {
@@ -184,6 +185,7 @@ private:
 
     // Scanning and blocks (RTFReport2_Scan.cpp).
     QString ProcessBody(const QString& Text);
+    QString ProcessBody(const QString& Text, const TBodyLayout& Layout);
     QString ProcessPlainText(QString Text, bool DataText = false);
     // The scan block at the front of Rest taken off and expanded.
     QString ProcessScanAt(TPieces& Rest);

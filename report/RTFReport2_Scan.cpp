@@ -117,10 +117,22 @@ QString TRTFReport2::EncodeForOutput(const TTagValue& Value) const
     return Value.Rtf ? EncodeRTFUnicode(Value.Text) : EscapeRTFText(Value.Text);
 }
 
+// Where the blocks and scans of a text stand: found once for a scan's body, which is expanded for every record.
+struct TBodyLayout {
+    explicit TBodyLayout(const QString& Text) : Blocks(Text, true), Scans(MarkerPositions(ScanMarker, Text)) {}
+    const TConditionBlocks Blocks;
+    const std::vector<int> Scans;
+};
+
 QString TRTFReport2::ProcessBody(const QString& Text)
 {
-    const TConditionBlocks Blocks(Text, true);
-    const std::vector<int> Scans = MarkerPositions(ScanMarker, Text);
+    return ProcessBody(Text, TBodyLayout(Text));
+}
+
+QString TRTFReport2::ProcessBody(const QString& Text, const TBodyLayout& Layout)
+{
+    const TConditionBlocks& Blocks = Layout.Blocks;
+    const std::vector<int>& Scans = Layout.Scans;
     TPieces Rest(Text);
     QString Result;
     while (!Rest.IsEmpty()) {
@@ -227,6 +239,7 @@ QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QStrin
         SkipLeadingBreak(Footer, false, FTxtTemplate);
     }
 
+    const TBodyLayout BodyLayout(Body);
     QString S;
     int N = 0;
     int Passes = 0;
@@ -241,7 +254,7 @@ QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QStrin
             ++N;
             Result += S;
             UpdateCalcFields(SI.DSindex);
-            Append(Result, ProcessBody(Body));
+            Append(Result, ProcessBody(Body, BodyLayout));
             S = SI.Sep;
             if (SI.NewPage)
                 S += PageBreak();
@@ -264,7 +277,7 @@ QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QStrin
     while (N < SI.MinRows) {
         ++N;
         Result += S;
-        Result += ProcessBody(Body);
+        Result += ProcessBody(Body, BodyLayout);
     }
     Append(Result, ProcessBody(Footer));
     return Result;

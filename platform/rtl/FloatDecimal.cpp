@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -24,8 +25,29 @@ bool IncrementDigits(QString& Digits)
 
 } // namespace
 
+TFloatExpansion ExpandFloat(double Value)
+{
+    TFloatExpansion E;
+    E.Value = Value;
+    if (std::isnan(Value) || std::isinf(Value) || Value == 0)
+        return E;
+    char Buffer[64];
+    std::snprintf(Buffer, sizeof Buffer, "%.*e", ExpansionDigits - 1, std::fabs(Value));
+    // Buffer holds "d.ddd...e[+-]xx".
+    E.Digits[0] = Buffer[0];
+    std::memcpy(E.Digits + 1, Buffer + 2, ExpansionDigits - 1);
+    E.Exponent = std::atoi(Buffer + ExpansionDigits + 2) + 1;
+    return E;
+}
+
 TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
 {
+    return FloatToDecimal(ExpandFloat(Value), Precision, Decimals);
+}
+
+TFloatRec FloatToDecimal(const TFloatExpansion& Expansion, int Precision, int Decimals)
+{
+    const double Value = Expansion.Value;
     TFloatRec Rec;
     Rec.Negative = std::signbit(Value);
     if (std::isnan(Value) || std::isinf(Value)) {
@@ -36,19 +58,14 @@ TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
     if (Value == 0)
         return Rec;
 
-    char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%.*e", ExpansionDigits - 1, std::fabs(Value));
-    // Buffer holds "d.ddd...e[+-]xx".
-    QString All = QString::fromLatin1(Buffer, 1) + QString::fromLatin1(Buffer + 2, ExpansionDigits - 1);
-    Rec.Exponent = std::atoi(Buffer + ExpansionDigits + 2) + 1;
-
+    Rec.Exponent = Expansion.Exponent;
     const int Keep = std::min(Precision, Rec.Exponent + Decimals);
     if (Keep < 0) {
         Rec.Exponent = 0;
         return Rec;
     }
-    QString Digits = All.left(Keep);
-    if (Keep < ExpansionDigits && All[Keep] >= u'5') {
+    QString Digits = QString::fromLatin1(Expansion.Digits, std::min(Keep, ExpansionDigits));
+    if (Keep < ExpansionDigits && Expansion.Digits[Keep] >= '5') {
         if (IncrementDigits(Digits))
             ++Rec.Exponent;
     }

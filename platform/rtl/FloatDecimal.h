@@ -12,6 +12,15 @@ struct TFloatRec {
     bool IsInf = false;
 };
 
+// The 18-digit decimal expansion of a value, made once and rounded as often as needed.
+struct TFloatExpansion {
+    double Value = 0;
+    char Digits[18] = {};
+    int Exponent = 0;  // the value is 0.Digits x 10^Exponent
+};
+TFloatExpansion ExpandFloat(double Value);
+
 // Rounds the 18-digit decimal expansion of Value to at most Precision significant digits and at most Decimals
 // digits after the decimal point, halves away from zero.
 TFloatRec FloatToDecimal(double Value, int Precision, int Decimals);
+TFloatRec FloatToDecimal(const TFloatExpansion& Expansion, int Precision, int Decimals);

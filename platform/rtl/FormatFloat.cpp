@@ -192,7 +192,8 @@ private:
 
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings)
 {
-    const TFloatRec Whole = FloatToDecimal(Value, 15, 9999);
+    const TFloatExpansion Expansion = ExpandFloat(Value);
+    const TFloatRec Whole = FloatToDecimal(Expansion, 15, 9999);
     if (Fmt.isEmpty() || Whole.IsNan || Whole.IsInf)
         return FloatToStr(Value, Settings);
 
@@ -210,9 +211,9 @@ QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Set
 
     TFloatRec Rec;
     if (Layout.Scientific) {
-        Rec = FloatToDecimal(Value, std::min(std::max(Layout.DigitCount, 1), 18), 999);
+        Rec = FloatToDecimal(Expansion, std::min(std::max(Layout.DigitCount, 1), 18), 999);
     } else {
-        Rec = FloatToDecimal(Value, 15, Layout.DigitCount - Layout.DecimalIndex);
+        Rec = FloatToDecimal(Expansion, 15, Layout.DigitCount - Layout.DecimalIndex);
         if (Rec.Exponent > 18)
             return FloatToStr(Value, Settings);
     }
