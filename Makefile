@@ -1,10 +1,12 @@
 # make run  - install what is missing, build, start the editor
 # make test - install what is missing, build, run every test headless
+# make test-sanitize - the same in build-san, built with AddressSanitizer (leak detection on) and
+#                      UndefinedBehaviorSanitizer; any finding fails its test
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 APP   := $(BUILD)/bin/EditNorvane
 
-.PHONY: deps configure build test run clean
+.PHONY: deps configure build test test-sanitize run clean
 
 deps:
 	@bash scripts/deps.sh
@@ -17,6 +19,18 @@ build: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+SAN_BUILD ?= build-san
+SAN_ENV := QT_QPA_PLATFORM=offscreen \
+	ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+test-sanitize: deps
+	@cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORVANE_SANITIZE=ON \
+	  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache > /dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
