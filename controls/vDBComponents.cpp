@@ -230,4 +230,5 @@ void RegisterDBComponents()
     RegisterBoundLabelClasses();
     RegisterDBEditClasses();
     RegisterDBCheckBoxClasses();
+    RegisterDBMemoClasses();
 }

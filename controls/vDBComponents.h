@@ -87,6 +87,7 @@ private:
 #include "controls/vDBComponents_BoundLabel.h"
 #include "controls/vDBComponents_CheckBox.h"
 #include "controls/vDBComponents_Edit.h"
+#include "controls/vDBComponents_Memo.h"
 
 // Makes the unit's classes and their value names known to the form-description loader.
 void RegisterDBComponents();

@@ -59,10 +59,10 @@ QString Marker(const QString& S)
 // One line's part of a range from F to T; InRange says the line begins inside one. Returns whether the next line
 // does. An end marker counts from the line's start when the line begins inside the range, and a new range may
 // begin right after an end marker.
-bool HighlightRange(const QString& Line, int LineNo, const QString& F, const QString& T, bool InRange,
-                    const TColors& C, std::vector<THighlightPiece>& Out)
+bool HighlightRange(const QString& Line, int LineNo, const QString& F, const QString& T, bool EolMarker,
+                    bool InRange, const TColors& C, std::vector<THighlightPiece>& Out)
 {
-    const bool ToLineEnd = T == QLatin1String("#EOL#");
+    const bool ToLineEnd = EolMarker && T == QLatin1String("#EOL#");
     const QString FF = Folded(F), FT = Folded(T);
     const auto Len = Line.size();
     qsizetype From = 0; // where the next start marker is looked for (0-based)
@@ -115,7 +115,7 @@ std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THi
             return;
         bool InRange = false;
         for (int i = 0; i < Upper.size(); ++i)
-            InRange = HighlightRange(Upper.at(i), i, F, T, InRange, C, Out);
+            InRange = HighlightRange(Upper.at(i), i, F, T, Rules.EolMarker, InRange, C, Out);
     };
     Ranges(Rules.FromStr, Rules.ToStr, {Rules.FontColor, Rules.BrushColor});
     for (const QString& Spec : Rules.FromToEx) {
@@ -133,152 +133,122 @@ std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THi
     return Out;
 }
 
-// ---- TvMemoEx
+// ---- TvMemoHighlighting
 
-namespace {
-
-enum TMenuTag {
-    tagUndo = 1, tagCut = 2, tagCopy = 3, tagPaste = 4, tagDelete = 5, tagSelectAll = 10, tagFind = 11,
-    tagFindNext = 12, tagFont = 13, tagWordWrap = 20, tagLoad = 21, tagSave = 22
-};
-
-constexpr int TextInput = 64951, TextFind = 64933, TextNotFound = 64947;
-
-} // namespace
-
-TvMemoEx::TvMemoEx(TComponent* AOwner)
-    : TMemo(AOwner), FHighlightWords(std::make_unique<TStringList>()),
-      FHighlightFromToEx(std::make_unique<TStringList>())
+TvMemoHighlighting::TvMemoHighlighting(TMemo* Memo, bool EolMarker)
+    : FMemo(Memo), FEolMarker(EolMarker), FWords(std::make_unique<TStringList>()),
+      FFontColor(Memo->Font()->Color()), FFromToEx(std::make_unique<TStringList>())
 {
-    FHighlightWords->OnChange = [this](TObject*) { UpdateHighlights(); };
-    FHighlightFromToEx->OnChange = [this](TObject*) { UpdateHighlights(); };
-    FHighlightedFontColor = Font()->Color();
-    FPopupMenu = new TPopupMenu(this);
-    FPopupMenu->SetName(QStringLiteral("pmSearch"));
-    AddMemoPopupItems(FPopupMenu, [this](TObject* Sender) { MemoMenuClick(Sender); });
-    FPopupMenu->OnPopup = [this](TObject* Sender) { MemoMenuPopup(Sender); };
-    SetPopupMenu(FPopupMenu);
-    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
+    FWords->OnChange = [this](TObject*) { UpdateHighlights(); };
+    FFromToEx->OnChange = [this](TObject*) { UpdateHighlights(); };
 }
 
-TvMemoEx::~TvMemoEx() = default;
+TvMemoHighlighting::~TvMemoHighlighting() = default;
 
-void TvMemoEx::Loaded()
+TStrings* TvMemoHighlighting::HighlightWords() const
 {
-    TMemo::Loaded();
-    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
+    return FWords.get();
 }
 
-TStrings* TvMemoEx::HighlightWords() const
+QStringList TvMemoHighlighting::HighlightWordsList() const
 {
-    return FHighlightWords.get();
+    return FWords->ToStringList();
 }
 
-QStringList TvMemoEx::HighlightWordsList() const
+void TvMemoHighlighting::SetHighlightWordsList(const QStringList& V)
 {
-    return FHighlightWords->ToStringList();
+    FWords->SetStringList(V);
 }
 
-void TvMemoEx::SetHighlightWordsList(const QStringList& V)
+TStrings* TvMemoHighlighting::HighlightFromToEx() const
 {
-    FHighlightWords->SetStringList(V);
+    return FFromToEx.get();
 }
 
-TStrings* TvMemoEx::HighlightFromToEx() const
+QStringList TvMemoHighlighting::HighlightFromToExList() const
 {
-    return FHighlightFromToEx.get();
+    return FFromToEx->ToStringList();
 }
 
-QStringList TvMemoEx::HighlightFromToExList() const
+void TvMemoHighlighting::SetHighlightFromToExList(const QStringList& V)
 {
-    return FHighlightFromToEx->ToStringList();
+    FFromToEx->SetStringList(V);
 }
 
-void TvMemoEx::SetHighlightFromToExList(const QStringList& V)
+void TvMemoHighlighting::SetHighlightWholeWords(bool V)
 {
-    FHighlightFromToEx->SetStringList(V);
-}
-
-void TvMemoEx::SetHighlightWholeWords(bool V)
-{
-    FHighlightWholeWords = V;
+    FWholeWords = V;
     UpdateHighlights();
 }
 
-void TvMemoEx::SetHighlightFromStr(const QString& V)
+void TvMemoHighlighting::SetHighlightFromStr(const QString& V)
 {
-    FHighlightFromStr = V;
+    FFromStr = V;
     UpdateHighlights();
 }
 
-void TvMemoEx::SetHighlightToStr(const QString& V)
+void TvMemoHighlighting::SetHighlightToStr(const QString& V)
 {
-    FHighlightToStr = V;
+    FToStr = V;
     UpdateHighlights();
 }
 
-void TvMemoEx::SetHighlightedFontColor(TColor V)
+void TvMemoHighlighting::SetHighlightedFontColor(TColor V)
 {
-    FHighlightedFontColor = V;
+    FFontColor = V;
     UpdateHighlights();
 }
 
-void TvMemoEx::SetHighlightedBrushColor(TColor V)
+void TvMemoHighlighting::SetHighlightedBrushColor(TColor V)
 {
-    FHighlightedBrushColor = V;
+    FBrushColor = V;
     UpdateHighlights();
 }
 
-void TvMemoEx::SetPageBreaksCharNumber(const QString& V)
+void TvMemoHighlighting::SetPageBreaksCharNumber(const QString& V)
 {
     FPageBreaksCharNumber = V;
-    Invalidate();
+    FMemo->Invalidate();
 }
 
-THighlightRules TvMemoEx::Rules() const
+THighlightRules TvMemoHighlighting::Rules() const
 {
     THighlightRules R;
-    R.Words = FHighlightWords->ToStringList();
-    R.WholeWords = FHighlightWholeWords;
-    R.FromStr = FHighlightFromStr;
-    R.ToStr = FHighlightToStr;
-    R.FromToEx = FHighlightFromToEx->ToStringList();
-    R.FontColor = FHighlightedFontColor;
-    R.BrushColor = FHighlightedBrushColor;
-    R.MemoFontColor = Font()->Color();
+    R.Words = FWords->ToStringList();
+    R.WholeWords = FWholeWords;
+    R.FromStr = FFromStr;
+    R.ToStr = FToStr;
+    R.FromToEx = FFromToEx->ToStringList();
+    R.FontColor = FFontColor;
+    R.BrushColor = FBrushColor;
+    R.MemoFontColor = FMemo->Font()->Color();
+    R.EolMarker = FEolMarker;
     return R;
 }
 
 // The highlights follow the visible lines: the memo calls this after every edit, scroll and resize.
-void TvMemoEx::UpdateHighlights()
+void TvMemoHighlighting::UpdateHighlights()
 {
-    const std::vector<TDisplayLine> Lines = VisibleLines();
+    const std::vector<TMemo::TDisplayLine> Lines = FMemo->VisibleLines();
     QStringList Texts;
-    for (const TDisplayLine& L : Lines)
+    for (const TMemo::TDisplayLine& L : Lines)
         Texts << L.Text;
-    std::vector<TTextHighlight> Shown;
+    std::vector<TMemo::TTextHighlight> Shown;
     for (const THighlightPiece& P : HighlightPieces(Texts, Rules()))
         Shown.push_back({Lines[size_t(P.Line)].Start + P.Pos - 1, P.Length, P.FontColor, P.BrushColor});
     // Setting the same highlights again would ask for another update, and so on.
     if (Shown == FShown)
         return;
     FShown = Shown;
-    SetTextHighlights(Shown);
+    FMemo->SetTextHighlights(Shown);
 }
 
-void TvMemoEx::Change()
-{
-    TMemo::Change();
-    UpdateHighlights();
-}
-
-// Vertical guides at the widths of the given numbers of letters "o".
-void TvMemoEx::PaintOverText()
+void TvMemoHighlighting::PaintPageBreaks()
 {
     if (FPageBreaksCharNumber.isEmpty())
         return;
-    TCanvas* Cv = Canvas();
-    const TRect R = TextAreaRect();
+    TCanvas* Cv = FMemo->Canvas();
+    const TRect R = FMemo->TextAreaRect();
     Cv->Pen()->SetStyle(psSolid);
     Cv->Pen()->SetMode(pmCopy);
     Cv->Brush()->SetStyle(bsSolid);
@@ -298,9 +268,30 @@ void TvMemoEx::PaintOverText()
     }
 }
 
-// ---- search
+// ---- TvMemoCommands
 
-bool TvMemoEx::SearchText(const QString& Search, bool FromStart, bool IgnoreCase)
+namespace {
+
+enum TMenuTag {
+    tagUndo = 1, tagCut = 2, tagCopy = 3, tagPaste = 4, tagDelete = 5, tagSelectAll = 10, tagFind = 11,
+    tagFindNext = 12, tagFont = 13, tagWordWrap = 20, tagLoad = 21, tagSave = 22
+};
+
+constexpr int TextInput = 64951, TextFind = 64933, TextNotFound = 64947;
+
+} // namespace
+
+TvMemoCommands::TvMemoCommands(TMemo* Memo, std::function<bool()> BeginChange, std::function<bool()> CanChange)
+    : FMemo(Memo), FBeginChange(std::move(BeginChange)), FCanChange(std::move(CanChange))
+{
+    FMenu = new TPopupMenu(Memo);
+    FMenu->SetName(QStringLiteral("pmSearch"));
+    AddMemoPopupItems(FMenu, [this](TObject* Sender) { MenuClick(Sender); });
+    FMenu->OnPopup = [this](TObject*) { MenuPopup(); };
+    Memo->SetPopupMenu(FMenu);
+}
+
+bool TvMemoCommands::SearchText(const QString& Search, bool FromStart, bool IgnoreCase)
 {
     FSearchText = Search;
     FSearchIgnoreCase = IgnoreCase;
@@ -308,53 +299,52 @@ bool TvMemoEx::SearchText(const QString& Search, bool FromStart, bool IgnoreCase
         return false;
     if (IgnoreCase)
         FSearchText = Folded(FSearchText);
-    const int Start = FromStart ? 1 : SelStart() + SelLength() + 1;
-    const int P = FSearchText.isEmpty() ? 0 : PosStr(FSearchText, Text(), Start, !IgnoreCase);
+    const int Start = FromStart ? 1 : FMemo->SelStart() + FMemo->SelLength() + 1;
+    const int P = FSearchText.isEmpty() ? 0 : PosStr(FSearchText, FMemo->Text(), Start, !IgnoreCase);
     if (P == 0) {
         ShowInfo(LoadResString(TextNotFound));
         return false;
     }
-    SetSelStart(P - 1);
-    SetSelLength(static_cast<int>(FSearchText.size()));
-    if (CanFocus())
-        SetFocus();
+    FMemo->SetSelStart(P - 1);
+    FMemo->SetSelLength(static_cast<int>(FSearchText.size()));
+    if (FMemo->CanFocus())
+        FMemo->SetFocus();
     return true;
 }
 
-bool TvMemoEx::SearchNext()
+bool TvMemoCommands::SearchNext()
 {
     return SearchText(FSearchText, false, FSearchIgnoreCase);
 }
 
-// ---- menu
-
-TMenuItem* TvMemoEx::MenuItem(int Tag) const
+TMenuItem* TvMemoCommands::MenuItem(int Tag) const
 {
-    TMenuItem* Items = FPopupMenu->Items();
+    TMenuItem* Items = FMenu->Items();
     for (int i = 0; i < Items->Count(); ++i)
         if (Items->Items(i)->Tag() == Tag && !Items->Items(i)->IsLine())
             return Items->Items(i);
     return nullptr;
 }
 
-void TvMemoEx::MemoMenuPopup(TObject*)
+void TvMemoCommands::MenuPopup()
 {
-    const bool Selected = SelLength() > 0;
+    const bool Selected = FMemo->SelLength() > 0;
     const QMimeData* Clip = QGuiApplication::clipboard()->mimeData();
     const struct {
         int Tag;
         bool Enabled;
     } States[] = {
-        {tagUndo, CanUndo()},
+        {tagUndo, FMemo->CanUndo()},
         {tagCut, Selected},
         {tagCopy, Selected},
         {tagDelete, Selected},
         {tagPaste, Clip && Clip->hasText()},
         {tagFindNext, !FSearchText.isEmpty()},
-        {tagFont, (FOptionsEx & moAllowSetFont) != 0},
-        {tagWordWrap, (FOptionsEx & moAllowWordWrap) != 0},
-        {tagLoad, (FOptionsEx & moAllowLoadSaveFile) != 0},
-        {tagSave, (FOptionsEx & moAllowLoadSaveFile) != 0},
+        {tagFont, (FOptions & moAllowSetFont) != 0},
+        {tagWordWrap, (FOptions & moAllowWordWrap) != 0},
+        // Loading replaces the text, which a read-only memo keeps.
+        {tagLoad, (FOptions & moAllowLoadSaveFile) != 0 && FCanChange()},
+        {tagSave, (FOptions & moAllowLoadSaveFile) != 0},
         {tagSelectAll, true},
         {tagFind, true},
     };
@@ -362,44 +352,75 @@ void TvMemoEx::MemoMenuPopup(TObject*)
         if (TMenuItem* Item = MenuItem(S.Tag))
             Item->SetEnabled(S.Enabled);
     if (TMenuItem* Wrap = MenuItem(tagWordWrap))
-        Wrap->SetChecked(WordWrap());
+        Wrap->SetChecked(FMemo->WordWrap());
 }
 
 // Word wrap needs no horizontal scroll bar; without it both come back.
-void TvMemoEx::ToggleWordWrap()
+void TvMemoCommands::ToggleWordWrap()
 {
-    SetWordWrap(!WordWrap());
-    if (WordWrap() && ScrollBars() == ssBoth)
-        SetScrollBars(ssVertical);
-    else if (!WordWrap() && ScrollBars() == ssVertical)
-        SetScrollBars(ssBoth);
+    FMemo->SetWordWrap(!FMemo->WordWrap());
+    if (FMemo->WordWrap() && FMemo->ScrollBars() == ssBoth)
+        FMemo->SetScrollBars(ssVertical);
+    else if (!FMemo->WordWrap() && FMemo->ScrollBars() == ssVertical)
+        FMemo->SetScrollBars(ssBoth);
 }
 
-void TvMemoEx::MemoMenuClick(TObject* Sender)
+void TvMemoCommands::LoadFile()
 {
-    switch (static_cast<TMenuItem*>(Sender)->Tag()) {
-    case tagUndo: Undo(); break;
-    case tagCut: CutToClipboard(); break;
-    case tagCopy: CopyToClipboard(); break;
-    case tagPaste: PasteFromClipboard(); break;
-    case tagDelete: ClearSelection(); break;
-    case tagSelectAll: SelectAll(); break;
+    TvOpenDialog D;
+    if (D.Execute() && FBeginChange())
+        FMemo->Lines()->LoadFromFile(D.FileName());
+}
+
+void TvMemoCommands::MenuClick(TObject* Sender)
+{
+    // The commands that change the text first make sure it may change.
+    const int Tag = static_cast<TMenuItem*>(Sender)->Tag();
+    const bool Changes = Tag == tagUndo || Tag == tagCut || Tag == tagPaste || Tag == tagDelete;
+    if (Changes && !FBeginChange())
+        return;
+    switch (Tag) {
+    case tagUndo: FMemo->Undo(); break;
+    case tagCut: FMemo->CutToClipboard(); break;
+    case tagCopy: FMemo->CopyToClipboard(); break;
+    case tagPaste: FMemo->PasteFromClipboard(); break;
+    case tagDelete: FMemo->ClearSelection(); break;
+    case tagSelectAll: FMemo->SelectAll(); break;
     case tagFind: SearchText(QString(), true, true); break;
     case tagFindNext: SearchNext(); break;
-    case tagFont: ExecuteFontDialog(Font()); break;
+    case tagFont: ExecuteFontDialog(FMemo->Font()); break;
     case tagWordWrap: ToggleWordWrap(); break;
-    case tagLoad: {
-        TvOpenDialog D;
-        if (D.Execute())
-            Lines()->LoadFromFile(D.FileName());
-        break;
-    }
+    case tagLoad: LoadFile(); break;
     case tagSave: {
         TvSaveDialog D;
         if (D.Execute())
-            Lines()->SaveToFile(D.FileName());
+            FMemo->Lines()->SaveToFile(D.FileName());
         break;
     }
     default: break;
     }
+}
+
+// ---- TvMemoEx
+
+TvMemoEx::TvMemoEx(TComponent* AOwner)
+    : TMemo(AOwner), TvMemoHighlighting(this, true),
+      FCommands(std::make_unique<TvMemoCommands>(
+          this, [this] { return !ReadOnly(); }, [this] { return !ReadOnly(); }))
+{
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
+}
+
+TvMemoEx::~TvMemoEx() = default;
+
+void TvMemoEx::Loaded()
+{
+    TMemo::Loaded();
+    VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
+}
+
+void TvMemoEx::Change()
+{
+    TMemo::Change();
+    UpdateHighlights();
 }

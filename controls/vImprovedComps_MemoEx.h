@@ -7,6 +7,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,13 +38,100 @@ struct THighlightRules {
     TColor FontColor = clWindowText;
     TColor BrushColor = clMoneyGreen;
     TColor MemoFontColor = clWindowText;
+    // "#EOL#" as end marker closes a range at its line's end; without this it is looked for as it stands.
+    bool EolMarker = true;
 };
 
 // The pieces to highlight on consecutive lines, in drawing order: the simple range, the ranges, then the words.
 // Matching ignores case one character for one; a range open at a line's end goes on at the next line's start.
 std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THighlightRules& Rules);
 
-class TvMemoEx : public TMemo {
+// The highlight settings a memo carries, laid on the lines it shows, and its page-break guides drawn over them;
+// a memo class takes them in beside its memo base and publishes them.
+class TvMemoHighlighting {
+public:
+    // One word specification per line; the memo follows every change of the list.
+    TStrings* HighlightWords() const;
+    QStringList HighlightWordsList() const;
+    void SetHighlightWordsList(const QStringList& V);
+    bool HighlightWholeWords() const { return FWholeWords; }
+    void SetHighlightWholeWords(bool V);
+    // The simple range; both markers are needed.
+    QString HighlightFromStr() const { return FFromStr; }
+    void SetHighlightFromStr(const QString& V);
+    QString HighlightToStr() const { return FToStr; }
+    void SetHighlightToStr(const QString& V);
+    TColor HighlightedFontColor() const { return FFontColor; }
+    void SetHighlightedFontColor(TColor V);
+    TColor HighlightedBrushColor() const { return FBrushColor; }
+    void SetHighlightedBrushColor(TColor V);
+    // One range specification per line.
+    TStrings* HighlightFromToEx() const;
+    QStringList HighlightFromToExList() const;
+    void SetHighlightFromToExList(const QStringList& V);
+    // ";"-separated character counts at which vertical guides are drawn.
+    QString PageBreaksCharNumber() const { return FPageBreaksCharNumber; }
+    void SetPageBreaksCharNumber(const QString& V);
+
+    // Lays the highlights on the lines that can be seen now.
+    void UpdateHighlights();
+
+protected:
+    // EolMarker: an end marker "#EOL#" closes a range at its line's end.
+    TvMemoHighlighting(TMemo* Memo, bool EolMarker);
+    ~TvMemoHighlighting();
+    // Vertical guides at the widths of the given numbers of letters "o", on the memo's canvas.
+    void PaintPageBreaks();
+
+private:
+    THighlightRules Rules() const;
+
+    TMemo* FMemo;
+    bool FEolMarker;
+    std::unique_ptr<TStringList> FWords;
+    bool FWholeWords = false;
+    QString FFromStr;
+    QString FToStr;
+    TColor FFontColor = clWindowText;
+    TColor FBrushColor = clMoneyGreen;
+    std::unique_ptr<TStringList> FFromToEx;
+    QString FPageBreaksCharNumber;
+    std::vector<TMemo::TTextHighlight> FShown;
+};
+
+// A memo's menu "pmSearch" (the edit commands, search, font, word wrap, loading and saving) and its search.
+class TvMemoCommands {
+public:
+    // BeginChange prepares a change of the text and tells whether it may be made (a data-aware memo puts its
+    // record into edit state); CanChange tells whether it could be made, for the menu.
+    TvMemoCommands(TMemo* Memo, std::function<bool()> BeginChange, std::function<bool()> CanChange);
+
+    TvMemoOptions Options() const { return FOptions; }
+    void SetOptions(TvMemoOptions V) { FOptions = V; }
+    TPopupMenu* Menu() const { return FMenu; }
+    // Looks for Search (asked for when empty) from the start or after the selection, and selects it; a search
+    // that finds nothing says "Not found". True when found.
+    bool SearchText(const QString& Search, bool FromStart, bool IgnoreCase);
+    // The last search again, after the selection.
+    bool SearchNext();
+
+private:
+    void MenuPopup();
+    void MenuClick(TObject* Sender);
+    void ToggleWordWrap();
+    void LoadFile();
+    TMenuItem* MenuItem(int Tag) const;
+
+    TMemo* FMemo;
+    std::function<bool()> FBeginChange;
+    std::function<bool()> FCanChange;
+    TvMemoOptions FOptions = moAllowSetFont | moAllowLoadSaveFile;
+    TPopupMenu* FMenu;
+    QString FSearchText;
+    bool FSearchIgnoreCase = false;
+};
+
+class TvMemoEx : public TMemo, public TvMemoHighlighting {
     Q_OBJECT
     Q_PROPERTY(QStringList HighlightWords READ HighlightWordsList WRITE SetHighlightWordsList)
     Q_PROPERTY(bool HighlightWholeWords READ HighlightWholeWords WRITE SetHighlightWholeWords)
@@ -58,67 +146,25 @@ public:
     explicit TvMemoEx(TComponent* AOwner = nullptr);
     ~TvMemoEx() override;
 
-    // One word specification per line; the memo follows every change of the list.
-    TStrings* HighlightWords() const;
-    QStringList HighlightWordsList() const;
-    void SetHighlightWordsList(const QStringList& V);
-    bool HighlightWholeWords() const { return FHighlightWholeWords; }
-    void SetHighlightWholeWords(bool V);
-    // The simple range; both markers are needed.
-    QString HighlightFromStr() const { return FHighlightFromStr; }
-    void SetHighlightFromStr(const QString& V);
-    QString HighlightToStr() const { return FHighlightToStr; }
-    void SetHighlightToStr(const QString& V);
-    TColor HighlightedFontColor() const { return FHighlightedFontColor; }
-    void SetHighlightedFontColor(TColor V);
-    TColor HighlightedBrushColor() const { return FHighlightedBrushColor; }
-    void SetHighlightedBrushColor(TColor V);
-    // One range specification per line.
-    TStrings* HighlightFromToEx() const;
-    QStringList HighlightFromToExList() const;
-    void SetHighlightFromToExList(const QStringList& V);
-    // ";"-separated character counts at which vertical guides are drawn.
-    QString PageBreaksCharNumber() const { return FPageBreaksCharNumber; }
-    void SetPageBreaksCharNumber(const QString& V);
     // Which menu commands are offered: font, word wrap, loading and saving.
-    TvMemoOptions OptionsEx() const { return FOptionsEx; }
-    void SetOptionsEx(TvMemoOptions V) { FOptionsEx = V; }
+    TvMemoOptions OptionsEx() const { return FCommands->Options(); }
+    void SetOptionsEx(TvMemoOptions V) { FCommands->SetOptions(V); }
 
-    // Looks for Search (asked for when empty) from the start or after the selection, and selects it; a search
-    // that finds nothing says "Not found". True when found.
-    bool SearchText(const QString& Search, bool FromStart, bool IgnoreCase);
-    // The last search again, after the selection.
-    bool SearchNext();
+    bool SearchText(const QString& Search, bool FromStart, bool IgnoreCase)
+    {
+        return FCommands->SearchText(Search, FromStart, IgnoreCase);
+    }
+    bool SearchNext() { return FCommands->SearchNext(); }
     // The menu "pmSearch".
-    TPopupMenu* SearchMenu() const { return FPopupMenu; }
-    // Lays the highlights on the lines that can be seen now.
-    void UpdateHighlights();
+    TPopupMenu* SearchMenu() const { return FCommands->Menu(); }
 
     void Loaded() override;
 
 protected:
     void Change() override;
-    void PaintOverText() override;
+    void PaintOverText() override { PaintPageBreaks(); }
     void TextAreaChanged() override { UpdateHighlights(); }
 
 private:
-    void MemoMenuPopup(TObject* Sender);
-    void MemoMenuClick(TObject* Sender);
-    void ToggleWordWrap();
-    TMenuItem* MenuItem(int Tag) const;
-    THighlightRules Rules() const;
-
-    TvMemoOptions FOptionsEx = moAllowSetFont | moAllowLoadSaveFile;
-    std::unique_ptr<TStringList> FHighlightWords;
-    bool FHighlightWholeWords = false;
-    QString FHighlightFromStr;
-    QString FHighlightToStr;
-    TColor FHighlightedFontColor = clWindowText;
-    TColor FHighlightedBrushColor = clMoneyGreen;
-    std::unique_ptr<TStringList> FHighlightFromToEx;
-    QString FPageBreaksCharNumber;
-    TPopupMenu* FPopupMenu = nullptr;
-    QString FSearchText;
-    bool FSearchIgnoreCase = false;
-    std::vector<TMemo::TTextHighlight> FShown;
+    std::unique_ptr<TvMemoCommands> FCommands;
 };
