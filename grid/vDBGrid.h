@@ -5,6 +5,7 @@
 
 #include "base/PropSaveFile.h"
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vDBLookupList.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
 #include "platform/db/DB.h"
@@ -14,6 +15,7 @@
 #include "platform/vcl/Timer.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -110,6 +112,8 @@ using TRecalculateSummaryResultEvent =
     std::function<void(TObject* Sender, TField* F, TSummaryResults& SummaryResults)>;
 using TGetSummaryResultEvent = std::function<void(TObject* Sender, TField* F, const TSummaryResults& SummaryResults,
                                                   const QString& TagStr, bool ForFooter, QString& DisplayText)>;
+using TGetLookupListItemHeight = std::function<void(TObject* Sender, TCanvas* Canvas, TField* KeyField,
+                                                    const QString& ListFields, int& Height)>;
 using TGetEllipsisButtonFormatEvent =
     std::function<void(TObject* Sender, int ColIndex, TField* Field, int& ButtonWidth, TBitmap*& Glyph)>;
 using TScanDatasetEvent = std::function<void(TObject* Sender, TDataSet* DataSet, int Reason)>;
@@ -181,6 +185,8 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost {
     Q_PROPERTY(int LookupListItemHeight READ LookupListItemHeight WRITE SetLookupListItemHeight)
     Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
+    friend class TvDBGridInplaceEditEx;
+
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
     ~TvDBGrid() override;
@@ -321,8 +327,8 @@ public:
     TDrawItemEvent OnPickListDrawItem;
     TMeasureItemEvent OnPickListMeasureItem;
     std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)> OnPickListSetSize;
-    std::function<void(TObject* Sender, int& ItemHeight)> OnGetLookupListItemHeight;
-    std::function<void(TObject* Sender, int Index, TFont* AFont, TColor& Background)> OnGetLookupListItemProps;
+    TGetLookupListItemHeight OnGetLookupListItemHeight;
+    TGetLookupListItemProps OnGetLookupListItemProps;
     TGetEllipsisButtonFormatEvent OnGetEllipsisButtonFormat;
     TNotifyEvent OnTopLeftChanged;
     TNotifyEvent OnDataScrolled;
@@ -440,6 +446,12 @@ public:
     // The text a cell shows: the password text for a password field, else the field's display text.
     QString CellDisplayText(const TField* F) const;
 
+    // ---- pick lists filled from the data and colour lists (vDBGrid_PickLists.cpp)
+    // Fills the pick lists of the columns named in FieldsAutoPickList with the distinct texts of their fields,
+    // or through OnLoadPickList.
+    void LoadAutoPickList();
+    void LoadColorPickLists();
+
     // ---- sorting (vDBGrid_Sort.cpp)
     // 1-based place of the field among the sorted ones; 0 when it is not sorted.
     int PosInSortField(const QString& FieldName) const;
@@ -539,6 +551,7 @@ protected:
                          TGridDrawInfo& FixedInfo) override;
     bool CanEditShow() override;
     bool CanEditModify() override;
+    TInplaceEdit* CreateEditor() override;
     QString GetEditText(int ACol, int ARow) override;
     void SetEditText(int ACol, int ARow, const QString& Value) override;
     TEditStyle GetEditStyle(int ACol, int ARow) override;
@@ -642,6 +655,7 @@ private:
     void SetColumnWidthValue(TColumn* Column, int W);
     bool LayoutAllowed() const;
     void KeepColOutsideFixed();
+    void AddAutoPickListValues(TObject* Obj, TDataSet* DataSet, int RecIndex);
     void DateTimePickerChange();
     void DateTimePickerClose();
     void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
@@ -690,6 +704,8 @@ private:
     int FLookupListItemHeight = 0;
     int FLookupListItemIncreaseHeight = 2;
     int FLookupListItemIncreaseWidth = 0;
+    // During LoadAutoPickList's walk: the listed columns and the texts (upper-cased) their lists hold.
+    std::vector<std::pair<TColumn*, QSet<QString>>> FAutoPickColumns;
     // The columns whose ellipsis button the date picker option gave.
     std::vector<QPointer<TColumn>> FDatePickerColumns;
 

@@ -2,6 +2,7 @@
 // picker for date cells), and the visible place of the current record kept across a refresh, a re-sort or a
 // filter change.
 #include "grid/vDBGrid.h"
+#include "grid/vDBGrid_InplaceEdit.h"
 
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
@@ -326,8 +327,11 @@ void TvDBGrid::LinkActive(bool Value)
 {
     HideEditor();
     TDBGrid::LinkActive(Value);
-    if (Value)
+    if (Value) {
         SetColumnWidth(FColumnWidth, 0);
+        LoadAutoPickList();
+        LoadColorPickLists();
+    }
 }
 
 void TvDBGrid::Resize()
@@ -707,4 +711,9 @@ bool TvDBGrid::IsRowSelected(bool Current, int Row)
     const bool Result = SelectedRows()->CurrentRowSelected();
     DataLink()->SetActiveRecord(Old);
     return Result;
+}
+
+TInplaceEdit* TvDBGrid::CreateEditor()
+{
+    return new TvDBGridInplaceEditEx(this);
 }

@@ -720,7 +720,7 @@ void TInplaceEditList::DropDown()
         FPickList->SetWidth(W);
     }
     else
-        FActiveList->SetWidth(std::max(FActiveList->Width(), Width()));
+        FActiveList->SetWidth(Width());
     const TPoint P = ClientToScreen(Point(0, 0));
     int Y = P.Y + Height();
     const QScreen* S = Widget()->screen() ? Widget()->screen() : QGuiApplication::primaryScreen();

@@ -1,0 +1,75 @@
+// The pick lists that the grid fills each time its dataset opens: the distinct texts of the columns named in
+// FieldsAutoPickList and the colour lists of the columns named in FieldsAsColor.
+
+#include "grid/vDBGrid.h"
+
+#include "base/vpictool.h"
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+
+void TvDBGrid::LoadAutoPickList()
+{
+    if (GridDesigning() || !IsActive() || FieldsAutoPickList()->Count() == 0)
+        return;
+    TDataSet* DS = DataLink()->DataSet();
+    if (OnLoadPickList) {
+        for (int I = 0; I < Columns()->Count(); ++I) {
+            TColumn* Column = Columns()->Items(I);
+            if (FieldLine(FieldsAutoPickList(), Column->FieldName()) >= 0)
+                OnLoadPickList(this, DS, Column->FieldName(), Column->PickList());
+        }
+        return;
+    }
+    FAutoPickColumns.clear();
+    for (int I = 0; I < Columns()->Count(); ++I) {
+        TColumn* Column = Columns()->Items(I);
+        if (FieldLine(FieldsAutoPickList(), Column->FieldName()) >= 0 && Column->Field()) {
+            Column->PickList()->Clear();
+            FAutoPickColumns.emplace_back(Column, QSet<QString>());
+        }
+    }
+    struct TForget {
+        std::vector<std::pair<TColumn*, QSet<QString>>>& Columns;
+        ~TForget() { Columns.clear(); }
+    } Forget{FAutoPickColumns};
+    ScanDataset(nullptr, srPickLists,
+                [this](TObject* Obj, TDataSet* DataSet, int RecIndex) { AddAutoPickListValues(Obj, DataSet, RecIndex); },
+                true, 0);
+    for (auto& [Column, Seen] : FAutoPickColumns) {
+        TStringList Sorted;
+        Sorted.Assign(Column->PickList());
+        const TField* F = Column->Field();
+        if (IsDateTimeField(F))
+            Sorted.CustomSort(CompareAsDates);
+        else if (dynamic_cast<const TNumericField*>(F))
+            Sorted.CustomSort(CompareAsNumbers);
+        else
+            Sorted.Sort();
+        Column->PickList()->Assign(&Sorted);
+    }
+}
+
+// Each text once (compared without regard to case, as the lists compare): a set keeps the walk linear in the
+// number of records also when most texts differ.
+void TvDBGrid::AddAutoPickListValues(TObject*, TDataSet*, int)
+{
+    for (auto& [Column, Seen] : FAutoPickColumns) {
+        const QString Text = Column->Field()->AsString();
+        const QString Key = Text.toUpper();
+        if (Seen.contains(Key))
+            continue;
+        Seen.insert(Key);
+        Column->PickList()->Add(Text);
+    }
+}
+
+void TvDBGrid::LoadColorPickLists()
+{
+    if (GridDesigning() || FieldsAsColor()->Count() == 0)
+        return;
+    for (int I = 0; I < Columns()->Count(); ++I) {
+        TColumn* Column = Columns()->Items(I);
+        if (FieldLine(FieldsAsColor(), Column->FieldName()) >= 0)
+            FillColorList(Column->PickList(), true, true, true);
+    }
+}

@@ -1,0 +1,326 @@
+#include "GridFixture.h"
+
+#include "base/vpictool.h"
+#include "grid/vDBGrid_InplaceEdit.h"
+#include "platform/shell/DialogService.h"
+#include "support/SaveShot.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+
+namespace {
+
+// A grid over parts, each with a kind from a pick list, a city by lookup into three cities, a colour and a
+// secret; every field is persistent so that the lookup field can stand beside the others.
+class vDBGridInplaceEditTest : public TGridFixture {
+protected:
+    void SetUp() override
+    {
+        Open(QStringLiteral("CREATE TABLE Parts (Id INTEGER PRIMARY KEY, Name VARCHAR(10), Kind VARCHAR(20), "
+                            "CityCode INTEGER, Colour VARCHAR(20), Secret VARCHAR(20))"),
+             QStringLiteral("INSERT INTO Parts VALUES (1, 'Bolt', 'Steel', 1, 'Red', 'alpha'), "
+                            "(2, 'Nut', 'Brass', 2, 'Navy', 'beta'), (3, 'Pin', '', 3, '$00123456', 'gamma')"),
+             720, 300, [this] { Prepare(); });
+        Column(QStringLiteral("Kind"))->PickList()->SetText(QStringLiteral("Brass\r\nCopper\r\nSteel\r\n"));
+    }
+
+    void Prepare()
+    {
+        Conn->Execute(QStringLiteral("CREATE TABLE Cities (Code INTEGER PRIMARY KEY, Label VARCHAR(20), "
+                                     "Region VARCHAR(30))"));
+        Conn->Execute(QStringLiteral("INSERT INTO Cities VALUES (1, 'Brno', 'South Moravia'), "
+                                     "(2, 'Ostrava', 'Moravia-Silesia'), (3, 'Plzen', 'West Bohemia')"));
+        Cities = new TADOTable(&Form);
+        Cities->SetConnection(Conn);
+        Cities->SetTableName(QStringLiteral("Cities"));
+        Cities->Open();
+        AddField(new TIntegerField(&Form), "Id", 0);
+        AddField(new TStringField(&Form), "Name", 10);
+        AddField(new TStringField(&Form), "Kind", 20);
+        AddField(new TIntegerField(&Form), "CityCode", 0);
+        auto* City = new TStringField(&Form);
+        City->SetFieldKind(fkLookup);
+        City->SetLookupDataSet(Cities);
+        City->SetLookupKeyFields(QStringLiteral("Code"));
+        City->SetLookupResultField(QStringLiteral("Label"));
+        City->SetKeyFields(QStringLiteral("CityCode"));
+        AddField(City, "City", 20);
+        AddField(new TStringField(&Form), "Colour", 20);
+        AddField(new TStringField(&Form), "Secret", 20);
+        Grid->FieldsAsColor()->Add(QStringLiteral("Colour"));
+        Grid->FieldsAsPassword()->Add(QStringLiteral("Secret"));
+    }
+
+    void AddField(TField* F, const char* Name, int Size)
+    {
+        F->SetFieldName(QString::fromLatin1(Name));
+        if (Size > 0) {
+            F->SetSize(Size);
+            F->SetDisplayWidth(10);
+        }
+        F->SetDataSet(Table);
+    }
+
+    // Clicks the cell of a field in the data row Row (1 = the first) and opens its editor with F2.
+    TvDBGridInplaceEditEx* Edit(const QString& FieldName, int Row = 1)
+    {
+        QTest::mouseClick(View(), Qt::LeftButton, {}, Center(RawCol(FieldName), Row));
+        Press(Qt::Key_F2);
+        auto* E = dynamic_cast<TvDBGridInplaceEditEx*>(Grid->InplaceEditor());
+        EXPECT_TRUE(E && E->Visible()) << FieldName.toStdString();
+        return E;
+    }
+    // A key as the user types it: to the open drop-down, else to the widget with the focus.
+    void Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier)
+    {
+        QWidget* Target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                              : QApplication::focusWidget();
+        QTest::keyClick(Target ? Target : Grid->Widget(), static_cast<Qt::Key>(K), M);
+    }
+    QLineEdit* Line(TvDBGridInplaceEditEx* E) const { return static_cast<QLineEdit*>(E->Widget()); }
+    QString Stored(const QString& FieldName, int Id)
+    {
+        TADOQuery Q;
+        Q.SetConnection(Conn);
+        Q.SQL()->SetText(QStringLiteral("SELECT %1 FROM Parts WHERE Id = %2").arg(FieldName).arg(Id));
+        Q.Open();
+        return Q.Fields(0)->AsString();
+    }
+    // The form with the open drop-down painted where it shows, for looking at.
+    QImage FormWithList(TWinControl* List)
+    {
+        QImage Image = Form.Widget()->grab().toImage();
+        QPainter P(&Image);
+        P.drawImage(Form.Widget()->mapFromGlobal(List->Widget()->pos()), List->Widget()->grab().toImage());
+        return Image;
+    }
+
+    TADOTable* Cities = nullptr;
+};
+
+} // namespace
+
+TEST_F(vDBGridInplaceEditTest, APickListChoiceIsTakenWithEnterPostedOnMovingAndTakenBackWithEscape)
+{
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Kind"));
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->EditStyle(), esPickList);
+    Key(Qt::Key_F4);
+    ASSERT_TRUE(E->ListVisible());
+    EXPECT_EQ(E->PickList()->Items()->Count(), 3);
+    SaveShot(FormWithList(E->PickList()), QStringLiteral("grid-picklist"));
+    Key(Qt::Key_Up); // from Steel
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(E->ListVisible());
+    EXPECT_EQ(E->Text(), QStringLiteral("Copper"));
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Kind"))->AsString(), QStringLiteral("Copper"));
+    Key(Qt::Key_Down); // to the next record: the edit is posted
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Stored(QStringLiteral("Kind"), 1), QStringLiteral("Copper"));
+
+    // A double click drops the list down instead of stepping to the next item; Escape closes it and then
+    // takes the edit back.
+    E = Edit(QStringLiteral("Kind"), 2);
+    QTest::mouseDClick(E->Widget(), Qt::LeftButton, {}, QPoint(5, E->Height() / 2));
+    ASSERT_TRUE(E->ListVisible());
+    EXPECT_EQ(E->Text(), QStringLiteral("Brass"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Kind"))->AsString(), QStringLiteral("Copper"));
+    Key(Qt::Key_F4);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(E->ListVisible());
+    EXPECT_EQ(Table->State(), dsEdit) << "the first Escape only closes the list";
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Kind"))->AsString(), QStringLiteral("Brass"));
+}
+
+TEST_F(vDBGridInplaceEditTest, ALookupCellChoosesItsKeyFromTheLookupList)
+{
+    Grid->OptionsEx2()->Editors()->SetAutoPickListWidth(true);
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("City"), 2);
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->EditStyle(), esPickList);
+    Key(Qt::Key_F4);
+    TvPopupDataList* List = E->DataList();
+    ASSERT_TRUE(List && E->ListVisible() && List->Widget()->isVisible());
+    EXPECT_EQ(List->RowCount(), 3) << "three cities, seven rows allowed";
+    EXPECT_EQ(List->KeyValue().toInt(), 2);
+    EXPECT_EQ(List->Width(), std::max(E->Width(), List->GetMaxItemWidth()));
+    SaveShot(FormWithList(List), QStringLiteral("grid-lookuplist"));
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(List->Widget()->isVisible());
+    EXPECT_EQ(E->LookupSource()->DataSet(), nullptr) << "released between drop-downs";
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("CityCode"))->AsInteger(), 3);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Plzen"));
+
+    // A click on a row chooses it; Escape in the list changes nothing.
+    Key(Qt::Key_F4);
+    ASSERT_TRUE(List->Widget()->isVisible());
+    QTest::mouseClick(List->Widget(), Qt::LeftButton, {}, QPoint(10, 1 + List->GetTextHeight() / 2));
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("CityCode"))->AsInteger(), 1);
+    Key(Qt::Key_F4);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("CityCode"))->AsInteger(), 1);
+
+    // A closed lookup dataset leaves the column's drop-down rows.
+    Key(Qt::Key_Escape);
+    Cities->Close();
+    Column(QStringLiteral("City"))->SetDropDownRows(7);
+    E = Edit(QStringLiteral("City"), 2);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(E->DataList()->RowCount(), 7);
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(vDBGridInplaceEditTest, LeftAndRightLeaveTheCellOnlyAtTheEdgesOfTheText)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> Setup;
+        int Key;
+        int Move; // columns the current cell moves
+    } Cases[] = {
+        {"caret at the start", {{Qt::Key_Home, Qt::NoModifier}}, Qt::Key_Left, -1},
+        {"caret inside", {{Qt::Key_Home, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier}}, Qt::Key_Left, 0},
+        {"all selected, caret at the end, Left", {{Qt::Key_A, Qt::ControlModifier}}, Qt::Key_Left, 0},
+        {"all selected, caret at the end, Right", {{Qt::Key_A, Qt::ControlModifier}}, Qt::Key_Right, 1},
+        {"caret at the end", {{Qt::Key_End, Qt::NoModifier}}, Qt::Key_Right, 1},
+        {"empty, Left", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}, Qt::Key_Left, -1},
+        {"empty, Right", {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}, Qt::Key_Right, 1},
+    };
+    for (const Case& C : Cases) {
+        TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Name"));
+        ASSERT_TRUE(E);
+        for (const auto& [K, M] : C.Setup)
+            Key(K, M);
+        const int Before = Grid->Col();
+        Key(C.Key);
+        EXPECT_EQ(Grid->Col() - Before, C.Move) << C.Name;
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Escape);
+    }
+}
+
+TEST_F(vDBGridInplaceEditTest, F4OnAnEllipsisCellIsTheButtonsClick)
+{
+    int Clicks = 0;
+    Grid->OnEditButtonClick = [&](TObject*) { ++Clicks; };
+    Column(QStringLiteral("Name"))->SetButtonStyle(cbsEllipsis);
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Name"));
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->EditStyle(), esEllipsis);
+    Key(Qt::Key_F4, Qt::ShiftModifier);
+    Key(Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(Clicks, 0) << "only F4 alone";
+    Key(Qt::Key_F4);
+    EXPECT_EQ(Clicks, 1);
+}
+
+TEST_F(vDBGridInplaceEditTest, AnApplicationGlyphTakesTheEllipsisButtonsPlace)
+{
+    TBitmap Glyph;
+    Glyph.SetSize(16, 16);
+    Glyph.Canvas()->Brush()->SetColor(clWhite);
+    Glyph.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    Glyph.Canvas()->Brush()->SetColor(clRed);
+    Glyph.Canvas()->FillRect(Rect(4, 4, 12, 12));
+    Grid->OnGetEllipsisButtonFormat = [&](TObject*, int, TField*, int& Width, TBitmap*& Bmp) {
+        Width = 0;
+        Bmp = &Glyph;
+    };
+    Column(QStringLiteral("Name"))->SetButtonStyle(cbsEllipsis);
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Name"));
+    ASSERT_TRUE(E);
+    const TRect R = E->ButtonRect();
+    EXPECT_EQ(R.Width(), 20);
+    EXPECT_EQ(R.Right, E->Width());
+    const QImage Image = E->Widget()->grab().toImage();
+    SaveShot(Image, QStringLiteral("grid-ellipsis-glyph"));
+    const QPoint Middle((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    EXPECT_EQ(Image.pixelColor(Middle), QColor(Qt::red)) << "the glyph in the middle";
+    EXPECT_EQ(Image.pixelColor(R.Left + 1, R.Top + 1), Image.pixelColor(3, 2)) << "no button face";
+}
+
+TEST_F(vDBGridInplaceEditTest, ColourCellsOfferSwatchesAndADialogForTheCustomColour)
+{
+    TScriptedDialogService Dialogs;
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Colour"), 3);
+    ASSERT_TRUE(E);
+    EXPECT_EQ(Column(QStringLiteral("Colour"))->PickList()->Count(), ColorTableCount);
+    Key(Qt::Key_F4);
+    ASSERT_TRUE(E->ListVisible());
+    auto* L = static_cast<QListWidget*>(E->PickList()->Widget());
+    const QFontMetrics FM(E->PickList()->Widget()->font());
+    EXPECT_EQ(L->visualItemRect(L->item(0)).height(), FM.height() + 2);
+    SaveShot(FormWithList(E->PickList()), QStringLiteral("grid-colourlist"));
+
+    // "Custom..." with a confirmed red stores red's code; a cancelled dialog gives the old text back.
+    TScriptedDialogService::TAnswer Red;
+    Red.Color = QColor(255, 0, 0);
+    Dialogs.Answer(Red);
+    Key(Qt::Key_Down); // the cell's text is no entry: the first key picks the first one
+    Key(Qt::Key_End);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Colour"))->AsString(), QStringLiteral("$000000FF"));
+    EXPECT_EQ(E->Text(), QStringLiteral("$000000FF")) << "the editor shows the chosen colour";
+    Dialogs.Answer(mrCancel);
+    Key(Qt::Key_F4);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Colour"))->AsString(), QStringLiteral("$000000FF"));
+    EXPECT_EQ(Dialogs.Shown().size(), 2u);
+    Key(Qt::Key_Up); // to another record: the colour is posted as chosen
+    EXPECT_EQ(Stored(QStringLiteral("Colour"), 3), QStringLiteral("$000000FF"));
+}
+
+TEST_F(vDBGridInplaceEditTest, TheEditorKeepsToTheFieldsLimitAndMasksPasswords)
+{
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Name"));
+    ASSERT_TRUE(E);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(E->Widget(), QStringLiteral("abcdefghijklmn"));
+    EXPECT_EQ(E->Text(), QStringLiteral("abcdefghij"));
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+
+    E = Edit(QStringLiteral("Secret"));
+    ASSERT_TRUE(E);
+    QTest::keyClicks(E->Widget(), QStringLiteral("xyz"));
+    EXPECT_EQ(E->Text(), QStringLiteral("xyz"));
+    EXPECT_EQ(Line(E)->displayText(), QStringLiteral("***"));
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    E = Edit(QStringLiteral("Name"));
+    EXPECT_EQ(Line(E)->displayText(), QStringLiteral("Bolt"));
+}
+
+TEST_F(vDBGridInplaceEditTest, PickListsFilledFromTheDataAreDistinctAndSorted)
+{
+    Conn->Execute(QStringLiteral("UPDATE Parts SET Kind = CASE Id WHEN 1 THEN 'b' WHEN 2 THEN 'A' ELSE '' END, "
+                                 "CityCode = CASE Id WHEN 1 THEN 10 WHEN 2 THEN 9 ELSE 100 END"));
+    Conn->Execute(QStringLiteral("INSERT INTO Parts (Id, Kind, CityCode) VALUES (4, 'b', 9)"));
+    Grid->FieldsAutoPickList()->SetText(QStringLiteral("Kind\r\nCityCode\r\n"));
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Column(QStringLiteral("Kind"))->PickList()->ToStringList(),
+              QStringList({QString(), QStringLiteral("A"), QStringLiteral("b")}));
+    EXPECT_EQ(Column(QStringLiteral("CityCode"))->PickList()->ToStringList(),
+              QStringList({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}));
+    EXPECT_EQ(Table->RecNo(), 1) << "the walk keeps the position";
+
+    // With the event the application fills the lists, which are not cleared first.
+    QStringList Asked;
+    Grid->OnLoadPickList = [&](TObject*, TDataSet*, const QString& FieldName, TStrings* List) {
+        Asked << FieldName;
+        List->Add(QStringLiteral("more"));
+    };
+    Grid->LoadAutoPickList();
+    EXPECT_EQ(Asked, QStringList({QStringLiteral("Kind"), QStringLiteral("CityCode")}));
+    EXPECT_EQ(Column(QStringLiteral("Kind"))->PickList()->Count(), 4);
+}
