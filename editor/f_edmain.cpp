@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 
 TEdMain* EdMain = nullptr;
 
@@ -121,6 +123,8 @@ void TEdMain::BindComponents(TFormBindings& B)
 void TEdMain::FormCreate(TObject*)
 {
     FillEditorImages(ImgEna, ImgDis);
+    for (TMenuItem* Item : {mnOpen, mnNew, mnClearTbl, mnCloseDb})
+        Item->Action()->setIcon(QIcon(QPixmap::fromImage(ImgEna->Image(Item->ImageIndex()))));
     PaintEditorBanner(imBanner->Picture());
     for (TOpenDialog* Dlg : {OpenDlg, static_cast<TOpenDialog*>(SaveDlg)}) {
         Dlg->SetInitialDir(GetAppDir());
@@ -366,6 +370,8 @@ void TEdMain::btCompareClick(TObject*)
 {
     if (!FData->CompareVer())
         return;
+    // The lists are shown from their first table, with its fields and indexes.
+    FData->tTables->First();
     if (!IsDataSetEditing(FData->tProjectInfo))
         FData->tProjectInfo->Edit();
     FData->ProjectField(QStringLiteral("TablesChanged"))->SetAsBoolean(true);

@@ -1,29 +1,164 @@
 #include "editor/f_edmain.h"
 
 #include "EdTestSupport.h"
-#include "support/SaveShot.h"
+#include "base/vHTMLLabel.h"
+#include "controls/vDBComponents.h"
+#include "controls/vDBComponents_Edit.h"
+#include "controls/vImprovedComps.h"
+#include "controls/vdbtool.h"
+#include "grid/vDBGrid.h"
+#include "platform/dbctrls/DBCtrls.h"
 #include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "support/SaveShot.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
+const QString sSelectProject = QStringLiteral("Select project or open new one.");
+
+// The real window in a program folder of its own, driven by mouse and keys; every dialog is answered by the
+// scripted service and every shell action recorded.
 class EdMainTest : public ::testing::Test {
 protected:
-    void SetUp() override { Application->SetProgramFolder(Folder.Path()); }
-    void TearDown() override { Application->SetProgramFolder(QString()); }
+    void SetUp() override
+    {
+        Application->SetProgramFolder(Folder.Path());
+        QFile::copy(BinPath(QStringLiteral("UpdateReport_template.rtf")),
+                    Folder.File(QStringLiteral("UpdateReport_template.rtf")));
+    }
+    void TearDown() override
+    {
+        Main.reset();
+        Application->SetProgramFolder(QString());
+    }
 
     void Start()
     {
         Main = std::make_unique<TEdMain>();
         Main->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Main->Widget()));
+        Main->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Main->Widget()));
         QApplication::processEvents();
+    }
+    // Closes the window as the user does; true when it closed.
+    bool CloseWindow()
+    {
+        Main->Widget()->close();
+        QApplication::processEvents();
+        return !Main->Widget()->isVisible();
+    }
+    void Restart()
+    {
+        ASSERT_TRUE(CloseWindow());
+        Main.reset();
+        Start();
+    }
+
+    TEdData& Data() const { return *Main->Data(); }
+    QString Field(const QString& Name) const { return Data().ProjectField(Name)->AsString(); }
+    QString Settings() const { return Folder.File(QFileInfo(Application->ExeName()).completeBaseName() + ".ini"); }
+
+    void Click(TControl* Control)
+    {
+        QTest::mouseClick(Control->Widget(), Qt::LeftButton, {}, Control->Widget()->rect().center());
+        QApplication::processEvents();
+        Reactivate();
+    }
+    // A status window or dialog that closed hands the activation back to the main window, as the window
+    // system does.
+    void Reactivate()
+    {
+        if (Main && Main->Widget()->isVisible()) {
+            Main->Widget()->activateWindow();
+            QApplication::processEvents();
+        }
+    }
+    static void ClickTab(TPageControl* Pages, int Index)
+    {
+        auto* Bar = Pages->Widget()->findChild<QTabBar*>();
+        QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(Index).center());
+        QApplication::processEvents();
+    }
+    // Opens the project menu by its button and clicks Item.
+    void ChooseMenu(TMenuItem* Item)
+    {
+        QTest::mouseClick(Main->btProj->Widget(), Qt::LeftButton, {}, Main->btProj->Widget()->rect().center());
+        QApplication::processEvents();
+        QMenu* Menu = Main->pmProject->Menu();
+        ASSERT_TRUE(Menu->isVisible());
+        QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item->Action()).center());
+        QApplication::processEvents();
+        Reactivate();
+    }
+    // Replaces the text of an edit or memo by typing.
+    void Type(TControl* Control, const QString& Text)
+    {
+        Click(Control);
+        QWidget* Target = QApplication::focusWidget();
+        ASSERT_NE(Target, nullptr);
+        QTest::keyClick(Target, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Target, Qt::Key_Delete);
+        QTest::keyClicks(Target, Text);
+        QApplication::processEvents();
+    }
+    static QPoint CellCenter(TvDBGrid* Grid, const QString& FieldName, int Row)
+    {
+        for (int I = 0; I < Grid->Columns()->Count(); ++I)
+            if (Grid->Columns()->Items(I)->FieldName() == FieldName)
+                return ToQRect(Grid->CellRect(Grid->DataToRawColumn(I), Row)).center();
+        return {};
+    }
+    static void ClickCell(TvDBGrid* Grid, const QString& FieldName, int Row)
+    {
+        QTest::mouseClick(Grid->Viewport(), Qt::LeftButton, {}, CellCenter(Grid, FieldName, Row));
+        QApplication::processEvents();
+    }
+    // A field's values down a dataset, the position kept.
+    static QStringList Values(TDataSet* DataSet, const QString& FieldName)
+    {
+        QStringList L;
+        if (DataSet->IsEmpty())
+            return L;
+        const TBookmark B = DataSet->GetBookmark();
+        DataSet->DisableControls();
+        for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
+            L << DataSet->FieldByName(FieldName)->AsString();
+        DataSet->GotoBookmark(B);
+        DataSet->EnableControls();
+        return L;
+    }
+    QStringList Warnings() const
+    {
+        QStringList L;
+        for (const auto& S : Dialogs.Shown())
+            if (S.Kind == TScriptedDialogService::dkMessage || S.Kind == TScriptedDialogService::dkForm)
+                L << S.Text.trimmed();
+        return L;
+    }
+    void AnswerFile(const QString& FileName)
+    {
+        TScriptedDialogService::TAnswer A;
+        A.Files = {FileName};
+        Dialogs.Answer(A);
+    }
+    // A new project made through the menu, its name typed and saved.
+    void NewProject(const QString& Name = QStringLiteral("demo.prj"))
+    {
+        AnswerFile(Folder.File(Name));
+        ChooseMenu(Main->mnNew);
+        Type(Main->eProjectName, QStringLiteral("Demo"));
+        Click(Main->btSave);
     }
 
     TProgramFolder Folder;
@@ -32,14 +167,135 @@ protected:
     std::unique_ptr<TEdMain> Main;
 };
 
-TEST_F(EdMainTest, Shows)
-{
-    Start();
-    for (int I = 0; I < 4; ++I) {
-        Main->pc->SetActivePageIndex(I);
-        QApplication::processEvents();
-        SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("edmain_page%1").arg(I));
+// ---- The whole road, for both Access formats --------------------------------------------------------------------
+
+class EdMainEndToEnd : public EdMainTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString Db(const char* Name) const { return QStringLiteral("%1.%2").arg(QLatin1String(Name), QLatin1String(GetParam())); }
+    void SetUp() override
+    {
+        EdMainTest::SetUp();
+        QDir().mkpath(Folder.File(QStringLiteral("db")));
+        for (const char* Name : {"OldApp", "NewApp"})
+            ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("access/pair1/") + Db(Name)),
+                                    Folder.File(QStringLiteral("db/") + Db(Name))));
     }
+    // Selects a compared database by its button: the file dialog, then the password question (no password).
+    void Select(TControl* Button, const char* Name)
+    {
+        AnswerFile(Folder.File(QStringLiteral("db/") + Db(Name)));
+        Dialogs.Answer(mrOk);
+        Click(Button);
+    }
+};
+
+TEST_P(EdMainEndToEnd, ComparesExportsReportsAndComesBack)
+{
+    // A first start: no settings, no project; the other pages wait for one.
+    Start();
+    EXPECT_TRUE(Data().ProjectName().isEmpty());
+    EXPECT_EQ(Main->lblStatus1->Caption(), QString());
+    ClickTab(Main->pc, 1);
+    EXPECT_EQ(Main->pc->ActivePageIndex(), 0);
+    EXPECT_EQ(Warnings(), QStringList{sSelectProject});
+
+    // New project: made from the template, its record in edit state until saved.
+    AnswerFile(Folder.File(QStringLiteral("demo.prj")));
+    ChooseMenu(Main->mnNew);
+    EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("demo.prj")));
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Project: ") + Folder.File(QStringLiteral("demo.prj")));
+    EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_TRUE(Main->btSave->Enabled());
+    EXPECT_FALSE(Main->btProj->Enabled());
+    Type(Main->eProjectName, QStringLiteral("Demo"));
+    Type(Main->mGetVersionSQL, QStringLiteral("SELECT Ver FROM AppVersion"));
+    Click(Main->btSave);
+    EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_TRUE(Main->btProj->Enabled());
+
+    // Both databases, then their versions.
+    Select(Main->btOpen2, "OldApp");
+    Select(Main->btOpen1, "NewApp");
+    EXPECT_EQ(Field(QStringLiteral("OldDBName")), Db("OldApp"));
+    EXPECT_EQ(Field(QStringLiteral("NewDBPath")), QStringLiteral("db/"));
+    EXPECT_EQ(Main->eOldDBName->Text(), Db("OldApp"));
+    Click(Main->btCheckVer);
+    EXPECT_TRUE(Data().ProjectField(QStringLiteral("CheckVersion"))->AsBoolean());
+    EXPECT_EQ(Field(QStringLiteral("OldVersion")), QStringLiteral("1.2"));
+    EXPECT_EQ(Field(QStringLiteral("NewVersion")), QStringLiteral("1.3"));
+    Click(Main->btSave);
+
+    // Compare: the three grids show the lists.
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    EXPECT_TRUE(Main->grTables->Columns()->Items(1)->PickList()->IndexOf(QStringLiteral("Products")) >= 0);
+    Click(Main->btCompare);
+    EXPECT_EQ(Values(Main->grTables->DataSource()->DataSet(), QStringLiteral("TableName")),
+              (QStringList{"Customers", "Order Lines", "Orders", "Products", "USysSettings", "Legacy"}));
+    EXPECT_EQ(Values(Main->grTables->DataSource()->DataSet(), QStringLiteral("Order")),
+              (QStringList{"10", "20", "30", "40", "50", "60"}));
+    EXPECT_EQ(Data().ProjectField(QStringLiteral("TablesChanged"))->AsBoolean(), true);
+    EXPECT_EQ(Data().ProjectField(QStringLiteral("RelationsChanged"))->AsBoolean(), false);
+
+    // The first row's details; edit a change row in the grid and post it with the move button.
+    ClickCell(Main->grTables, QStringLiteral("TableName"), 1);
+    EXPECT_TRUE(Values(Main->grFields->DataSource()->DataSet(), QStringLiteral("FieldName")).contains("Email"));
+    EXPECT_TRUE(Values(Main->grIndexes->DataSource()->DataSet(), QStringLiteral("IndexName")).size() > 0);
+    ClickCell(Main->grTables, QStringLiteral("NewName"), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Clients"));
+    Click(Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesPost")));
+    EXPECT_EQ(QueryRows(Data().ProjectName(), QStringLiteral("SELECT \"NewName\" FROM \"_Tables\" WHERE \"TableName\" = 'Customers'")),
+              QStringList{"Clients"});
+
+    // Sort by a title click; the field grid keeps the table order until sorted by one of its own columns.
+    EXPECT_EQ(Data().tFields->Sort(), QString());
+    QTest::mouseClick(Main->grTables->Viewport(), Qt::LeftButton, {}, CellCenter(Main->grTables, "TableName", 0));
+    QApplication::processEvents();
+    EXPECT_EQ(Data().tTables->Sort().toLower(), QStringLiteral("tablename"));
+    EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")),
+              (QStringList{"Customers", "Legacy", "Order Lines", "Orders", "Products", "USysSettings"}));
+
+    // Export into the output folder below the program folder.
+    ClickTab(Main->pc, 2);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 2);
+    EXPECT_EQ(Main->eDir->Text(), QStringLiteral("Demo"));
+    Click(Main->chDelData);  // an Access model is copied as it is
+    Click(Main->btExport);
+    for (const char* File : {"Demo/update_v1.2.info", "Demo/update_v1.2.model", "Demo/TestModel.mdb"})
+        EXPECT_TRUE(QFileInfo::exists(Folder.File(QLatin1String(File)))) << File;
+    EXPECT_EQ(FileBytes(Folder.File(QStringLiteral("Demo/update_v1.2.model"))),
+              FileBytes(Folder.File(QStringLiteral("db/") + Db("NewApp"))));
+    ASSERT_FALSE(Shell.Requests().empty());
+    EXPECT_EQ(Shell.Requests().back().Target, Folder.File(QStringLiteral("Demo/")));
+
+    // The report, opened by the shell.
+    Click(Main->btReport);
+    ASSERT_EQ(Shell.Requests().back().Action, TRecordingShellService::saOpen);
+    EXPECT_EQ(Shell.Requests().back().Target, Folder.File(QStringLiteral("UpdateReport.rtf")));
+    const QString Report = QString::fromLatin1(FileBytes(Folder.File(QStringLiteral("UpdateReport.rtf"))));
+    for (const char* Text : {"Demo", "Customers", "new name: Clients", "Email", "table added", "table deleted",
+                             "Legacy", "version 1.2"})
+        EXPECT_TRUE(Report.contains(QLatin1String(Text))) << Text;
+    EXPECT_FALSE(Report.contains(QLatin1String("\\\\"))) << "a tag was left in the report";
+
+    // What the user sees after a comparison, page by page.
+    for (int Page = 0; Page < 4; ++Page) {
+        ClickTab(Main->pc, Page);
+        SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("edmain_%1_page%2").arg(QLatin1String(GetParam())).arg(Page));
+    }
+
+    // Start again with the same settings: the project and the window's place come back.
+    Main->SetBounds(20, 30, 760, 560);
+    Main->pc2->SetHeight(230);
+    const TRect Bounds = Main->BoundsRect();
+    Restart();
+    EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("demo.prj")));
+    EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Demo"));
+    EXPECT_EQ(Main->BoundsRect(), Bounds);
+    EXPECT_EQ(Main->pc2->Height(), 230);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, EdMainEndToEnd, ::testing::Values("mdb", "accdb"));
 
 } // namespace
