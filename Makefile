@@ -33,6 +33,7 @@ test-sanitize: deps
 	@cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 
 run: build
+	@bash scripts/demo.sh $(BUILD)/bin
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found. Run the editor under a virtual display:"; \
 	  echo "  xvfb-run -a $(APP)"; \

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -298,4 +299,153 @@ TEST_P(EdMainEndToEnd, ComparesExportsReportsAndComesBack)
 
 INSTANTIATE_TEST_SUITE_P(Formats, EdMainEndToEnd, ::testing::Values("mdb", "accdb"));
 
+// ---- Edge cases -----------------------------------------------------------------------------------------------
+
+struct TStartCase {
+    const char* Name;
+    const char* Settings;  // nullptr: no settings file
+    bool Missing;          // LastProject names a file that is not there
+};
+
+class EdMainStart : public EdMainTest, public ::testing::WithParamInterface<TStartCase> {};
+
+// Without a project to open the window opens none; the other pages wait for one.
+TEST_P(EdMainStart, WithoutAProjectTheFirstPageStays)
+{
+    const QString Missing = Folder.File(QStringLiteral("gone.prj"));
+    if (GetParam().Settings) {
+        QFile F(Settings());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QByteArray(GetParam().Settings).replace("%s", Missing.toUtf8()));
+    }
+    Start();
+    EXPECT_TRUE(Data().ProjectName().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Missing));
+    EXPECT_EQ(Main->lblStatus1->Caption(), GetParam().Missing ? QStringLiteral("Project: ") : QString());
+    EXPECT_EQ(Warnings().size(), GetParam().Missing ? 1 : 0) << "one message for a project that cannot be opened";
+    EXPECT_FALSE(Main->btOpen1->Enabled());
+    ClickTab(Main->pc, 2);
+    EXPECT_EQ(Main->pc->ActivePageIndex(), 0);
+    EXPECT_EQ(Warnings().last(), sSelectProject);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, EdMainStart,
+                         ::testing::Values(TStartCase {"NoSettingsFile", nullptr, false},
+                                           TStartCase {"EmptyLastProject", "[EdMain]\nLastProject=\n", false},
+                                           TStartCase {"MissingProject", "[EdMain]\nLastProject=%s\n", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Cancel on "Save changes?" keeps the window and the typed text; No closes and throws the edit away.
+TEST_F(EdMainTest, ClosingAsksAboutUnsavedEdits)
+{
+    Start();
+    NewProject();
+    Type(Main->eProjectName, QStringLiteral("Renamed"));
+    ASSERT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+    Dialogs.Answer(mrCancel);
+    EXPECT_FALSE(CloseWindow());
+    EXPECT_EQ(Warnings().last(), QStringLiteral("Save changes?"));
+    EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Renamed"));
+    Dialogs.Answer(mrNo);
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(QueryRows(Folder.File(QStringLiteral("demo.prj")), QStringLiteral("SELECT \"ProjectName\" FROM \"_ProjectInfo\"")),
+              QStringList{"Demo"});
+}
+
+// A closed dialog activates the window again: the project is not opened anew and the edit stays.
+TEST_F(EdMainTest, ActivationKeepsTheUsersEdits)
+{
+    Start();
+    NewProject();
+    Type(Main->eProjectName, QStringLiteral("Typed"));
+    Dialogs.Answer(mrCancel);  // the file dialog of "Select"
+    Click(Main->btOpen1);
+    QWidget Other;
+    Other.show();
+    Other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Other));
+    Reactivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Main->Widget()));
+    EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_EQ(Data().ProjectField(QStringLiteral("ProjectName"))->AsString(), QStringLiteral("Typed"));
+    EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Typed"));
+}
+
+// The field and index grids carry the sort field "Order", which their tables lack: that sort is refused and
+// their rows stay in table order; the tables grid sorts by any of its columns, descending on each.
+TEST_F(EdMainTest, SortsThatTheTablesCannotTakeAreRefused)
+{
+    Start();
+    NewProject();
+    EXPECT_EQ(Data().tFields->Sort(), QString());
+    EXPECT_FALSE(Main->grFields->ChangeSort(QStringLiteral("Order"), false));
+    EXPECT_FALSE(Main->grIndexes->ChangeSort(QStringLiteral("Order"), true));
+    EXPECT_EQ(Data().tFields->Sort(), QString());
+    EXPECT_EQ(Data().tIndexes->Sort(), QString());
+    EXPECT_TRUE(Main->grTables->ChangeSort(QStringLiteral("TableName,NewName"), true));
+    EXPECT_EQ(Data().tTables->Sort().toLower(), QStringLiteral("tablename desc,newname desc"));
+}
+
+// "New project" without its template says so and keeps the open project.
+TEST_F(EdMainTest, ANewProjectWithoutTheTemplateKeepsTheOpenOne)
+{
+    Start();
+    NewProject();
+    const QString Open = Data().ProjectName();
+    QFile::remove(Folder.File(QStringLiteral("empty.prj")));
+    AnswerFile(Folder.File(QStringLiteral("second.prj")));
+    const size_t Before = Dialogs.Shown().size();
+    ChooseMenu(Main->mnNew);
+    EXPECT_EQ(Dialogs.Shown().size(), Before + 2) << "the file dialog and one message";
+    EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
+    EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("second.prj"))));
+    EXPECT_EQ(Data().ProjectName(), Open);
+    EXPECT_TRUE(Data().tProjectInfo->Active());
+}
+
+// A comparison that cannot run leaves the change flags as they were.
+TEST_F(EdMainTest, AFailedComparisonLeavesTheFlags)
+{
+    Start();
+    NewProject();
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    Click(Main->btCompare);
+    EXPECT_FALSE(Data().ProjectField(QStringLiteral("TablesChanged"))->AsBoolean());
+    EXPECT_FALSE(Data().ProjectField(QStringLiteral("QueriesChanged"))->AsBoolean());
+    EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
+}
+
 } // namespace
+
+// The embedded default of a first start: the demo project that `make run` prepares opens, and Compare, Export
+// and Report work on it at once. A settings file that exists is left alone.
+TEST_F(EdMainTest, TheDemoProjectWorksAtOnce)
+{
+    QDir().mkpath(Folder.File(QStringLiteral("demo")));
+    for (const char* Db : {"demo/OldDemo.db", "demo/NewDemo.db"})
+        ASSERT_TRUE(QFile::copy(BinPath(QLatin1String(Db)), Folder.File(QLatin1String(Db))));
+    const QString Script = FixturePath(QStringLiteral("../../scripts/demo.sh"));
+    const QString SettingsName = QFileInfo(Settings()).fileName();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {Script, Folder.Path(), SettingsName}), 0);
+    ASSERT_TRUE(QFileInfo::exists(Settings()));
+    const QByteArray Written = FileBytes(Settings());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {Script, Folder.Path(), SettingsName}), 0);
+    EXPECT_EQ(FileBytes(Settings()), Written);
+
+    Start();
+    EXPECT_EQ(Data().ProjectName(), QDir(Folder.Path()).absoluteFilePath(QStringLiteral("demo/demo.prj")));
+    EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Demo"));
+    ClickTab(Main->pc, 1);
+    Click(Main->btCompare);
+    EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")),
+              (QStringList{"Customers", "Orders", "Products", "Notes"}));
+    ClickTab(Main->pc, 2);
+    Click(Main->btExport);
+    EXPECT_TRUE(QFileInfo::exists(Folder.File(QStringLiteral("Demo/update_v1.0.model"))));
+    EXPECT_EQ(QueryRows(Folder.File(QStringLiteral("Demo/update_v1.0.model")), QStringLiteral("SELECT count(*) FROM Customers")),
+              QStringList{"0"});
+    Click(Main->btReport);
+    EXPECT_TRUE(QString::fromLatin1(FileBytes(Folder.File(QStringLiteral("UpdateReport.rtf")))).contains("Products"));
+}
