@@ -1,5 +1,6 @@
 #include "controls/ControlsInit.h"
 
+#include "controls/PropSaveOtherComps.h"
 #include "controls/vDBComponents.h"
 #include "controls/vImageZoom.h"
 #include "controls/vImprovedComps.h"
@@ -10,4 +11,5 @@ void InitializeLibraryControls()
     RegisterImprovedComps();
     RegisterImageZoom();
     RegisterDBComponents();
+    RegisterPropSaveOtherComps();
 }
