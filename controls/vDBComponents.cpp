@@ -231,4 +231,5 @@ void RegisterDBComponents()
     RegisterDBEditClasses();
     RegisterDBCheckBoxClasses();
     RegisterDBMemoClasses();
+    RegisterDBImageClasses();
 }

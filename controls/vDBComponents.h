@@ -88,6 +88,7 @@ private:
 #include "controls/vDBComponents_CheckBox.h"
 #include "controls/vDBComponents_Edit.h"
 #include "controls/vDBComponents_Memo.h"
+#include "controls/vDBComponents_Image.h"
 
 // Makes the unit's classes and their value names known to the form-description loader.
 void RegisterDBComponents();

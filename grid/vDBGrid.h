@@ -749,10 +749,3 @@ private:
     QString PasswordCharText() const { return FPasswordChar; }
     void SetPasswordCharText(const QString& Value) { FPasswordChar = Value.isEmpty() ? QChar() : Value.at(0); }
 };
-
-// The picture dialog of a cell belongs to the controls; its unit fills this in. It runs the dialog modally under
-// the persistence name Name; Editable tells whether it may change the picture.
-struct TvDBGridCellDialogs {
-    std::function<void(TvDBGrid* Grid, const QString& Name, TField* Field, bool Editable)> Graphic;
-};
-extern TvDBGridCellDialogs vDBGridCellDialogs;

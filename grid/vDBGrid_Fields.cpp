@@ -7,6 +7,8 @@
 #include "base/vpictool.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "controls/vDBComponents_Image.h"
+#include "controls/vDBGrid_GraphicForm.h"
 #include "controls/vDBGrid_MemoForm.h"
 #include "controls/vdbtool.h"
 #include "base/PropSaveMain.h"
@@ -15,8 +17,6 @@
 #include <QIcon>
 
 #include <algorithm>
-
-TvDBGridCellDialogs vDBGridCellDialogs;
 
 namespace {
 
@@ -433,12 +433,25 @@ void TvDBGrid::ShowMemo(TField* Field)
 
 void TvDBGrid::ShowGraphic(TField* Field)
 {
-    if (!Field || IsFieldAsPassword(Field) || !vDBGridCellDialogs.Graphic)
+    if (!Field || IsFieldAsPassword(Field))
         return;
     try {
         SetSelectedField(Field);
-        const bool Editable = CanModifySelectedField();
-        vDBGridCellDialogs.Graphic(this, GridFormName(QStringLiteral("_GraphicForm")), Field, Editable);
+        TvDBGridGraphicForm Dlg(this);
+        Dlg.SetName(GridFormName(QStringLiteral("_GraphicForm")));
+        if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.PictureIndex(false, FGlyphLookStyle),
+                                                             FScaleRatio, FCustomGlyphs)) {
+            QIcon Icon;
+            BitmapToIcon(Glyph, Icon, 16);
+            Dlg.Widget()->setWindowIcon(Icon);
+        }
+        Dlg.SetCaption(Field->DisplayLabel());
+        Dlg.DBImg->SetDataSource(DataSource());
+        Dlg.DBImg->SetDataField(Field->FieldName());
+        Dlg.IsEdit = CanModifySelectedField();
+        Dlg.DlgPropSave->SetPropSaveFile(FPropSaveFile);
+        // The dialog writes the picture itself.
+        Dlg.ShowModal();
     } catch (const std::exception& E) {
         ShowMessage(QString::fromUtf8(E.what()));
     }

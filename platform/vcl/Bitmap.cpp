@@ -29,7 +29,14 @@ void TGraphic::LoadFromFile(const QString& FileName)
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    LoadFromBytes(file.readAll());
+    // A file this large is no picture this program can show; it is refused before it is read into memory.
+    constexpr qint64 MaxPictureFileSize = 256LL * 1024 * 1024;
+    if (file.size() > MaxPictureFileSize)
+        throw EInvalidGraphic(QStringLiteral("The file \"%1\" is too large for a picture (%2 MB; at most %3 MB).")
+                                  .arg(FileName)
+                                  .arg(file.size() / (1024 * 1024))
+                                  .arg(MaxPictureFileSize / (1024 * 1024)));
+    LoadFromBytes(file.read(MaxPictureFileSize));
 }
 
 void TGraphic::SaveToFile(const QString& FileName) const

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ComCtrls_ToolBar.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormLoader.h"
@@ -141,4 +142,5 @@ void RegisterStandardFormClasses()
     RegisterClasses();
     RegisterValueNames();
     RegisterEvents();
+    RegisterToolBarClasses();
 }

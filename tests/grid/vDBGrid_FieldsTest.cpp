@@ -3,6 +3,8 @@
 #include "GridFixture.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vDBComponents_Image.h"
+#include "controls/vDBGrid_GraphicForm.h"
 #include "controls/vDBGrid_MemoForm.h"
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/ImgList.h"
@@ -294,4 +296,27 @@ TEST_F(vDBGridFieldsTest, TheMemoDialogWritesOnlyWhatItMayEdit)
     EXPECT_FALSE(Editable);
     EXPECT_EQ(Field("Notes")->AsString(), QStringLiteral("first line"));
     EXPECT_EQ(Table->State(), dsBrowse);
+}
+
+TEST_F(vDBGridFieldsTest, APictureCellOpensThePictureDialogOnItsField)
+{
+    TScriptedDialogService Dlg;
+    Grid->FieldsAsGraphics()->SetText(QStringLiteral("Notes"));
+    TScriptedDialogService::TAnswer Picture;
+    Picture.Result = mrCancel;
+    Picture.Act = [this](TForm& F) {
+        auto& G = dynamic_cast<TvDBGridGraphicForm&>(F);
+        EXPECT_EQ(G.Name(), Form.Name() + QStringLiteral("_Grid_GraphicForm"));
+        EXPECT_EQ(G.Caption(), QStringLiteral("Notes"));
+        EXPECT_EQ(G.DBImg->Field(), Field("Notes"));
+        // A text is no picture.
+        EXPECT_EQ(G.DBImg->BackgroundText(), QStringLiteral("(corrupted)"));
+        EXPECT_TRUE(G.IsEdit);
+    };
+    Dlg.Answer(Picture);
+    Grid->ShowGraphic(Field("Notes"));
+    ASSERT_EQ(Dlg.Shown().size(), 1u);
+    EXPECT_EQ(Dlg.Shown()[0].ClassName, QStringLiteral("TvDBGridGraphicForm"));
+    // The dialog writes nothing itself when nothing was changed.
+    EXPECT_EQ(Field("Notes")->AsString(), QStringLiteral("first line"));
 }
