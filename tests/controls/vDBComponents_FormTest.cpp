@@ -4,8 +4,8 @@
 #include "base/VelmoCompGlobalCfg.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/ImgList.h"
+#include "support/SaveShot.h"
 
-#include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -212,6 +212,5 @@ TEST_F(DBFormTest, AFormDescriptionHoldsEachControlBoundToARecord)
     Web->SetImages(Images);
     QTest::mouseClick(Find<TvDBMoveButton>("btPrior")->Widget(), Qt::LeftButton);
     Find<TvDBCheckBox>("cbActive")->SetFocus();
-    QDir().mkpath(QStringLiteral("/tmp/shots"));
-    Root.Widget()->grab().save(QStringLiteral("/tmp/shots/dbcontrols_form.png"));
+    SaveShot(Root.Widget()->grab().toImage(), QStringLiteral("dbcontrols_form"));
 }

@@ -5,9 +5,12 @@
 #include "platform/shell/DialogService.h"
 #include "support/SaveShot.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QScreen>
+#include <set>
 
 namespace {
 
@@ -323,4 +326,57 @@ TEST_F(vDBGridInplaceEditTest, PickListsFilledFromTheDataAreDistinctAndSorted)
     Grid->LoadAutoPickList();
     EXPECT_EQ(Asked, QStringList({QStringLiteral("Kind"), QStringLiteral("CityCode")}));
     EXPECT_EQ(Column(QStringLiteral("Kind"))->PickList()->Count(), 4);
+}
+
+TEST_F(vDBGridInplaceEditTest, PickListsWidenByTheOptionAndStayInsideTheDesktop)
+{
+    Grid->OptionsEx2()->Editors()->SetAutoPickListWidth(true);
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Kind"));
+    ASSERT_TRUE(E);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(E->PickList()->Width(), E->Width()) << "items that fit keep the editor's width";
+    Key(Qt::Key_Escape);
+
+    const QString Long = QStringLiteral("Phosphor bronze, cold drawn");
+    Column(QStringLiteral("Kind"))->PickList()->Add(Long);
+    Key(Qt::Key_F4);
+    const int Base = QFontMetrics(E->PickList()->Widget()->font()).horizontalAdvance(Long) + 8;
+    EXPECT_EQ(E->PickList()->Width(), Base + 12) << "a wider item widens the list by 12 more";
+    Key(Qt::Key_Escape);
+
+    // A size the application asks for is cut at the desktop's right edge; no room below opens the list above.
+    Grid->OnPickListSetSize = [](TObject*, int& W, int& H, bool& Resize) {
+        W = 100000;
+        H = 100000;
+        Resize = true;
+    };
+    Key(Qt::Key_F4);
+    const QRect Desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QPoint P = E->Widget()->mapToGlobal(QPoint(0, 0));
+    const QRect L = E->PickList()->Widget()->geometry();
+    EXPECT_EQ(L.left(), P.x());
+    EXPECT_EQ(L.left() + L.width(), Desktop.x() + Desktop.width());
+    EXPECT_EQ(L.top(), P.y() - 100000);
+    Key(Qt::Key_Escape);
+}
+
+TEST_F(vDBGridInplaceEditTest, TheApplicationMeasuresAndDrawsTheListsNamedForIt)
+{
+    Grid->FieldsDrawDropDown()->Add(QStringLiteral("Kind"));
+    std::set<int> Drawn;
+    Grid->OnPickListMeasureItem = [](TObject*, int, int& Height) { Height = 24; };
+    Grid->OnPickListDrawItem = [&](TObject* Control, int Index, const TRect& R, TOwnerDrawState) {
+        auto* List = dynamic_cast<TPopupListbox*>(Control);
+        ASSERT_TRUE(List);
+        List->Canvas()->TextOut(R.Left + 20, R.Top + 4, List->Items()->Strings(Index).toUpper());
+        Drawn.insert(Index);
+    };
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Kind"));
+    ASSERT_TRUE(E);
+    Key(Qt::Key_F4);
+    auto* L = static_cast<QListWidget*>(E->PickList()->Widget());
+    L->grab();
+    EXPECT_EQ(L->visualItemRect(L->item(1)).height(), 24);
+    EXPECT_EQ(Drawn, (std::set<int>{0, 1, 2}));
+    Key(Qt::Key_Escape);
 }
