@@ -8,6 +8,7 @@
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_CheckBox.h"
 #include "controls/vDBComponents_Edit.h"
+#include "controls/vDBComponents_Memo.h"
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
@@ -194,7 +195,13 @@ bool TEdMain::CheckSave()
         return true;
     switch (MessageDlgEx(diQuestion, btnYesNoCancel, QVariantList {LoadResString(sSaveChangesId)}, true)) {
     case mrYes:
-        PostPending();
+        // A record that cannot be saved keeps the window open with the edit, after its message.
+        try {
+            PostPending();
+        } catch (const std::exception& E) {
+            ShowExceptionDlg(QString(), E);
+            return false;
+        }
         return true;
     case mrNo:
         CancelPending();

@@ -8,7 +8,6 @@
 #include <memory>
 
 class TCheckBox;
-class TDBMemo;
 class TEdit;
 class TImage;
 class TMenuItem;
@@ -25,6 +24,7 @@ class TTabSheet;
 class TvButton;
 class TvDBCheckBox;
 class TvDBEdit;
+class TvDBMemo;
 class TvDBGrid;
 class TvDBMoveButton;
 class TvGroupBox;
@@ -52,7 +52,7 @@ public:
     TTabSheet* tsProject = nullptr;
     TvGroupBox* gbProject = nullptr;
     TvDBEdit* eProjectName = nullptr;
-    TDBMemo* mProjectDescription = nullptr;
+    TvDBMemo* mProjectDescription = nullptr;
     TvButton* btProj = nullptr;
     TvButton* btSave = nullptr;
     TvButton* btCancel = nullptr;
@@ -67,8 +67,8 @@ public:
     TvButton* btOpen2 = nullptr;
     TvGroupBox* vGroupBox1 = nullptr;
     TvDBCheckBox* cbCheckVersion = nullptr;
-    TDBMemo* mGetVersionSQL = nullptr;
-    TDBMemo* mUpdateVersionSQL = nullptr;
+    TvDBMemo* mGetVersionSQL = nullptr;
+    TvDBMemo* mUpdateVersionSQL = nullptr;
     TvDBEdit* eOldVersion = nullptr;
     TvDBEdit* eNewVersion = nullptr;
     TvButton* btCheckVer = nullptr;

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
+#include <QUrl>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -307,6 +309,11 @@ struct TStartCase {
     bool Missing;          // LastProject names a file that is not there
 };
 
+void PrintTo(const TStartCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
 class EdMainStart : public EdMainTest, public ::testing::WithParamInterface<TStartCase> {};
 
 // Without a project to open the window opens none; the other pages wait for one.
@@ -448,4 +455,68 @@ TEST_F(EdMainTest, TheDemoProjectWorksAtOnce)
               QStringList{"0"});
     Click(Main->btReport);
     EXPECT_TRUE(QString::fromLatin1(FileBytes(Folder.File(QStringLiteral("UpdateReport.rtf")))).contains("Products"));
+}
+
+// Files dropped on a group select what that group shows; the version group selects the NEW database with the file
+// dropped on itself, never with one dropped earlier on another group.
+TEST_F(EdMainTest, DroppedFilesSelectWhatTheirGroupShows)
+{
+    for (const char* Name : {"a.db", "b.db", "c.db"})
+        ASSERT_EQ(RunSQL(Folder.File(QLatin1String(Name)), QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    Start();
+    NewProject();
+    const auto Drop = [&](TControl* Group, const QString& File) {
+        QMimeData Mime;
+        Mime.setUrls({QUrl::fromLocalFile(File)});
+        const QPoint At = Group->Widget()->rect().center();
+        QDragEnterEvent Enter(At, Qt::CopyAction, &Mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Group->Widget(), &Enter);
+        ASSERT_TRUE(Enter.isAccepted());
+        QDropEvent DropEvent(At, Qt::CopyAction, &Mime, Qt::LeftButton, Qt::NoModifier);
+        Dialogs.Answer(mrOk);  // no password
+        QCoreApplication::sendEvent(Group->Widget(), &DropEvent);
+        QApplication::processEvents();
+    };
+    Drop(Main->gbfUpd, Folder.File(QStringLiteral("a.db")));
+    EXPECT_EQ(Field(QStringLiteral("OldDBName")), QStringLiteral("a.db"));
+    Drop(Main->gbfMod, Folder.File(QStringLiteral("b.db")));
+    EXPECT_EQ(Field(QStringLiteral("NewDBName")), QStringLiteral("b.db"));
+    Drop(Main->vGroupBox1, Folder.File(QStringLiteral("c.db")));
+    EXPECT_EQ(Field(QStringLiteral("NewDBName")), QStringLiteral("c.db"));
+    EXPECT_EQ(Field(QStringLiteral("OldDBName")), QStringLiteral("a.db"));
+}
+
+// A handler that fails says so once and leaves the project as it was: a report without its template, a close
+// whose save is refused.
+TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
+{
+    Start();
+    NewProject();
+    QFile::remove(Folder.File(QStringLiteral("UpdateReport_template.rtf")));
+    ClickTab(Main->pc, 2);
+    size_t Before = Dialogs.Shown().size();
+    Click(Main->btReport);
+    EXPECT_EQ(Dialogs.Shown().size(), Before + 1);
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("UpdateReport_template.rtf"))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("UpdateReport.rtf"))));
+    EXPECT_TRUE(Shell.Requests().empty());
+    EXPECT_TRUE(Data().tProjectInfo->Active());
+
+    // Another program holds the project file locked: saving on closing fails and the window stays with the edit.
+    ClickTab(Main->pc, 0);
+    Type(Main->eProjectName, QStringLiteral("Renamed"));
+    sqlite3* Lock = nullptr;
+    ASSERT_EQ(sqlite3_open(Data().ProjectName().toUtf8().constData(), &Lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(Lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Before = Dialogs.Shown().size();
+    Dialogs.Answer(mrYes);
+    EXPECT_FALSE(CloseWindow());
+    sqlite3_exec(Lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(Lock);
+    EXPECT_EQ(Dialogs.Shown().size(), Before + 2) << "the question and one message";
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("locked"))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Renamed"));
+    Dialogs.Answer(mrNo);
+    EXPECT_TRUE(CloseWindow());
 }
