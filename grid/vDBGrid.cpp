@@ -3,6 +3,7 @@
 
 #include "base/PropSaveFile.h"
 #include "base/vstring.h"
+#include "controls/vImprovedComps_ComboBox.h"
 #include "platform/vcl/ImgList.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ void TvDBGrid::CreateLists()
                     &FFieldsAsColor, &FFieldsAsPassword, &FFieldsAsDataBar, &FFieldsAsStatusBar,
                     &FFieldsAutoPickList, &FFieldsDrawDropDown, &FFieldsFilterButton, &FFieldsFixedColumnWidth,
                     &FTitleHints, &FTitleImages, &FDataImages, &FFieldsGroups, &FFieldsGroupsDefault,
-                    &FTitlePopupItems, &FColumnFilters})
+                    &FTitlePopupItems})
         *L = std::make_unique<TStringList>();
     FDataImagesIni = std::make_unique<TMemIniFile>();
     FFieldsGroupsIni = std::make_unique<TMemIniFile>();
@@ -67,12 +68,7 @@ void TvDBGrid::CreateRunTimeParts()
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
     FTitlePopup = new TPopupMenu(this);
-    FFilterCombo = new TComboBox(this);
-    FFilterCombo->SetVisible(false);
-    FFilterCombo->SetDropDownCount(18);
-    FFilterCombo->SetHeight(21);
-    FFilterCombo->SetStyle(FOptionsEx2->Filters()->TextComboStyle());
-    FOptionsEx2->Filters()->TextBarHeight = FFilterCombo->Height();
+    CreateFilterCombo();
 }
 
 void TvDBGrid::DataImagesChanged()
@@ -98,7 +94,7 @@ void TvDBGrid::Loaded()
     if (FTitlePopupItems->Count() == 0)
         FillDefaultTitlePopupItems();
     StoreColumnProps();
-    FColumnFilters->Clear();
+    FColumnFilters.clear();
     // The layout a first paint would make; painting itself waits for the first paint event.
     try {
         RefreshLayout();

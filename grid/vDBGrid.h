@@ -6,6 +6,7 @@
 #include "base/PropSaveFile.h"
 #include "base/VelmoCompGlobalCfg.h"
 #include "controls/vDBLookupList.h"
+#include "controls/vImprovedComps_ComboBox.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
 #include "platform/db/DB.h"
@@ -503,6 +504,42 @@ public:
     void DrawCellText(const TRect& R, QString Text, bool KeepLineBreaks, TAlignment Alignment);
     void DrawColumnText(const TColumn* Column, const TRect& R, const QString& Text, bool KeepLineBreaks);
 
+    // ---- filter bar, column filters and filter text (vDBGrid_Filter.cpp)
+    void ShowFilterDlg(TColumn* Column) { ShowFunnelFilter(Column); }
+    void ShowFunnelFilter(TColumn* Column);
+    void ShowTextFilter(TColumn* Column);
+    // Opens the bar on Column with FilterText; with ActivateFilter it applies at once, else after the delay.
+    void SetTextFilter(TColumn* Column, const QString& FilterText, bool ActivateFilter);
+    // The columns' conditions, each in brackets, joined by " AND ".
+    QString GetColumnFilterString();
+    // Stores the field's condition, joins and applies (nil Fld: all conditions go). On failure every condition
+    // and the dataset's filter stay as they were.
+    bool SetFilterForField(TField* Fld, const QString& FilterString, bool MultiFieldFilter, bool SetFilter,
+                           bool ShowError);
+    void ResetFilter() { HideFilterBar(true, true); }
+    void FilterChangedNotification();
+    void RefreshFilteredFieldNames() { FilterChangedNotification(); }
+    // The condition the filter bar makes of Text typed for F; empty for none. Typed text is always a value:
+    // wildcards, quotes and brackets in it stand for themselves.
+    QString TextFilterCondition(TField* F, const QString& Text) const;
+    bool CanFilterColumn(int Idx, bool AllowLookup) const;
+    bool HasFunnelButton(int Idx) const;
+    bool FunnelButtonFits(int CellWidth) const;
+    void GetFilterBarRect(const TRect& CellRect, bool Inflate, TRect& R) const;
+    bool PtInFilterBar(const TRect& CellRect, const TPoint& P, bool Inflate, int Idx) const;
+    bool PtInFunnelButton(const TRect& CellRect, const TPoint& P, int Idx) const;
+    bool IsFieldFiltered(const QString& FieldName) const;
+    void ShowFunnelFilterAt(int ACol);
+    void ShowFilterBar(const TRect& R, int Idx);
+    void HideFilterBar(bool ClearValues, bool ResetFilters);
+    void UpdateFilterBarPos();
+    // The filter bar's combo box, the funnel list form and what the filters hold.
+    TvComboBoxEx* FilterCombo() const { return FFilterCombo; }
+    TForm* FilterDlg() const { return FFilterDlg; }
+    int FilterDlgLastColIdx() const { return FFilterDlgLastColIdx; }
+    const TColumnStoredProps& ColumnFilters() const { return FColumnFilters; }
+    QString FilteredFieldNames() const { return FFilteredFieldNames; }
+
     // ---- virtual operations the grid adds
     virtual TWinControl* CreateDateTimePicker();
     virtual void SetDateTimePickerValue(TDateTime Value);
@@ -603,7 +640,7 @@ protected:
     std::unique_ptr<TStringList> FHintFieldValues;
     int FDropDownRowsCount = 15;
     QPointer<TWinControl> FDateTimePicker;
-    QPointer<TComboBox> FFilterCombo;
+    QPointer<TvComboBoxEx> FFilterCombo;
     QPointer<TTimer> FTimer;
     int FLastColWidthChangedIdx = -1;
     TColumnStoredProps FColumnStoredProps;
@@ -625,7 +662,7 @@ protected:
     QPointer<TForm> FFilterDlg;
     int FFilterDlgLastColIdx = -1;
     QString FFilteredFieldNames;
-    std::unique_ptr<TStringList> FColumnFilters;
+    TColumnStoredProps FColumnFilters;
     int FMouseOverRow = -1;
     int CBScan_Int = 0;
     std::vector<int> CBScan_IntArr;
@@ -654,11 +691,26 @@ private:
     QString MeasuredText(const TColumn* Column) const;
     void SetColumnWidthValue(TColumn* Column, int W);
     bool LayoutAllowed() const;
+    // The heights of the data rows and the title row; true when they changed.
+    bool LayoutRowHeights();
     void KeepColOutsideFixed();
     void AddAutoPickListValues(TObject* Obj, TDataSet* DataSet, int RecIndex);
     void DateTimePickerChange();
     void DateTimePickerClose();
     void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
+    // The filter bar's combo box, its events and helpers.
+    void CreateFilterCombo();
+    void FilterComboChange();
+    void FilterComboKeyPress(QChar& Key);
+    void FilterComboKeyDown(Word& Key, TShiftState Shift);
+    void FilterComboExit();
+    void FilterComboUpdateTimer();
+    void MoveFilterBar(bool Backward);
+    void LoadFilterBarList();
+    void RememberFilterText(TField* F);
+    int GetColumnFilterIndex(const TField* Fld);
+    void BuildFilteredFieldNames();
+    void DoFilterChanged();
     // Clears Ref when Component goes.
     template <class T>
     void ClearIfRemoved(QPointer<T>& Ref, TComponent* Component);

@@ -3,6 +3,7 @@
 #include "grid/vDBGrid.h"
 
 #include "base/vtool.h"
+#include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
 
 #include <QFrame>

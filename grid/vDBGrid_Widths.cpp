@@ -286,6 +286,17 @@ void TvDBGrid::LayoutChanged()
     if (!LayoutAllowed() || !FTextMeasurer || LayoutLock() > 0)
         return;
     KeepColOutsideFixed();
+    LayoutRowHeights();
+    // The window of records follows the new heights.
+    DataChanged();
+    FTitleLineText->PosRight = 0;
+    TOptionsEditors* E = FOptionsEx2->Editors();
+    E->SetDateTimePicker(E->DateTimePicker());
+}
+
+// The base's own layout of the rows knows nothing of title lines, filter bars and row lines.
+bool TvDBGrid::LayoutRowHeights()
+{
     TCanvas* C = Canvas();
     C->SetFont(Font());
     int DataRowHeight = FRowFixHeight;
@@ -311,16 +322,15 @@ void TvDBGrid::LayoutChanged()
             + F->TopTextBarHeight() + F->BottomTextBarHeight();
     }
     C->SetFont(Font());
+    const bool Titles = Options() & dgTitles;
+    if (DataRowHeight == DefaultRowHeight() && (!Titles || RowHeights(0) == TitleHeight))
+        return false;
     BeginUpdate();
     SetDefaultRowHeight(DataRowHeight);
-    if (Options() & dgTitles)
+    if (Titles)
         SetRowHeights(0, TitleHeight);
     EndUpdate();
-    // The window of records follows the new heights.
-    DataChanged();
-    FTitleLineText->PosRight = 0;
-    TOptionsEditors* E = FOptionsEx2->Editors();
-    E->SetDateTimePicker(E->DateTimePicker());
+    return true;
 }
 
 void TvDBGrid::LinkActive(bool Value)
@@ -337,6 +347,7 @@ void TvDBGrid::LinkActive(bool Value)
 void TvDBGrid::Resize()
 {
     TDBGrid::Resize();
+    UpdateFilterBarPos();
     if (Width() != oldWidth) {
         oldWidth = Width();
         SetColumnWidth(FColumnWidth, 0);
@@ -354,6 +365,8 @@ void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int&
 void TvDBGrid::ColWidthsChanged()
 {
     TDBGrid::ColWidthsChanged();
+    if (LayoutAllowed() && FTextMeasurer && LayoutLock() == 0 && LayoutRowHeights())
+        DataChanged();
     if (OnColWidthChanged && FLastColWidthChangedIdx >= 0) {
         const int DataCol = RawToDataColumn(FLastColWidthChangedIdx);
         if (DataCol >= 0 && DataCol < Columns()->Count() && Columns()->Items(DataCol)->Visible())

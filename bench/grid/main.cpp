@@ -4,8 +4,10 @@
 // process, in alternating rounds; the best round of each side counts. Also the resident memory a view adds once
 // its data is loaded, for the grid on 10,000 and on 1,000,000 records: the grid's must not grow with the
 // records. The last line is the time ratio (grid / table).
-// "bench_grid sort" instead measures a sort by title click against SQLite's ORDER BY (sort.cpp).
+// "bench_grid sort" instead measures a sort by title click against SQLite's ORDER BY (sort.cpp), "bench_grid filter"
+// a filter typed into the filter bar against SQLite's WHERE (filter.cpp).
 
+#include "FilterBench.h"
 #include "SortBench.h"
 
 #include "platform/db/ADODB.h"
@@ -311,6 +313,8 @@ int main(int argc, char** argv)
         return RunSide(Args[2], Args[3]);
     if (Args.size() == 4 && Args[1] == QLatin1String("--sort-side"))
         return RunSortSide(Args[2], Args[3]);
+    if (Args.size() == 4 && Args[1] == QLatin1String("--filter-side"))
+        return RunFilterSide(Args[2], Args[3]);
     // "sort": a sort by title click against SQLite's ORDER BY instead of the paging.
     if (Args.size() == 2 && Args[1] == QLatin1String("sort")) {
         QTemporaryDir Dir;
@@ -318,6 +322,14 @@ int main(int argc, char** argv)
         std::printf("generating 1,000,000 records x 5 columns...\n");
         Generate(File, 1000000);
         return RunSortBench(File);
+    }
+    // "filter": a filter typed into the filter bar against SQLite's WHERE.
+    if (Args.size() == 2 && Args[1] == QLatin1String("filter")) {
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("filter.db"));
+        std::printf("generating 1,000,000 records x 5 columns...\n");
+        Generate(File, 1000000);
+        return RunFilterBench(File);
     }
 
     QTemporaryDir Dir;

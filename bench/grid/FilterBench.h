@@ -1,0 +1,9 @@
+#pragma once
+// The filter measurement of the grid benchmark: "bench_grid filter" runs it.
+
+#include <QString>
+
+// One side in a process of its own ("grid" or "sqlite") over the records of File; prints its times.
+int RunFilterSide(const QString& Side, const QString& File);
+// Both sides in alternating rounds over File; prints the figures and the ratio last.
+int RunFilterBench(const QString& File);

@@ -1,0 +1,173 @@
+// Filtering 1,000,000 records by text typed into the library grid's filter bar, against SQLite's WHERE with the
+// same condition over the same rows from the same file: three texts typed one after the other into the bar of the
+// Name column, each applied with Enter and ending with the grid painted, against the three queries
+// WHERE Name LIKE '%text%', each stepped through to its last row. Both compare without regard to case. Each side
+// runs in a fresh process, in alternating rounds; the first filter and the first query are timed like the others,
+// and the best round of each side counts. The last line is the time ratio (grid / SQLite).
+
+#include "FilterBench.h"
+
+#include "grid/vDBGrid.h"
+#include "platform/db/ADODB.h"
+#include "platform/vcl/Forms.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QWindow>
+#include <cstdio>
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kFilterRounds = 3;
+const char* const kTexts[] = {"kalo", "miru", "Be"};
+constexpr int kFilters = 3;
+
+struct TFilterTimes {
+    double First = 0;
+    double Total = 0;
+    QString Check;
+};
+
+void Key(QWidget* Target, int K, const QString& Text)
+{
+    QKeyEvent Press(QEvent::KeyPress, K, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(Target, &Press);
+    QKeyEvent Release(QEvent::KeyRelease, K, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(Target, &Release);
+}
+
+// Replaces the bar's text by Text, typed key by key, and applies it with Enter.
+void Type(QLineEdit* Edit, const QString& Text)
+{
+    Edit->selectAll();
+    Key(Edit, Qt::Key_Delete, QString());
+    for (QChar C : Text)
+        Key(Edit, C.unicode() >= 'a' ? Qt::Key_A + (C.toLower().unicode() - 'a') : Qt::Key_Space, QString(C));
+    Key(Edit, Qt::Key_Return, QStringLiteral("\r"));
+}
+
+TFilterTimes FilterGrid(const QString& File)
+{
+    TComponent Owner;
+    auto* Conn = new TADOConnection(&Owner);
+    Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
+    Conn->SetLoginPrompt(false);
+    auto* Table = new TADOTable(&Owner);
+    Table->SetConnection(Conn);
+    Table->SetTableName(QStringLiteral("T"));
+    auto* Source = new TDataSource(&Owner);
+    Source->SetDataSet(Table);
+    Table->Open();
+    TForm Form;
+    Form.SetBounds(0, 0, 780, 580);
+    auto* Grid = new TvDBGrid(&Form);
+    Grid->SetParent(&Form);
+    Grid->SetBounds(0, 0, 760, 560);
+    Grid->SetDataSource(Source);
+    Grid->OptionsEx2()->Filters()->SetTextBar(true);
+    Grid->OptionsEx2()->Filters()->SetSetFilterDelay(600000);
+    Form.Show();
+    QElapsedTimer Wait;
+    Wait.start();
+    QWindow* Window = Form.Widget()->windowHandle();
+    while ((!Window || !Window->isExposed()) && Wait.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Window = Form.Widget()->windowHandle();
+    }
+    QWidget* View = Grid->Viewport();
+    View->repaint();
+    TFilterTimes T;
+    QElapsedTimer Clock;
+    for (int I = 0; I < kFilters; ++I) {
+        Grid->ShowTextFilter(Grid->Columns()->Items(1));
+        auto* Edit = Grid->FilterCombo()->Widget()->findChild<QLineEdit*>();
+        Clock.start();
+        Type(Edit, QString::fromLatin1(kTexts[I]));
+        View->repaint();
+        const double S = Clock.nsecsElapsed() / 1e9;
+        T.Total += S;
+        if (I == 0)
+            T.First = S;
+    }
+    T.Check = QString::number(Table->RecordCount());
+    return T;
+}
+
+TFilterTimes FilterSqlite(const QString& File)
+{
+    sqlite3* Db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    // Room for the whole table in the page cache, as the dataset holds it in memory.
+    sqlite3_exec(Db, "PRAGMA cache_size=-2000000", nullptr, nullptr, nullptr);
+    TFilterTimes T;
+    QElapsedTimer Clock;
+    int Count = 0;
+    for (int I = 0; I < kFilters; ++I) {
+        Clock.start();
+        sqlite3_stmt* S = nullptr;
+        sqlite3_prepare_v2(Db, "SELECT Id, Name, Qty, Price, Note FROM T WHERE Name LIKE ?", -1, &S, nullptr);
+        const QByteArray Pattern = QByteArray("%") + kTexts[I] + "%";
+        sqlite3_bind_text(S, 1, Pattern.constData(), static_cast<int>(Pattern.size()), SQLITE_TRANSIENT);
+        Count = 0;
+        while (sqlite3_step(S) == SQLITE_ROW)
+            ++Count;
+        sqlite3_finalize(S);
+        const double Sec = Clock.nsecsElapsed() / 1e9;
+        T.Total += Sec;
+        if (I == 0)
+            T.First = Sec;
+    }
+    sqlite3_close(Db);
+    T.Check = QString::number(Count);
+    return T;
+}
+
+TFilterTimes FilterChild(const QString& Side, const QString& File)
+{
+    QProcess P;
+    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filter-side"), Side, File});
+    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
+        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
+        std::exit(1);
+    }
+    const QString Out = QString::fromUtf8(P.readAllStandardOutput()).trimmed();
+    TFilterTimes T;
+    T.First = Out.section(u' ', 0, 0).toDouble();
+    T.Total = Out.section(u' ', 1, 1).toDouble();
+    T.Check = Out.section(u' ', 2);
+    return T;
+}
+
+} // namespace
+
+int RunFilterSide(const QString& Side, const QString& File)
+{
+    const TFilterTimes T = Side == QLatin1String("grid") ? FilterGrid(File) : FilterSqlite(File);
+    std::printf("%.6f %.6f %s\n", T.First, T.Total, qPrintable(T.Check));
+    return 0;
+}
+
+int RunFilterBench(const QString& File)
+{
+    TFilterTimes Grid {0, std::numeric_limits<double>::max(), {}};
+    TFilterTimes Sql = Grid;
+    for (int Round = 0; Round < kFilterRounds; ++Round) {
+        const TFilterTimes G = FilterChild(QStringLiteral("grid"), File);
+        const TFilterTimes S = FilterChild(QStringLiteral("sqlite"), File);
+        if (G.Total < Grid.Total)
+            Grid = G;
+        if (S.Total < Sql.Total)
+            Sql = S;
+    }
+    std::printf("grid   filter bar on 1,000,000 records, %d typed texts: first %.3f s, all %.3f s (%s rows left)\n",
+                kFilters, Grid.First, Grid.Total, qPrintable(Grid.Check));
+    std::printf("SQLite WHERE ... LIKE of the same rows, %d queries:   first %.3f s, all %.3f s (%s rows)\n", kFilters,
+                Sql.First, Sql.Total, qPrintable(Sql.Check));
+    std::printf("ratio=%.2f\n", Grid.Total / Sql.Total);
+    return 0;
+}
