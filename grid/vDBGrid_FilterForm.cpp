@@ -273,7 +273,7 @@ void TvDBGridFilterForm::FitHeight()
 {
     auto* W = static_cast<QListWidget*>(CheckBoxList->Widget());
     const int ItemH = W->count() > 0 ? W->sizeHintForRow(0) : 16;
-    int H = W->count() * ItemH + CheckBoxList->Top() + tbTop->Height() + pBtn->Height() + 18;
+    int H = W->count() * ItemH + CheckBoxList->Top() + pBtn->Height() + 18;
     if (chAnd->Visible())
         H += chAnd->Height();
     if (H < Height())
