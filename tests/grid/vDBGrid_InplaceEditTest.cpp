@@ -380,3 +380,17 @@ TEST_F(vDBGridInplaceEditTest, TheApplicationMeasuresAndDrawsTheListsNamedForIt)
     EXPECT_EQ(Drawn, (std::set<int>{0, 1, 2}));
     Key(Qt::Key_Escape);
 }
+
+TEST_F(vDBGridInplaceEditTest, AGridFreedWithItsLookupListOpenLeavesNothingBehind)
+{
+    Edit(QStringLiteral("City"), 2);
+    Key(Qt::Key_F4);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    delete Grid;
+    Grid = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    Cities->Next();
+    Table->Next();
+    EXPECT_EQ(Table->RecNo(), 3) << "both datasets move on as before";
+}
