@@ -636,7 +636,7 @@ void TPropSaveFile::ReadFont(const QString& Key, TFont* Font, double ScaleRatio)
         Font->SetSize(FontMeasure(ReadInteger(Key, FontKeys[4], FontMeasure(Font->Size() / Ratio)) * Ratio));
     const int Style = ReadInteger(Key, FontKeys[5], -1);
     if (Style != -1)
-        Font->SetStyle(Style & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+        Font->SetStyle(TFontStyles::fromInt(Style) & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
 }
 
 void TPropSaveFile::DeleteFont(const QString& Key)

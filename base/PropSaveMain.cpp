@@ -605,9 +605,6 @@ void RegisterPropSaveMain()
     RegisterComponentClass<TPropSaveMain>(QStringLiteral("TPropSaveMain"));
     RegisterComponentClass<TPositionPropSave>(QStringLiteral("TPositionPropSave"));
     RegisterComponentClass<TStdCtrlPropSave>(QStringLiteral("TStdCtrlPropSave"));
-    RegisterIdent(QStringLiteral("pseFormCreateDestroy"), pseFormCreateDestroy);
-    RegisterIdent(QStringLiteral("pseFormShowHide"), pseFormShowHide);
-    RegisterIdent(QStringLiteral("pseNone"), pseNone);
     RegisterEvent(QStringLiteral("OnSaveProperties"), &TPropSaveMain::OnSaveProperties);
     RegisterEvent(QStringLiteral("OnReadProperties"), &TPropSaveMain::OnReadProperties);
     RegisterEvent(QStringLiteral("OnGetKeyString"), &TCustomPropSave::OnGetKeyString);

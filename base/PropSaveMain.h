@@ -20,7 +20,14 @@ class TPositionPropSave;
 class TStdCtrlPropSave;
 
 enum TPropSaveAction { psaRead, psaSave, psaDelete };
+// In a namespace only so that the form loader knows the enumeration by name; the code uses it unqualified.
+namespace PropSaveMainTypes {
+Q_NAMESPACE
 enum TPropSaveEvents { pseFormCreateDestroy, pseFormShowHide, pseNone };
+Q_ENUM_NS(TPropSaveEvents)
+} // namespace PropSaveMainTypes
+using PropSaveMainTypes::TPropSaveEvents;
+using enum PropSaveMainTypes::TPropSaveEvents;
 
 using TOnReadSaveProp = std::function<void(TPropSaveFile* PSFile, const QString& Key)>;
 using TOnGetKeyString = std::function<void(TComponent* Comp, QString& Key)>;

@@ -35,21 +35,52 @@ constexpr int gevDialogClose = 1009;
 constexpr int gevComponentCreated = 1101;
 constexpr int gevComponentLoaded = 1102;
 
+// The library's published enumerations, in a namespace only so that the form loader knows them by name; the code
+// uses them unqualified.
+namespace VelmoCompTypes {
+Q_NAMESPACE
 enum TGridLookStyles {
     grs_Default, grsBlueOffice, grsBlueNavy, grsBlueVista, grsSilverLight, grsSilverDark, grsSilverMonochrome,
     grsBlackOffice, grsOlive, grsYellow, grsOrange, grsGreen, grsBrown, grsKhaki
 };
-constexpr int GridLookStyleCount = grsKhaki + 1;
+Q_ENUM_NS(TGridLookStyles)
 enum TGlyphLookStyles { glsStandard, glsFlatBlack, glsFlatGray };
-
+Q_ENUM_NS(TGlyphLookStyles)
 enum TvLinkType { ltNone, ltUserDefined, ltHTTP, ltMailTo };
+Q_ENUM_NS(TvLinkType)
 enum TvDataBarText { dbtValue, dbtPercent, dbtNothing };
+Q_ENUM_NS(TvDataBarText)
 enum TvStatusBarType { sbtProgressBar, sbtDots, sbtCircles, sbtEllipses, sbtSignalStrength, sbtPie };
+Q_ENUM_NS(TvStatusBarType)
 enum TCheckboxUpdateMode { chmCheckboxClick, chmItemDblClick, chmItemClick };
+Q_ENUM_NS(TCheckboxUpdateMode)
 enum TFrameType { ft3D, ftSingleLine, ftDoubleLine, ftNone };
+Q_ENUM_NS(TFrameType)
 // Scoped: its gtNone would clash with the picture types' gtNone.
 enum class TGradientType { gtNone, gtVertical, gtHorizontal };
+Q_ENUM_NS(TGradientType)
 enum TActionAfter { aaNone, aaShow, aaPrint };
+Q_ENUM_NS(TActionAfter)
+} // namespace VelmoCompTypes
+using VelmoCompTypes::TGridLookStyles;
+using enum VelmoCompTypes::TGridLookStyles;
+using VelmoCompTypes::TGlyphLookStyles;
+using enum VelmoCompTypes::TGlyphLookStyles;
+using VelmoCompTypes::TvLinkType;
+using enum VelmoCompTypes::TvLinkType;
+using VelmoCompTypes::TvDataBarText;
+using enum VelmoCompTypes::TvDataBarText;
+using VelmoCompTypes::TvStatusBarType;
+using enum VelmoCompTypes::TvStatusBarType;
+using VelmoCompTypes::TCheckboxUpdateMode;
+using enum VelmoCompTypes::TCheckboxUpdateMode;
+using VelmoCompTypes::TFrameType;
+using enum VelmoCompTypes::TFrameType;
+using VelmoCompTypes::TGradientType;
+using VelmoCompTypes::TActionAfter;
+using enum VelmoCompTypes::TActionAfter;
+
+constexpr int GridLookStyleCount = grsKhaki + 1;
 enum TDateTimePickerAction { dpaSetDate, dpaGetDate, dpaShow, dpaHide };
 
 using TVelmoCompGeneralEvent =

@@ -284,8 +284,8 @@ int TvHTMLLabel::ProcessTag(QString& Text, TLineState& S)
     const QString Param = Tag.mid(static_cast<int>(qstrlen(TagTable[Index])), Tag.length() - static_cast<int>(qstrlen(TagTable[Index])) - 1);
     Text.remove(0, End);
     TFont* F = Canvas()->Font();
-    auto AddStyle = [F](int St) { F->SetStyle(F->Style() | St); };
-    auto DropStyle = [F](int St) { F->SetStyle(F->Style() & ~St); };
+    auto AddStyle = [F](TFontStyle St) { F->SetStyle(F->Style() | St); };
+    auto DropStyle = [F](TFontStyle St) { F->SetStyle(F->Style() & ~TFontStyles(St)); };
     switch (Index) {
     case tgB: AddStyle(fsBold); break;
     case tgEndB: DropStyle(fsBold); break;

@@ -311,7 +311,7 @@ TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariant
     }
     Y += BtnHeight + 10;
     if (Def.NoCloseBox)
-        Form->SetBorderIcons(0);
+        Form->SetBorderIcons({});
     Form->SetClientHeight(Y);
     return RunDialog(*Form);
 }
@@ -495,7 +495,7 @@ void CreateStatusWindow()
     // the empty text.
     S.Form = std::make_unique<TForm>();
     TForm* F = S.Form.get();
-    F->SetBorderIcons(0);
+    F->SetBorderIcons({});
     F->SetBorderStyle(bsToolWindow);
     F->SetPosition(poMainFormCenter);
     F->SetCaption(LoadResString(64948));

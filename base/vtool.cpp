@@ -412,7 +412,7 @@ bool StyleServicesEnabled()
 void ApplyFontToken(TFont* Font, const QString& Token)
 {
     if (Token == u"N") {
-        Font->SetStyle(0);
+        Font->SetStyle({});
         return;
     }
     const struct {

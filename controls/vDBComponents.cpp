@@ -209,25 +209,10 @@ void TvDBMoveButton::Click()
 
 // ---- registration --------------------------------------------------------------------------------------------------
 
-namespace {
-
-void RegisterIdents(std::initializer_list<const char*> Names)
-{
-    int Value = 0;
-    for (const char* N : Names)
-        RegisterIdent(QString::fromLatin1(N), Value++);
-}
-
-} // namespace
-
 void RegisterDBComponents()
 {
     RegisterDBCtrlsFormClasses();
     RegisterComponentClass<TvDBMoveButton>(QStringLiteral("TvDBMoveButton"));
-    RegisterIdents({"btFirst", "btPrior", "btNext", "btLast", "btAdd", "btInsert", "btDuplic", "btEdit", "btDelete",
-                    "btPost", "btCancel", "btEnaIfEdit", "btEnaIfNew", "btEnaIfBrowse", "btEnaIfNotEmpty",
-                    "btEnaIfCanModify", "btEnaIfBrowseCanEdit", "btEnaIfBrowseNotEmpty"});
-    RegisterBoundLabelClasses();
     RegisterDBEditClasses();
     RegisterDBCheckBoxClasses();
     RegisterDBMemoClasses();

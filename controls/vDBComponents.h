@@ -31,10 +31,17 @@ private:
     TNotifyEvent FDataSetChEvent;
 };
 
+// In a namespace only so that the form loader knows the enumeration by name; the code uses it unqualified.
+namespace vDBComponentsTypes {
+Q_NAMESPACE
 enum TvDBButtonType {
     btFirst, btPrior, btNext, btLast, btAdd, btInsert, btDuplic, btEdit, btDelete, btPost, btCancel, btEnaIfEdit,
     btEnaIfNew, btEnaIfBrowse, btEnaIfNotEmpty, btEnaIfCanModify, btEnaIfBrowseCanEdit, btEnaIfBrowseNotEmpty
 };
+Q_ENUM_NS(TvDBButtonType)
+} // namespace vDBComponentsTypes
+using vDBComponentsTypes::TvDBButtonType;
+using enum vDBComponentsTypes::TvDBButtonType;
 
 // Whether a button of ButtonType can act on Link's dataset now; false for a missing or inactive link and when
 // the rule cannot be evaluated.

@@ -345,14 +345,3 @@ void TBoundSpeedButton::SetGlyph(const TBitmap* Glyph)
     B->setIcon(QIcon(QPixmap::fromImage(Image)));
     B->setIconSize(Image.size());
 }
-
-void RegisterBoundLabelClasses()
-{
-    int Value = 0;
-    for (const char* N : {"lpTopLeft", "lpTopCenter", "lpTopRight", "lpLeftTop", "lpLeftCenter", "lpLeftBottom"})
-        RegisterIdent(QString::fromLatin1(N), Value++);
-    Value = 0;
-    for (const char* N : {"bpTopLeft", "bpTopRight", "bpBottomLeft", "bpBottomRight", "bpLeftTop", "bpLeftBottom",
-                          "bpRightTop", "bpRightBottom"})
-        RegisterIdent(QString::fromLatin1(N), Value++);
-}

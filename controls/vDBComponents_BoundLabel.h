@@ -13,7 +13,18 @@
 class TBitmap;
 class TCustomImageList;
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace vBoundLabelTypes {
+Q_NAMESPACE
 enum TLabelPos { lpTopLeft, lpTopCenter, lpTopRight, lpLeftTop, lpLeftCenter, lpLeftBottom };
+Q_ENUM_NS(TLabelPos)
+enum TBtnPos { bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpLeftTop, bpLeftBottom, bpRightTop, bpRightBottom };
+Q_ENUM_NS(TBtnPos)
+} // namespace vBoundLabelTypes
+using vBoundLabelTypes::TLabelPos;
+using enum vBoundLabelTypes::TLabelPos;
+using vBoundLabelTypes::TBtnPos;
+using enum vBoundLabelTypes::TBtnPos;
 
 // Where a label of Size stands at Position beside Control, with the margins Margins when given: a top label one
 // pixel above the control, a left one three pixels before it.
@@ -98,8 +109,6 @@ private:
     bool FPlacing = false;
 };
 
-enum TBtnPos { bpTopLeft, bpTopRight, bpBottomLeft, bpBottomRight, bpLeftTop, bpLeftBottom, bpRightTop, bpRightBottom };
-
 // The settings of a picture field's bar of four buttons (fit, zoom in, zoom out, edit). Every change calls
 // RefreshEvent, which the owner sets right after creating the object.
 class TBoundButtons : public TComponent {
@@ -167,5 +176,3 @@ public:
     // The picture on the button (its bottom-left pixel's colour transparent); nullptr clears it.
     void SetGlyph(const TBitmap* Glyph);
 };
-
-void RegisterBoundLabelClasses();

@@ -476,7 +476,4 @@ void RegisterDBEditClasses()
     RegisterComponentClass<TvDBEdit>(QStringLiteral("TvDBEdit"));
     RegisterEvent(QStringLiteral("OnLeftButtonClick"), &TvDBEdit::OnLeftButtonClick);
     RegisterEvent(QStringLiteral("OnRightButtonClick"), &TvDBEdit::OnRightButtonClick);
-    int Value = 0;
-    for (const char* N : {"caClick", "caHTTP", "caMailTo", "caFile"})
-        RegisterIdent(QString::fromLatin1(N), Value++);
 }

@@ -266,6 +266,4 @@ void RegisterDBMemoClasses()
 {
     RegisterComponentClass<TvDBMemo>(QStringLiteral("TvDBMemo"));
     RegisterComponentClass<TvDBMemoEx>(QStringLiteral("TvDBMemoEx"));
-    RegisterIdent(QStringLiteral("ftRTF"), ftRTF);
-    RegisterIdent(QStringLiteral("ftHTML"), ftHTML);
 }

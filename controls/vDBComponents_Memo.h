@@ -24,7 +24,7 @@ class TvDBMemo : public TDBMemo {
     Q_PROPERTY(int ReadOnlyColor READ ReadOnlyColor WRITE SetReadOnlyColor)
     Q_PROPERTY(TDBBoundLabel* DBEditLabel READ DBEditLabel)
     Q_PROPERTY(QString DefaultPrefix READ DefaultPrefix WRITE SetDefaultPrefix)
-    Q_PROPERTY(int OptionsEx READ OptionsEx WRITE SetOptionsEx)
+    Q_PROPERTY(TDBMemoOptions OptionsEx READ OptionsEx WRITE SetOptionsEx)
 public:
     explicit TvDBMemo(TComponent* AOwner = nullptr);
     ~TvDBMemo() override;
@@ -79,7 +79,14 @@ private:
     bool FApplyingStateColor = false;
 };
 
+// In a namespace only so that the form loader knows the enumeration by name; the code uses it unqualified.
+namespace vDBMemoTypes {
+Q_NAMESPACE
 enum TFormatType { ftRTF, ftHTML };
+Q_ENUM_NS(TFormatType)
+} // namespace vDBMemoTypes
+using vDBMemoTypes::TFormatType;
+using enum vDBMemoTypes::TFormatType;
 
 // The marks a format command puts into a memo's text, as a change of the text and its selection.
 struct TMemoFormatEdit {

@@ -600,14 +600,6 @@ void TvImageZoom::Paint()
 void RegisterImageZoom()
 {
     RegisterComponentClass<TvImageZoom>(QStringLiteral("TvImageZoom"));
-    RegisterIdent(QStringLiteral("rt0"), rt0);
-    RegisterIdent(QStringLiteral("rt090"), rt090);
-    RegisterIdent(QStringLiteral("rt180"), rt180);
-    RegisterIdent(QStringLiteral("rt270"), rt270);
-    RegisterIdent(QStringLiteral("ieShowModal"), ieShowModal);
-    RegisterIdent(QStringLiteral("ieShowNoModal"), ieShowNoModal);
-    RegisterIdent(QStringLiteral("ieEditModal"), ieEditModal);
-    RegisterIdent(QStringLiteral("ieNone"), ieNone);
     RegisterEvent(QStringLiteral("OnChangeZoom"), &TvImageZoom::OnChangeZoom);
     RegisterEvent(QStringLiteral("OnPaint"), &TvImageZoom::OnPaint);
 }

@@ -17,8 +17,18 @@ class TPopupMenu;
 class TMenuItem;
 
 enum TTypeScrollbar { tsNone, tsHorz, tsVert, tsBoth };
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace vImageZoomTypes {
+Q_NAMESPACE
 enum TRotateType { rt0, rt090, rt180, rt270 };
+Q_ENUM_NS(TRotateType)
 enum TImageShowEditor { ieShowModal, ieShowNoModal, ieEditModal, ieNone };
+Q_ENUM_NS(TImageShowEditor)
+} // namespace vImageZoomTypes
+using vImageZoomTypes::TRotateType;
+using enum vImageZoomTypes::TRotateType;
+using vImageZoomTypes::TImageShowEditor;
+using enum vImageZoomTypes::TImageShowEditor;
 
 // The visible part of the rotated picture in picture pixels and the rectangle it takes in the control.
 struct TScaleInfo {

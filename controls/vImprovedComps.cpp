@@ -24,17 +24,6 @@ void TvStringsHolder::SetStringsList(const QStringList& Value)
     FStrings->SetStringList(Value);
 }
 
-namespace {
-
-void RegisterIdents(std::initializer_list<const char*> Names)
-{
-    int Value = 0;
-    for (const char* N : Names)
-        RegisterIdent(QString::fromLatin1(N), Value++);
-}
-
-} // namespace
-
 void RegisterImprovedComps()
 {
     RegisterComponentClass<TvStringsHolder>(QStringLiteral("TvStringsHolder"));
@@ -52,15 +41,5 @@ void RegisterImprovedComps()
     RegisterEvent(QStringLiteral("OnDropFiles"), &TvGroupBox::OnDropFiles);
     RegisterEvent(QStringLiteral("OnChangeScale"), &TvGroupBox::OnChangeScale);
     RegisterEvent(QStringLiteral("OnRefreshAutoPosition"), &TvGroupBox::OnRefreshAutoPosition);
-    RegisterIdents({"ft3D", "ftSingleLine", "ftDoubleLine", "ftNone"});
-    RegisterIdents({"gtNone", "gtVertical", "gtHorizontal"});
-    RegisterIdents({"cpTop", "cpBottom", "cpLeft", "cpRight"});
-    RegisterIdents({"mmbNone", "mmbRound", "mmbRect", "mmbPicture"});
-    RegisterIdents({"bkpNone", "bkpCenter", "bkpStretch", "bkpTile"});
     RegisterComponentClass<TvMemoEx>(QStringLiteral("TvMemoEx"));
-    RegisterIdent(QStringLiteral("moAllowSetFont"), moAllowSetFont);
-    RegisterIdent(QStringLiteral("moAllowWordWrap"), moAllowWordWrap);
-    RegisterIdent(QStringLiteral("moAllowLoadSaveFile"), moAllowLoadSaveFile);
-    RegisterIdents({"enInteger", "enFloat"});
-    RegisterIdents({"chmCheckboxClick", "chmItemDblClick", "chmItemClick"});
 }

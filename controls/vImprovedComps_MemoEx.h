@@ -13,8 +13,17 @@
 
 class TStringList;
 
+// In a namespace only so that the form loader knows the set by name; the code uses it unqualified.
+namespace vMemoExTypes {
+Q_NAMESPACE
 enum TvMemoOption { moAllowSetFont = 1, moAllowWordWrap = 2, moAllowLoadSaveFile = 4 };
-using TvMemoOptions = int;
+Q_DECLARE_FLAGS(TvMemoOptions, TvMemoOption)
+Q_FLAG_NS(TvMemoOptions)
+} // namespace vMemoExTypes
+Q_DECLARE_OPERATORS_FOR_FLAGS(vMemoExTypes::TvMemoOptions)
+using vMemoExTypes::TvMemoOption;
+using vMemoExTypes::TvMemoOptions;
+using enum vMemoExTypes::TvMemoOption;
 
 // A stretch of a line to show highlighted.
 struct THighlightPiece {
@@ -141,7 +150,7 @@ class TvMemoEx : public TMemo, public TvMemoHighlighting {
     Q_PROPERTY(int HighlightedBrushColor READ HighlightedBrushColor WRITE SetHighlightedBrushColor)
     Q_PROPERTY(QStringList HighlightFromToEx READ HighlightFromToExList WRITE SetHighlightFromToExList)
     Q_PROPERTY(QString PageBreaksCharNumber READ PageBreaksCharNumber WRITE SetPageBreaksCharNumber)
-    Q_PROPERTY(int OptionsEx READ OptionsEx WRITE SetOptionsEx)
+    Q_PROPERTY(TvMemoOptions OptionsEx READ OptionsEx WRITE SetOptionsEx)
 public:
     explicit TvMemoEx(TComponent* AOwner = nullptr);
     ~TvMemoEx() override;

@@ -3,32 +3,7 @@
 #include "grid/vDBGrid.h"
 #include "platform/core/FormRegistry.h"
 
-#include <initializer_list>
-
 namespace {
-
-// Names of an enumeration's values, numbered from 0.
-void RegisterNames(std::initializer_list<const char*> Names)
-{
-    int Value = 0;
-    for (const char* N : Names)
-        RegisterIdent(QString::fromLatin1(N), Value++);
-}
-
-void RegisterValueNames()
-{
-    RegisterNames({"cwNone", "cwDefaultWidth", "cwSameWidth", "cwAutoWidth", "cwDataWidth", "cwLabelWidth",
-                   "cwDataLabelWidth", "cwHideEmptyCol"});
-    RegisterNames({"lcNever", "lcBrowse", "lcNotEdit"});
-    RegisterNames({"taAlignTop", "taAlignBottom", "taVerticalCenter"});
-    RegisterNames({"obtNone", "obtGlyph", "obtContent"});
-    RegisterNames({"oftAnyPos", "oftStartPos", "oftExactValue"});
-    RegisterNames({"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
-    RegisterNames({"grs_Default", "grsBlueOffice", "grsBlueNavy", "grsBlueVista", "grsSilverLight", "grsSilverDark",
-                   "grsSilverMonochrome", "grsBlackOffice", "grsOlive", "grsYellow", "grsOrange", "grsGreen",
-                   "grsBrown", "grsKhaki"});
-    RegisterNames({"glsStandard", "glsFlatBlack", "glsFlatGray"});
-}
 
 void RegisterGridEvents()
 {
@@ -82,6 +57,5 @@ void InitializeLibraryGrid()
 {
     RegisterDBGridFormClasses();
     RegisterComponentClass<TvDBGrid>(QStringLiteral("TvDBGrid"));
-    RegisterValueNames();
     RegisterGridEvents();
 }

@@ -17,8 +17,18 @@
 class TDataSet;
 class TField;
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace vDBGridOptionsTypes {
+Q_NAMESPACE
 enum TOptionsBlobType { obtNone, obtGlyph, obtContent };
+Q_ENUM_NS(TOptionsBlobType)
 enum TOptionTextFilterType { oftAnyPos, oftStartPos, oftExactValue };
+Q_ENUM_NS(TOptionTextFilterType)
+} // namespace vDBGridOptionsTypes
+using vDBGridOptionsTypes::TOptionsBlobType;
+using enum vDBGridOptionsTypes::TOptionsBlobType;
+using vDBGridOptionsTypes::TOptionTextFilterType;
+using enum vDBGridOptionsTypes::TOptionTextFilterType;
 
 // What the option objects need of their grid.
 class TvDBGridOptionsHost {

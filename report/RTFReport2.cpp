@@ -61,15 +61,6 @@ bool IsWordDelimiter(QChar C)
 void RegisterRTFReport2()
 {
     RegisterComponentClass<TRTFReport2>(QStringLiteral("TRTFReport2"));
-    const char* const Idents[] = {"mfText", "mfRTF", "mfAutoDetect", "mfRTFLine", "mfPlain", nullptr,
-                                  "tfAutoDetect", "tfRTF", "tfText", nullptr, "aaNone", "aaShow", "aaPrint", nullptr};
-    int Value = 0;
-    for (const char* Ident : Idents) {
-        if (Ident)
-            RegisterIdent(QString::fromLatin1(Ident), Value++);
-        else
-            Value = 0;
-    }
     RegisterEvent(QStringLiteral("OnReadInfo"), &TRTFReport2::OnReadInfo);
     RegisterEvent(QStringLiteral("OnUserCalc"), &TRTFReport2::OnUserCalc);
     RegisterEvent(QStringLiteral("OnUserCalcParams"), &TRTFReport2::OnUserCalcParams);

@@ -16,8 +16,18 @@
 #include <memory>
 #include <vector>
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace RTFReport2Types {
+Q_NAMESPACE
 enum TMemoFormat { mfText, mfRTF, mfAutoDetect, mfRTFLine, mfPlain };
+Q_ENUM_NS(TMemoFormat)
 enum TTemplateFormat { tfAutoDetect, tfRTF, tfText };
+Q_ENUM_NS(TTemplateFormat)
+} // namespace RTFReport2Types
+using RTFReport2Types::TMemoFormat;
+using enum RTFReport2Types::TMemoFormat;
+using RTFReport2Types::TTemplateFormat;
+using enum RTFReport2Types::TTemplateFormat;
 enum TRTFTextFormat { frmBold = 1, frmItalic = 2, frmUnderline = 4 };
 using TRTFTextFormats = int;
 
@@ -28,7 +38,7 @@ using TUserCalcParams = std::function<void(TObject* Sender, const QString& FuncN
 using TModifyContent = std::function<void(TObject* Sender, QString& FileContent)>;
 using TOnGetTemplateStr = std::function<void(TObject* Sender, QString& TemplateStr)>;
 
-// Makes TRTFReport2, its enumeration values and events known to the form-description loader.
+// Makes TRTFReport2 and its events known to the form-description loader.
 void RegisterRTFReport2();
 
 struct TConditionBlock;
@@ -78,7 +88,7 @@ class TRTFReport2 : public TComponent {
     Q_PROPERTY(QString ReportFile READ ReportFile WRITE SetReportFile)
     Q_PROPERTY(QString OutputFile READ OutputFile WRITE SetOutputFile)
     Q_PROPERTY(int DefaultCharset READ DefaultCharset WRITE SetDefaultCharset)
-    Q_PROPERTY(int DefaultMemoFormat READ DefaultMemoFormat WRITE SetDefaultMemoFormatValue)
+    Q_PROPERTY(TMemoFormat DefaultMemoFormat READ DefaultMemoFormat WRITE SetDefaultMemoFormat)
     Q_PROPERTY(QString DefaultCalcFormat READ DefaultCalcFormat WRITE SetDefaultCalcFormat)
     Q_PROPERTY(QString DefaultNumericFormat READ DefaultNumericFormat WRITE SetDefaultNumericFormat)
     Q_PROPERTY(QString DefaultBooleanFormat READ DefaultBooleanFormat WRITE SetDefaultBooleanFormat)
@@ -86,9 +96,9 @@ class TRTFReport2 : public TComponent {
     Q_PROPERTY(QString DefaultTimeFormat READ DefaultTimeFormat WRITE SetDefaultTimeFormat)
     Q_PROPERTY(bool ConvertScientificFormat READ ConvertScientificFormat WRITE SetConvertScientificFormat)
     Q_PROPERTY(QString FieldNotFoundValue READ FieldNotFoundValue WRITE SetFieldNotFoundValue)
-    Q_PROPERTY(int ActionAfter READ ActionAfter WRITE SetActionAfterValue)
+    Q_PROPERTY(TActionAfter ActionAfter READ ActionAfter WRITE SetActionAfter)
     Q_PROPERTY(bool ShowMaximized READ ShowMaximized WRITE SetShowMaximized)
-    Q_PROPERTY(int TemplateFormat READ TemplateFormat WRITE SetTemplateFormatValue)
+    Q_PROPERTY(TTemplateFormat TemplateFormat READ TemplateFormat WRITE SetTemplateFormat)
     Q_PROPERTY(int TxtCodePage READ TxtCodePage WRITE SetTxtCodePage)
     Q_PROPERTY(bool AppendToFile READ AppendToFile WRITE SetAppendToFile)
     Q_PROPERTY(bool ShowSaveErrorDialog READ ShowSaveErrorDialog WRITE SetShowSaveErrorDialog)
@@ -163,11 +173,6 @@ public:
     TOnGetTemplateStr OnGetTemplateStr;
 
 private:
-    // The form loader sets enumerations by their ordinal.
-    void SetDefaultMemoFormatValue(int Value) { FDefaultMemoFormat = static_cast<TMemoFormat>(Value); }
-    void SetActionAfterValue(int Value) { FActionAfter = static_cast<TActionAfter>(Value); }
-    void SetTemplateFormatValue(int Value) { FTemplateFormat = static_cast<TTemplateFormat>(Value); }
-
     // The run (RTFReport2.cpp).
     void Run();
     QString ReadTemplate();

@@ -1,12 +1,13 @@
 #include "platform/core/FormRegistry.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace {
 
 struct TRegistry {
     QHash<QString, TComponentFactory> Classes;
-    QHash<QString, int> Idents;
+    QHash<QString, int> IntegerConsts;
     QHash<QString, std::vector<TEventSetter>> Events;
 };
 
@@ -29,15 +30,50 @@ const TComponentFactory* FindComponentClass(const QString& ClassName)
     return It == Registry().Classes.constEnd() ? nullptr : &*It;
 }
 
-void RegisterIdent(const QString& Ident, int Value)
+QStringList ComponentClassNames()
 {
-    Registry().Idents.insert(Ident.toUpper(), Value);
+    return Registry().Classes.keys();
 }
 
-bool FindIdent(const QString& Ident, int& Value)
+QMetaEnum PublishedEnum(QMetaType Type)
 {
-    const auto It = Registry().Idents.constFind(Ident.toUpper());
-    if (It == Registry().Idents.constEnd())
+    const QMetaObject* Scope = Type.metaObject();
+    if (!(Type.flags() & QMetaType::IsEnumeration) || !Scope)
+        return {};
+    // "Scope::TAlign" for an enumeration, "QFlags<Scope::TAnchorKind>" for a set of its members.
+    QByteArray Name = Type.name();
+    const bool IsSet = Name.startsWith("QFlags<");
+    if (IsSet)
+        Name = Name.mid(7, Name.size() - 8);
+    Name = Name.mid(Name.lastIndexOf(':') + 1);
+    for (int i = 0; i < Scope->enumeratorCount(); ++i) {
+        const QMetaEnum E = Scope->enumerator(i);
+        if (E.isFlag() == IsSet && Name == E.enumName())
+            return E;
+    }
+    return {};
+}
+
+bool EnumKeyValue(const QMetaEnum& Enum, const QString& Key, int& Value)
+{
+    for (int i = 0; i < Enum.keyCount(); ++i)
+        if (Key.compare(QLatin1String(Enum.key(i)), Qt::CaseInsensitive) == 0) {
+            Value = Enum.value(i);
+            return true;
+        }
+    return false;
+}
+
+void RegisterIntegerConsts(std::initializer_list<TIdentMapEntry> Map)
+{
+    for (const TIdentMapEntry& E : Map)
+        Registry().IntegerConsts.insert(QString::fromLatin1(E.Name).toUpper(), E.Value);
+}
+
+bool FindIntegerConst(const QString& Ident, int& Value)
+{
+    const auto It = Registry().IntegerConsts.constFind(Ident.toUpper());
+    if (It == Registry().IntegerConsts.constEnd())
         return false;
     Value = *It;
     return true;

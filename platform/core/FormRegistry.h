@@ -4,9 +4,13 @@
 
 #include "platform/core/Component.h"
 
+#include <QMetaEnum>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <any>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 // A collection property ("Columns = < item ... end >") makes one item per block.
@@ -25,10 +29,24 @@ void RegisterComponentClass(const QString& ClassName)
 }
 // The factory of a registered class (case-insensitive); nullptr when there is none.
 const TComponentFactory* FindComponentClass(const QString& ClassName);
+// The names of the registered classes, upper case.
+QStringList ComponentClassNames();
 
-// Identifiers usable as values ("alClient", "fsBold"); a set's members are OR-ed.
-void RegisterIdent(const QString& Ident, int Value);
-bool FindIdent(const QString& Ident, int& Value);
+// Published enumerations and sets need no registration: the loader reads "Align = alClient" and
+// "Anchors = [akLeft, akTop]" through the meta-enum of the property's type (see FormLoader.h for how to declare one).
+// The meta-enum of such a type; invalid for a type declared without Q_ENUM_NS / Q_FLAG_NS (or Q_ENUM / Q_FLAG).
+QMetaEnum PublishedEnum(QMetaType Type);
+// The value of the member Key (case-insensitive) of Enum.
+bool EnumKeyValue(const QMetaEnum& Enum, const QString& Key, int& Value);
+
+// Names of integer constants that an integer property accepts ("Cursor = crHandPoint", "ModalResult = mrOk"): such a
+// type is a plain integer with some values named, so the names go with their values.
+struct TIdentMapEntry {
+    int Value;
+    const char* Name;
+};
+void RegisterIntegerConsts(std::initializer_list<TIdentMapEntry> Map);
+bool FindIntegerConst(const QString& Ident, int& Value);
 
 enum class TEventAssign { Done, NotThisClass, WrongType };
 using TEventSetter = std::function<TEventAssign(TComponent* Component, const std::any& Handler)>;

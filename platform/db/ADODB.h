@@ -14,10 +14,20 @@ class TStrings;
 class TCustomADODataSet;
 struct sqlite3;
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace ADODBTypes {
+Q_NAMESPACE
 enum TConnectMode {
     cmUnknown, cmRead, cmWrite, cmReadWrite, cmShareDenyRead, cmShareDenyWrite, cmShareExclusive, cmShareDenyNone
 };
+Q_ENUM_NS(TConnectMode)
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
+Q_ENUM_NS(TCursorType)
+} // namespace ADODBTypes
+using ADODBTypes::TConnectMode;
+using enum ADODBTypes::TConnectMode;
+using ADODBTypes::TCursorType;
+using enum ADODBTypes::TCursorType;
 enum TParameterDirection { pdUnknown, pdInput, pdOutput, pdInputOutput, pdReturnValue };
 
 class TADOConnection : public TComponent {

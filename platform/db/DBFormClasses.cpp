@@ -11,13 +11,6 @@ void Register(const char* Name)
     RegisterComponentClass<T>(QString::fromLatin1(Name));
 }
 
-void RegisterIdents(std::initializer_list<const char*> Names)
-{
-    int Value = 0;
-    for (const char* N : Names)
-        RegisterIdent(QString::fromLatin1(N), Value++);
-}
-
 } // namespace
 
 void RegisterDBFormClasses()
@@ -36,9 +29,6 @@ void RegisterDBFormClasses()
     Register<TAutoIncField>("TAutoIncField");
     Register<TBooleanField>("TBooleanField");
     Register<TMemoField>("TMemoField");
-    RegisterIdents({"cmUnknown", "cmRead", "cmWrite", "cmReadWrite", "cmShareDenyRead", "cmShareDenyWrite",
-                    "cmShareExclusive", "cmShareDenyNone"});
-    RegisterIdents({"ctUnspecified", "ctOpenForwardOnly", "ctKeyset", "ctDynamic", "ctStatic"});
     RegisterEvent(QStringLiteral("BeforePost"), &TDataSet::BeforePost);
     RegisterEvent(QStringLiteral("AfterPost"), &TDataSet::AfterPost);
     RegisterEvent(QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete);

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the data-access components, their events and value names with the form loader.
+// Registers the data-access components and their events with the form loader.
 
 void RegisterDBFormClasses();

@@ -589,16 +589,6 @@ void TCustomDBGrid::EditButtonClick()
 
 // ---- registration ------------------------------------------------------------------------------------------------
 
-namespace {
-
-void RegisterBits(std::initializer_list<std::pair<const char*, int>> Names)
-{
-    for (const auto& [Name, Value] : Names)
-        RegisterIdent(QString::fromLatin1(Name), Value);
-}
-
-} // namespace
-
 void RegisterDBGridFormClasses()
 {
     static bool Done = false;
@@ -607,14 +597,6 @@ void RegisterDBGridFormClasses()
     Done = true;
     RegisterDBFormClasses();
     RegisterComponentClass<TDBGrid>(QStringLiteral("TDBGrid"));
-    RegisterBits({{"dgEditing", dgEditing}, {"dgAlwaysShowEditor", dgAlwaysShowEditor}, {"dgTitles", dgTitles},
-                  {"dgIndicator", dgIndicator}, {"dgColumnResize", dgColumnResize}, {"dgColLines", dgColLines},
-                  {"dgRowLines", dgRowLines}, {"dgTabs", dgTabs}, {"dgRowSelect", dgRowSelect},
-                  {"dgAlwaysShowSelection", dgAlwaysShowSelection}, {"dgConfirmDelete", dgConfirmDelete},
-                  {"dgCancelOnExit", dgCancelOnExit}, {"dgMultiSelect", dgMultiSelect},
-                  {"dgTitleClick", dgTitleClick}, {"dgTitleHotTrack", dgTitleHotTrack}});
-    RegisterBits({{"cbsAuto", cbsAuto}, {"cbsEllipsis", cbsEllipsis}, {"cbsNone", cbsNone}});
-    RegisterBits({{"gdsClassic", gdsClassic}, {"gdsThemed", gdsThemed}, {"gdsGradient", gdsGradient}});
     RegisterEvent(QStringLiteral("OnCellClick"), &TCustomDBGrid::OnCellClick);
     RegisterEvent(QStringLiteral("OnColEnter"), &TCustomDBGrid::OnColEnter);
     RegisterEvent(QStringLiteral("OnColExit"), &TCustomDBGrid::OnColExit);

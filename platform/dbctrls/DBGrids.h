@@ -28,15 +28,18 @@ enum TDBGridOption : unsigned {
 };
 Q_DECLARE_FLAGS(TDBGridOptions, TDBGridOption)
 Q_FLAG_NS(TDBGridOptions)
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+Q_ENUM_NS(TColumnButtonStyle)
 
 } // namespace DBGrids
 
 using DBGrids::TDBGridOption;
 using DBGrids::TDBGridOptions;
 using enum DBGrids::TDBGridOption;
+using DBGrids::TColumnButtonStyle;
+using enum DBGrids::TColumnButtonStyle;
 Q_DECLARE_OPERATORS_FOR_FLAGS(DBGrids::TDBGridOptions)
 
-enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 // Which of a column's values are its own rather than taken from its field or grid; a set of these bits.
 enum TColumnValue {
     cvColor = 1, cvWidth = 2, cvFont = 4, cvAlignment = 8, cvReadOnly = 16, cvTitleColor = 32, cvTitleCaption = 64,

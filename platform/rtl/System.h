@@ -1,6 +1,7 @@
 #pragma once
 // The root of the run-time's object model: what the class library's TObject and TPersistent give the code above.
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,15 @@ protected:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// In a namespace only so that the form loader knows the enumeration by name; the code uses it unqualified.
+namespace SystemTypes {
+Q_NAMESPACE
 // Horizontal alignment of text, shared by controls and fields.
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+Q_ENUM_NS(TAlignment)
+} // namespace SystemTypes
+using SystemTypes::TAlignment;
+using enum SystemTypes::TAlignment;
 
 // Days since 1899-12-30, the fraction being the time of day.
 using TDateTime = double;

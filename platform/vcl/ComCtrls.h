@@ -162,7 +162,14 @@ public:
     TNotifyEvent OnChange;
 };
 
+// In a namespace only so that the form loader knows the enumeration by name; the code uses it unqualified.
+namespace ComCtrlsTypes {
+Q_NAMESPACE
 enum TDateTimeKind { dtkDate, dtkTime };
+Q_ENUM_NS(TDateTimeKind)
+} // namespace ComCtrlsTypes
+using ComCtrlsTypes::TDateTimeKind;
+using enum ComCtrlsTypes::TDateTimeKind;
 
 class TDateTimePicker : public TWinControl {
     Q_OBJECT

@@ -23,10 +23,22 @@ class TWidgetHook;
 template <class QBase>
 class THookedWidget;
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace ControlsTypes {
+Q_NAMESPACE
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+Q_ENUM_NS(TAlign)
 // Sets are bit masks of their members.
 enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-using TAnchors = int;
+Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
+Q_FLAG_NS(TAnchors)
+} // namespace ControlsTypes
+Q_DECLARE_OPERATORS_FOR_FLAGS(ControlsTypes::TAnchors)
+using ControlsTypes::TAlign;
+using enum ControlsTypes::TAlign;
+using ControlsTypes::TAnchorKind;
+using ControlsTypes::TAnchors;
+using enum ControlsTypes::TAnchorKind;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateItem { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 using TShiftState = int;
@@ -131,7 +143,7 @@ class TControl : public TComponent {
     Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
     Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(int Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(TAnchors Anchors READ Anchors WRITE SetAnchors)
     Q_PROPERTY(bool AlignWithMargins READ AlignWithMargins WRITE SetAlignWithMargins)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)

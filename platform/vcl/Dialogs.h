@@ -12,8 +12,17 @@
 // "Text|*.txt;*.text|All|*.*" in Qt's form: "Text (*.txt *.text);;All (*.*)".
 QString FilterToQt(const QString& Filter);
 
+// In a namespace only so that the form loader knows the set by name; the code uses it unqualified.
+namespace DialogsTypes {
+Q_NAMESPACE
 enum TOpenOption { ofOverwritePrompt = 1, ofAllowMultiSelect = 2, ofPathMustExist = 4, ofFileMustExist = 8 };
-using TOpenOptions = int;
+Q_DECLARE_FLAGS(TOpenOptions, TOpenOption)
+Q_FLAG_NS(TOpenOptions)
+} // namespace DialogsTypes
+Q_DECLARE_OPERATORS_FOR_FLAGS(DialogsTypes::TOpenOptions)
+using DialogsTypes::TOpenOption;
+using DialogsTypes::TOpenOptions;
+using enum DialogsTypes::TOpenOption;
 
 class TOpenDialog : public TComponent {
     Q_OBJECT
@@ -23,7 +32,7 @@ class TOpenDialog : public TComponent {
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(QString DefaultExt READ DefaultExt WRITE SetDefaultExt)
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
-    Q_PROPERTY(int Options READ Options WRITE SetOptions)
+    Q_PROPERTY(TOpenOptions Options READ Options WRITE SetOptions)
 public:
     explicit TOpenDialog(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
 
@@ -56,7 +65,7 @@ private:
     QString FFileName;
     QString FDefaultExt;
     QString FTitle;
-    TOpenOptions FOptions = 0;
+    TOpenOptions FOptions;
     QStringList FFiles;
 };
 

@@ -12,7 +12,14 @@ class QComboBox;
 class QRadioButton;
 class TStringList;
 
+// In a namespace only so that the form loader knows the enumeration by name; the code uses it unqualified.
+namespace ExtCtrlsTypes {
+Q_NAMESPACE
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+Q_ENUM_NS(TBevelCut)
+} // namespace ExtCtrlsTypes
+using ExtCtrlsTypes::TBevelCut;
+using enum ExtCtrlsTypes::TBevelCut;
 
 class TPanel : public TCustomControl {
     Q_OBJECT

@@ -13,15 +13,6 @@
 
 namespace {
 
-void RegisterIdents(std::initializer_list<const char*> Names, bool Bits = false)
-{
-    int Value = 0;
-    for (const char* N : Names) {
-        RegisterIdent(QString::fromLatin1(N), Bits ? 1 << Value : Value);
-        ++Value;
-    }
-}
-
 void RegisterClasses()
 {
     RegisterComponentClass<TPanel>(QStringLiteral("TPanel"));
@@ -58,39 +49,17 @@ void RegisterClasses()
     RegisterComponentClass<TTabControl>(QStringLiteral("TTabControl"));
 }
 
+// The integer types with named values; enumerations and sets need no registration.
 void RegisterValueNames()
 {
-    RegisterIdents({"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
-    RegisterIdents({"akLeft", "akTop", "akRight", "akBottom"}, true);
-    RegisterIdents({"taLeftJustify", "taRightJustify", "taCenter"});
-    RegisterIdents({"tlTop", "tlCenter", "tlBottom"});
-    RegisterIdents({"ssNone", "ssHorizontal", "ssVertical", "ssBoth"});
-    RegisterIdents({"csDropDown", "csSimple", "csDropDownList"});
-    RegisterIdents({"cbUnchecked", "cbChecked", "cbGrayed"});
-    RegisterIdents({"bsPushButton", "bsCommandLink", "bsSplitButton"});
-    RegisterIdents({"bvNone", "bvLowered", "bvRaised", "bvSpace"});
-    RegisterIdents({"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-                    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
-    RegisterIdents({"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
-    RegisterIdents({"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}, true);
-    RegisterIdents({"wsNormal", "wsMinimized", "wsMaximized"});
-    RegisterIdents({"dtkDate", "dtkTime"});
-    RegisterIdents({"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes", "mrNo", "mrClose",
-                    "mrHelp"});
-    RegisterIdent(QStringLiteral("fsBold"), fsBold);
-    RegisterIdent(QStringLiteral("fsItalic"), fsItalic);
-    RegisterIdent(QStringLiteral("fsUnderline"), fsUnderline);
-    RegisterIdent(QStringLiteral("fsStrikeOut"), fsStrikeOut);
-    RegisterIdent(QStringLiteral("ofOverwritePrompt"), ofOverwritePrompt);
-    RegisterIdent(QStringLiteral("ofAllowMultiSelect"), ofAllowMultiSelect);
-    RegisterIdent(QStringLiteral("ofPathMustExist"), ofPathMustExist);
-    RegisterIdent(QStringLiteral("ofFileMustExist"), ofFileMustExist);
-    RegisterIdent(QStringLiteral("crDefault"), crDefault);
-    RegisterIdent(QStringLiteral("crArrow"), crArrow);
-    RegisterIdent(QStringLiteral("crHourGlass"), crHourGlass);
-    RegisterIdent(QStringLiteral("crHandPoint"), crHandPoint);
-    RegisterIdent(QStringLiteral("crSizeAll"), crSizeAll);
-    RegisterIdent(QStringLiteral("DEFAULT_CHARSET"), DEFAULT_CHARSET);
+    RegisterIntegerConsts({{mrNone, "mrNone"}, {mrOk, "mrOk"}, {mrCancel, "mrCancel"}, {mrAbort, "mrAbort"},
+                           {mrRetry, "mrRetry"}, {mrIgnore, "mrIgnore"}, {mrYes, "mrYes"}, {mrNo, "mrNo"},
+                           {mrClose, "mrClose"}, {mrHelp, "mrHelp"}, {mrAll, "mrAll"}, {mrNoToAll, "mrNoToAll"},
+                           {mrYesToAll, "mrYesToAll"}});
+    RegisterIntegerConsts({{crDefault, "crDefault"}, {crArrow, "crArrow"}, {crHourGlass, "crHourGlass"},
+                           {crSQLWait, "crSQLWait"}, {crHelp, "crHelp"}, {crHandPoint, "crHandPoint"},
+                           {crSizeAll, "crSizeAll"}});
+    RegisterIntegerConsts({{DEFAULT_CHARSET, "DEFAULT_CHARSET"}});
 }
 
 void RegisterEvents()
@@ -139,6 +108,10 @@ void RegisterEvents()
 
 void RegisterStandardFormClasses()
 {
+    static bool Done = false;
+    if (Done)
+        return;
+    Done = true;
     RegisterClasses();
     RegisterValueNames();
     RegisterEvents();

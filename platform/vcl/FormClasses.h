@@ -1,4 +1,4 @@
 #pragma once
-// Registers the platform's component classes, their events and value names with the form loader.
+// Registers the platform's component classes, their events and value names with the form loader; once only.
 
 void RegisterStandardFormClasses();

@@ -19,15 +19,6 @@ std::vector<QPointer<TComponent>>& GlobalRoots()
     return Roots;
 }
 
-void EnsureStandardClasses()
-{
-    static bool Done = false;
-    if (Done)
-        return;
-    Done = true;
-    RegisterStandardFormClasses();
-}
-
 // ---- the description's values
 
 enum class TValueKind { Integer, Float, String, Ident, Set, List, Collection, Binary };
@@ -513,14 +504,24 @@ private:
         FParser->FailAt(Line, QStringLiteral("unknown property %1 of %2").arg(Name, M->className()));
     }
 
-    int IdentValue(const QString& Ident, int Line) const
+    // A member of the property's enumeration or set, else a named integer constant or a colour.
+    int IdentValue(const QString& Ident, const QMetaProperty& Prop, int Line) const
     {
         int Value = 0;
-        if (FindIdent(Ident, Value))
+        if (Prop.metaType().flags() & QMetaType::IsEnumeration) {
+            const QMetaEnum Enum = PublishedEnum(Prop.metaType());
+            if (!Enum.isValid())
+                FParser->FailAt(Line, QStringLiteral("the values of %1 have no names (%2 is not declared with Q_ENUM)")
+                                         .arg(QLatin1String(Prop.name()), QLatin1String(Prop.metaType().name())));
+            if (EnumKeyValue(Enum, Ident, Value))
+                return Value;
+        } else if (FindIntegerConst(Ident, Value)) {
             return Value;
-        TColor Color = 0;
-        if (IdentToColor(Ident, Color))
-            return Color;
+        } else {
+            TColor Color = 0;
+            if (IdentToColor(Ident, Color))
+                return Color;
+        }
         FParser->FailAt(Line, QStringLiteral("unknown value %1").arg(Ident));
     }
 
@@ -558,11 +559,13 @@ private:
             }
             if (Type == QMetaType::QString || Type == QMetaType::Double)
                 return Bad();
-            return ToPropertyType(QVariant(IdentValue(V.Text, P.Line)), Prop, P);
+            return ToPropertyType(QVariant(IdentValue(V.Text, Prop, P.Line)), Prop, P);
         case TValueKind::Set: {
+            if (!PublishedEnum(Prop.metaType()).isFlag())
+                return Bad();
             int Bits = 0;
             for (const QString& Id : V.Idents)
-                Bits |= IdentValue(Id, P.Line);
+                Bits |= IdentValue(Id, Prop, P.Line);
             return ToPropertyType(QVariant(Bits), Prop, P);
         }
         case TValueKind::List: {
@@ -661,7 +664,7 @@ namespace {
 void ReadFormTexts(TComponent* Root, const QStringList& Texts, const QStringList& SourceNames,
                    const TFormBindings& Bindings)
 {
-    EnsureStandardClasses();
+    RegisterStandardFormClasses();
     std::vector<std::unique_ptr<TParser>> Parsers;
     std::vector<std::pair<const TParser*, TObjectBlock>> Descriptions;
     for (int i = 0; i < Texts.size(); ++i) {

@@ -13,6 +13,30 @@
 #include <any>
 #include <functional>
 
+// A published enumeration or set is known to the loader by its type alone. Declare it in a namespace of its unit
+// (one such namespace per header) with Q_NAMESPACE and Q_ENUM_NS; a set with Q_DECLARE_FLAGS and Q_FLAG_NS over
+// members that are bits. Bring both into the global scope, so that the code keeps using them unqualified.
+// Controls.h does it for TAlign and TAnchors:
+//
+//     namespace ControlsTypes {
+//     Q_NAMESPACE
+//     enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+//     Q_ENUM_NS(TAlign)
+//     enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+//     Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
+//     Q_FLAG_NS(TAnchors)
+//     } // namespace ControlsTypes
+//     Q_DECLARE_OPERATORS_FOR_FLAGS(ControlsTypes::TAnchors)
+//     using ControlsTypes::TAlign;
+//     using enum ControlsTypes::TAlign;
+//     using ControlsTypes::TAnchorKind;
+//     using ControlsTypes::TAnchors;
+//     using enum ControlsTypes::TAnchorKind;
+//
+// "Q_PROPERTY(TAnchors Anchors ...)" then takes "Anchors = [akLeft, akTop]". Inside a Q_OBJECT or Q_GADGET class,
+// Q_ENUM and Q_FLAG do the same. An integer type with some values named (cursors, modal results) registers the
+// names with RegisterIntegerConsts instead.
+
 class EFormError : public Exception {
     using Exception::Exception;
 };

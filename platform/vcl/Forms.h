@@ -9,12 +9,30 @@
 #include <QScrollArea>
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace FormsTypes {
+Q_NAMESPACE
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
                  poMainFormCenter, poOwnerFormCenter };
+Q_ENUM_NS(TPosition)
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+Q_ENUM_NS(TFormBorderStyle)
 enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
-using TBorderIcons = int;
+Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
+Q_FLAG_NS(TBorderIcons)
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+Q_ENUM_NS(TWindowState)
+} // namespace FormsTypes
+Q_DECLARE_OPERATORS_FOR_FLAGS(FormsTypes::TBorderIcons)
+using FormsTypes::TPosition;
+using enum FormsTypes::TPosition;
+using FormsTypes::TFormBorderStyle;
+using enum FormsTypes::TFormBorderStyle;
+using FormsTypes::TBorderIcon;
+using FormsTypes::TBorderIcons;
+using enum FormsTypes::TBorderIcon;
+using FormsTypes::TWindowState;
+using enum FormsTypes::TWindowState;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -23,7 +41,7 @@ class TForm : public TWinControl {
     Q_OBJECT
     Q_PROPERTY(TPosition Position READ Position WRITE SetPosition)
     Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
-    Q_PROPERTY(int BorderIcons READ BorderIcons WRITE SetBorderIcons)
+    Q_PROPERTY(TBorderIcons BorderIcons READ BorderIcons WRITE SetBorderIcons)
     Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE SetKeyPreview)
     Q_PROPERTY(int ModalResult READ ModalResult WRITE SetModalResult)
     Q_PROPERTY(TWinControl* ActiveControl READ ActiveControl WRITE SetActiveControl)

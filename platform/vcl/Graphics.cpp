@@ -272,8 +272,8 @@ void TFont::AssignQFont(const QFont& Font)
     FName = Font.family();
     FHeight = Font.pixelSize() > 0 ? -Font.pixelSize()
                                    : -static_cast<int>(std::lround(Font.pointSizeF() * FPixelsPerInch / 72.0));
-    FStyle = (Font.bold() ? fsBold : 0) | (Font.italic() ? fsItalic : 0) | (Font.underline() ? fsUnderline : 0)
-        | (Font.strikeOut() ? fsStrikeOut : 0);
+    FStyle = TFontStyles().setFlag(fsBold, Font.bold()).setFlag(fsItalic, Font.italic())
+                 .setFlag(fsUnderline, Font.underline()).setFlag(fsStrikeOut, Font.strikeOut());
     Changed();
 }
 

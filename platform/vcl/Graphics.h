@@ -96,8 +96,25 @@ protected:
     }
 };
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace GraphicsTypes {
+Q_NAMESPACE
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = int;
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_FLAG_NS(TFontStyles)
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+Q_ENUM_NS(TPenStyle)
+enum TBrushStyle { bsSolid, bsClear };
+Q_ENUM_NS(TBrushStyle)
+} // namespace GraphicsTypes
+Q_DECLARE_OPERATORS_FOR_FLAGS(GraphicsTypes::TFontStyles)
+using GraphicsTypes::TFontStyle;
+using GraphicsTypes::TFontStyles;
+using enum GraphicsTypes::TFontStyle;
+using GraphicsTypes::TPenStyle;
+using enum GraphicsTypes::TPenStyle;
+using GraphicsTypes::TBrushStyle;
+using enum GraphicsTypes::TBrushStyle;
 
 constexpr int DEFAULT_CHARSET = 1;
 
@@ -107,7 +124,7 @@ class TFont : public TGraphicsObject {
     Q_PROPERTY(int Size READ Size WRITE SetSize)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
     Q_PROPERTY(int Color READ Color WRITE SetColor)
-    Q_PROPERTY(int Style READ Style WRITE SetStyle)
+    Q_PROPERTY(TFontStyles Style READ Style WRITE SetStyle)
     Q_PROPERTY(int Charset READ Charset WRITE SetCharset)
 public:
     TFont();
@@ -141,13 +158,12 @@ private:
     QString FName = QStringLiteral("Tahoma");
     int FHeight = -11;
     TColor FColor = clWindowText;
-    TFontStyles FStyle = 0;
+    TFontStyles FStyle;
     int FCharset = DEFAULT_CHARSET;
     int FOrientation = 0;
     int FPixelsPerInch = 96;
 };
 
-enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode { pmCopy };
 
 class TPen : public TGraphicsObject {
@@ -172,8 +188,6 @@ private:
     TPenStyle FStyle = psSolid;
     TPenMode FMode = pmCopy;
 };
-
-enum TBrushStyle { bsSolid, bsClear };
 
 class TBrush : public TGraphicsObject {
     Q_OBJECT

@@ -30,12 +30,16 @@ enum TGridOption : unsigned {
 };
 Q_DECLARE_FLAGS(TGridOptions, TGridOption)
 Q_FLAG_NS(TGridOptions)
+enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
+Q_ENUM_NS(TGridDrawingStyle)
 
 } // namespace Grids
 
 using Grids::TGridOption;
 using Grids::TGridOptions;
 using enum Grids::TGridOption;
+using Grids::TGridDrawingStyle;
+using enum Grids::TGridDrawingStyle;
 Q_DECLARE_OPERATORS_FOR_FLAGS(Grids::TGridOptions)
 
 // The state a cell is drawn in; a set of these bits.
@@ -43,7 +47,6 @@ enum TGridDrawStateItem { gdSelected = 1, gdFocused = 2, gdFixed = 4, gdRowSelec
 using TGridDrawState = int;
 
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
-enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
 enum TEditStyle { esSimple, esEllipsis, esPickList };
 using TBorderStyle = TFormBorderStyle;
 

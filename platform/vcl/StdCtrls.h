@@ -12,11 +12,31 @@
 
 class QLineEdit;
 
+// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
+namespace StdCtrlsTypes {
+Q_NAMESPACE
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+Q_ENUM_NS(TTextLayout)
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+Q_ENUM_NS(TScrollStyle)
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+Q_ENUM_NS(TComboBoxStyle)
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+Q_ENUM_NS(TCheckBoxState)
 enum TButtonStyle { bsPushButton, bsCommandLink, bsSplitButton };
+Q_ENUM_NS(TButtonStyle)
+} // namespace StdCtrlsTypes
+using StdCtrlsTypes::TTextLayout;
+using enum StdCtrlsTypes::TTextLayout;
+using StdCtrlsTypes::TScrollStyle;
+using enum StdCtrlsTypes::TScrollStyle;
+using StdCtrlsTypes::TComboBoxStyle;
+using enum StdCtrlsTypes::TComboBoxStyle;
+using StdCtrlsTypes::TCheckBoxState;
+using enum StdCtrlsTypes::TCheckBoxState;
+using StdCtrlsTypes::TButtonStyle;
+using enum StdCtrlsTypes::TButtonStyle;
+
 // Sets are bit masks of their members.
 enum TOwnerDrawStateItem { odSelected = 1, odGrayed = 2, odDisabled = 4, odChecked = 8, odFocused = 16,
                            odComboBoxEdit = 0x1000 };

@@ -568,7 +568,7 @@ TEST(vtool, ApplyFontToken)
         {"red", clRed, Size, fsItalic},
         {"B", Reference.Color(), Size, fsItalic | fsBold},
         {"U", Reference.Color(), Size, fsItalic | fsUnderline},
-        {"N", Reference.Color(), Size, 0},
+        {"N", Reference.Color(), Size, {}},
         {"b", Reference.Color(), Size, fsItalic},
         {"nonsense", Reference.Color(), Size, fsItalic},
         {"", Reference.Color(), Size, fsItalic},

@@ -257,11 +257,11 @@ TEST(vDBGridOptions, FooterDefinitions)
         TColor Color;
     } Cases[] = {
         {"R;B;Red", taRightJustify, fsBold, clRed},
-        {"clRed", taLeftJustify, 0, clBlack},       // upper-cased, "cl" put in front: no colour name
-        {"L;R", taRightJustify, 0, clBlack},        // later tokens win
+        {"clRed", taLeftJustify, {}, clBlack},       // upper-cased, "cl" put in front: no colour name
+        {"L;R", taRightJustify, {}, clBlack},        // later tokens win
         {" c ; i;u;$FF0000", taCenter, fsItalic | fsUnderline, clBlue},
-        {"B;N", taLeftJustify, 0, clBlack},
-        {"", taLeftJustify, 0, clBlack},
+        {"B;N", taLeftJustify, {}, clBlack},
+        {"", taLeftJustify, {}, clBlack},
     };
     for (const auto& C : Cases) {
         TAlignment Align = taLeftJustify;

@@ -1,4 +1,6 @@
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
@@ -156,6 +158,63 @@ TEST(FormLoader, ErrorsNameTheDescriptionAndLine)
             ADD_FAILURE() << "no error for " << C.Text;
         } catch (const EFormError& E) {
             EXPECT_TRUE(E.Message().startsWith(QString::fromLatin1(C.Expected))) << E.what();
+        }
+    }
+}
+
+TEST(FormLoader, EnumerationsSetsAndNamedIntegersByName)
+{
+    TForm F;
+    ReadFormText(&F,
+                 QStringLiteral("object F: TForm\n  BorderIcons = [biSystemMenu, biMaximize]\n"
+                                "  Position = poScreenCenter\n  BorderStyle = bsDialog\n"
+                                "  object p: TPanel\n    Anchors = [akLeft, akBottom]\n    BevelOuter = bvLowered\n"
+                                "    alignment = TARIGHTJUSTIFY\n    Font.Style = []\n    Cursor = crHandPoint\n"
+                                "    Color = clRed\n  end\n"
+                                "  object b: TButton\n    ModalResult = mrCancel\n    Font.Style = [fsUnderline]\n  end\n"
+                                "  object od: TOpenDialog\n    Options = [ofFileMustExist, ofPathMustExist]\n  end\n"
+                                "  object dt: TDateTimePicker\n    Kind = dtkTime\n  end\nend\n"),
+                 QStringLiteral("values.form"), TFormBindings());
+    EXPECT_EQ(F.BorderIcons(), biSystemMenu | biMaximize);
+    EXPECT_EQ(F.Position(), poScreenCenter);
+    EXPECT_EQ(F.BorderStyle(), bsDialog);
+    auto* P = qobject_cast<TPanel*>(F.FindComponent(QStringLiteral("p")));
+    EXPECT_EQ(P->Anchors(), akLeft | akBottom);
+    EXPECT_EQ(P->BevelOuter(), bvLowered);
+    EXPECT_EQ(P->Alignment(), taRightJustify);
+    EXPECT_EQ(P->Font()->Style(), TFontStyles());
+    EXPECT_EQ(P->Cursor(), crHandPoint);
+    EXPECT_EQ(P->Color(), clRed);
+    auto* B = qobject_cast<TButton*>(F.FindComponent(QStringLiteral("b")));
+    EXPECT_EQ(B->ModalResult(), mrCancel);
+    EXPECT_EQ(B->Font()->Style(), TFontStyles(fsUnderline));
+    EXPECT_EQ(qobject_cast<TOpenDialog*>(F.FindComponent(QStringLiteral("od")))->Options(),
+              ofFileMustExist | ofPathMustExist);
+    EXPECT_EQ(qobject_cast<TDateTimePicker*>(F.FindComponent(QStringLiteral("dt")))->Kind(), dtkTime);
+}
+
+TEST(FormLoader, AValueMustBeAMemberOfItsPropertysType)
+{
+    struct Case {
+        const char* Line;
+        const char* Expected;
+    };
+    const Case Cases[] = {
+        {"Position = akLeft", "values.form(2): unknown value akLeft"},            // a member of another type
+        {"Anchors = [akLeft, alTop]", "values.form(2): unknown value alTop"},
+        {"Position = [poScreenCenter]", "values.form(2): bad value for Position"}, // no set
+        {"Tag = [akLeft]", "values.form(2): bad value for Tag"},
+        {"Tag = alClient", "values.form(2): unknown value alClient"},
+        {"Cursor = mrOk", ""}, // integer constants name integers, whatever the property
+    };
+    for (const Case& C : Cases) {
+        TForm F;
+        const QString Text = QStringLiteral("object F: TForm\n  %1\nend\n").arg(QLatin1String(C.Line));
+        try {
+            ReadFormText(&F, Text, QStringLiteral("values.form"), TFormBindings());
+            EXPECT_STREQ(C.Expected, "") << C.Line;
+        } catch (const EFormError& E) {
+            EXPECT_TRUE(*C.Expected && E.Message().startsWith(QString::fromLatin1(C.Expected))) << E.what();
         }
     }
 }

@@ -1,0 +1,24 @@
+// Every class the program can load from a form description publishes its enumerations and sets by name.
+#include "base/LibraryInit.h"
+#include "controls/ControlsInit.h"
+#include "grid/GridInit.h"
+#include "platform/db/DBFormClasses.h"
+#include "platform/vcl/FormClasses.h"
+#include "report/RTFReport2.h"
+#include "support/PublishedEnums.h"
+
+#include <gtest/gtest.h>
+
+TEST(FormClasses, EveryPublishedEnumerationAndSetHasNames)
+{
+    InitializeLibraryBase();
+    InitializeLibraryControls();
+    RegisterStandardFormClasses();
+    RegisterDBFormClasses();
+    InitializeLibraryGrid();
+    RegisterRTFReport2();
+    ASSERT_TRUE(FindComponentClass(QStringLiteral("TRTFReport2")) && FindComponentClass(QStringLiteral("TvDBGrid")));
+    const QStringList Unnamed = UnnamedEnumProperties();
+    FinalizeLibraryBase();
+    EXPECT_TRUE(Unnamed.isEmpty()) << Unnamed.join(QStringLiteral(", ")).toStdString();
+}
