@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 TEdData* EdData = nullptr;
 
@@ -64,27 +63,6 @@ QString VersionText(const QVariant& V)
     default:
         return V.toString();
     }
-}
-
-// The version query runs as one statement that only reads.
-void CheckVersionQuery(sqlite3* Db, const QString& SQL)
-{
-    const QByteArray Text = SQL.toUtf8();
-    sqlite3_stmt* Stmt = nullptr;
-    const char* Tail = nullptr;
-    if (sqlite3_prepare_v2(Db, Text.constData(), int(Text.size()), &Stmt, &Tail) != SQLITE_OK)
-        throw Exception(QString::fromUtf8(sqlite3_errmsg(Db)));
-    if (!Stmt)
-        throw Exception(QStringLiteral("The version query is empty."));
-    const bool ReadOnly = sqlite3_stmt_readonly(Stmt) != 0;
-    sqlite3_finalize(Stmt);
-    if (!ReadOnly)
-        throw Exception(QStringLiteral("The version query must only read data."));
-    sqlite3_stmt* Next = nullptr;
-    const int Rc = sqlite3_prepare_v2(Db, Tail, -1, &Next, nullptr);
-    sqlite3_finalize(Next);
-    if (Rc != SQLITE_OK || Next)
-        throw Exception(QStringLiteral("The version query must be one statement."));
 }
 
 QStringList Lines(const TStrings* List)
@@ -481,9 +459,8 @@ QString TEdData::ReadVersion(const QString& FileName, const QString& Password)
     }
     qVer->Close();
     const QString SQL = ProjectField(QStringLiteral("GetVersionSQL"))->AsString();
-    if (tmpCon->Handle())
-        CheckVersionQuery(tmpCon->Handle(), SQL);
     qVer->SQL()->SetText(SQL);
+    // A query opens only one statement that reads: a version query that would change the file is refused.
     qVer->Open();
     const QString Version = qVer->Eof() || qVer->FieldCount() == 0 ? QString() : VersionText(qVer->Fields(0)->Value());
     qVer->Close();

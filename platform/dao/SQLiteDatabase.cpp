@@ -1,12 +1,12 @@
 #include "platform/dao/SQLiteDatabase.h"
 
 #include "platform/dao/SQLiteTypes.h"
+#include "platform/sqlite/SQLite.h"
 
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <map>
-#include <sqlite3.h>
 
 namespace DAO {
 
@@ -15,68 +15,15 @@ namespace {
 // A waiting reader gives up soon: a locked file is reported, not waited for.
 constexpr int BusyTimeoutMs = 250;
 
-[[noreturn]] void RaiseSQLite(sqlite3* Db, const QString& Context = QString())
+[[noreturn]] void RaiseDAOError(const QString& Message, bool)
 {
-    const QString Text = QString::fromUtf8(sqlite3_errmsg(Db));
-    throw EDAOError(Context.isEmpty() ? Text : Context + QStringLiteral(": ") + Text);
+    throw EDAOError(Message);
 }
 
-class Statement {
-public:
-    Statement(sqlite3* Db, const char* Sql) : FDb(Db)
-    {
-        if (sqlite3_prepare_v2(Db, Sql, -1, &FStmt, nullptr) != SQLITE_OK)
-            RaiseSQLite(Db);
-    }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(FStmt); }
-
-    Statement& Bind(int Position, const QString& Value)
-    {
-        const QByteArray Utf8 = Value.toUtf8();
-        if (sqlite3_bind_text(FStmt, Position, Utf8.constData(), int(Utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-            RaiseSQLite(FDb);
-        return *this;
-    }
-
-    // Ready to run again with new parameters: a schema of thousands of tables is read with one statement of
-    // each kind, since preparing one costs SQLite a search through all the names it knows.
-    Statement& Reset()
-    {
-        sqlite3_reset(FStmt);
-        sqlite3_clear_bindings(FStmt);
-        return *this;
-    }
-
-    bool Step()
-    {
-        const int Rc = sqlite3_step(FStmt);
-        if (Rc == SQLITE_ROW)
-            return true;
-        if (Rc != SQLITE_DONE)
-            RaiseSQLite(FDb);
-        return false;
-    }
-
-    QString Text(int Col) const
-    {
-        const auto* P = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Col));
-        return P ? QString::fromUtf8(P, sqlite3_column_bytes(FStmt, Col)) : QString();
-    }
-    int Int(int Col) const { return sqlite3_column_int(FStmt, Col); }
-    qint64 Int64(int Col) const { return sqlite3_column_int64(FStmt, Col); }
-    bool IsNull(int Col) const { return sqlite3_column_type(FStmt, Col) == SQLITE_NULL; }
-
-private:
-    sqlite3* FDb;
-    sqlite3_stmt* FStmt = nullptr;
-};
-
-void Exec(sqlite3* Db, const char* Sql)
+// The structure is read with the first statement of each text.
+TSQLiteStatement Query(const TSQLiteConnection& Db, const char* Sql)
 {
-    if (sqlite3_exec(Db, Sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        RaiseSQLite(Db);
+    return TSQLiteStatement(Db, QString::fromUtf8(Sql), TSQLiteStatement::smFirst);
 }
 
 bool StartsWithNoCase(const QString& S, const char* Prefix)
@@ -121,37 +68,40 @@ struct ColumnInfo {
 
 // The statements that read one table's structure, prepared once for all tables.
 struct TableQueries {
-    explicit TableQueries(sqlite3* Db)
-        : Columns(Db, "SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden "
-                      "FROM pragma_table_xinfo(?1, 'main') ORDER BY cid"),
-          IndexFields(Db, "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, 'main') WHERE key = 1 ORDER BY seqno"),
-          Indexes(Db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1, 'main')"),
-          ForeignKeys(Db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
-                          "FROM pragma_foreign_key_list(?1, 'main') ORDER BY id DESC, seq")
+    explicit TableQueries(const TSQLiteConnection& Db)
+        : Columns(Query(Db, "SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden "
+                      "FROM pragma_table_xinfo(?1, 'main') ORDER BY cid")),
+          IndexFields(Query(Db, "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, 'main') "
+                                "WHERE key = 1 ORDER BY seqno")),
+          Indexes(Query(Db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1, 'main')")),
+          ForeignKeys(Query(Db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
+                          "FROM pragma_foreign_key_list(?1, 'main') ORDER BY id DESC, seq"))
     {
     }
-    Statement Columns, IndexFields, Indexes, ForeignKeys;
+    TSQLiteStatement Columns, IndexFields, Indexes, ForeignKeys;
 };
 
 std::vector<ColumnInfo> ReadColumns(TableQueries& Q, const QString& Table)
 {
-    Statement& S = Q.Columns.Reset().Bind(1, Table);
+    TSQLiteStatement& S = Q.Columns;
+    S.Reset();
+    S.Bind(1, Table);
     std::vector<ColumnInfo> Result;
     int Ordinal = 0;
     while (S.Step()) {
-        if (S.Int(6) == 1)  // a hidden column of a virtual table
+        if (int(S.ColumnInt64(6)) == 1)  // a hidden column of a virtual table
             continue;
         ColumnInfo C;
-        C.DeclaredType = S.Text(2);
+        C.DeclaredType = S.ColumnText(2);
         const MappedType T = MapDeclaredType(C.DeclaredType);
-        C.F.Name = S.Text(1);
+        C.F.Name = S.ColumnText(1);
         C.F.Type = T.Type;
         C.F.Size = T.Size;
         C.F.Attributes = T.Attributes;
-        C.F.Required = S.Int(3) != 0;
-        C.F.DefaultValue = S.IsNull(4) ? QString() : S.Text(4);
+        C.F.Required = int(S.ColumnInt64(3)) != 0;
+        C.F.DefaultValue = S.ColumnType(4) == TSQLiteStatement::vtNull ? QString() : S.ColumnText(4);
         C.F.OrdinalPosition = Ordinal++;
-        C.PkPosition = S.Int(5);
+        C.PkPosition = int(S.ColumnInt64(5));
         Result.push_back(std::move(C));
     }
     return Result;
@@ -176,10 +126,12 @@ ColumnInfo* RowidAlias(std::vector<ColumnInfo>& Columns, bool WithoutRowid)
 
 QString IndexFieldsText(TableQueries& Q, const QString& IndexName)
 {
-    Statement& S = Q.IndexFields.Reset().Bind(1, IndexName);
+    TSQLiteStatement& S = Q.IndexFields;
+    S.Reset();
+    S.Bind(1, IndexName);
     QStringList Parts;
     while (S.Step())
-        Parts << (S.Int(1) ? QStringLiteral("-") : QStringLiteral("+")) + S.Text(0);
+        Parts << (int(S.ColumnInt64(1)) ? QStringLiteral("-") : QStringLiteral("+")) + S.ColumnText(0);
     return Parts.join(u';');
 }
 
@@ -196,18 +148,20 @@ void ReadIndexes(TableQueries& Q, TableDef& T, const QString& PkFields, bool Has
 {
     if (HasRowidKey)
         T.Indexes.Add({QStringLiteral("PrimaryKey"), PkFields, true, true, true, false, false});
-    Statement& S = Q.Indexes.Reset().Bind(1, T.Name);
+    TSQLiteStatement& S = Q.Indexes;
+    S.Reset();
+    S.Bind(1, T.Name);
     struct Pending {
         Index I;
         qint64 Order;
     };
     std::vector<Pending> Found;
     while (S.Step()) {
-        const QString SqlName = S.Text(0);
-        const QString Origin = S.Text(2);
+        const QString SqlName = S.ColumnText(0);
+        const QString Origin = S.ColumnText(2);
         Index I;
         I.Fields = IndexFieldsText(Q, SqlName);
-        I.Unique = S.Int(1) != 0;
+        I.Unique = int(S.ColumnInt64(1)) != 0;
         I.Primary = Origin == QLatin1String("pk");
         I.Required = I.Primary;
         if (I.Primary)
@@ -234,10 +188,13 @@ struct ForeignKeyRow {
 
 void ReadForeignKeys(TableQueries& Q, const TableDef& Owner, Schema& Target)
 {
-    Statement& S = Q.ForeignKeys.Reset().Bind(1, Owner.Name);
+    TSQLiteStatement& S = Q.ForeignKeys;
+    S.Reset();
+    S.Bind(1, Owner.Name);
     std::map<int, std::vector<ForeignKeyRow>, std::greater<int>> Keys;  // SQLite numbers the last one 0
     while (S.Step())
-        Keys[S.Int(0)].push_back({S.Text(1), S.Text(2), S.Text(3), S.Text(4), S.Text(5)});
+        Keys[int(S.ColumnInt64(0))].push_back(
+            {S.ColumnText(1), S.ColumnText(2), S.ColumnText(3), S.ColumnText(4), S.ColumnText(5)});
     for (const auto& [Id, Rows] : Keys) {
         Relation R;
         const TableDef* Primary = Target.TableDefs.Find(Rows.front().Table);
@@ -274,41 +231,34 @@ void ReadForeignKeys(TableQueries& Q, const TableDef& Owner, Schema& Target)
 SQLiteDatabase::SQLiteDatabase(const QString& FileName, bool Exclusive, bool ReadOnly)
     : Database(FileName)
 {
-    const int Flags = (ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(FileName.toUtf8().constData(), &FDb, Flags, nullptr) != SQLITE_OK) {
-        const QString Text = QString::fromUtf8(sqlite3_errmsg(FDb));
-        sqlite3_close_v2(FDb);
-        FDb = nullptr;
-        throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, Text));
-    }
-    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    FDb = std::make_unique<TSQLiteConnection>(
+        FileName, ReadOnly ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, RaiseDAOError,
+        QStringLiteral("Cannot open '%1'").arg(FileName));
+    FDb->SetBusyTimeout(BusyTimeoutMs);
     try {
         if (Exclusive) {
-            Exec(FDb, "PRAGMA locking_mode=EXCLUSIVE");
+            FDb->Exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
             // The lock is taken now and kept until the database is closed.
-            Exec(FDb, ReadOnly ? "BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT" : "BEGIN EXCLUSIVE; COMMIT");
+            FDb->Exec(ReadOnly ? QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_schema; COMMIT")
+                               : QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
         }
         ReadStructure();
     } catch (const EDAOError& E) {
-        const bool Busy = sqlite3_errcode(FDb) == SQLITE_BUSY;
-        sqlite3_close_v2(FDb);
-        FDb = nullptr;
+        const bool Busy = FDb->Busy();
+        FDb.reset();
         if (Busy)
             throw EDAOError(QStringLiteral("Could not use '%1'; file already in use.").arg(FileName));
         throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, E.Message()));
     }
 }
 
-SQLiteDatabase::~SQLiteDatabase()
-{
-    sqlite3_close_v2(FDb);
-}
+SQLiteDatabase::~SQLiteDatabase() = default;
 
-sqlite3* SQLiteDatabase::Handle() const
+const TSQLiteConnection& SQLiteDatabase::Connection() const
 {
     if (!FDb)
         RaiseClosed();
-    return FDb;
+    return *FDb;
 }
 
 const Schema& SQLiteDatabase::Structure()
@@ -320,28 +270,28 @@ const Schema& SQLiteDatabase::Structure()
 
 void SQLiteDatabase::ReadStructure()
 {
-    sqlite3* Db = Handle();
+    const TSQLiteConnection& Db = Connection();
     QHash<QString, bool> WithoutRowid;
     QHash<QString, bool> Hidden;  // shadow and virtual tables
     {
-        Statement S(Db, "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main'");
+        TSQLiteStatement S = Query(Db, "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main'");
         while (S.Step()) {
-            const QString Type = S.Text(1);
-            Hidden.insert(S.Text(0), Type == QLatin1String("shadow") || Type == QLatin1String("virtual"));
-            WithoutRowid.insert(S.Text(0), S.Int(2) != 0);
+            const QString Type = S.ColumnText(1);
+            Hidden.insert(S.ColumnText(0), Type == QLatin1String("shadow") || Type == QLatin1String("virtual"));
+            WithoutRowid.insert(S.ColumnText(0), int(S.ColumnInt64(2)) != 0);
         }
     }
     std::vector<TableEntry> Tables;
     QHash<QString, qint64> IndexOrder;
     {
-        Statement S(Db, "SELECT type, name, sql, rowid FROM main.sqlite_schema "
+        TSQLiteStatement S = Query(Db, "SELECT type, name, sql, rowid FROM main.sqlite_schema "
                         "WHERE type IN ('table', 'index') ORDER BY rowid");
         while (S.Step()) {
-            const QString Name = S.Text(1);
-            if (S.Text(0) == QLatin1String("index"))
-                IndexOrder.insert(Name, S.Int64(3));
+            const QString Name = S.ColumnText(1);
+            if (S.ColumnText(0) == QLatin1String("index"))
+                IndexOrder.insert(Name, S.ColumnInt64(3));
             else if (!StartsWithNoCase(Name, "sqlite_") && !Hidden.value(Name))
-                Tables.push_back({Name, S.Text(2)});
+                Tables.push_back({Name, S.ColumnText(2)});
         }
     }
     Schema Result;
@@ -367,33 +317,29 @@ void SQLiteDatabase::ReadStructure()
 
 void SQLiteDatabase::Execute(const QString& SQL, int)
 {
-    sqlite3* Db = Handle();
-    Exec(Db, "BEGIN");
-    if (sqlite3_exec(Db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString Text = QString::fromUtf8(sqlite3_errmsg(Db));
-        sqlite3_exec(Db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw EDAOError(Text);
+    const TSQLiteConnection& Db = Connection();
+    Db.Exec(QStringLiteral("BEGIN"));
+    try {
+        Db.Exec(SQL);
+    } catch (const EDAOError&) {
+        Db.ExecQuietly("ROLLBACK");
+        throw;
     }
-    Exec(Db, "COMMIT");
+    Db.Exec(QStringLiteral("COMMIT"));
     FSchemaRead = false;  // the statement may have changed the structure
 }
 
 void SQLiteDatabase::Close()
 {
-    if (FDb)
-        sqlite3_close_v2(FDb);
-    FDb = nullptr;
+    FDb.reset();
 }
 
 void SQLiteDatabase::Compact(const QString& SrcName, const QString& DstName)
 {
-    sqlite3* Db = nullptr;
-    const int Rc = sqlite3_open_v2(SrcName.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> Guard(Db, sqlite3_close_v2);
-    if (Rc != SQLITE_OK)
-        RaiseSQLite(Db, QStringLiteral("Cannot open '%1'").arg(SrcName));
-    sqlite3_busy_timeout(Db, BusyTimeoutMs);
-    Statement S(Db, "VACUUM INTO ?1");
+    TSQLiteConnection Db(SrcName, TSQLiteConnection::omReadOnly, RaiseDAOError,
+                         QStringLiteral("Cannot open '%1'").arg(SrcName));
+    Db.SetBusyTimeout(BusyTimeoutMs);
+    TSQLiteStatement S(Db, QStringLiteral("VACUUM INTO ?1"));
     S.Bind(1, DstName);
     try {
         S.Step();

@@ -4,7 +4,9 @@
 
 #include "platform/dao/DAO.h"
 
-struct sqlite3;
+#include <memory>
+
+class TSQLiteConnection;
 
 namespace DAO {
 
@@ -24,10 +26,11 @@ protected:
     const Schema& Structure() override;
 
 private:
-    sqlite3* Handle() const;
+    // The open engine; raises when the database is closed.
+    const TSQLiteConnection& Connection() const;
     void ReadStructure();
 
-    sqlite3* FDb = nullptr;
+    std::unique_ptr<TSQLiteConnection> FDb;
     Schema FSchema;
     bool FSchemaRead = false;
 };

@@ -11,8 +11,8 @@ struct MappedType {
     int Attributes = 0;  // dbFixedField or dbVariableField
 };
 
-// One fixed table of declared types (TEXT -> Memo, VARCHAR(n) -> Text n, INTEGER -> Long ...); a type it does
-// not list follows SQLite's own affinity rules.
+// The declared type read through the shared table of type names (TEXT -> Memo, VARCHAR(n) -> Text n, INTEGER
+// -> Long ...); a text or binary without a size holds 255.
 MappedType MapDeclaredType(const QString& Declared);
 
 } // namespace DAO

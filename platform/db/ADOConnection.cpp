@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -36,8 +35,6 @@ TADOConnection::~TADOConnection()
 {
     for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(FDataSets))
         ds->FConnection = nullptr;
-    if (FDb)
-        sqlite3_close_v2(FDb);
 }
 
 void TADOConnection::SetConnectionString(const QString& Value)
@@ -101,16 +98,9 @@ void TADOConnection::Open()
 
 void TADOConnection::OpenSqlite(const QString& File)
 {
-    int flags = FMode == cmRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    sqlite3* db = nullptr;
-    QByteArray name = File.toUtf8();
-    if (sqlite3_open_v2(name.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-        sqlite3_close_v2(db);
-        throw EDatabaseError(QStringLiteral("Cannot open the database '%1': %2").arg(File, message));
-    }
-    sqlite3_extended_result_codes(db, 1);
-    FDb = db;
+    FDb = std::make_unique<TSQLiteConnection>(
+        File, FMode == cmRead ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, RaiseDatabaseError,
+        QStringLiteral("Cannot open the database '%1'").arg(File));
     FAccess = false;
 }
 
@@ -124,9 +114,8 @@ void TADOConnection::Close()
         ds->Close();
     if (FDb) {
         if (FTransLevel > 0)
-            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(FDb);
-        FDb = nullptr;
+            FDb->ExecQuietly("ROLLBACK");
+        FDb.reset();
     }
     FTransLevel = 0;
     FAccess = false;
@@ -146,11 +135,18 @@ void TADOConnection::CheckWritable() const
         throw EDatabaseError(QStringLiteral("The connection is open for reading only"));
 }
 
+const TSQLiteConnection& TADOConnection::SQLite() const
+{
+    if (!FDb)
+        throw EDatabaseError(QStringLiteral("The connection is not open"));
+    return *FDb;
+}
+
 int TADOConnection::Execute(const QString& CommandText)
 {
     Open();
     CheckWritable();
-    return ExecuteSQL(FDb, CommandText);
+    return ExecuteSQL(SQLite(), CommandText);
 }
 
 int TADOConnection::BeginTrans()
@@ -158,9 +154,9 @@ int TADOConnection::BeginTrans()
     Open();
     CheckWritable();
     if (FTransLevel == 0)
-        ExecuteSQL(FDb, QStringLiteral("BEGIN"));
+        ExecuteSQL(SQLite(), QStringLiteral("BEGIN"));
     else
-        ExecuteSQL(FDb, QStringLiteral("SAVEPOINT level%1").arg(FTransLevel));
+        ExecuteSQL(SQLite(), QStringLiteral("SAVEPOINT level%1").arg(FTransLevel));
     return ++FTransLevel;
 }
 
@@ -169,7 +165,7 @@ void TADOConnection::CommitTrans()
     if (FTransLevel == 0)
         throw EDatabaseError(QStringLiteral("No transaction is active"));
     --FTransLevel;
-    ExecuteSQL(FDb, FTransLevel == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(FTransLevel));
+    ExecuteSQL(SQLite(), FTransLevel == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(FTransLevel));
 }
 
 void TADOConnection::RollbackTrans()
@@ -178,9 +174,9 @@ void TADOConnection::RollbackTrans()
         throw EDatabaseError(QStringLiteral("No transaction is active"));
     --FTransLevel;
     if (FTransLevel == 0)
-        ExecuteSQL(FDb, QStringLiteral("ROLLBACK"));
+        ExecuteSQL(SQLite(), QStringLiteral("ROLLBACK"));
     else
-        ExecuteSQL(FDb, QStringLiteral("ROLLBACK TO level%1").arg(FTransLevel));
+        ExecuteSQL(SQLite(), QStringLiteral("ROLLBACK TO level%1").arg(FTransLevel));
 }
 
 void TADOConnection::RegisterDataSet(TCustomADODataSet* DataSet)

@@ -12,7 +12,7 @@
 
 class TStrings;
 class TCustomADODataSet;
-struct sqlite3;
+class TSQLiteConnection;
 
 // In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
 namespace ADODBTypes {
@@ -69,7 +69,8 @@ public:
     TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
 
     // --- used by the datasets and commands ---
-    sqlite3* Handle() const { return FDb; }
+    // The open SQLite engine; raises when the connection is closed or holds an Access file.
+    const TSQLiteConnection& SQLite() const;
     void CheckWritable() const;
     void RegisterDataSet(TCustomADODataSet* DataSet);
     void UnregisterDataSet(TCustomADODataSet* DataSet);
@@ -85,7 +86,7 @@ private:
     bool FAccess = false;
     bool FAccessOpen = false;
     int FTransLevel = 0;
-    sqlite3* FDb = nullptr;
+    std::unique_ptr<TSQLiteConnection> FDb;
     std::vector<TCustomADODataSet*> FDataSets;
 };
 

@@ -5,7 +5,6 @@
 #include "platform/db/SQLiteUtil.h"
 
 #include <limits>
-#include <sqlite3.h>
 
 namespace {
 
@@ -30,49 +29,42 @@ double StoredDateTime(TFieldType Type, double Value)
     }
 }
 
-void LoadCell(TRowStore& Store, TRowStore::Row R, int Col, const TColumnPlan& Plan, sqlite3_stmt* Stmt, int Index)
+void LoadCell(TRowStore& Store, TRowStore::Row R, int Col, const TColumnPlan& Plan, const TSQLiteStatement& Stmt,
+              int Index)
 {
-    int type = sqlite3_column_type(Stmt, Index);
-    if (type == SQLITE_NULL)
+    const TSQLiteStatement::TValueType type = Stmt.ColumnType(Index);
+    if (type == TSQLiteStatement::vtNull)
         return;
     switch (Plan.Kind) {
     case TStorage::Int:
-        Store.SetInt(R, Col, sqlite3_column_int64(Stmt, Index));
+        Store.SetInt(R, Col, Stmt.ColumnInt64(Index));
         break;
     case TStorage::Float:
         if (IsDateType(Plan.Type)) {
-            TDateTime d = sqlite3_column_double(Stmt, Index);
-            if (type == SQLITE_TEXT
-                && !TryTextToDateTime(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, Index))), d))
+            TDateTime d = Stmt.ColumnDouble(Index);
+            if (type == TSQLiteStatement::vtText && !TryTextToDateTime(Stmt.ColumnText(Index), d))
                 break;
             Store.SetFloat(R, Col, StoredDateTime(Plan.Type, d));
         } else {
-            Store.SetFloat(R, Col, sqlite3_column_double(Stmt, Index));
+            Store.SetFloat(R, Col, Stmt.ColumnDouble(Index));
         }
         break;
-    case TStorage::Text: {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(Stmt, Index));
-        Store.SetText(R, Col, std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(Stmt, Index))));
+    case TStorage::Text:
+    case TStorage::Bytes:
+        Store.SetText(R, Col, Stmt.ColumnBytes(Index));
         break;
-    }
-    case TStorage::Bytes: {
-        auto blob = static_cast<const char*>(sqlite3_column_blob(Stmt, Index));
-        int size = sqlite3_column_bytes(Stmt, Index);
-        Store.SetText(R, Col, size > 0 ? std::string_view(blob, static_cast<std::size_t>(size)) : std::string_view());
-        break;
-    }
     }
 }
 
-TFieldType InferredType(sqlite3_stmt* Stmt, int Index)
+TFieldType InferredType(const TSQLiteStatement& Stmt, int Index)
 {
-    switch (sqlite3_column_type(Stmt, Index)) {
-    case SQLITE_INTEGER: {
-        sqlite3_int64 v = sqlite3_column_int64(Stmt, Index);
+    switch (Stmt.ColumnType(Index)) {
+    case TSQLiteStatement::vtInteger: {
+        const qint64 v = Stmt.ColumnInt64(Index);
         return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? ftLargeint : ftInteger;
     }
-    case SQLITE_FLOAT: return ftFloat;
-    case SQLITE_BLOB: return ftBlob;
+    case TSQLiteStatement::vtFloat: return ftFloat;
+    case TSQLiteStatement::vtBlob: return ftBlob;
     default: return ftWideString;
     }
 }
@@ -223,16 +215,16 @@ void TCustomADODataSet::LoadAccessRows()
 
 void TCustomADODataSet::ReadTableInfo(const QString& Table)
 {
-    TSQLiteStatement info(FConnection->Handle(), QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(Table)));
+    TSQLiteStatement info(FConnection->SQLite(), QStringLiteral("PRAGMA table_info(%1)").arg(QuoteIdentifier(Table)));
     int pkCount = 0;
     QString pkName;
     QString pkType;
     while (info.Step()) {
-        QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 1)));
-        QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.Handle(), 2)));
-        bool notNull = sqlite3_column_int(info.Handle(), 3) != 0;
-        bool hasDefault = sqlite3_column_type(info.Handle(), 4) != SQLITE_NULL;
-        int pk = sqlite3_column_int(info.Handle(), 5);
+        QString name = info.ColumnText(1);
+        QString type = info.ColumnText(2);
+        bool notNull = info.ColumnInt64(3) != 0;
+        bool hasDefault = info.ColumnType(4) != TSQLiteStatement::vtNull;
+        int pk = int(info.ColumnInt64(5));
         int i = FieldDefs().IndexOf(name);
         if (i < 0)
             continue;
@@ -255,7 +247,7 @@ void TCustomADODataSet::ReadTableInfo(const QString& Table)
 
 void TCustomADODataSet::LoadRows()
 {
-    sqlite3* db = FConnection->Handle();
+    const TSQLiteConnection& db = FConnection->SQLite();
     QString table = UpdateTable();
     std::unique_ptr<TSQLiteStatement> stmt;
     if (!table.isEmpty()) {
@@ -267,24 +259,21 @@ void TCustomADODataSet::LoadRows()
         }
     }
     if (!stmt) {
-        stmt = std::make_unique<TSQLiteStatement>(db, SelectText());
         // Opening reads: a statement that would change the database belongs to ExecSQL.
-        if (!sqlite3_stmt_readonly(stmt->Handle()))
-            DatabaseError(QStringLiteral("Only a query that reads can be opened; run statements that change data with ExecSQL"), this);
+        stmt = std::make_unique<TSQLiteStatement>(db, SelectText(), TSQLiteStatement::smQuery);
         if (SelectParameters())
-            stmt->BindParameters(*SelectParameters());
+            BindParameters(*stmt, *SelectParameters());
     }
-    sqlite3_stmt* h = stmt->Handle();
+    const TSQLiteStatement& h = *stmt;
     const int offset = FHasRowid ? 1 : 0;
     const int columns = stmt->ColumnCount() - offset;
     bool hasRow = stmt->Step();
     for (int c = 0; c < columns; ++c) {
         int size = 0;
-        const char* decl = sqlite3_column_decltype(h, c + offset);
-        TFieldType type = decl ? FieldTypeOfDeclared(QString::fromUtf8(decl), size) : ftUnknown;
+        TFieldType type = FieldTypeOfDeclared(h.ColumnDeclType(c + offset), size);
         if (type == ftUnknown)
             type = hasRow ? InferredType(h, c + offset) : ftWideString;
-        FieldDefs().Add(QString::fromUtf8(sqlite3_column_name(h, c + offset)), type, size, false);
+        FieldDefs().Add(h.ColumnName(c + offset), type, size, false);
     }
     if (!table.isEmpty())
         ReadTableInfo(table);
@@ -295,7 +284,7 @@ void TCustomADODataSet::LoadRows()
     FNextOrdinal = 0;
     TRowStore& store = Store();
     while (hasRow) {
-        qint64 identity = FHasRowid ? sqlite3_column_int64(h, 0) : ++FNextOrdinal;
+        qint64 identity = FHasRowid ? h.ColumnInt64(0) : ++FNextOrdinal;
         TRowStore::Row r = store.AddRow(identity);
         for (int c = 0; c < columns; ++c)
             LoadCell(store, r, c, plan[static_cast<std::size_t>(c)], h, c + offset);
@@ -377,7 +366,7 @@ void TCustomADODataSet::BindKey(TSQLiteStatement& Stmt, int FirstParam, qint64 I
 void TCustomADODataSet::ReadBack(qint64 Identity, TRecordWrite& Record)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
-    TSQLiteStatement stmt(FConnection->Handle(), sql);
+    TSQLiteStatement stmt(FConnection->SQLite(), sql);
     BindKey(stmt, 1, Identity, Record.Values);
     if (!stmt.Step())
         return;
@@ -390,7 +379,7 @@ void TCustomADODataSet::ReadBack(qint64 Identity, TRecordWrite& Record)
     TRowStore::Row r = one.AddRow(Identity);
     for (int c = 0; c < one.ColumnCount() && c < stmt.ColumnCount(); ++c)
         LoadCell(one, r, c, {kinds[static_cast<std::size_t>(c)], FieldDefs().Items(c)->DataType()},
-                 stmt.Handle(), c);
+                 stmt, c);
     for (int c = 0; c < one.ColumnCount(); ++c)
         Record.Values[static_cast<std::size_t>(c)] = one.Value(r, c);
 }
@@ -400,7 +389,7 @@ void TCustomADODataSet::InternalPost(TRecordWrite& Record)
     FConnection->CheckWritable();
     if (!Updatable())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
-    sqlite3* db = FConnection->Handle();
+    const TSQLiteConnection& db = FConnection->SQLite();
     const QString table = QuoteIdentifier(UpdateTable());
     const int n = Store().ColumnCount();
     if (Record.Inserting) {
@@ -422,7 +411,7 @@ void TCustomADODataSet::InternalPost(TRecordWrite& Record)
         for (std::size_t i = 0; i < cols.size(); ++i)
             stmt.Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
         stmt.Step();
-        Record.Identity = FHasRowid ? sqlite3_last_insert_rowid(db) : ++FNextOrdinal;
+        Record.Identity = FHasRowid ? db.LastInsertRowid() : ++FNextOrdinal;
         ReadBack(FHasRowid ? Record.Identity : 0, Record);
         return;
     }
@@ -443,7 +432,7 @@ void TCustomADODataSet::InternalPost(TRecordWrite& Record)
         stmt.Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
     BindKey(stmt, keyParam, Record.Identity, Record.OldValues);
     stmt.Step();
-    if (stmt.Changes() == 0)
+    if (db.Changes() == 0)
         DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."), this);
     ReadBack(Record.Identity, Record);
 }
@@ -453,10 +442,10 @@ void TCustomADODataSet::InternalDelete(const TRecordWrite& Record)
     FConnection->CheckWritable();
     if (!Updatable())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
-    TSQLiteStatement stmt(FConnection->Handle(),
-                          QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1)));
+    const TSQLiteConnection& db = FConnection->SQLite();
+    TSQLiteStatement stmt(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1)));
     BindKey(stmt, 1, Record.Identity, Record.OldValues);
     stmt.Step();
-    if (stmt.Changes() == 0)
+    if (db.Changes() == 0)
         DatabaseError(QStringLiteral("Row cannot be located for deleting. It may have been deleted since it was last read."), this);
 }

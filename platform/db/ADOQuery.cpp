@@ -116,11 +116,11 @@ int TADOQuery::ExecSQL()
         DatabaseError(QStringLiteral("Missing Connection or ConnectionString"), this);
     Connection()->Open();
     Connection()->CheckWritable();
-    TSQLiteStatement stmt(Connection()->Handle(), FSQL->Text());
-    stmt.BindParameters(FParameters);
+    TSQLiteStatement stmt(Connection()->SQLite(), FSQL->Text());
+    BindParameters(stmt, FParameters);
     while (stmt.Step()) {
     }
-    FRowsAffected = stmt.Changes();
+    FRowsAffected = Connection()->SQLite().Changes();
     return FRowsAffected;
 }
 
@@ -157,9 +157,9 @@ int TADOCommand::Execute()
         throw EDatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
     FConnection->Open();
     FConnection->CheckWritable();
-    TSQLiteStatement stmt(FConnection->Handle(), FCommandText);
-    stmt.BindParameters(FParameters);
+    TSQLiteStatement stmt(FConnection->SQLite(), FCommandText);
+    BindParameters(stmt, FParameters);
     while (stmt.Step()) {
     }
-    return stmt.Changes();
+    return FConnection->SQLite().Changes();
 }

@@ -1,0 +1,246 @@
+#include "platform/sqlite/SQLite.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// A raise function that returns breaks its promise; the failure is still not lost.
+[[noreturn]] void Raise(TSQLiteRaise RaiseFn, const QString& Message, bool Busy)
+{
+    RaiseFn(Message, Busy);
+    throw Exception(Message);
+}
+
+QString WithContext(const QString& Context, const QString& Message)
+{
+    return Context.isEmpty() ? Message : Context + QStringLiteral(": ") + Message;
+}
+
+} // namespace
+
+QString QuoteIdentifier(const QString& Name)
+{
+    QString Inner = Name;
+    Inner.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + Inner + u'"';
+}
+
+// ---- the connection
+
+TSQLiteConnection::TSQLiteConnection(const QString& FileName, TOpenMode Mode, TSQLiteRaise RaiseFn,
+                                     const QString& Context)
+    : FRaise(RaiseFn)
+{
+    const int Access = Mode == omReadOnly ? SQLITE_OPEN_READONLY
+                     : Mode == omReadWrite ? SQLITE_OPEN_READWRITE
+                                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int Flags = Access | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(FileName.toUtf8().constData(), &FDb, Flags, nullptr) != SQLITE_OK) {
+        const QString Message = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        Raise(FRaise, WithContext(Context, Message), false);
+    }
+    sqlite3_extended_result_codes(FDb, 1);
+}
+
+TSQLiteConnection::~TSQLiteConnection()
+{
+    sqlite3_close_v2(FDb);
+}
+
+void TSQLiteConnection::SetBusyTimeout(int Milliseconds) const
+{
+    sqlite3_busy_timeout(FDb, Milliseconds);
+}
+
+void TSQLiteConnection::Exec(const QString& Sql) const
+{
+    if (sqlite3_exec(FDb, Sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail();
+}
+
+void TSQLiteConnection::ExecQuietly(const char* Sql) const noexcept
+{
+    sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr);
+}
+
+qint64 TSQLiteConnection::LastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(FDb);
+}
+
+int TSQLiteConnection::Changes() const
+{
+    return sqlite3_changes(FDb);
+}
+
+bool TSQLiteConnection::Busy() const
+{
+    return (sqlite3_extended_errcode(FDb) & 0xff) == SQLITE_BUSY;
+}
+
+void TSQLiteConnection::Fail(const QString& Context) const
+{
+    Raise(FRaise, WithContext(Context, QString::fromUtf8(sqlite3_errmsg(FDb))), Busy());
+}
+
+// ---- statements
+
+TSQLiteStatement::TSQLiteStatement(const TSQLiteConnection& Db, const QString& Sql, TMode Mode) : FDb(Db)
+{
+    const QByteArray Utf8 = Sql.toUtf8();
+    const char* Tail = nullptr;
+    if (sqlite3_prepare_v2(Db.FDb, Utf8.constData(), int(Utf8.size()), &FStmt, &Tail) != SQLITE_OK)
+        Fail();
+    if (!FStmt)
+        Refuse(QStringLiteral("The command text is empty"));
+    if (Mode == smFirst)
+        return;
+    // Whatever follows the first statement must be blanks, comments or semicolons.
+    sqlite3_stmt* Next = nullptr;
+    const int Rc = Tail ? sqlite3_prepare_v2(Db.FDb, Tail, -1, &Next, nullptr) : SQLITE_OK;
+    sqlite3_finalize(Next);
+    if (Rc != SQLITE_OK || Next)
+        Refuse(QStringLiteral("Only one statement can be run at a time"));
+    if (Mode == smQuery && !ReadOnly())
+        Refuse(QStringLiteral("Only a query that reads can be opened; run statements that change data with ExecSQL"));
+}
+
+TSQLiteStatement::~TSQLiteStatement()
+{
+    sqlite3_finalize(FStmt);
+}
+
+void TSQLiteStatement::Fail() const
+{
+    FDb.Fail();
+}
+
+void TSQLiteStatement::Refuse(const QString& Message)
+{
+    sqlite3_finalize(FStmt);
+    FStmt = nullptr;
+    Raise(FDb.FRaise, Message, false);
+}
+
+bool TSQLiteStatement::ReadOnly() const
+{
+    return sqlite3_stmt_readonly(FStmt) != 0;
+}
+
+void TSQLiteStatement::Bind(int Index, const QVariant& Value)
+{
+    int Rc = SQLITE_OK;
+    if (!Value.isValid() || Value.isNull()) {
+        Rc = sqlite3_bind_null(FStmt, Index);
+    } else {
+        switch (Value.typeId()) {
+        case QMetaType::Bool:
+            Rc = sqlite3_bind_int64(FStmt, Index, Value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort:
+            Rc = sqlite3_bind_int64(FStmt, Index, Value.toLongLong());
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            Rc = sqlite3_bind_double(FStmt, Index, Value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray B = Value.toByteArray();
+            Rc = sqlite3_bind_blob64(FStmt, Index, B.constData(), sqlite3_uint64(B.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray B = Value.toString().toUtf8();
+            Rc = sqlite3_bind_text64(FStmt, Index, B.constData(), sqlite3_uint64(B.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (Rc != SQLITE_OK)
+        Fail();
+}
+
+int TSQLiteStatement::ParameterCount() const
+{
+    return sqlite3_bind_parameter_count(FStmt);
+}
+
+QString TSQLiteStatement::ParameterName(int Index) const
+{
+    const char* Raw = sqlite3_bind_parameter_name(FStmt, Index);
+    return Raw ? QString::fromUtf8(Raw + 1) : QString();
+}
+
+void TSQLiteStatement::Reset()
+{
+    sqlite3_reset(FStmt);
+    sqlite3_clear_bindings(FStmt);
+}
+
+bool TSQLiteStatement::Step()
+{
+    const int Rc = sqlite3_step(FStmt);
+    if (Rc == SQLITE_ROW)
+        return true;
+    if (Rc == SQLITE_DONE)
+        return false;
+    const QString Message = QString::fromUtf8(sqlite3_errmsg(FDb.FDb));
+    const bool Busy = FDb.Busy();
+    sqlite3_reset(FStmt);
+    Raise(FDb.FRaise, Message, Busy);
+}
+
+int TSQLiteStatement::ColumnCount() const
+{
+    return sqlite3_column_count(FStmt);
+}
+
+QString TSQLiteStatement::ColumnName(int Column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(FStmt, Column));
+}
+
+QString TSQLiteStatement::ColumnDeclType(int Column) const
+{
+    return QString::fromUtf8(sqlite3_column_decltype(FStmt, Column));
+}
+
+TSQLiteStatement::TValueType TSQLiteStatement::ColumnType(int Column) const
+{
+    switch (sqlite3_column_type(FStmt, Column)) {
+    case SQLITE_INTEGER: return vtInteger;
+    case SQLITE_FLOAT: return vtFloat;
+    case SQLITE_TEXT: return vtText;
+    case SQLITE_BLOB: return vtBlob;
+    default: return vtNull;
+    }
+}
+
+qint64 TSQLiteStatement::ColumnInt64(int Column) const
+{
+    return sqlite3_column_int64(FStmt, Column);
+}
+
+double TSQLiteStatement::ColumnDouble(int Column) const
+{
+    return sqlite3_column_double(FStmt, Column);
+}
+
+QString TSQLiteStatement::ColumnText(int Column) const
+{
+    const std::string_view Bytes = ColumnBytes(Column);
+    return QString::fromUtf8(Bytes.data(), qsizetype(Bytes.size()));
+}
+
+std::string_view TSQLiteStatement::ColumnBytes(int Column) const
+{
+    // Asking for the bytes first and then their size is the order the engine documents for a stable pointer.
+    const auto* Data = static_cast<const char*>(sqlite3_column_blob(FStmt, Column));
+    const int Size = sqlite3_column_bytes(FStmt, Column);
+    return Data && Size > 0 ? std::string_view(Data, std::size_t(Size)) : std::string_view();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The one door to the SQLite engine: a connection that owns its handle and statements that clean up after
+// themselves. Failures are raised as the caller's own exception type, so that the dataset layer and the DAO
+// stand-in report them as before.
+
+#include <QString>
+#include <QVariant>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Throws the caller's exception for an engine failure; Busy tells that another connection holds the file.
+using TSQLiteRaise = void (*)(const QString& Message, bool Busy);
+
+// "name" with embedded quotes doubled: safe for any identifier, reserved words included.
+QString QuoteIdentifier(const QString& Name);
+
+class TSQLiteConnection {
+public:
+    // omCreate: read and write, making the file when it is missing.
+    enum TOpenMode { omReadOnly, omReadWrite, omCreate };
+
+    // Raises "Context: message" through Raise when the file cannot be opened.
+    TSQLiteConnection(const QString& FileName, TOpenMode Mode, TSQLiteRaise Raise, const QString& Context);
+    ~TSQLiteConnection();
+    TSQLiteConnection(const TSQLiteConnection&) = delete;
+    TSQLiteConnection& operator=(const TSQLiteConnection&) = delete;
+
+    // How long a statement waits for another connection's lock before it fails as busy.
+    void SetBusyTimeout(int Milliseconds) const;
+    // Runs one or more statements that return nothing.
+    void Exec(const QString& Sql) const;
+    // Runs Sql and ignores a failure: for a ROLLBACK on the way out of an error.
+    void ExecQuietly(const char* Sql) const noexcept;
+    // The key the last INSERT gave its row, and the rows the last statement changed.
+    qint64 LastInsertRowid() const;
+    int Changes() const;
+    // True when the last failure was another connection's lock.
+    bool Busy() const;
+
+    // Raises the engine's last message, after "Context: " when given.
+    [[noreturn]] void Fail(const QString& Context = QString()) const;
+
+private:
+    friend class TSQLiteStatement;
+
+    sqlite3* FDb = nullptr;
+    TSQLiteRaise FRaise;
+};
+
+class TSQLiteStatement {
+public:
+    // What a statement's text may hold. smFirst runs the first statement and ignores the rest; smSingle refuses
+    // a second one (it would silently not run); smQuery also refuses a statement that would change the database.
+    enum TMode { smFirst, smSingle, smQuery };
+    enum TValueType { vtNull, vtInteger, vtFloat, vtText, vtBlob };
+
+    // Raises the engine's message when the text does not compile, and refuses what Mode does not allow.
+    TSQLiteStatement(const TSQLiteConnection& Db, const QString& Sql, TMode Mode = smSingle);
+    ~TSQLiteStatement();
+    TSQLiteStatement(const TSQLiteStatement&) = delete;
+    TSQLiteStatement& operator=(const TSQLiteStatement&) = delete;
+
+    // True when running the statement leaves the database as it was.
+    bool ReadOnly() const;
+
+    // Parameters are 1-based, as the engine counts them.
+    void Bind(int Index, const QVariant& Value);
+    int ParameterCount() const;
+    // The parameter's name without its ":" (empty for an unnamed one).
+    QString ParameterName(int Index) const;
+    // Ready to run again with new parameters.
+    void Reset();
+
+    // True while a row is ready; raises the engine's message on failure (a broken constraint among them).
+    bool Step();
+
+    // Columns are 0-based.
+    int ColumnCount() const;
+    QString ColumnName(int Column) const;
+    // The column's declared type; empty for an expression.
+    QString ColumnDeclType(int Column) const;
+    TValueType ColumnType(int Column) const;
+    qint64 ColumnInt64(int Column) const;
+    double ColumnDouble(int Column) const;
+    QString ColumnText(int Column) const;
+    // The column's text or bytes as the engine holds them, valid until the next Step.
+    std::string_view ColumnBytes(int Column) const;
+
+private:
+    [[noreturn]] void Fail() const;
+    [[noreturn]] void Refuse(const QString& Message);
+
+    const TSQLiteConnection& FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};

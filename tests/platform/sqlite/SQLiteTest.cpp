@@ -1,0 +1,152 @@
+#include "platform/sqlite/SQLite.h"
+#include "platform/sqlite/SQLiteTypes.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRaised {
+    QString Message;
+    bool Busy;
+};
+
+[[noreturn]] void RaiseForTest(const QString& Message, bool Busy)
+{
+    throw TRaised{Message, Busy};
+}
+
+class SQLiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        Db.Exec(QStringLiteral("CREATE TABLE T (A INTEGER, B TEXT, C BLOB); INSERT INTO T VALUES (1, 'x', NULL)"));
+    }
+
+    QString File() const { return Dir.filePath(QStringLiteral("t.db")); }
+
+    QTemporaryDir Dir;
+    TSQLiteConnection Db{File(), TSQLiteConnection::omCreate, RaiseForTest, QString()};
+};
+
+// What each mode lets through; a refused text raises before anything runs.
+TEST_F(SQLiteTest, StatementModesRefuseWhatTheyDoNotAllow)
+{
+    struct Case {
+        const char* Sql;
+        TSQLiteStatement::TMode Mode;
+        const char* Refusal; // nullptr: accepted
+    };
+    const Case Cases[] = {
+        {"SELECT A FROM T", TSQLiteStatement::smQuery, nullptr},
+        {"SELECT A FROM T; -- only a comment follows", TSQLiteStatement::smQuery, nullptr},
+        {"SELECT A FROM T;;", TSQLiteStatement::smSingle, nullptr},
+        {"SELECT A FROM T; DELETE FROM T", TSQLiteStatement::smQuery, "Only one statement"},
+        {"SELECT A FROM T; DELETE FROM T", TSQLiteStatement::smSingle, "Only one statement"},
+        {"SELECT A FROM T; DELETE FROM T", TSQLiteStatement::smFirst, nullptr},
+        {"DELETE FROM T", TSQLiteStatement::smQuery, "Only a query that reads"},
+        {"DELETE FROM T", TSQLiteStatement::smSingle, nullptr},
+        {"CREATE TABLE U (X)", TSQLiteStatement::smQuery, "Only a query that reads"},
+        {"", TSQLiteStatement::smFirst, "empty"},
+        {"  -- nothing", TSQLiteStatement::smQuery, "empty"},
+        {"SELECT Z FROM Nowhere", TSQLiteStatement::smQuery, "no such table"},
+    };
+    for (const Case& C : Cases) {
+        try {
+            TSQLiteStatement S(Db, QString::fromUtf8(C.Sql), C.Mode);
+            EXPECT_EQ(C.Refusal, nullptr) << C.Sql;
+        } catch (const TRaised& E) {
+            ASSERT_NE(C.Refusal, nullptr) << C.Sql << ": " << E.Message.toStdString();
+            EXPECT_TRUE(E.Message.contains(QString::fromUtf8(C.Refusal))) << E.Message.toStdString();
+            EXPECT_FALSE(E.Busy);
+        }
+    }
+    TSQLiteStatement Count(Db, QStringLiteral("SELECT count(*) FROM T"));
+    ASSERT_TRUE(Count.Step());
+    EXPECT_EQ(Count.ColumnInt64(0), 1) << "a refused statement ran";
+}
+
+TEST_F(SQLiteTest, ValuesComeBackAsStoredAndBindingsRoundTrip)
+{
+    TSQLiteStatement Insert(Db, QStringLiteral("INSERT INTO T VALUES (:A, :B, :C)"));
+    ASSERT_EQ(Insert.ParameterCount(), 3);
+    EXPECT_EQ(Insert.ParameterName(2), QStringLiteral("B"));
+    Insert.Bind(1, QVariant(qint64(1) << 40));
+    Insert.Bind(2, QStringLiteral("Grüße"));
+    Insert.Bind(3, QByteArray("\0\1\2", 3));
+    EXPECT_FALSE(Insert.Step());
+    EXPECT_EQ(Db.Changes(), 1);
+    EXPECT_EQ(Db.LastInsertRowid(), 2);
+
+    TSQLiteStatement S(Db, QStringLiteral("SELECT A, B, C FROM T ORDER BY rowid"), TSQLiteStatement::smQuery);
+    EXPECT_TRUE(S.ReadOnly());
+    EXPECT_EQ(S.ColumnDeclType(1), QStringLiteral("TEXT"));
+    ASSERT_TRUE(S.Step());
+    EXPECT_EQ(S.ColumnType(2), TSQLiteStatement::vtNull);
+    ASSERT_TRUE(S.Step());
+    EXPECT_EQ(S.ColumnType(0), TSQLiteStatement::vtInteger);
+    EXPECT_EQ(S.ColumnInt64(0), qint64(1) << 40);
+    EXPECT_EQ(S.ColumnText(1), QStringLiteral("Grüße"));
+    EXPECT_EQ(S.ColumnType(2), TSQLiteStatement::vtBlob);
+    EXPECT_EQ(S.ColumnBytes(2), std::string_view("\0\1\2", 3));
+    EXPECT_FALSE(S.Step());
+}
+
+TEST_F(SQLiteTest, AFileLockedByAnotherConnectionFailsAsBusy)
+{
+    Db.Exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"));
+    TSQLiteConnection Other(File(), TSQLiteConnection::omReadOnly, RaiseForTest, QString());
+    try {
+        Other.Exec(QStringLiteral("SELECT count(*) FROM T"));
+        FAIL() << "read through another connection's exclusive lock";
+    } catch (const TRaised& E) {
+        EXPECT_TRUE(E.Busy) << E.Message.toStdString();
+    }
+}
+
+TEST(SQLiteConnection, AMissingFileIsRaisedWithTheContext)
+{
+    QTemporaryDir Dir;
+    try {
+        TSQLiteConnection Db(Dir.filePath(QStringLiteral("none.db")), TSQLiteConnection::omReadWrite, RaiseForTest,
+                             QStringLiteral("Cannot open it"));
+        FAIL() << "opened a missing file";
+    } catch (const TRaised& E) {
+        EXPECT_TRUE(E.Message.startsWith(QStringLiteral("Cannot open it: "))) << E.Message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath(QStringLiteral("none.db"))));
+}
+
+// One table for every layer: each name's kind and the size given with it.
+TEST(SQLiteTypes, DeclaredTypeNamesAndSQLiteAffinity)
+{
+    using enum TDeclaredKind;
+    struct Case {
+        const char* Declared;
+        TDeclaredKind Kind;
+        int Size;
+    };
+    const Case Cases[] = {
+        {"TEXT", Memo, 0}, {"text(40)", Text, 40}, {"VARCHAR ( 7 )", Text, 7}, {"NVARCHAR", Text, 0},
+        {"LONGCHAR", Memo, 0}, {"STRING", Text, 0}, {"integer", Integer, 0}, {"COUNTER", Integer, 0},
+        {"INT2", SmallInt, 0}, {"TINYINT", Byte, 0}, {"BIGINT", BigInt, 0}, {"LOGICAL", Boolean, 0},
+        {"DOUBLE   PRECISION", Double, 0}, {"SINGLE", Single, 0}, {"DATE", Date, 0}, {"TIMESTAMP", DateTime, 0},
+        {"TIME", Time, 0}, {"BINARY(16)", Binary, 16}, {"OLEOBJECT", LongBinary, 0}, {"DECIMAL(10,2)", Decimal, 10},
+        {"GUID", Guid, 0}, {"MONEY", Currency, 0},
+        // Not in the table: SQLite's affinity rules decide.
+        {"UNSIGNED BIG INT", Integer, 0}, {"VARYING TEXTS", Memo, 0}, {"MY BLOB", LongBinary, 0},
+        {"WHATEVER", Double, 0}, {"VARCHAR(50", Memo, 0},
+        {"", None, 0}, {"   ", None, 0},
+    };
+    for (const Case& C : Cases) {
+        const TDeclaredType T = DeclaredType(QString::fromLatin1(C.Declared));
+        EXPECT_EQ(T.Kind, C.Kind) << C.Declared;
+        EXPECT_EQ(T.Size, C.Size) << C.Declared;
+    }
+}
+
+} // namespace
