@@ -164,7 +164,7 @@ void TToolBar::SetButtonHeight(int V)
     Realign();
 }
 
-void TToolBar::SetEdgeBorders(int V)
+void TToolBar::SetEdgeBorders(TEdgeBorders V)
 {
     FEdgeBorders = V;
     Realign();
@@ -270,12 +270,4 @@ void RegisterToolBarClasses()
 {
     RegisterComponentClass<TToolBar>(QStringLiteral("TToolBar"));
     RegisterComponentClass<TToolButton>(QStringLiteral("TToolButton"));
-    int Value = 0;
-    for (const char* N : {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider"})
-        RegisterIdent(QString::fromLatin1(N), Value++);
-    Value = 1;
-    for (const char* N : {"ebLeft", "ebTop", "ebRight", "ebBottom"}) {
-        RegisterIdent(QString::fromLatin1(N), Value);
-        Value <<= 1;
-    }
 }

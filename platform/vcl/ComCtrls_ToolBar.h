@@ -9,9 +9,23 @@
 class TCustomImageList;
 class TToolBar;
 
+// In a namespace only so that the form loader knows the enumeration and the set by name; the code uses them
+// unqualified.
+namespace ToolBarTypes {
+Q_NAMESPACE
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+Q_ENUM_NS(TToolButtonStyle)
 // Which edges of the bar get a line.
 enum TEdgeBorder { ebLeft = 1, ebTop = 2, ebRight = 4, ebBottom = 8 };
+Q_DECLARE_FLAGS(TEdgeBorders, TEdgeBorder)
+Q_FLAG_NS(TEdgeBorders)
+} // namespace ToolBarTypes
+Q_DECLARE_OPERATORS_FOR_FLAGS(ToolBarTypes::TEdgeBorders)
+using ToolBarTypes::TToolButtonStyle;
+using enum ToolBarTypes::TToolButtonStyle;
+using ToolBarTypes::TEdgeBorder;
+using ToolBarTypes::TEdgeBorders;
+using enum ToolBarTypes::TEdgeBorder;
 
 class TToolButton : public TControl {
     Q_OBJECT
@@ -54,7 +68,7 @@ class TToolBar : public TCustomControl {
     Q_PROPERTY(bool Wrapable READ Wrapable WRITE SetWrapable)
     Q_PROPERTY(int ButtonWidth READ ButtonWidth WRITE SetButtonWidth)
     Q_PROPERTY(int ButtonHeight READ ButtonHeight WRITE SetButtonHeight)
-    Q_PROPERTY(int EdgeBorders READ EdgeBorders WRITE SetEdgeBorders)
+    Q_PROPERTY(TEdgeBorders EdgeBorders READ EdgeBorders WRITE SetEdgeBorders)
 public:
     explicit TToolBar(TComponent* AOwner = nullptr);
     ~TToolBar() override;
@@ -77,8 +91,8 @@ public:
     void SetButtonWidth(int V);
     int ButtonHeight() const { return FButtonHeight; }
     void SetButtonHeight(int V);
-    int EdgeBorders() const { return FEdgeBorders; }
-    void SetEdgeBorders(int V);
+    TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
+    void SetEdgeBorders(TEdgeBorders V);
     // Lays the buttons out one below the other instead of side by side.
     bool Vertical() const { return FVertical; }
     void SetVertical(bool V);
@@ -107,7 +121,7 @@ private:
     bool FLaying = false;
     int FButtonWidth = 23;
     int FButtonHeight = 22;
-    int FEdgeBorders = ebTop;
+    TEdgeBorders FEdgeBorders = ebTop;
 };
 
 void RegisterToolBarClasses();
