@@ -266,7 +266,7 @@ TEST(TVelmoCompsPropSave, SavesTheLibraryControlsOnly)
     };
     const TCase Cases[] = {
         {new TvGroupBox(&F), true}, {new TvImageZoom(&F), true}, {new TvMemoEx(&F), true},
-        {new TvDBMemo(&F), true},   {new TvDBMemoEx(&F), true},  {new TMemo(&F), false},
+        {new TvDBMemo(&F), true},   {new TvDBMemoEx(&F), true},  {new TvDBImage(&F), true}, {new TMemo(&F), false},
         {new TEdit(&F), false},     {new TvDBEdit(&F), false},
     };
     for (const TCase& C : Cases)
