@@ -43,7 +43,6 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
     Area->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Area->viewport()->installEventFilter(this);
     Area->viewport()->setMouseTracking(true);
     Area->viewport()->setAutoFillBackground(false);
     Area->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -52,6 +51,8 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
     if (auto* Hook = dynamic_cast<TWidgetHook*>(Old))
         Hook->Detach();
     delete Old;
+    // Only now: the filter takes the control's widget for the scroll area.
+    Area->viewport()->installEventFilter(this);
     QObject::connect(Area->verticalScrollBar(), &QScrollBar::actionTriggered, this,
                      [this](int Action) { Guard([&] { ScrollBarAction(true, Action); }); });
     QObject::connect(Area->horizontalScrollBar(), &QScrollBar::actionTriggered, this,
