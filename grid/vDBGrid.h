@@ -553,6 +553,26 @@ public:
     const TColumnStoredProps& ColumnFilters() const { return FColumnFilters; }
     QString FilteredFieldNames() const { return FFilteredFieldNames; }
 
+    // ---- clipboard (vDBGrid_Clipboard.cpp)
+    // The selected cell's text, also to the clipboard; never raises.
+    QString CopyCellData(bool CopyToClipboard);
+    void CopyFieldsData(const TStrings* FieldNames, bool IncludeTitles);
+    void CopyActiveFieldData(bool IncludeTitles);
+    void CopyActiveRecordData(bool IncludeTitles, bool IncludeHidden);
+    void CopyAllData(bool IncludeTitles, bool IncludeHidden);
+    // Pastes the clipboard's rows of cells from the selected column on. A cell a field refuses stops the paste
+    // with a message naming its row and column; nothing of that row stays, the rows before it stay whole.
+    void PasteData(bool AddAsNewRecs);
+    void PasteDataAt(int StartColumn, bool AddAsNewRecs);
+    // Copies the selected field's (or the listed fields') values into the next or previous record.
+    bool FillCellData(bool FillUp, const QString& SpecificFieldNames);
+    QString GetCellValue(TField* Fld);
+    QString GetTitleText(TColumn* Column);
+    // A cell as clipboard text: quoted, with its quotes doubled, when it holds a tab, a line feed or a quote.
+    static QString ClipboardCell(const QString& Text);
+    // The rows of cells of a clipboard text; quoted cells keep their tabs, line breaks and quotes.
+    static std::vector<QStringList> ParseClipboardText(const QString& Text);
+
     // ---- virtual operations the grid adds
     virtual TWinControl* CreateDateTimePicker();
     virtual void SetDateTimePickerValue(TDateTime Value);
@@ -611,6 +631,8 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void KeyDown(Word& Key, TShiftState Shift) override;
+    void KeyPress(QChar& Key) override;
     void MouseLeave() override;
     void FontChanged() override;
 
@@ -711,6 +733,16 @@ private:
     void DateTimePickerChange();
     void DateTimePickerClose();
     void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
+    // Copying, pasting and the keyboard.
+    void CopyData(bool ToClipboard, bool AllRecords, bool AllColumns, bool IncludeTitles, bool IncludeHidden,
+                  const TStrings* FieldNames, QString& Text);
+    void AddClipboardLine(int RecIndex);
+    bool PasteLine(const QStringList& Cells, int Start, int& FailedCol, QString& Why);
+    void PasteIntoCell();
+    void ClearSelectedCell();
+    void BrowseSearch(QChar& Key);
+    void EditCompletion(QChar& Key);
+    void ResetLookupText();
     // The filter bar's combo box, its events and helpers.
     void CreateFilterCombo();
     void FilterComboChange();

@@ -1,0 +1,336 @@
+// The grid's clipboard: cells, records and columns copied as tab-separated text as spreadsheets write it, and such
+// text pasted back cell by cell. A cell with a tab, a line break or a double quote is quoted, so that a copy and a
+// paste give back the same values; a cell the field refuses stops the paste and names its row and column.
+#include "grid/vDBGrid.h"
+
+#include "base/vdlg.h"
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+void SetClipboardText(const QString& Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+}
+
+// A numeric cell without blanks and without the locale's thousand separators where they group digits by three;
+// elsewhere the separator stays, so that the field refuses the text instead of reading another number.
+QString NumericCell(QString Cell)
+{
+    Cell.remove(u' ');
+    Cell.remove(QChar(0xA0));
+    const QChar Sep = GetThousandSeparator();
+    if (!Cell.contains(Sep))
+        return Cell;
+    const QString S = QRegularExpression::escape(QString(Sep));
+    const QString D = QRegularExpression::escape(QString(GetDecimalSeparator()));
+    const QRegularExpression Grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(S, D));
+    return Grouped.match(Cell).hasMatch() ? Cell.remove(Sep) : Cell;
+}
+
+} // namespace
+
+QString TvDBGrid::ClipboardCell(const QString& Text)
+{
+    if (!Text.contains(u'\n') && !Text.contains(u'"') && !Text.contains(u'\t'))
+        return Text;
+    QString T = Text;
+    T.replace(CrLf, QStringLiteral("\n"));
+    T.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + T + u'"';
+}
+
+// One pass over the text: a cell that begins with a double quote runs to the next lone double quote, keeping tabs
+// and line breaks; elsewhere a tab ends a cell and a line break (CR LF, or LF alone) a line. Line feeds inside
+// quoted cells come back as CR LF. A last line break ends the text.
+std::vector<QStringList> TvDBGrid::ParseClipboardText(const QString& Text)
+{
+    std::vector<QStringList> Lines;
+    QStringList Line;
+    QString Cell;
+    const qsizetype N = Text.size();
+    qsizetype i = 0;
+    bool LineOpen = false;
+    while (i < N) {
+        LineOpen = true;
+        if (Cell.isEmpty() && Text[i] == u'"') {
+            // A quoted cell, when its closing quote stands before a tab, a line break or the end.
+            qsizetype j = i + 1;
+            QString Quoted;
+            bool Closed = false;
+            while (j < N) {
+                if (Text[j] == u'"') {
+                    if (j + 1 < N && Text[j + 1] == u'"') {
+                        Quoted += u'"';
+                        j += 2;
+                        continue;
+                    }
+                    Closed = j + 1 == N || Text[j + 1] == u'\t' || Text[j + 1] == u'\r' || Text[j + 1] == u'\n';
+                    break;
+                }
+                Quoted += Text[j++];
+            }
+            if (Closed) {
+                Quoted.replace(CrLf, QStringLiteral("\n"));
+                Cell = Quoted.replace(u'\n', CrLf);
+                i = j + 1;
+                continue;
+            }
+        }
+        const QChar C = Text[i];
+        if (C == u'\t') {
+            Line << Cell;
+            Cell.clear();
+            ++i;
+        } else if (C == u'\n' || (C == u'\r' && i + 1 < N && Text[i + 1] == u'\n')) {
+            Line << Cell;
+            Cell.clear();
+            Lines.push_back(Line);
+            Line.clear();
+            LineOpen = false;
+            i += C == u'\r' ? 2 : 1;
+        } else {
+            Cell += C;
+            ++i;
+        }
+    }
+    if (LineOpen) {
+        Line << Cell;
+        Lines.push_back(Line);
+    }
+    return Lines;
+}
+
+QString TvDBGrid::GetCellValue(TField* Fld)
+{
+    if (!Fld)
+        return QString();
+    if (IsFieldAsPassword(Fld))
+        return PasswordText(Fld);
+    if (IsGraphicField(Fld))
+        return Fld->DisplayText();
+    if (IsMemoField(Fld))
+        return Fld->AsString();
+    return Fld->DisplayText();
+}
+
+QString TvDBGrid::GetTitleText(TColumn* Column)
+{
+    return Column ? Column->Title()->Caption() : QString();
+}
+
+QString TvDBGrid::CopyCellData(bool CopyToClipboard)
+{
+    QString Result;
+    try {
+        Result = GetCellValue(SelectedField());
+        // Quoted as one cell, so that its tabs, line breaks and quotes come back whole wherever it is pasted.
+        if (CopyToClipboard)
+            SetClipboardText(ClipboardCell(Result));
+    } catch (...) {
+    }
+    return Result;
+}
+
+void TvDBGrid::AddClipboardLine(int RecIndex)
+{
+    QStringList Cells;
+    for (int Idx : CBScan_IntArr) {
+        TColumn* C = Columns()->Items(Idx);
+        Cells << ClipboardCell(RecIndex < 0 ? C->Title()->Caption() : GetCellValue(C->Field()));
+    }
+    CBScan_Str += Cells.join(u'\t') + CrLf;
+}
+
+void TvDBGrid::CopyData(bool ToClipboard, bool AllRecords, bool AllColumns, bool IncludeTitles, bool IncludeHidden,
+                        const TStrings* FieldNames, QString& Text)
+{
+    CBScan_IntArr.clear();
+    for (int i = 0; i < Columns()->Count(); ++i) {
+        const TColumn* C = Columns()->Items(i);
+        if (AllColumns ? (IncludeHidden || C->Visible()) : (FieldNames && FieldNames->IndexOf(C->FieldName()) >= 0))
+            CBScan_IntArr.push_back(i);
+    }
+    CBScan_Str.clear();
+    struct TEmpty {
+        TvDBGrid* G;
+        ~TEmpty()
+        {
+            G->CBScan_IntArr.clear();
+            G->CBScan_Str.clear();
+        }
+    } Empty {this};
+    if (IncludeTitles)
+        AddClipboardLine(-1);
+    if (IsActive())
+        ScanDataset(this, srClipboard, [this](TObject*, TDataSet*, int R) { AddClipboardLine(R); }, AllRecords,
+                    std::numeric_limits<int>::max() - 1);
+    Text = CBScan_Str;
+    if (ToClipboard)
+        SetClipboardText(Text);
+}
+
+void TvDBGrid::CopyFieldsData(const TStrings* FieldNames, bool IncludeTitles)
+{
+    QString Text;
+    CopyData(true, true, false, IncludeTitles, true, FieldNames, Text);
+}
+
+void TvDBGrid::CopyActiveFieldData(bool IncludeTitles)
+{
+    TStringList Names;
+    if (SelectedField())
+        Names.Add(SelectedField()->FieldName());
+    QString Text;
+    CopyData(true, true, false, IncludeTitles, true, &Names, Text);
+}
+
+void TvDBGrid::CopyActiveRecordData(bool IncludeTitles, bool IncludeHidden)
+{
+    QString Text;
+    CopyData(true, false, true, IncludeTitles, IncludeHidden, nullptr, Text);
+}
+
+void TvDBGrid::CopyAllData(bool IncludeTitles, bool IncludeHidden)
+{
+    QString Text;
+    CopyData(true, true, true, IncludeTitles, IncludeHidden, nullptr, Text);
+}
+
+void TvDBGrid::PasteData(bool AddAsNewRecs)
+{
+    PasteDataAt(SelectedIndex(), AddAsNewRecs);
+}
+
+// Writes the cells of one line from column Start on; false, with the refusal in Why, when a field refuses one.
+bool TvDBGrid::PasteLine(const QStringList& Cells, int Start, int& FailedCol, QString& Why)
+{
+    int Col = Start;
+    for (const QString& Text : Cells) {
+        if (Col >= Columns()->Count())
+            break;
+        TField* F = Columns()->Items(Col)->Field();
+        if (F) {
+            try {
+                F->SetAsString(dynamic_cast<TNumericField*>(F) ? NumericCell(Text) : Text);
+            } catch (const std::exception& E) {
+                FailedCol = Col;
+                Why = QString::fromUtf8(E.what());
+                return false;
+            }
+        }
+        do
+            ++Col;
+        while (Col < Columns()->Count() && !Columns()->Items(Col)->Visible());
+    }
+    return true;
+}
+
+void TvDBGrid::PasteDataAt(int StartColumn, bool AddAsNewRecs)
+{
+    QString Text;
+    try {
+        Text = QGuiApplication::clipboard()->text();
+    } catch (...) {
+        return;
+    }
+    if (!IsActive() || StartColumn < 0 || StartColumn >= Columns()->Count() || Text.isEmpty())
+        return;
+    const std::vector<QStringList> Lines = ParseClipboardText(Text);
+    const bool MultiLine = Lines.size() > 1;
+    TDataSet* DS = GridDataSet();
+    const int Count = static_cast<int>(Lines.size());
+    for (int L = 0; L < Count; ++L) {
+        if (AddAsNewRecs)
+            DS->Append();
+        else
+            DS->Edit();
+        if (!IsDataSetEditing(DS))
+            return;
+        int FailedCol = -1;
+        QString Why;
+        if (!PasteLine(Lines[static_cast<size_t>(L)], StartColumn, FailedCol, Why)) {
+            // Nothing of a refused line stays; the lines before it stay whole.
+            DS->Cancel();
+            ShowWarning(Format(QStringLiteral("Row %d, column \"%s\" cannot take \"%s\": %s\r\n%s"),
+                               {L + 1, GetTitleText(Columns()->Items(FailedCol)),
+                                Lines[static_cast<size_t>(L)].value(FailedCol - StartColumn), Why,
+                                L == 0 ? QStringLiteral("Nothing was pasted.")
+                                       : Format(QStringLiteral("Rows 1 to %d were pasted; row %d and those after it "
+                                                               "were not."),
+                                                {L, L + 1})}),
+                        true);
+            return;
+        }
+        if (!MultiLine)
+            return;
+        try {
+            DS->Post();
+        } catch (const std::exception& E) {
+            const TModalResult Answer = AskYesNoTitled(
+                LoadResString(64945) + CrLf + LoadResString(64980),
+                LoadResString(64965) + CrLf + QString::fromUtf8(E.what()), true);
+            if (Answer != mrYes)
+                return;
+            DS->Cancel();
+        }
+        if (!AddAsNewRecs && L + 1 < Count) {
+            DS->Next();
+            if (DS->Eof()) {
+                // Lines past the last record would overwrite it: they are not pasted, and the user is told.
+                ShowWarning(Format(QStringLiteral("The grid has no more records: rows %d to %d were not pasted."),
+                                   {L + 2, Count}),
+                            true);
+                return;
+            }
+        }
+    }
+}
+
+bool TvDBGrid::FillCellData(bool FillUp, const QString& SpecificFieldNames)
+{
+    const int Selected = SelectedIndex();
+    TDataSet* DS = GridDataSet();
+    if (!DS)
+        return false;
+    if (DataLink()->Editing())
+        DS->Post();
+    std::vector<TField*> Fields;
+    if (!SpecificFieldNames.isEmpty()) {
+        QString Names = SpecificFieldNames;
+        while (!Names.isEmpty() && static_cast<int>(Fields.size()) < Columns()->Count()) {
+            const QString Name = CutToken(Names, QStringLiteral(","), false).trimmed();
+            if (TField* F = DS->FindField(Name))
+                Fields.push_back(F);
+        }
+    } else if (SelectedField()) {
+        Fields.push_back(SelectedField());
+    }
+    std::vector<QVariant> Values;
+    for (TField* F : Fields)
+        Values.push_back(F->Value());
+    if (FillUp)
+        DS->Prior();
+    else
+        DS->Next();
+    if (!DS->Eof() && !DS->Bof())
+        DS->Edit();
+    else if (FillUp)
+        DS->Insert();
+    else
+        DS->Append();
+    SetSelectedIndex(Selected);
+    if (!DataLink()->Editing())
+        return false;
+    for (size_t i = 0; i < Fields.size(); ++i)
+        Fields[i]->SetValue(Values[i]);
+    return true;
+}

@@ -1,0 +1,262 @@
+// The grid's keyboard: Tab and Enter as focus moves or column steps, the clipboard keys, Del, and the search
+// that moves to the first record whose value in the current column begins with what was typed.
+#include "grid/vDBGrid.h"
+
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+#include "platform/vcl/Application.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+// The next (or previous) control of the window that takes the focus by Tab, as a dialog steps.
+void FocusNextControl(QWidget* From, bool Forward)
+{
+    QWidget* W = From;
+    for (;;) {
+        W = Forward ? W->nextInFocusChain() : W->previousInFocusChain();
+        if (!W || W == From)
+            return;
+        if (W->window() == From->window() && (W->focusPolicy() & Qt::TabFocus) && W->isEnabled()
+            && W->isVisibleTo(From->window()) && !From->isAncestorOf(W)) {
+            W->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool IsKey(Word Key, char Upper)
+{
+    return Key == static_cast<Word>(Upper);
+}
+
+} // namespace
+
+void TvDBGrid::ClearSelectedCell()
+{
+    TField* F = SelectedField();
+    if (!F || !CanModifySelectedField())
+        return;
+    if (F->FieldKind() == fkLookup) {
+        if (TField* Key = GridDataSet()->FindField(F->KeyFields()))
+            Key->Clear();
+    } else {
+        F->Clear();
+    }
+    Invalidate();
+    if (IsFieldAsBoolean(F))
+        ChangeBooleanValue(true);
+}
+
+void TvDBGrid::PasteIntoCell()
+{
+    if (!CanModifySelectedField())
+        return;
+    QString S = QGuiApplication::clipboard()->text();
+    if (S.endsWith(QStringLiteral("\r\n")))
+        S.chop(2);
+    else if (S.endsWith(u'\n'))
+        S.chop(1);
+    if (FOptionsEx2->Editors()->AllowPasteMultipleCells() && (S.contains(u'\n') || S.contains(u'\t'))) {
+        PasteDataAt(SelectedIndex(), false);
+        return;
+    }
+    try {
+        // One quoted cell gives its text back; anything else goes in as it stands.
+        const std::vector<QStringList> Cells = ParseClipboardText(S);
+        SelectedField()->SetAsString(Cells.size() == 1 && Cells[0].size() == 1 ? Cells[0][0] : S);
+        ShowEditor();
+    } catch (...) {
+    }
+}
+
+void TvDBGrid::KeyDown(Word& Key, TShiftState Shift)
+{
+    const TOptionsAppearance* Look = FOptionsEx2->Appearance();
+    const TOptionsEditors* Ed = FOptionsEx2->Editors();
+    const bool Ctrl = (Shift & ssCtrl) && !(Shift & ssAlt);
+    const bool NoShift = !(Shift & (ssShift | ssCtrl | ssAlt));
+    if (Key == VK_TAB && !Look->StandardTabKey() && !IsDataSetEditing(GridDataSet())) {
+        FocusNextControl(Widget(), (Shift & (ssShift | ssCtrl | ssAlt)) != ssShift);
+        Key = 0;
+    } else if (Key == VK_RETURN && NoShift && Look->ReturnAsTabKey() && !EditorMode()) {
+        isReturnAsTabKeyActive = true;
+        Key = VK_TAB;
+    } else if (Key == VK_RETURN) {
+        isReturnAsTabKeyActive = false;
+    }
+    if ((Ctrl && IsKey(Key, 'C')) || (Ctrl && Key == VK_INSERT)) {
+        CopyCellData(true);
+        Key = 0;
+    } else if (Ctrl && IsKey(Key, 'X')) {
+        CopyCellData(true);
+        ClearSelectedCell();
+        Key = 0;
+    } else if ((Ctrl && IsKey(Key, 'V')) || (Shift == ssShift && Key == VK_INSERT)) {
+        PasteIntoCell();
+        Key = 0;
+    } else if (Key == VK_DELETE && NoShift && !EditorMode()) {
+        ClearSelectedCell();
+        Key = 0;
+    } else if (Key == VK_ESCAPE) {
+        FLookupText.clear();
+    }
+    bool MarkedDown = false;
+    if (Ed->BlockInsertByKey() && IsActive()) {
+        if (Key == VK_INSERT && NoShift)
+            Key = 0;
+        MarkedDown = Key == VK_DOWN && !(Shift & ssCtrl) && GridDataSet()->State() == dsBrowse;
+    }
+    if (Key != 0)
+        TDBGrid::KeyDown(Key, Shift);
+    if (MarkedDown && GridDataSet()->State() == dsInsert)
+        GridDataSet()->Cancel();
+}
+
+void TvDBGrid::KeyPress(QChar& Key)
+{
+    const TOptionsAppearance* Look = FOptionsEx2->Appearance();
+    if (Key == QChar(13) && Look->ReturnAsTabKey() && !EditorMode() && isReturnAsTabKeyActive) {
+        Key = QChar(9);
+        isReturnAsTabKeyActive = false;
+    }
+    TField* F = SelectedField();
+    if (Key == u' ' && F && IsFieldAsBoolean(F) && ChangeBooleanValue(false)) {
+        Key = QChar();
+        return;
+    }
+    if (Key == QChar(13)) {
+        ResetLookupText();
+        if (F && IsGraphicCell(F)) {
+            ShowGraphic(F);
+            Key = QChar();
+        } else if (F && IsMemoGlyphCell(F, true)) {
+            ShowMemo(F);
+            Key = QChar();
+        }
+    }
+    if (F && !Key.isNull() && (Key == QChar(8) || Key.unicode() >= 28)) {
+        const bool Browse = (FLookupCondition == lcNotEdit && !IsDataSetEditing(GridDataSet()))
+            || (FLookupCondition == lcBrowse && !(Options() & dgEditing));
+        if (Browse)
+            BrowseSearch(Key);
+        else
+            EditCompletion(Key);
+    }
+    if (!Key.isNull())
+        TDBGrid::KeyPress(Key);
+}
+
+void TvDBGrid::ResetLookupText()
+{
+    FLookupText.clear();
+    if (FTimer)
+        FTimer->SetEnabled(false);
+}
+
+// Moves to the first record whose value in the selected column begins with the typed text; the key is used up.
+void TvDBGrid::BrowseSearch(QChar& Key)
+{
+    if (FTimer) {
+        FTimer->SetEnabled(false);
+        FTimer->SetInterval(FOptionsEx2->Appearance()->LookupResetDelay());
+        FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
+        FTimer->SetEnabled(true);
+    }
+    if (Key == QChar(8)) {
+        FLookupText.chop(1);
+        Key = QChar();
+        return;
+    }
+    TField* F = SelectedField();
+    TDataSet* DS = GridDataSet();
+    try {
+        const TBookmark Mark = DS->GetBookmark();
+        DS->DisableControls();
+        SaveResetDatasetEvents(srIncrementalSearch);
+        struct TRestore {
+            TvDBGrid* G;
+            TDataSet* DS;
+            ~TRestore()
+            {
+                G->RestoreDatasetEvents(srIncrementalSearch);
+                DS->EnableControls();
+            }
+        } Restore {this, DS};
+        const QString Wanted = FLookupText + Key;
+        bool Found = false;
+        DS->First();
+        if (qobject_cast<TStringField*>(F) && F->FieldKind() == fkData) {
+            const TLocateOptions Options = loCaseInsensitive | loPartialKey;
+            Found = DS->Locate(F->FieldName(), Wanted, Options);
+            if (!Found && (Key == u'C' || Key == u'c'))
+                Found = DS->Locate(F->FieldName(), Wanted + u'h', Options);
+        } else {
+            const QString Upper = Wanted.toUpper();
+            while (!DS->Eof() && !(Found = F->AsString().toUpper().startsWith(Upper)))
+                DS->Next();
+        }
+        if (Found) {
+            FLookupText = Wanted;
+        } else {
+            DS->GotoBookmark(Mark);
+            QApplication::beep();
+        }
+    } catch (...) {
+    }
+    Key = QChar();
+}
+
+// While editing, a typed text is completed from the column's pick list; the completed rest is selected, so that
+// the next key replaces it.
+void TvDBGrid::EditCompletion(QChar& Key)
+{
+    TColumn* C = SelectedIndex() >= 0 && SelectedIndex() < Columns()->Count() ? Columns()->Items(SelectedIndex())
+                                                                             : nullptr;
+    TField* F = SelectedField();
+    if (!C || !F || C->ReadOnly() || F->ReadOnly())
+        return;
+    bool HasPickList = C->PickList()->Count() > 0;
+    if (HasPickList && FOptionsEx2->Editors()->OnlyPickListValues()) {
+        Key = QChar();
+        return;
+    }
+    if (!HasPickList || !CanModifySelectedField())
+        return;
+    if (FTimer)
+        FTimer->SetEnabled(false);
+    if (!EditorMode())
+        ShowEditor();
+    TInplaceEdit* E = InplaceEditor();
+    if (!E)
+        return;
+    if (FLookupText.size() != E->SelStart()) {
+        FLookupText.clear();
+        return;
+    }
+    QString NewText;
+    if (Key == QChar(8)) {
+        FLookupText.chop(1);
+        NewText = FLookupText;
+    } else {
+        const QString Wanted = FLookupText + Key;
+        NewText = Wanted;
+        for (int i = 0; i < C->PickList()->Count(); ++i)
+            if (C->PickList()->Strings(i).startsWith(Wanted, Qt::CaseInsensitive)) {
+                NewText = C->PickList()->Strings(i);
+                break;
+            }
+        FLookupText = Wanted;
+    }
+    if (CanEditModify()) {
+        E->SetText(NewText);
+        SetEditText(Col(), Row(), NewText);
+    }
+    E->SetSelStart(static_cast<int>(FLookupText.size()));
+    E->SetSelLength(static_cast<int>(E->Text().size() - FLookupText.size()));
+    Key = QChar();
+}

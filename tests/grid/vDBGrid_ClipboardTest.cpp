@@ -1,0 +1,275 @@
+// The grid's clipboard and keyboard: the text format both ways, copies of cells, records and columns, pastes that
+// give back what was copied, pastes the fields refuse, and the keys (clipboard keys, Del, Tab, Enter and the
+// search by typing) driven through QTest.
+#include "GridFixture.h"
+
+#include "platform/shell/DialogService.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+class vDBGridClipboardTest : public TGridFixture {
+protected:
+    void SetUp() override
+    {
+        Open(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Name VARCHAR(10), Note VARCHAR(60), "
+                            "Qty DOUBLE, Done BOOLEAN)"),
+             QStringLiteral("INSERT INTO Notes VALUES (1, 'Ann', 'say \"hi\"' || char(13) || char(10) || 'bye', 3, 1), "
+                            "(2, 'Bob', 'a' || char(9) || 'b', 1234.5, 0), (3, 'Chris', '\"quoted\"', 7, 1), "
+                            "(4, 'Cecil', '', NULL, 0)"));
+    }
+    static QString Clip() { return QGuiApplication::clipboard()->text(); }
+    static void SetClip(const QString& S) { QGuiApplication::clipboard()->setText(S); }
+    void Select(int RecNo, const QString& FieldName)
+    {
+        Table->SetRecNo(RecNo);
+        Grid->SetSelectedField(Table->FieldByName(FieldName));
+    }
+    QStringList Vals(const QString& FieldName) const { return Values(FieldName, 100); }
+};
+
+} // namespace
+
+TEST(vDBGridClipboardText, CellsAreQuotedAndReadBackAsSpreadsheetsDo)
+{
+    struct {
+        const char* Text;
+        const char* Copied;
+    } Cells[] = {
+        {"plain", "plain"},
+        {"tab\there", "\"tab\there\""},
+        {"two\r\nlines", "\"two\nlines\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"", ""},
+        {"cr\ralone", "cr\ralone"},
+    };
+    QStringList Line;
+    QStringList Expected;
+    for (const auto& C : Cells) {
+        EXPECT_EQ(TvDBGrid::ClipboardCell(QString::fromLatin1(C.Text)), QString::fromLatin1(C.Copied)) << C.Text;
+        Line << TvDBGrid::ClipboardCell(QString::fromLatin1(C.Text));
+        Expected << QString::fromLatin1(C.Text);
+    }
+    // Two lines of those cells read back cell for cell.
+    const QString Text = Line.join(u'\t') + QStringLiteral("\r\n") + Line.join(u'\t') + QStringLiteral("\r\n");
+    const std::vector<QStringList> Read = TvDBGrid::ParseClipboardText(Text);
+    ASSERT_EQ(Read.size(), 2u);
+    EXPECT_EQ(Read[0], Expected);
+    EXPECT_EQ(Read[1], Expected);
+    // Text of other programs: lines ended by a line feed alone, an unclosed quote kept as it stands.
+    struct {
+        const char* Text;
+        const char* Lines;
+    } Others[] = {
+        {"a\tb\nc\td\n", "a|b/c|d"},
+        {"a\tb", "a|b"},
+        {"\"open\tx\ny", "\"open|x/y"},
+        {"x\"y\"\tz", "x\"y\"|z"},
+        {"\t\r\n\t", "|/|"},
+    };
+    for (const auto& O : Others) {
+        QStringList Got;
+        for (const QStringList& L : TvDBGrid::ParseClipboardText(QString::fromLatin1(O.Text)))
+            Got << L.join(u'|');
+        EXPECT_EQ(Got.join(u'/'), QString::fromLatin1(O.Lines)) << O.Text;
+    }
+}
+
+TEST_F(vDBGridClipboardTest, CopiesHoldTitlesRecordsAndColumns)
+{
+    TStringList Names;
+    Names.Add(QStringLiteral("Name"));
+    Names.Add(QStringLiteral("Note"));
+    Grid->CopyFieldsData(&Names, true);
+    EXPECT_EQ(Clip(), QStringLiteral("Name\tNote\r\nAnn\t\"say \"\"hi\"\"\nbye\"\r\nBob\t\"a\tb\"\r\n"
+                                     "Chris\t\"\"\"quoted\"\"\"\r\nCecil\t\r\n"));
+    TGridFixture::Column(QStringLiteral("Note"))->SetVisible(false);
+    Select(2, QStringLiteral("Name"));
+    Grid->CopyActiveRecordData(false, false);
+    EXPECT_EQ(Clip(), QStringLiteral("2\tBob\t1234.5\tFalse\r\n"));
+    Grid->CopyActiveRecordData(false, true);
+    EXPECT_EQ(Clip(), QStringLiteral("2\tBob\t\"a\tb\"\t1234.5\tFalse\r\n"));
+    EXPECT_EQ(Table->RecNo(), 2);
+    Grid->CopyActiveFieldData(false);
+    EXPECT_EQ(Clip(), QStringLiteral("Ann\r\nBob\r\nChris\r\nCecil\r\n"));
+    // A password column copies its mask, never its value.
+    Grid->FieldsAsPassword()->Add(QStringLiteral("Name"));
+    EXPECT_EQ(Grid->CopyCellData(false), QStringLiteral("***"));
+}
+
+TEST_F(vDBGridClipboardTest, ACopyPastedBackGivesTheSameValues)
+{
+    TStringList Names;
+    Names.Add(QStringLiteral("Name"));
+    Names.Add(QStringLiteral("Note"));
+    const QStringList Before = Vals(QStringLiteral("Note"));
+    Grid->CopyFieldsData(&Names, false);
+    Conn->Execute(QStringLiteral("UPDATE Notes SET Name = 'x', Note = 'y'"));
+    Table->Refresh();
+    Grid->OptionsEx2()->Editors()->SetAllowPasteMultipleCells(true);
+    Select(1, QStringLiteral("Name"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Vals(QStringLiteral("Name")), QStringList({"Ann", "Bob", "Chris", "Cecil"}));
+    EXPECT_EQ(Vals(QStringLiteral("Note")), Before);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    // Appended as new records, with the title line as a record of its own.
+    Grid->CopyFieldsData(&Names, true);
+    Select(1, QStringLiteral("Name"));
+    Grid->PasteData(true);
+    EXPECT_EQ(Table->RecordCount(), 9);
+    Table->Last();
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Note"))->AsString(), QString());
+    Table->SetRecNo(5);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Name"));
+}
+
+TEST_F(vDBGridClipboardTest, ABadPasteNamesRowAndColumnAndLosesNothing)
+{
+    TScriptedDialogService Dialogs;
+    Grid->OptionsEx2()->Editors()->SetAllowPasteMultipleCells(true);
+    // Hidden columns take nothing: the second cell of each row goes to Qty.
+    TGridFixture::Column(QStringLiteral("Note"))->SetVisible(false);
+    struct {
+        const char* Text;
+        const char* Told;
+        const char* Names;
+        const char* Qtys;
+    } Cases[] = {
+        // the second row's number is no number: the first row stays pasted, the second is not touched
+        {"P\t1\r\nQ\tmany\r\nR\t2\r\n", "Row 2, column \"Qty\"", "P,Bob,Chris,Cecil", "1,1234.5,7,"},
+        // a name longer than its field
+        {"Much too long\t5\r\n", "Row 1, column \"Name\"", "Ann,Bob,Chris,Cecil", "3,1234.5,7,"},
+        // a thousand separator that groups no thousands is no separator
+        {"S\t1,5\r\n", "Row 1, column \"Qty\"", "Ann,Bob,Chris,Cecil", "3,1234.5,7,"},
+    };
+    for (const auto& C : Cases) {
+        Conn->Execute(QStringLiteral("UPDATE Notes SET Name = CASE Id WHEN 1 THEN 'Ann' WHEN 2 THEN 'Bob' WHEN 3 "
+                                     "THEN 'Chris' ELSE 'Cecil' END, Qty = CASE Id WHEN 1 THEN 3 WHEN 2 THEN 1234.5 "
+                                     "WHEN 3 THEN 7 ELSE NULL END"));
+        Table->Refresh();
+        SetClip(QString::fromLatin1(C.Text));
+        Select(1, QStringLiteral("Name"));
+        const size_t Shown = Dialogs.Shown().size();
+        Press(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(Dialogs.Shown().size(), Shown + 1) << C.Text;
+        EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QString::fromLatin1(C.Told))) << Dialogs.Shown().back().Text.toStdString();
+        EXPECT_EQ(Table->State(), dsBrowse);
+        EXPECT_EQ(Vals(QStringLiteral("Name")).join(u','), QString::fromLatin1(C.Names)) << C.Text;
+        EXPECT_EQ(Vals(QStringLiteral("Qty")).join(u','), QString::fromLatin1(C.Qtys)) << C.Text;
+    }
+    // Grouped thousands are read; more lines than records are not pasted over the last one, and that is told.
+    SetClip(QStringLiteral("1,234,567.5\r\n2\r\n3\r\n4\r\n5\r\n"));
+    Select(1, QStringLiteral("Qty"));
+    const size_t Shown = Dialogs.Shown().size();
+    Grid->PasteData(false);
+    EXPECT_EQ(Vals(QStringLiteral("Qty")).join(u','), QStringLiteral("1234567.5,2,3,4"));
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 1);
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("rows 5 to 5 were not pasted")));
+}
+
+TEST_F(vDBGridClipboardTest, ClipboardKeysAndDel)
+{
+    Select(1, QStringLiteral("Name"));
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clip(), QStringLiteral("Ann"));
+    Select(3, QStringLiteral("Name"));
+    Press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(Clip(), QStringLiteral("Chris"));
+    // Cut: the cell goes to the clipboard and is emptied.
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Clip(), QStringLiteral("Chris"));
+    EXPECT_TRUE(Table->FieldByName(QStringLiteral("Name"))->IsNull());
+    Table->Cancel();
+    // A single value with its line break pastes without it, into the cell.
+    SetClip(QStringLiteral("Dora\r\n"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Dora"));
+    Table->Cancel();
+    // A cell with a line break and quotes comes back whole, also where several cells may be pasted.
+    Grid->OptionsEx2()->Editors()->SetAllowPasteMultipleCells(true);
+    Select(1, QStringLiteral("Note"));
+    const QString Note = Table->FieldByName(QStringLiteral("Note"))->AsString();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Select(4, QStringLiteral("Note"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Note"))->AsString(), Note);
+    Table->Cancel();
+    // Del on a check-box column leaves the false value.
+    Grid->Fields_SetBoolValues(QStringLiteral("Done"), QStringLiteral("1;0"));
+    Select(1, QStringLiteral("Done"));
+    Press(Qt::Key_Delete);
+    EXPECT_FALSE(Table->FieldByName(QStringLiteral("Done"))->IsNull());
+    EXPECT_FALSE(Table->FieldByName(QStringLiteral("Done"))->AsBoolean());
+}
+
+TEST_F(vDBGridClipboardTest, TypingSearchesTheColumn)
+{
+    Grid->SetOptions(Grid->Options() & ~dgEditing);
+    Select(1, QStringLiteral("Name"));
+    auto Type = [&](const char* Keys) { QTest::keyClicks(Grid->Widget(), QString::fromLatin1(Keys)); };
+    Type("b");
+    EXPECT_EQ(Table->RecNo(), 2);
+    // "c" finds the "Ce" after "Ch" as typed: "ce" narrows it.
+    Type("c");
+    EXPECT_EQ(Table->RecNo(), 2) << "no name begins with bc";
+    Press(Qt::Key_Escape);
+    Type("ce");
+    EXPECT_EQ(Table->RecNo(), 4);
+    // Backspace shortens the text without moving; the next key searches from the first record again.
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(Table->RecNo(), 4);
+    Type("h");
+    EXPECT_EQ(Table->RecNo(), 3);
+    // On a number column the values are read as texts.
+    Press(Qt::Key_Escape);
+    Select(1, QStringLiteral("Qty"));
+    Type("12");
+    EXPECT_EQ(Table->RecNo(), 2);
+}
+
+TEST_F(vDBGridClipboardTest, EnterAndTabMove)
+{
+    auto* Next = new TEdit(&Form);
+    Next->SetParent(&Form);
+    Next->SetBounds(10, Grid->Top() + Grid->Height() + 5, 100, 21);
+    Grid->SetFocus();
+    Grid->OptionsEx2()->Appearance()->SetReturnAsTabKey(true);
+    Select(1, QStringLiteral("Name"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Grid->SelectedField()->FieldName(), QStringLiteral("Note"));
+    // Tab leaves the grid for the next control.
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Next->Focused());
+    // With the standard Tab key it steps through the columns.
+    Grid->SetFocus();
+    Grid->OptionsEx2()->Appearance()->SetStandardTabKey(true);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Grid->SelectedField()->FieldName(), QStringLiteral("Qty"));
+}
+
+TEST_F(vDBGridClipboardTest, TypingInACellCompletesFromThePickList)
+{
+    TColumn* C = TGridFixture::Column(QStringLiteral("Name"));
+    for (const char* Item : {"Oslo", "Rome", "Roma Nord", "Bern"})
+        C->PickList()->Add(QString::fromLatin1(Item));
+    Select(1, QStringLiteral("Name"));
+    auto Type = [&](const char* Keys) {
+        QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid->Widget();
+        QTest::keyClicks(Target, QString::fromLatin1(Keys));
+    };
+    Type("r");
+    ASSERT_TRUE(Grid->InplaceEditor());
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), QStringLiteral("Rome"));
+    EXPECT_EQ(Grid->InplaceEditor()->SelStart(), 1);
+    Type("oma");
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), QStringLiteral("Roma Nord"));
+    // Backspace shortens the typed text and shows it as typed.
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), QStringLiteral("rom"));
+    Type("e");
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Rome"));
+}
