@@ -6,6 +6,7 @@
 // and the best round of each side counts. The last line is the time ratio (grid / SQLite).
 
 #include "FilterBench.h"
+#include "GridBench.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
@@ -15,10 +16,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
-#include <QWindow>
 #include <cstdio>
-#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -26,12 +24,6 @@ namespace {
 constexpr int kFilterRounds = 3;
 const char* const kTexts[] = {"kalo", "miru", "Be"};
 constexpr int kFilters = 3;
-
-struct TFilterTimes {
-    double First = 0;
-    double Total = 0;
-    QString Check;
-};
 
 void Key(QWidget* Target, int K, const QString& Text)
 {
@@ -51,18 +43,11 @@ void Type(QLineEdit* Edit, const QString& Text)
     Key(Edit, Qt::Key_Return, QStringLiteral("\r"));
 }
 
-TFilterTimes FilterGrid(const QString& File)
+TBenchTimes FilterGrid(const QString& File)
 {
     TComponent Owner;
-    auto* Conn = new TADOConnection(&Owner);
-    Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-    Conn->SetLoginPrompt(false);
-    auto* Table = new TADOTable(&Owner);
-    Table->SetConnection(Conn);
-    Table->SetTableName(QStringLiteral("T"));
-    auto* Source = new TDataSource(&Owner);
-    Source->SetDataSet(Table);
-    Table->Open();
+    TDataSource* Source = OpenBenchTable(&Owner, File);
+    TDataSet* Table = Source->DataSet();
     TForm Form;
     Form.SetBounds(0, 0, 780, 580);
     auto* Grid = new TvDBGrid(&Form);
@@ -71,17 +56,10 @@ TFilterTimes FilterGrid(const QString& File)
     Grid->SetDataSource(Source);
     Grid->OptionsEx2()->Filters()->SetTextBar(true);
     Grid->OptionsEx2()->Filters()->SetSetFilterDelay(600000);
-    Form.Show();
-    QElapsedTimer Wait;
-    Wait.start();
-    QWindow* Window = Form.Widget()->windowHandle();
-    while ((!Window || !Window->isExposed()) && Wait.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        Window = Form.Widget()->windowHandle();
-    }
+    ShowBenchForm(Form);
     QWidget* View = Grid->Viewport();
     View->repaint();
-    TFilterTimes T;
+    TBenchTimes T;
     QElapsedTimer Clock;
     for (int I = 0; I < kFilters; ++I) {
         Grid->ShowTextFilter(Grid->Columns()->Items(1));
@@ -98,13 +76,13 @@ TFilterTimes FilterGrid(const QString& File)
     return T;
 }
 
-TFilterTimes FilterSqlite(const QString& File)
+TBenchTimes FilterSqlite(const QString& File)
 {
     sqlite3* Db = nullptr;
     sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
     // Room for the whole table in the page cache, as the dataset holds it in memory.
     sqlite3_exec(Db, "PRAGMA cache_size=-2000000", nullptr, nullptr, nullptr);
-    TFilterTimes T;
+    TBenchTimes T;
     QElapsedTimer Clock;
     int Count = 0;
     for (int I = 0; I < kFilters; ++I) {
@@ -127,43 +105,19 @@ TFilterTimes FilterSqlite(const QString& File)
     return T;
 }
 
-TFilterTimes FilterChild(const QString& Side, const QString& File)
-{
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--filter-side"), Side, File});
-    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
-        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
-        std::exit(1);
-    }
-    const QString Out = QString::fromUtf8(P.readAllStandardOutput()).trimmed();
-    TFilterTimes T;
-    T.First = Out.section(u' ', 0, 0).toDouble();
-    T.Total = Out.section(u' ', 1, 1).toDouble();
-    T.Check = Out.section(u' ', 2);
-    return T;
-}
-
 } // namespace
 
 int RunFilterSide(const QString& Side, const QString& File)
 {
-    const TFilterTimes T = Side == QLatin1String("grid") ? FilterGrid(File) : FilterSqlite(File);
-    std::printf("%.6f %.6f %s\n", T.First, T.Total, qPrintable(T.Check));
+    const TBenchTimes T = Side == QLatin1String("grid") ? FilterGrid(File) : FilterSqlite(File);
+    PrintBenchTimes(T);
     return 0;
 }
 
 int RunFilterBench(const QString& File)
 {
-    TFilterTimes Grid {0, std::numeric_limits<double>::max(), {}};
-    TFilterTimes Sql = Grid;
-    for (int Round = 0; Round < kFilterRounds; ++Round) {
-        const TFilterTimes G = FilterChild(QStringLiteral("grid"), File);
-        const TFilterTimes S = FilterChild(QStringLiteral("sqlite"), File);
-        if (G.Total < Grid.Total)
-            Grid = G;
-        if (S.Total < Sql.Total)
-            Sql = S;
-    }
+    TBenchTimes Grid, Sql;
+    RunBenchRounds(QStringLiteral("--filter-side"), File, kFilterRounds, Grid, Sql);
     std::printf("grid   filter bar on 1,000,000 records, %d typed texts: first %.3f s, all %.3f s (%s rows left)\n",
                 kFilters, Grid.First, Grid.Total, qPrintable(Grid.Check));
     std::printf("SQLite WHERE ... LIKE of the same rows, %d queries:   first %.3f s, all %.3f s (%s rows)\n", kFilters,

@@ -8,6 +8,7 @@
 // a filter typed into the filter bar against SQLite's WHERE (filter.cpp).
 
 #include "FilterBench.h"
+#include "GridBench.h"
 #include "SortBench.h"
 
 #include "platform/db/ADODB.h"
@@ -195,15 +196,8 @@ void PageDown(QWidget* Target)
 TResult RunGrid(const QString& File)
 {
     TComponent Owner;
-    auto* Conn = new TADOConnection(&Owner);
-    Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-    Conn->SetLoginPrompt(false);
-    auto* Table = new TADOTable(&Owner);
-    Table->SetConnection(Conn);
-    Table->SetTableName(QStringLiteral("T"));
-    auto* Source = new TDataSource(&Owner);
-    Source->SetDataSet(Table);
-    Table->Open();
+    TDataSource* Source = OpenBenchTable(&Owner, File);
+    TDataSet* Table = Source->DataSet();
     TResult R;
     const long Before = ResidentBytes();
     QElapsedTimer Clock;

@@ -5,6 +5,7 @@
 // fresh process, in alternating rounds; the first click and the first query are timed like the others, and the
 // best round of each side counts. The last line is the time ratio (grid / SQLite).
 
+#include "GridBench.h"
 #include "SortBench.h"
 
 #include "grid/vDBGrid.h"
@@ -14,22 +15,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QWindow>
 #include <cstdio>
-#include <limits>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int kSortRounds = 3;
 constexpr int kClicks = 3;
-
-struct TSortTimes {
-    double First = 0;
-    double Total = 0;
-    QString Check;
-};
 
 void Click(QWidget* Target, const QPoint& At)
 {
@@ -40,18 +32,11 @@ void Click(QWidget* Target, const QPoint& At)
     QCoreApplication::sendEvent(Target, &Release);
 }
 
-TSortTimes SortGrid(const QString& File)
+TBenchTimes SortGrid(const QString& File)
 {
     TComponent Owner;
-    auto* Conn = new TADOConnection(&Owner);
-    Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-    Conn->SetLoginPrompt(false);
-    auto* Table = new TADOTable(&Owner);
-    Table->SetConnection(Conn);
-    Table->SetTableName(QStringLiteral("T"));
-    auto* Source = new TDataSource(&Owner);
-    Source->SetDataSet(Table);
-    Table->Open();
+    TDataSource* Source = OpenBenchTable(&Owner, File);
+    TDataSet* Table = Source->DataSet();
     TForm Form;
     Form.SetBounds(0, 0, 780, 580);
     auto* Grid = new TvDBGrid(&Form);
@@ -60,18 +45,11 @@ TSortTimes SortGrid(const QString& File)
     Grid->SetDataSource(Source);
     TvDBGridDataSetSorter Sorter(&Owner);
     Grid->SetSorter(&Sorter);
-    Form.Show();
-    QElapsedTimer Wait;
-    Wait.start();
-    QWindow* Window = Form.Widget()->windowHandle();
-    while ((!Window || !Window->isExposed()) && Wait.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        Window = Form.Widget()->windowHandle();
-    }
+    ShowBenchForm(Form);
     QWidget* View = Grid->Viewport();
     View->repaint();
     const QPoint Title = ToQRect(Grid->CellRect(Grid->DataToRawColumn(1), 0)).center();
-    TSortTimes T;
+    TBenchTimes T;
     QElapsedTimer Clock;
     for (int I = 0; I < kClicks; ++I) {
         Clock.start();
@@ -88,7 +66,7 @@ TSortTimes SortGrid(const QString& File)
     return T;
 }
 
-TSortTimes SortSqlite(const QString& File)
+TBenchTimes SortSqlite(const QString& File)
 {
     sqlite3* Db = nullptr;
     sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
@@ -100,7 +78,7 @@ TSortTimes SortSqlite(const QString& File)
         "SELECT Id, Name, Qty, Price, Note FROM T ORDER BY Name COLLATE NOCASE",
         "SELECT Id, Name, Qty, Price, Note FROM T ORDER BY Name COLLATE NOCASE DESC",
         "SELECT Id, Name, Qty, Price, Note FROM T ORDER BY Name COLLATE NOCASE"};
-    TSortTimes T;
+    TBenchTimes T;
     QElapsedTimer Clock;
     QString First;
     for (int I = 0; I < kClicks; ++I) {
@@ -124,43 +102,19 @@ TSortTimes SortSqlite(const QString& File)
     return T;
 }
 
-TSortTimes SortChild(const QString& Side, const QString& File)
-{
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--sort-side"), Side, File});
-    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
-        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
-        std::exit(1);
-    }
-    const QString Out = QString::fromUtf8(P.readAllStandardOutput()).trimmed();
-    TSortTimes T;
-    T.First = Out.section(u' ', 0, 0).toDouble();
-    T.Total = Out.section(u' ', 1, 1).toDouble();
-    T.Check = Out.section(u' ', 2);
-    return T;
-}
-
 } // namespace
 
 int RunSortSide(const QString& Side, const QString& File)
 {
-    const TSortTimes T = Side == QLatin1String("grid") ? SortGrid(File) : SortSqlite(File);
-    std::printf("%.6f %.6f %s\n", T.First, T.Total, qPrintable(T.Check));
+    const TBenchTimes T = Side == QLatin1String("grid") ? SortGrid(File) : SortSqlite(File);
+    PrintBenchTimes(T);
     return 0;
 }
 
 int RunSortBench(const QString& File)
 {
-    TSortTimes Grid {0, std::numeric_limits<double>::max(), {}};
-    TSortTimes Sql = Grid;
-    for (int Round = 0; Round < kSortRounds; ++Round) {
-        const TSortTimes G = SortChild(QStringLiteral("grid"), File);
-        const TSortTimes S = SortChild(QStringLiteral("sqlite"), File);
-        if (G.Total < Grid.Total)
-            Grid = G;
-        if (S.Total < Sql.Total)
-            Sql = S;
-    }
+    TBenchTimes Grid, Sql;
+    RunBenchRounds(QStringLiteral("--sort-side"), File, kSortRounds, Grid, Sql);
     std::printf("grid   sort of 1,000,000 records by title clicks: first %.3f s, %d clicks %.3f s (%s)\n", Grid.First,
                 kClicks, Grid.Total, qPrintable(Grid.Check));
     std::printf("SQLite ORDER BY of the same rows:                  first %.3f s, %d queries %.3f s (%s)\n",

@@ -1,0 +1,76 @@
+#include "GridBench.h"
+
+#include "platform/db/ADODB.h"
+#include "platform/vcl/Forms.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+TDataSource* OpenBenchTable(TComponent* Owner, const QString& File)
+{
+    auto* Conn = new TADOConnection(Owner);
+    Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
+    Conn->SetLoginPrompt(false);
+    auto* Table = new TADOTable(Owner);
+    Table->SetConnection(Conn);
+    Table->SetTableName(QStringLiteral("T"));
+    auto* Source = new TDataSource(Owner);
+    Source->SetDataSet(Table);
+    Table->Open();
+    return Source;
+}
+
+void ShowBenchForm(TForm& Form)
+{
+    Form.Show();
+    QElapsedTimer Wait;
+    Wait.start();
+    QWindow* Window = Form.Widget()->windowHandle();
+    while ((!Window || !Window->isExposed()) && Wait.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Window = Form.Widget()->windowHandle();
+    }
+}
+
+void PrintBenchTimes(const TBenchTimes& T)
+{
+    std::printf("%.6f %.6f %s\n", T.First, T.Total, qPrintable(T.Check));
+}
+
+namespace {
+
+TBenchTimes Child(const QString& SideFlag, const QString& Side, const QString& File)
+{
+    QProcess P;
+    P.start(QCoreApplication::applicationFilePath(), {SideFlag, Side, File});
+    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
+        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
+        std::exit(1);
+    }
+    const QString Out = QString::fromUtf8(P.readAllStandardOutput()).trimmed();
+    TBenchTimes T;
+    T.First = Out.section(u' ', 0, 0).toDouble();
+    T.Total = Out.section(u' ', 1, 1).toDouble();
+    T.Check = Out.section(u' ', 2);
+    return T;
+}
+
+} // namespace
+
+void RunBenchRounds(const QString& SideFlag, const QString& File, int Rounds, TBenchTimes& Grid, TBenchTimes& Sql)
+{
+    Grid = Sql = TBenchTimes {0, std::numeric_limits<double>::max(), {}};
+    for (int Round = 0; Round < Rounds; ++Round) {
+        const TBenchTimes G = Child(SideFlag, QStringLiteral("grid"), File);
+        const TBenchTimes S = Child(SideFlag, QStringLiteral("sqlite"), File);
+        if (G.Total < Grid.Total)
+            Grid = G;
+        if (S.Total < Sql.Total)
+            Sql = S;
+    }
+}
