@@ -30,6 +30,10 @@ Q_DECLARE_FLAGS(TDBGridOptions, TDBGridOption)
 Q_FLAG_NS(TDBGridOptions)
 enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
 Q_ENUM_NS(TColumnButtonStyle)
+// The input-method mode a column asks for; kept and copied for the descriptions that set it, without effect here.
+enum TImeMode { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
+                imSHanguel, imHanguel };
+Q_ENUM_NS(TImeMode)
 
 } // namespace DBGrids
 
@@ -38,6 +42,8 @@ using DBGrids::TDBGridOptions;
 using enum DBGrids::TDBGridOption;
 using DBGrids::TColumnButtonStyle;
 using enum DBGrids::TColumnButtonStyle;
+using DBGrids::TImeMode;
+using enum DBGrids::TImeMode;
 Q_DECLARE_OPERATORS_FOR_FLAGS(DBGrids::TDBGridOptions)
 
 // Which of a column's values are its own rather than taken from its field or grid; a set of these bits.
@@ -113,7 +119,7 @@ class TColumn : public QObject, public TPersistent {
     Q_PROPERTY(TColumnButtonStyle ButtonStyle READ ButtonStyle WRITE SetButtonStyle)
     Q_PROPERTY(int DropDownRows READ DropDownRows WRITE SetDropDownRows)
     Q_PROPERTY(bool Expanded READ Expanded WRITE SetExpanded)
-    Q_PROPERTY(int ImeMode READ ImeMode WRITE SetImeMode)
+    Q_PROPERTY(TImeMode ImeMode READ ImeMode WRITE SetImeMode)
     Q_PROPERTY(QString ImeName READ ImeName WRITE SetImeName)
 public:
     explicit TColumn(TDBGridColumns* Collection);
@@ -157,8 +163,8 @@ public:
     void SetDropDownRows(int Value) { FDropDownRows = Value; }
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool Value) { FExpanded = Value; }
-    int ImeMode() const { return FImeMode; }
-    void SetImeMode(int Value) { FImeMode = Value; }
+    TImeMode ImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode Value) { FImeMode = Value; }
     QString ImeName() const { return FImeName; }
     void SetImeName(const QString& Value) { FImeName = Value; }
 
@@ -207,7 +213,7 @@ private:
     TColumnButtonStyle FButtonStyle = cbsAuto;
     int FDropDownRows = 7;
     bool FExpanded = true;
-    int FImeMode = 3;
+    TImeMode FImeMode = imDontCare;
     QString FImeName;
     TColumnValues FAssignedValues = 0;
     bool FStored = true;
