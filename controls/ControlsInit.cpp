@@ -2,6 +2,7 @@
 
 #include "controls/PropSaveOtherComps.h"
 #include "controls/vDBComponents.h"
+#include "controls/vDBRecView.h"
 #include "controls/vImageZoom.h"
 #include "controls/vImprovedComps.h"
 #include "platform/vcl/FormLoader.h"
@@ -12,4 +13,5 @@ void InitializeLibraryControls()
     RegisterImageZoom();
     RegisterDBComponents();
     RegisterPropSaveOtherComps();
+    RegisterDBRecView();
 }
