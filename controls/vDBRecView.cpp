@@ -392,11 +392,18 @@ void TvDBRecView::SetRows()
         return;
     FSettingRows = true;
     FFldList->Clear();
-    TObject* From = FDBGrid ? static_cast<TObject*>(FDBGrid.data()) : IsDatasetLinked() ? DataSource()->DataSet() : nullptr;
-    if (From)
-        FillFieldNameList(From, FFldList.get(),
-                          MakeFieldListOptions(false, FOnlyVisibleField, true, !FOnlySimpleField, !FOnlySimpleField,
-                                               !FOnlySimpleField, false));
+    const int Options = MakeFieldListOptions(false, FOnlyVisibleField, true, !FOnlySimpleField, !FOnlySimpleField,
+                                             !FOnlySimpleField, false);
+    if (FDBGrid) {
+        // The grid's columns in their order, a hidden column counting as a hidden field.
+        TDBGridColumns* Columns = FDBGrid->Columns();
+        for (int i = 0; i < Columns->Count(); ++i)
+            if (const TField* F = Columns->Items(i)->Field();
+                F && FieldPassesListOptions(F, Columns->Items(i)->Visible(), true, Options))
+                FFldList->Add(F->FieldName());
+    } else if (IsDatasetLinked()) {
+        FillFieldNameList(DataSource()->DataSet(), FFldList.get(), Options);
+    }
     if (FFields->Count() > 0) {
         TStringList Ordered;
         for (int i = 0; i < FFields->Count(); ++i) {
@@ -535,13 +542,13 @@ void TvDBRecView::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
         if (FOptionsEx & goAddColon)
             Caption += u':';
         const int Align = FTitleAlignment == taRightJustify ? DT_RIGHT : FTitleAlignment == taCenter ? DT_CENTER : DT_LEFT;
-        DrawRowText(C, R, ARow, Caption, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, Align);
+        DrawRowText(C, R, ACol, ARow, Caption, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX, Align);
         return;
     }
     if (!IsActive())
         return;
     if (IsMemoField(F)) {
-        DrawRowText(C, R, ARow, GetValue(ARow), DT_WORDBREAK | DT_NOPREFIX, DT_LEFT);
+        DrawRowText(C, R, ACol, ARow, GetValue(ARow), DT_WORDBREAK | DT_NOPREFIX, DT_LEFT);
     } else if (IsBooleanField(F)) {
         if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.CheckIndex(IsBooleanChecked(F)), FScaleRatio,
                                                              FCustomGlyphs))
@@ -552,17 +559,17 @@ void TvDBRecView::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
         if (IsPictureType(T))
             DrawRowPicture(C, R, ARow, &B, false);
         else if (T == gtError)
-            DrawRowText(C, R, ARow, LoadResString(64927), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, DT_CENTER);
+            DrawRowText(C, R, ACol, ARow, LoadResString(64927), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, DT_CENTER);
     } else {
-        DrawRowText(C, R, ARow, GetValue(ARow), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX,
+        DrawRowText(C, R, ACol, ARow, GetValue(ARow), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX,
                     GetDataAlignment(ARow));
     }
 }
 
-void TvDBRecView::DrawRowText(TCanvas* C, TRect R, int Row, const QString& Text, int Flags, int Alignment)
+void TvDBRecView::DrawRowText(TCanvas* C, TRect R, int Col, int Row, const QString& Text, int Flags, int Alignment)
 {
     AdjustRectToOrientation(C, R);
-    if ((FOptionsEx & goAutoHeight) && Col() >= 0 && R.Left >= ColWidths(0)) {
+    if ((FOptionsEx & goAutoHeight) && Col == 1) {
         TRect M = R;
         C->DrawText(Text, M, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         const int H = std::max(M.Bottom - M.Top + 4, DefaultRowHeight());

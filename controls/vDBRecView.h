@@ -204,7 +204,7 @@ private:
     bool IsLinkField(const TField* Field) const;
     TRect LinkTextRect(int ARow) const;
     void OpenLink(TField* Field);
-    void DrawRowText(TCanvas* C, TRect R, int Row, const QString& Text, int Flags, int Alignment);
+    void DrawRowText(TCanvas* C, TRect R, int Col, int Row, const QString& Text, int Flags, int Alignment);
     void DrawRowPicture(TCanvas* C, TRect R, int Row, const TBitmap* Bitmap, bool AsGlyph);
     QString CellHint(int ACol, int ARow) const;
     void SetPendingEdit(TField* Field, const QString& Text);

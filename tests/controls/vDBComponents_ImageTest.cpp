@@ -1,6 +1,8 @@
 #include "controls/vDBComponents_Image.h"
 
 #include "PictureTestSupport.h"
+#include "base/PropSaveFile.h"
+#include "base/PropSaveMain.h"
 #include "controls/vDBGrid_GraphicForm.h"
 #include "controls/vImprovedComps_Button.h"
 #include "platform/db/ADODB.h"
@@ -351,7 +353,8 @@ namespace {
 using TDialogAct = std::function<void(TvDBGridGraphicForm&)>;
 
 // Runs the picture dialog over Source's current record as the grid does.
-void RunDialog(TScriptedDialogService& Dlg, TDataSource* Source, bool Editable, const TDialogAct& Act)
+void RunDialog(TScriptedDialogService& Dlg, TDataSource* Source, bool Editable, const TDialogAct& Act,
+               TPropSaveFile* Store = nullptr)
 {
     TScriptedDialogService::TAnswer A;
     A.Result = mrNone;
@@ -362,6 +365,7 @@ void RunDialog(TScriptedDialogService& Dlg, TDataSource* Source, bool Editable, 
     F.DBImg->SetDataSource(Source);
     F.DBImg->SetDataField(QStringLiteral("Pic"));
     F.IsEdit = Editable;
+    F.DlgPropSave->SetPropSaveFile(Store);
     F.ShowModal();
 }
 
@@ -424,4 +428,30 @@ TEST_F(TvDBImageTest, DialogRenders)
         EXPECT_EQ(F.ClientWidth(), 360);
         QTest::keyClick(F.Widget(), Qt::Key_Escape);
     });
+}
+
+TEST_F(TvDBImageTest, DialogKeepsItsZoomForTheSameGrid)
+{
+    QTemporaryDir Dir;
+    TPropSaveFile Store;
+    Store.LoadFile(Dir.filePath(QStringLiteral("settings.ini")));
+    GoTo(1);
+    int Zoom = 0;
+    RunDialog(
+        Dlg, Source, true,
+        [&Zoom](TvDBGridGraphicForm& F) {
+            F.DBImg->SetAutoFit(false);
+            QTest::mouseClick(F.DBImg->BoundButton(2)->Widget(), Qt::LeftButton);
+            Zoom = F.DBImg->Zoom();
+            EXPECT_GT(Zoom, 100);
+            QTest::keyClick(F.Widget(), Qt::Key_Escape);
+        },
+        &Store);
+    RunDialog(
+        Dlg, Source, true,
+        [Zoom](TvDBGridGraphicForm& F) {
+            EXPECT_EQ(F.DBImg->Zoom(), Zoom);
+            QTest::keyClick(F.Widget(), Qt::Key_Escape);
+        },
+        &Store);
 }
