@@ -340,3 +340,22 @@ TEST_F(TvDBRecViewTest, IsBuiltFromAFormDescription)
     EXPECT_EQ(V->GetCaption(0), QStringLiteral("Amount"));
     EXPECT_TRUE(V->IsBooleanChecked(Field("Flag")));
 }
+
+TEST_F(TvDBRecViewTest, AutoHeightRowsFollowTheirWrappedText)
+{
+    View->SetOptionsEx(goAutoHeight);
+    EXPECT_FALSE(View->Options() & goRowSizing);
+    const int Notes = RowOf(QStringLiteral("Notes"));
+    View->Viewport()->grab();
+    const int TwoLines = View->RowHeights(Notes);
+    Table->Edit();
+    Field("Notes")->SetAsString(QStringLiteral("one\r\ntwo\r\nthree\r\nfour\r\nfive"));
+    View->Viewport()->grab();
+    EXPECT_GT(View->RowHeights(Notes), TwoLines);
+    Field("Notes")->SetAsString(QStringLiteral("one"));
+    View->Viewport()->grab();
+    EXPECT_EQ(View->RowHeights(Notes), View->RowHeights(RowOf(QStringLiteral("Kind"))));
+    Table->Cancel();
+    View->SetOptionsEx({});
+    EXPECT_TRUE(View->Options() & goRowSizing);
+}
