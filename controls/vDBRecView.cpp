@@ -259,6 +259,14 @@ QString TvDBRecView::FocusedText() const
 
 // ---- rows
 
+bool TvDBRecView::FillFieldNames(TStrings* List, int Options) const
+{
+    for (int i = 0; i < FFldList->Count(); ++i)
+        if (const TField* F = GetField(i); F && FieldPassesListOptions(F, F->Visible(), true, Options))
+            List->Add((Options & floCaptions) ? GetCaption(i) : F->FieldName());
+    return true;
+}
+
 int TvDBRecView::GetFieldCount() const
 {
     return FFldList->Count();

@@ -6,6 +6,7 @@
 // column, the view's own pick lists or a lookup field's dataset), an ellipsis button and a date picker.
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vdbtool.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/ComCtrls.h"
@@ -70,7 +71,7 @@ protected:
     void DblClick() override;
 };
 
-class TvDBRecView : public TCustomGrid {
+class TvDBRecView : public TCustomGrid, public IDataSourceHolder {
     Q_OBJECT
     Q_PROPERTY(Grids::TGridOptions Options READ Options WRITE SetOptions)
     Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
@@ -129,6 +130,10 @@ public:
     TFont* SpecFont() const { return FSpecFont.get(); }
     void SetSpecFont(const TFont* Value);
     TDateTimePicker* DateTimePicker() const { return FDateTimePicker; }
+
+    // For the dataset routines: the data source, and the rows' fields (or captions) as the options allow.
+    TDataSource* HeldDataSource() const override { return DataSource(); }
+    bool FillFieldNames(TStrings* List, int Options) const override;
 
     bool IsDatasetLinked() const;
     bool IsActive() const;

@@ -99,6 +99,11 @@ TEST_F(TvDBRecViewTest, RowsFollowTheFieldListWithItsCaptions)
     EXPECT_EQ(View->GetField(0)->FieldName(), QStringLiteral("Qty"));
     EXPECT_EQ(View->GetCaption(0), QStringLiteral("Amount"));
     EXPECT_EQ(View->GetCaption(1), QStringLiteral("Part name"));
+    // The dataset routines read the rows.
+    TStringList Captions;
+    FillFieldNameList(View, &Captions, floCaptions | floSimpleFields);
+    EXPECT_EQ(Captions.ToStringList(), QStringList({"Amount", "Part name"}));
+    EXPECT_EQ(GetComponentDataSet(View), Table);
 
     // Without a data source one empty row is left.
     View->SetDataSource(nullptr);
