@@ -370,11 +370,6 @@ void TvDBGrid::FixedGroupedCol(bool, bool)
 {
 }
 
-QString TvDBGrid::FooterTagsReplaced(TField*, const QString& Mask)
-{
-    return Mask;
-}
-
 // ---- copying
 
 void TvDBGrid::Assign(const TPersistent* Source)

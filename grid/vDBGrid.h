@@ -64,7 +64,7 @@ struct TDistinctValues {
 };
 
 struct TSummaryResults {
-    THashedStringList* HList = nullptr; // only during a calculation
+    THashedStringList* HList = nullptr; // not used: a calculation counts its distinct texts in a hash of its own
     TField* Field = nullptr;
     double Sum = 0, Min = 0, Max = 0, Avg = 0;
     int CountValues = 0, CountEmpty = 0;
@@ -93,6 +93,10 @@ struct TGroupInfo {
     QString ContentCollapsed;
     bool GroupLocked = false;
 };
+
+// V rounded to six significant digits, to at most 15 decimals and to none at or above 100000; halves go to the
+// even neighbour. The averages of the aggregates are rounded so.
+double RoundSignificant(double V);
 
 using TCanEditEvent = std::function<void(TObject* Sender, TField* Field, TColumn* Column, bool& CanEdit)>;
 using TChangeSortEvent =
@@ -353,6 +357,23 @@ public:
     TScanDatasetEvent AfterScanDataset;
     TColWidthChangedEvent OnColWidthChanged;
     TSetColumnFilterEvent OnSetColumnFilter;
+
+    // ---- footer aggregates and the footer grid (vDBGrid_Footer.cpp)
+    // Computes every column's aggregates in one walk over the records (or through OnRecalculateSummaryResult) and
+    // repaints the footer; with UseCalculatedSummaryForPopup the title popup shows these values until the next call.
+    void RecalculateSummaryResults(bool UseCalculatedSummaryForPopup);
+    // The aggregates of the first column showing Fld (of Column's field); a cleared record when there is none.
+    TSummaryResults SummaryResults(const TField* Fld, bool Recalculate);
+    TSummaryResults SummaryResults(const TColumn* Column, bool Recalculate);
+    // Makes FooterDBGrid show, under each column of this grid, its column named FooterFieldPrefix + the field's
+    // name, kept in the same order, width and scroll position; nullptr uncouples.
+    void SetFooterDBGrid(TvDBGrid* FooterDBGrid, const QString& FooterFieldPrefix, bool ShowHSBarMaster,
+                         bool ShowHSBarFooter);
+    TvDBGrid* FooterDBGrid() const { return FFooterGrid; }
+    // The first column bound to FieldName (without regard to case); -1 when none.
+    int GetFieldNameColumnIndex(const QString& FieldName) const;
+    int GetLeftCol() const { return LeftCol(); }
+    void SetLeftCol(int ALeftCol);
 
     // ---- public methods
     bool IsDatasetLinked() const;
@@ -704,6 +725,19 @@ protected:
     QString CBScan_Str;
     TField* CBScan_Field = nullptr;
     double FScaleRatio = 1.0;
+
+    // ---- footer aggregates and the footer grid (vDBGrid_Footer.cpp)
+    void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
+    void TopLeftChanged() override;
+    // Replaces the aggregate tags of Text by SR's values formatted for Field; Values gets the inserted texts,
+    // joined by "; ".
+    void ReplaceSummaryTags(QString& Text, TField* Field, const TSummaryResults& SR, bool ForFooter,
+                            QString& Values);
+    // Fills the title popup for the column of data column DataCol.
+    void FillTitlePopup(int DataCol);
+    void TitlePopupItemClick(TObject* Sender);
+    // Puts the footer grid's columns under this grid's ones.
+    void SyncFooterGrid();
 
 private:
     void CreateLists();
