@@ -5,8 +5,10 @@
 // its data is loaded, for the grid on 10,000 and on 1,000,000 records: the grid's must not grow with the
 // records. The last line is the time ratio (grid / table).
 // "bench_grid sort" instead measures a sort by title click against SQLite's ORDER BY (sort.cpp), "bench_grid filter"
-// a filter typed into the filter bar against SQLite's WHERE (filter.cpp).
+// a filter typed into the filter bar against SQLite's WHERE (filter.cpp), "bench_grid aggregates" the footer
+// aggregates against SQLite's (aggregates.cpp).
 
+#include "AggregatesBench.h"
 #include "FilterBench.h"
 #include "GridBench.h"
 #include "SortBench.h"
@@ -316,6 +318,15 @@ int main(int argc, char** argv)
         std::printf("generating 1,000,000 records x 5 columns...\n");
         Generate(File, 1000000);
         return RunSortBench(File);
+    }
+    if (Args.size() == 4 && Args[1] == QLatin1String("--aggregates-side"))
+        return RunAggregatesSide(Args[2], Args[3]);
+    if (Args.size() == 2 && Args[1] == QLatin1String("aggregates")) {
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("aggregates.db"));
+        std::printf("generating 1,000,000 records x 8 columns...\n");
+        GenerateAggregates(File, 1000000);
+        return RunAggregatesBench(File);
     }
     // "filter": a filter typed into the filter bar against SQLite's WHERE.
     if (Args.size() == 2 && Args[1] == QLatin1String("filter")) {
