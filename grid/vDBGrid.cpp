@@ -366,10 +366,6 @@ void TvDBGrid::FixColBtnClick()
         OnFixColClick(this);
 }
 
-void TvDBGrid::FixedGroupedCol(bool, bool)
-{
-}
-
 // ---- copying
 
 void TvDBGrid::Assign(const TPersistent* Source)

@@ -487,6 +487,39 @@ public:
     void LoadAutoPickList();
     void LoadColorPickLists();
 
+    // ---- column groups (vDBGrid_Groups.cpp)
+    // The group definitions, each with its ID (0 for a bad one) as the item's object; the count.
+    int Fields_GetGroupList(TStrings* GroupList) const;
+    QString Fields_GetGroupDefinition(int GroupID) const;
+    // Reads a definition and, when FieldList is given, its fields, master first; true for a group ID above 0.
+    bool Fields_GetGroupSettings(const QString& GroupDefinition, int& GroupID, QString& GroupTitle,
+                                 QString& ContentCollapsed, TColor& TitleFontColor, TColor& GroupLineColor,
+                                 bool& GroupLocked, TStrings* FieldList) const;
+    // Builds the definition; with a positive ID and a field list (master first) it replaces the group.
+    QString Fields_SetGroupSettings(int GroupID, const QString& GroupTitle, const QString& ContentCollapsed,
+                                    TColor TitleFontColor, TColor GroupLineColor, bool GroupLocked,
+                                    const TStrings* FieldList);
+    TGroupInfo GetFieldGroupInfo(TField* Fld) const;
+    // With IgnoreActive the group is found while groups are off.
+    TGroupInfo GetFieldGroupInfoEx(TField* Field, bool IgnoreActive) const;
+    TGroupInfo GetColumnGroupInfo(int GridCol, bool SkipHidden) const;
+    bool IsFieldGroupMasterVisible(TField* Fld) const;
+    bool IsFieldGroupMasterExpanded(TField* Fld) const;
+    bool IsCollapsedGroupColumn(int GridCol) const;
+    bool IsExpandedGroupMaster(int GridCol) const;
+    // The collapsed master's text filled from the record; false when the field shows its own.
+    bool GroupContentText(TField* Field, QString& Text);
+    void SetGroupExpanded(int GroupID, bool Expand);
+    void CollapseGroup(int GroupID);
+    void CollapseGroup(TField* Fld);
+    void ExpandGroup(int GroupID);
+    void ExpandGroup(TField* Fld);
+    void CollapseAll();
+    void ExpandAll();
+    // R: a title cell, becomes its collapse button; Center: the middle of the group band.
+    void CollapseButtonRect(TRect& R, TPoint& Center) const;
+    bool PtInCollapseButton(const TRect& CellRect, const TPoint& P, TGroupInfo& Info, int GridCol) const;
+
     // ---- sorting (vDBGrid_Sort.cpp)
     // 1-based place of the field among the sorted ones; 0 when it is not sorted.
     int PosInSortField(const QString& FieldName) const;
@@ -604,8 +637,9 @@ public:
     virtual bool IsRowSelected(bool Current, int Row);
     virtual void GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
                                bool ActiveRow, bool Highlight);
-    // Regroups the columns of the column groups.
-    void FixedGroupedCol(bool AForceSelected, bool ASetFocus) override;
+    // Puts grouped columns together, master first; SwitchGroupOn turns groups on, RestoreDefaults takes back
+    // the groups the form loaded.
+    void FixedGroupedCol(bool SwitchGroupOn, bool RestoreDefaults) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -624,6 +658,25 @@ protected:
     virtual void DrawTitleCellContent(const TRect& R, const TRect& Outer, int ACol, TColumn* Column,
                                       TGridDrawState State, bool& InGroup);
     void DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState);
+    void DrawTopLeftCell(const TRect& R, TGridDrawState State);
+    void DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol);
+    void DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Column, TGridDrawState State, bool& InGroup);
+    void DrawSortMark(TRect Sort, const QString& FieldName, int SortPos);
+    void DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* TitleFont, bool& InGroup);
+    // Draws a title's lines in R; the smallest X a line starts at (R.Left when nothing is drawn).
+    int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment);
+    // Cuts the first line that fits MaxWidth off Rest.
+    void SplitTitleText(QString& Rest, int MaxWidth, QString& Line);
+    // The cell presentations (vDBGrid_Present.cpp).
+    void DrawCellGlyph(const TRect& R, int Index, TGridDrawState State);
+    void DrawCellBitmap(TRect R, TBitmap* Bitmap, bool Shrink, const QString& Alignment);
+    void FindDataImage(TField* F, TDataImageDef& Def);
+    void DrawDataImage(const TRect& R, TColumn* Column, const TDataImageDef& Def);
+    void DrawMemoText(const TRect& R, TColumn* Column);
+    void DrawColorSwatch(TRect& Content, const TField* F);
+    void DrawDataBarCell(const TRect& R, const TRect& Content, TField* F, bool& DefaultText);
+    void DrawStatusBarCell(const TRect& R, TField* F, bool& DefaultText);
+
     // The glyph of slot Index of the grid's glyph set, centred in R.
     void DrawGlyph(const TRect& R, int Index);
     void AdjustRectForHiddenColumns(TRect& R, int ACol) const;
@@ -631,6 +684,9 @@ protected:
     void DrawCellRectangle(TRect R);
     void DrawFixedCellLines(const TRect& R, TGridDrawState State, bool InGroup);
     void DrawDataCellLines(const TRect& R, int DataCol);
+    // Grouped columns move together.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    bool EndColumnDrag(int& Origin, int& Destination, const TPoint& MousePt) override;
     // Sorting, widths, the editor and the row position.
     void TitleClick(TColumn* Column) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -725,6 +781,16 @@ protected:
     QString CBScan_Str;
     TField* CBScan_Field = nullptr;
     double FScaleRatio = 1.0;
+    // The column whose title is being drawn; nullptr for the top-left cell.
+    TColumn* FTitleDrawColumn = nullptr;
+
+    // ---- the paint and the footer strip (vDBGrid_FooterPaint.cpp)
+    void Paint() override;
+    void DrawFooter();
+    void DrawFooterBackgrounds(TColor BackColor, TColor LineColor);
+    void DrawFooterTexts(TColor BackColor);
+    bool FooterCellText(int ACol, const TRect& Cell, QString& Text, TAlignment& Align, TField*& Field);
+    void DrawFooterSimpleText(const TRect& Strip, const QString& Text);
 
     // ---- footer aggregates and the footer grid (vDBGrid_Footer.cpp)
     void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
@@ -747,6 +813,9 @@ private:
     void ApplyGridLookStyle();
     void DataImagesChanged();
     void FieldsGroupsChanged();
+    bool IsGroupMasterIn(int GridCol, bool Expanded) const;
+    void KeepLaidOutHeights();
+    void SetAllGroupsExpanded(bool Expand);
     // The line of FieldName in List; -1 when the list has none.
     static int FieldLine(const TStrings* List, const QString& FieldName);
     static bool Listed(const TStrings* List, const TField* F);

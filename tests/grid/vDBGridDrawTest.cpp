@@ -2,6 +2,7 @@
 #include "GridFixture.h"
 
 #include "base/vpictool.h"
+#include "platform/vcl/ImgList.h"
 #include "support/SaveShot.h"
 
 #include <algorithm>
@@ -96,6 +97,87 @@ TEST_F(vDBGridDrawTest, AShowcaseGridLooksFinished)
     const QImage Image = Paint();
     SaveShot(Image, QStringLiteral("grid_showcase"));
     EXPECT_FALSE(Image.isNull());
+}
+
+TEST_F(vDBGridDrawTest, AGroupedShowcaseWithTitleBandAndFooterLooksFinished)
+{
+    Present();
+    TStringList Groups;
+    Groups.SetText(QStringLiteral("[1::Person::Navy::Gray::::0]\nName=M\nWeb=0\n"
+                                  "[2::State::Maroon::Gray::::0]\nActive=M\nColour=0\nProgress=0\n"));
+    Grid->SetFieldsGroups(&Groups);
+    Grid->OptionsEx2()->Groups()->SetActive(true);
+    Grid->TitleLineText()->SetText(QStringLiteral("People: %d records"));
+    Grid->TitleLineText()->SetTextAlign(taCenter);
+    Grid->SetSortFieldName(QStringLiteral("NAME,PROGRESS"));
+    TFooterRow* Footer = Grid->FooterRow();
+    Footer->SetFooterVisible(true);
+    Footer->SetFixedColText(QStringLiteral("\u03a3"));
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Name"), QStringLiteral("%CountAll people"));
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Progress"), QStringLiteral("avg %AVG;R;B"));
+    Grid->RecalculateSummaryResults(false);
+    TImageList Images;
+    Images.SetSize(12, 12);
+    for (const TColor C : {clGreen, clRed}) {
+        TBitmap Bmp;
+        Bmp.SetSize(12, 12);
+        Bmp.Canvas()->Brush()->SetColor(C);
+        Bmp.Canvas()->Ellipse(1, 1, 11, 11);
+        Images.AddMasked(&Bmp, clWhite);
+    }
+    Grid->SetDataImageList(&Images);
+    TStringList DataImages;
+    DataImages.SetText(QStringLiteral("[Id]\n<3=0\n*=1\nCfg_Align=A\n"));
+    Grid->SetDataImages(&DataImages);
+    Column(QStringLiteral("Id"))->SetWidth(44);
+    Column(QStringLiteral("Name"))->SetWidth(110);
+    Column(QStringLiteral("Web"))->SetWidth(130);
+    Column(QStringLiteral("Active"))->SetWidth(56);
+    Column(QStringLiteral("Colour"))->SetWidth(96);
+    Column(QStringLiteral("Progress"))->SetWidth(100);
+    Column(QStringLiteral("Pass"))->SetWidth(70);
+    const QImage Image = Paint();
+    SaveShot(Image, QStringLiteral("grid_groups_footer"));
+    Grid->SetDataImageList(nullptr);
+    EXPECT_FALSE(Image.isNull());
+}
+
+TEST_F(vDBGridDrawTest, TheFooterStripShowsTheTextsAndRunsOnOverColumnsWithoutTheirOwn)
+{
+    for (const char* F : {"Id", "Name", "Web", "Active", "Colour", "Progress", "Pass"})
+        Column(QString::fromLatin1(F))->SetWidth(80);
+    TFooterRow* Footer = Grid->FooterRow();
+    Footer->SetFooterVisible(true);
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Name"), QStringLiteral("%CountAll people in the list"));
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Colour"), QStringLiteral("x"));
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Progress"), QStringLiteral("%SUM;R;B"));
+    Grid->RecalculateSummaryResults(false);
+    const std::vector<TCanvasRecord> R = Record();
+    auto Drawn = [&](const QString& Text) {
+        for (const TCanvasRecord& Op : R)
+            if (Op.Op == QLatin1String("DrawText") && Op.Text == Text && !(Op.Flags & DT_CALCRECT))
+                return Op;
+        return TCanvasRecord();
+    };
+    const TRect Strip = Footer->FooterRect();
+    // 24 characters of 7 pixels run over Web and Active (no footer of their own) and stop 2 pixels after the text.
+    const TCanvasRecord Long = Drawn(QStringLiteral("5 people in the list"));
+    ASSERT_EQ(Long.Op, QStringLiteral("DrawText"));
+    EXPECT_GE(Long.Rect.Top, Strip.Top);
+    const TRect Name = Footer->FooterCellRect(RawCol(QStringLiteral("Name")));
+    EXPECT_EQ(Long.Rect.Left, Name.Left + 3);
+    EXPECT_EQ(Long.Rect.Right, Name.Left + 3 + 20 * 7 + 2);
+    // The sum, right-aligned by its parameters.
+    const TCanvasRecord Sum = Drawn(QStringLiteral("280"));
+    ASSERT_EQ(Sum.Op, QStringLiteral("DrawText"));
+    EXPECT_TRUE(Sum.Flags & DT_RIGHT);
+    EXPECT_EQ(Drawn(QStringLiteral("x")).Op, QStringLiteral("DrawText"));
+
+    // A handler draws the strip itself.
+    Grid->OnDrawFooterRow = [](TObject*, const TRect&, QString&, bool& Default) { Default = false; };
+    const std::vector<TCanvasRecord> None = Record();
+    for (const TCanvasRecord& Op : None)
+        EXPECT_NE(Op.Text, QStringLiteral("280"));
 }
 
 TEST_F(vDBGridDrawTest, RowColoursFollowTheirOrder)

@@ -1,0 +1,209 @@
+// Column groups of the library grid: their definitions, the order they force, collapsing and expanding, and the
+// group band of the titles on a recording canvas.
+#include "GridFixture.h"
+
+#include "base/vpictool.h"
+
+namespace {
+
+const char* const AddressAndContact = "[1::Address::Navy::Blue::<<City>> <<Zip>>::0]\n"
+                                      "Street=M\nCity=0\nZip=0\n"
+                                      "[2::Contact::::::::1]\n"
+                                      "Phone=M\nMail=0\n";
+
+class vDBGrid_GroupsTest : public TGridFixture {
+protected:
+    void SetUp() override
+    {
+        Open(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Zip VARCHAR(8), Name VARCHAR(20), "
+                            "Street VARCHAR(30), City VARCHAR(20), Phone VARCHAR(16), Mail VARCHAR(30))"),
+             QStringLiteral("INSERT INTO People VALUES (1, '10115', 'Alice', 'Main St 1', 'Berlin', '555-1', "
+                            "'a@example.org'), (2, '80331', 'Bob', 'Hill Rd 2', 'Munich', '555-2', "
+                            "'b@example.org')"),
+             900, 200);
+    }
+
+    void Group()
+    {
+        TStringList L;
+        L.SetText(QString::fromLatin1(AddressAndContact));
+        Grid->SetFieldsGroups(&L);
+        Grid->OptionsEx2()->Groups()->SetActive(true);
+    }
+
+    QStringList Order() const
+    {
+        QStringList L;
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            L << Grid->Columns()->Items(i)->FieldName();
+        return L;
+    }
+    TField* Field(const char* Name) const { return Table->FieldByName(QString::fromLatin1(Name)); }
+    std::vector<TCanvasRecord> Ops(const std::vector<TCanvasRecord>& All, const TRect& Cell, const char* Op) const
+    {
+        std::vector<TCanvasRecord> L;
+        for (const TCanvasRecord& R : All)
+            if (R.Op == QLatin1String(Op) && R.Rect.Left >= Cell.Left && R.Rect.Right <= Cell.Right
+                && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
+                L.push_back(R);
+        return L;
+    }
+    QStringList Texts(const std::vector<TCanvasRecord>& All, const TRect& Cell) const
+    {
+        QStringList L;
+        for (const TCanvasRecord& R : All)
+            if (!R.Text.isEmpty() && R.Op != QLatin1String("Glyph") && R.Rect.Left >= Cell.Left
+                && R.Rect.Right <= Cell.Right && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
+                L << R.Text;
+        return L;
+    }
+};
+
+TEST_F(vDBGrid_GroupsTest, DefinitionsAreReadPartByPart)
+{
+    struct {
+        const char* Definition;
+        bool Grouped;
+        int Id;
+        const char* Title;
+        TColor FontColour;
+        bool Locked;
+    } const Cases[] = {
+        {"1::Address::Navy::Blue::<<City>>::0", true, 1, "Address", clNavy, false},
+        {"7::Plain::::::::1", true, 7, "Plain", clNone, true},
+        {"0::Zero::::::::0", false, 0, "Zero", clNone, false},
+        {"abc::Letters", false, -1, "Letters", clNone, false},
+        {"3", true, 3, "", clNone, false},
+    };
+    for (const auto& C : Cases) {
+        int Id = 0;
+        QString Title, Content;
+        TColor Font = 0, Line = 0;
+        bool Locked = false;
+        EXPECT_EQ(Grid->Fields_GetGroupSettings(QString::fromLatin1(C.Definition), Id, Title, Content, Font, Line,
+                                                Locked, nullptr),
+                  C.Grouped)
+            << C.Definition;
+        EXPECT_EQ(Id, C.Id) << C.Definition;
+        EXPECT_EQ(Title, QString::fromLatin1(C.Title)) << C.Definition;
+        EXPECT_EQ(Font, C.FontColour) << C.Definition;
+        EXPECT_EQ(Locked, C.Locked) << C.Definition;
+    }
+
+    // Written back: a title holding the separator keeps it apart, the master comes first in the list.
+    Group();
+    TStringList Fields;
+    Fields.SetText(QStringLiteral("Name\nId"));
+    const QString Def = Grid->Fields_SetGroupSettings(3, QStringLiteral("Who::What"), QString(), clRed, clNone,
+                                                      false, &Fields);
+    EXPECT_EQ(Def, QStringLiteral("3::Who: :What::Red::::::0"));
+    EXPECT_EQ(Grid->Fields_GetGroupDefinition(3), Def);
+    int Id = 0;
+    QString Title, Content;
+    TColor Font = 0, Line = 0;
+    bool Locked = true;
+    TStringList Back;
+    EXPECT_TRUE(Grid->Fields_GetGroupSettings(Def, Id, Title, Content, Font, Line, Locked, &Back));
+    EXPECT_EQ(Title, QStringLiteral("Who: :What"));
+    EXPECT_EQ(Back.Text(), QStringLiteral("Name\r\nId\r\n"));
+    TStringList Groups;
+    EXPECT_EQ(Grid->Fields_GetGroupList(&Groups), 3);
+
+    // A field of two sections belongs to the first.
+    const TGroupInfo Info = Grid->GetFieldGroupInfo(Field("City"));
+    EXPECT_TRUE(Info.IsGrouped);
+    EXPECT_EQ(Info.GroupID, 1);
+    EXPECT_FALSE(Info.IsMaster);
+    EXPECT_EQ(Info.MasterField, Field("Street"));
+    EXPECT_EQ(Info.GroupLineColor, clBlue);
+    EXPECT_FALSE(Grid->GetFieldGroupInfo(nullptr).IsGrouped);
+}
+
+TEST_F(vDBGrid_GroupsTest, GroupsStandTogetherMasterFirst)
+{
+    // Zip stands before its master, City after Phone's group.
+    Grid->Columns()->Items(1)->SetIndex(1);
+    ASSERT_EQ(Order(), QStringList({"Id", "Zip", "Name", "Street", "City", "Phone", "Mail"}));
+    Column(QStringLiteral("Mail"))->SetIndex(0);
+    Group();
+    EXPECT_EQ(Order(), QStringList({"Id", "Name", "Street", "Zip", "City", "Phone", "Mail"}));
+
+    // A hidden master hides its members; showing it again does not show them.
+    Grid->OptionsEx2()->Groups()->SetActive(false);
+    Column(QStringLiteral("Phone"))->SetVisible(false);
+    Grid->FixedGroupedCol(true, false);
+    EXPECT_FALSE(Column(QStringLiteral("Mail"))->Visible());
+    Column(QStringLiteral("Phone"))->SetVisible(true);
+    EXPECT_FALSE(Column(QStringLiteral("Mail"))->Visible());
+    EXPECT_TRUE(Grid->IsCollapsedGroupColumn(RawCol(QStringLiteral("Phone"))));
+    EXPECT_TRUE(Grid->IsFieldGroupMasterVisible(Field("Mail")));
+}
+
+TEST_F(vDBGrid_GroupsTest, CollapsingHidesMembersAndExpandingKeepsTheirWidths)
+{
+    Group();
+    Column(QStringLiteral("City"))->SetWidth(77);
+    Column(QStringLiteral("Zip"))->SetWidth(55);
+    const int Street = RawCol(QStringLiteral("Street"));
+    EXPECT_TRUE(Grid->IsExpandedGroupMaster(Street));
+    EXPECT_TRUE(Grid->IsFieldGroupMasterExpanded(Field("Street")));
+
+    Grid->CollapseGroup(Field("City")); // a member: nothing
+    EXPECT_TRUE(Column(QStringLiteral("City"))->Visible());
+    Grid->CollapseGroup(Field("Street"));
+    EXPECT_FALSE(Column(QStringLiteral("City"))->Visible());
+    EXPECT_FALSE(Column(QStringLiteral("Zip"))->Visible());
+    EXPECT_TRUE(Grid->IsCollapsedGroupColumn(Street));
+    QString Text;
+    Table->First();
+    ASSERT_TRUE(Grid->GroupContentText(Field("Street"), Text));
+    EXPECT_EQ(Text, QStringLiteral("Berlin 10115"));
+
+    Grid->ExpandAll();
+    EXPECT_EQ(Column(QStringLiteral("City"))->Width(), 77);
+    EXPECT_EQ(Column(QStringLiteral("Zip"))->Width(), 55);
+    EXPECT_FALSE(Grid->GroupContentText(Field("Street"), Text));
+    Grid->CollapseAll();
+    EXPECT_FALSE(Column(QStringLiteral("Mail"))->Visible());
+    EXPECT_TRUE(Column(QStringLiteral("Phone"))->Visible());
+}
+
+TEST_F(vDBGrid_GroupsTest, TheTitlesShowTheGroupBand)
+{
+    Group();
+    const int Street = RawCol(QStringLiteral("Street"));
+    const int City = RawCol(QStringLiteral("City"));
+    const int Zip = RawCol(QStringLiteral("Zip"));
+    std::vector<TCanvasRecord> R = Record();
+    // The master: a boxed minus and a line on to its right edge; the members: the line, a tick, its end.
+    TRect Box = Grid->CellRect(Street, 0);
+    TPoint Centre;
+    Grid->CollapseButtonRect(Box, Centre);
+    bool Boxed = false;
+    for (const TCanvasRecord& Op : Ops(R, Grid->CellRect(Street, 0), "Rectangle"))
+        Boxed = Boxed || (Op.Rect == Box && Op.Color == clBlue);
+    EXPECT_TRUE(Boxed);
+    auto Lines = [&](int Col) {
+        int N = 0;
+        for (const TCanvasRecord& Op : Ops(R, Grid->CellRect(Col, 0), "LineTo"))
+            N += Op.Color == clBlue ? 1 : 0;
+        return N;
+    };
+    EXPECT_EQ(Lines(Street), 2); // minus, line to the right
+    EXPECT_EQ(Lines(City), 2);   // line across, tick
+    EXPECT_EQ(Lines(Zip), 2);    // line to the centre, tick
+    // The group's title font colour.
+    for (const TCanvasRecord& Op : Ops(R, Grid->CellRect(City, 0), "TextRect"))
+        EXPECT_EQ(Op.Color, clNavy);
+
+    // Collapsed: a boxed plus, the group's title and the cells' template.
+    Grid->CollapseGroup(Field("Street"));
+    ASSERT_EQ(RawCol(QStringLiteral("Street")), Street) << Order().join(u',').toStdString();
+    R = Record();
+    EXPECT_EQ(Lines(Street), 2); // minus and plus, no line on
+    EXPECT_EQ(Texts(R, Grid->CellRect(Street, 0)), QStringList {"Address"});
+    EXPECT_EQ(Texts(R, Grid->CellRect(Street, 1)), QStringList {"Berlin 10115"});
+    EXPECT_EQ(Texts(R, Grid->CellRect(Street, 2)), QStringList {"Munich 80331"});
+}
+
+} // namespace

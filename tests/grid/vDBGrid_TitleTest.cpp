@@ -1,0 +1,148 @@
+// Title drawing of the library grid: captions split over lines, sort marks with their places, title images, the
+// title line band and the title marker, checked on a recording canvas.
+#include "GridFixture.h"
+
+#include "base/vpictool.h"
+#include "platform/vcl/ImgList.h"
+
+namespace {
+
+class vDBGrid_TitleTest : public TGridFixture {
+protected:
+    void SetUp() override
+    {
+        Open(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, FirstName VARCHAR(20), City VARCHAR(20), "
+                            "Zip VARCHAR(8))"),
+             QStringLiteral("INSERT INTO Items VALUES (1, 'Ann', 'Rome', '00100'), (2, 'Ben', 'Oslo', '0150'), "
+                            "(3, 'Cid', 'Lima', '15001')"),
+             600, 200);
+    }
+
+    std::vector<TCanvasRecord> In(const std::vector<TCanvasRecord>& All, const TRect& Cell, const char* Op) const
+    {
+        std::vector<TCanvasRecord> L;
+        for (const TCanvasRecord& R : All)
+            if (R.Op == QLatin1String(Op) && R.Rect.Left >= Cell.Left && R.Rect.Right <= Cell.Right
+                && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
+                L.push_back(R);
+        return L;
+    }
+    QStringList TitleTexts(const QString& FieldName)
+    {
+        QStringList L;
+        for (const TCanvasRecord& R : In(Record(), Grid->CellRect(RawCol(FieldName), 0), "TextRect"))
+            L << R.Text;
+        return L;
+    }
+};
+
+TEST_F(vDBGrid_TitleTest, CaptionsSplitAtSeparatorsCaseChangesAndForcedBreaks)
+{
+    TOptionsFixedCell* F = Grid->OptionsEx2()->FixedCell();
+    struct {
+        const char* Caption;
+        int TitleLines;
+        int Width;
+        const char* Force;
+        bool CaseSeparator;
+        QStringList Lines;
+    } const Cases[] = {
+        {"FirstName", 2, 50, "", true, {"First", "Name"}},
+        {"FirstName", 1, 50, "", true, {"FirstName"}},
+        {"FirstName", 2, 50, "", false, {"FirstN", "ame"}},
+        {"First name", 2, 60, "", true, {"First", "name"}},
+        {"Ab|Cd", 2, 200, "|", true, {"Ab", "Cd"}},
+        {"Short", 2, 200, "", true, {"Short"}},
+    };
+    for (const auto& C : Cases) {
+        Grid->SetTitleLines(C.TitleLines);
+        F->SetTitleForceWrapSeparators(QString::fromLatin1(C.Force));
+        F->SetTitleTextCaseSeparator(C.CaseSeparator);
+        Column(QStringLiteral("FirstName"))->Title()->SetCaption(QString::fromLatin1(C.Caption));
+        Column(QStringLiteral("FirstName"))->SetWidth(C.Width);
+        EXPECT_EQ(TitleTexts(QStringLiteral("FirstName")), C.Lines) << C.Caption << " " << C.TitleLines;
+    }
+}
+
+TEST_F(vDBGrid_TitleTest, SortMarksShowTheirPlaceAmongTheSortFields)
+{
+    Grid->SetSortFieldName(QStringLiteral("FIRSTNAME,CITY,ZIP"));
+    Grid->SetSortDesc(true);
+    for (const char* Name : {"FirstName", "City", "Zip"})
+        Column(QString::fromLatin1(Name))->SetWidth(100);
+    std::vector<TCanvasRecord> R = Record();
+    struct {
+        const char* Field;
+        int Squares;
+    } const Cases[] = {{"FirstName", 0}, {"City", 1}, {"Zip", 2}};
+    for (const auto& C : Cases) {
+        const TRect Cell = Grid->CellRect(RawCol(QString::fromLatin1(C.Field)), 0);
+        const std::vector<TCanvasRecord> Glyphs = In(R, Cell, "Glyph");
+        ASSERT_EQ(Glyphs.size(), 1u) << C.Field;
+        EXPECT_EQ(Glyphs[0].Flags, GlobalGlyphs.SortIndex(true));
+        EXPECT_EQ(Glyphs[0].Rect.Right, Cell.Right - 2) << C.Field;
+        int Squares = 0;
+        for (const TCanvasRecord& Sq : In(R, Cell, "Rectangle"))
+            Squares += Sq.Rect.Width() == 2 && Sq.Rect.Height() == 2 ? 1 : 0;
+        EXPECT_EQ(Squares, C.Squares) << C.Field;
+    }
+    // Too narrow for the minimum text width and the mark: no mark.
+    Column(QStringLiteral("City"))->SetWidth(30);
+    R = Record();
+    EXPECT_TRUE(In(R, Grid->CellRect(RawCol(QStringLiteral("City")), 0), "Glyph").empty());
+}
+
+TEST_F(vDBGrid_TitleTest, TitleImagesStandLeftOfTheCaption)
+{
+    TImageList Images;
+    Images.SetSize(12, 12);
+    TBitmap Bmp;
+    Bmp.SetSize(24, 12);
+    Images.Add(&Bmp, nullptr);
+    Grid->SetTitleImageList(&Images);
+    Grid->Title_SetImageIndex(QStringLiteral("City"), 1);
+    Grid->Title_SetImageIndex(QStringLiteral("Zip"), 5); // not in the list
+    Column(QStringLiteral("City"))->SetWidth(120);
+    Column(QStringLiteral("Zip"))->SetWidth(120);
+    const std::vector<TCanvasRecord> R = Record();
+    const TRect City = Grid->CellRect(RawCol(QStringLiteral("City")), 0);
+    const std::vector<TCanvasRecord> Image = In(R, City, "TitleImage");
+    ASSERT_EQ(Image.size(), 1u);
+    EXPECT_EQ(Image[0].Flags, 1);
+    const std::vector<TCanvasRecord> Text = In(R, City, "TextRect");
+    ASSERT_EQ(Text.size(), 1u);
+    EXPECT_TRUE(In(R, Grid->CellRect(RawCol(QStringLiteral("Zip")), 0), "TitleImage").empty());
+    Grid->SetTitleImageList(nullptr);
+}
+
+TEST_F(vDBGrid_TitleTest, TheTitleLineBandAndTheTitleMarker)
+{
+    TTitleLineText* T = Grid->TitleLineText();
+    T->SetText(QStringLiteral("Records: %d|Second line"));
+    T->SetColor(clYellow);
+    std::vector<TCanvasRecord> R = Record();
+    QStringList Band;
+    bool Filled = false;
+    for (const TCanvasRecord& Op : R) {
+        if (Op.Op == QLatin1String("TextRect") && Op.Rect.Top == 0 && Op.Rect.Bottom == T->SumHeight - 1)
+            Band << Op.Text;
+        Filled = Filled || (Op.Op == QLatin1String("FillRect") && Op.Color == clYellow && Op.Rect.Top == 0);
+    }
+    EXPECT_TRUE(Filled);
+    EXPECT_TRUE(Band.contains(QStringLiteral("Records: 3")));
+    EXPECT_TRUE(Band.contains(QStringLiteral("Second line")));
+
+    // A handler that empties the text leaves the band filled and without text.
+    T->SetText(QStringLiteral("Gone"));
+    Grid->OnDrawTitleLine = [](TObject*, const TRect&, QString& Text) { Text.clear(); };
+    R = Record();
+    for (const TCanvasRecord& Op : R)
+        EXPECT_NE(Op.Text, QStringLiteral("Gone"));
+
+    // The title marker shows its glyph, by whether the grid is filtered.
+    const std::vector<TCanvasRecord> Marker = In(R, Grid->CellRect(0, 0), "Glyph");
+    ASSERT_EQ(Marker.size(), 1u);
+    EXPECT_EQ(Marker[0].Flags, GlobalGlyphs.TitleExIndex(false));
+}
+
+} // namespace
