@@ -784,6 +784,26 @@ protected:
     // The column whose title is being drawn; nullptr for the top-left cell.
     TColumn* FTitleDrawColumn = nullptr;
 
+    // ---- the mouse and the hints (vDBGrid_Mouse.cpp)
+    // The cell under (X, Y); Y = -2 and the footer cell's column over the footer strip.
+    TGridCoord MouseCoordEx(int X, int Y) const;
+    bool IsTitleCell(const TGridCoord& C) const;
+    bool IsTitleMarkerCell(const TGridCoord& C) const;
+    bool IsFixedColumnCell(const TGridCoord& C) const;
+    bool IsDataCell(const TGridCoord& C) const;
+    bool PressOnTitlePart(const TGridCoord& C, const TPoint& P);
+    void SizeColumnByTitleDoubleClick(const TGridCoord& C, int X);
+    void UpdateLinkCursor(int X, int Y);
+    void OpenLink(TColumn* Column, TField* F);
+    // The current column's drop-down: its ellipsis button or its pick or lookup list; false when it has none.
+    bool OpenCellDropDown();
+    // The hint of the point (X, Y); empty for none.
+    QString HintText(int X, int Y);
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CellClick(TColumn* Column) override;
+    void DblClick() override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
     // ---- the paint and the footer strip (vDBGrid_FooterPaint.cpp)
     void Paint() override;
     void DrawFooter();

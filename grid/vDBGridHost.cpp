@@ -193,16 +193,9 @@ void TvDBGrid::ResetHotTrackCell()
     SetHotTrackCoord(this, -1, -1);
 }
 
-void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TDBGrid::MouseMove(Shift, X, Y);
-    MoveCoord = MouseCoord(X, Y);
-    if (FColorHotTrackRow != clNone)
-        SetMouseOverRow(MouseCoord(X, Y).Y);
-}
-
 void TvDBGrid::MouseLeave()
 {
+    Viewport()->setCursor(CursorToQt(Cursor()));
     SetMouseOverRow(-1);
     InvalidateHotTrackCell();
     ResetHotTrackCell();

@@ -276,16 +276,14 @@ bool TvDBGrid::SortByTitleClick(TColumn* Column, bool Shift)
     return ChangeSort(NewNames, Sorted ? !FSortDesc : FSortDesc);
 }
 
+// Only the release of a title button pressed before, and no column moved since, sorts.
 void TvDBGrid::TitleClick(TColumn* Column)
 {
+    if (!isPushing || isColMoved)
+        return;
     TDBGrid::TitleClick(Column);
     SortByTitleClick(Column, ShiftState & ssShift);
-}
-
-void TvDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    ShiftState = Shift;
-    TDBGrid::MouseDown(Button, Shift, X, Y);
+    isColMoved = false;
 }
 
 // ---- the sorters

@@ -206,4 +206,18 @@ TEST_F(vDBGrid_GroupsTest, TheTitlesShowTheGroupBand)
     EXPECT_EQ(Texts(R, Grid->CellRect(Street, 2)), QStringList {"Munich 80331"});
 }
 
+TEST_F(vDBGrid_GroupsTest, AClickOnTheCollapseButtonTogglesTheGroup)
+{
+    Group();
+    const int Street = RawCol(QStringLiteral("Street"));
+    TRect Box = Grid->CellRect(Street, 0);
+    TPoint Centre;
+    Grid->CollapseButtonRect(Box, Centre);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, QPoint(Centre.X, Centre.Y));
+    EXPECT_FALSE(Column(QStringLiteral("City"))->Visible());
+    EXPECT_TRUE(Grid->SortFieldName().isEmpty()); // the click did not sort
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, QPoint(Centre.X, Centre.Y));
+    EXPECT_TRUE(Column(QStringLiteral("City"))->Visible());
+}
+
 } // namespace
