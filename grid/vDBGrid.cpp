@@ -4,6 +4,7 @@
 #include "base/PropSaveFile.h"
 #include "base/vstring.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/vDBGrid_CellCond.h"
 #include "platform/vcl/ImgList.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ TvDBGrid::TvDBGrid(TComponent* AOwner)
     : TDBGrid(AOwner), TempBmp(std::make_unique<TBitmap>())
 {
     FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
+    FCellParamsCondList = std::make_unique<TCellParamsCondList>();
+    FCellParamsCondList->LinkGrid(this);
     // The option objects first: the base grid's layout asks them from now on.
     FOptionsEx2 = std::make_unique<TOptionsEx2>(this);
     FFixedColText = std::make_unique<TFixedColText>(this);
@@ -167,6 +170,9 @@ void TvDBGrid::Invalidate()
 {
     if (ComponentState() & csDestroying)
         return;
+    // Every repaint evaluates the conditions again.
+    if (FCellParamsCondList)
+        FCellParamsCondList->ResetCond();
     TDBGrid::Invalidate();
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class TCellParamsCondList;
 class TImageList;
 class TvDBGrid;
 
@@ -487,6 +488,9 @@ public:
     void LoadAutoPickList();
     void LoadColorPickLists();
 
+    // ---- conditional cell formatting (vDBGrid_CellCond.cpp)
+    TCellParamsCondList* CellParamsCondList() const { return FCellParamsCondList.get(); }
+
     // ---- column groups (vDBGrid_Groups.cpp)
     // The group definitions, each with its ID (0 for a bad one) as the item's object; the count.
     int Fields_GetGroupList(TStrings* GroupList) const;
@@ -919,6 +923,7 @@ private:
     QPointer<TImageList> FDataImageList;
     QPointer<TvDBGridCustomSorter> FSorter;
     std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
+    std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
     int FScrollBarWidth = -1;
     bool FReportSortErrors = false;
     int FLookupListItemHeight = 0;

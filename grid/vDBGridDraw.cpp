@@ -7,6 +7,7 @@
 #include "base/vpictool.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
+#include "grid/vDBGrid_CellCond.h"
 
 namespace {
 
@@ -304,6 +305,7 @@ bool TvDBGrid::SelectCell(int ACol, int ARow)
 void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
                              bool ActiveRow, bool Highlight)
 {
+    FCellParamsCondList->GetFieldCond(Field, AFont, Background, DataImageDef, ActiveRow, Highlight, false);
     if (OnGetCellParams)
         OnGetCellParams(this, Field, AFont, Background, ActiveRow, Highlight);
     if (OnGetCellParamsEx)

@@ -504,6 +504,8 @@ public:
 
     bool Active() const { return FActive; }
     void SetActive(bool Value);
+    // Sets the flag without a repaint (loading conditions invalidates once itself).
+    void SetActiveQuietly(bool Value) { FActive = Value; }
 
 private:
     bool FActive = false;
