@@ -1,5 +1,6 @@
 #include "grid/GridInit.h"
 
+#include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid.h"
 #include "platform/core/FormRegistry.h"
 
@@ -57,5 +58,6 @@ void InitializeLibraryGrid()
 {
     RegisterDBGridFormClasses();
     RegisterComponentClass<TvDBGrid>(QStringLiteral("TvDBGrid"));
+    RegisterPropSaveGrids();
     RegisterGridEvents();
 }

@@ -1,0 +1,189 @@
+// Grid persistence: a grid's settings saved through the form persistence, the form destroyed, a new one read from
+// the same settings file; stale and damaged sections restore what they can.
+#include "GridFixture.h"
+
+#include "grid/PropSaveGrids.h"
+#include "grid/vDBGrid_CellCond.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// A form with a grid over a table, a settings store on a file, the form's persistence driver and a grid saver.
+struct TSavedForm {
+    explicit TSavedForm(const QString& FileName)
+    {
+        Form = std::make_unique<TForm>();
+        Form->SetName(QStringLiteral("Orders"));
+        Form->SetBounds(0, 0, 700, 300);
+        Conn = new TADOConnection(Form.get());
+        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
+        Conn->SetLoginPrompt(false);
+        Conn->Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Item VARCHAR(20), Qty INTEGER, "
+                                     "Price REAL, Street VARCHAR(20), City VARCHAR(20))"));
+        Conn->Execute(QStringLiteral("INSERT INTO Items VALUES (1, 'Nut', 5, 1.5, 'Main St', 'Oslo'), "
+                                     "(2, 'Bolt', 12, 2.25, 'Hill Rd', 'Rome')"));
+        Table = new TADOTable(Form.get());
+        Table->SetConnection(Conn);
+        Table->SetTableName(QStringLiteral("Items"));
+        auto* Source = new TDataSource(Form.get());
+        Source->SetDataSet(Table);
+        Grid = new TvDBGrid(Form.get());
+        Grid->SetName(QStringLiteral("Grid"));
+        Grid->SetParent(Form.get());
+        Grid->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
+        Grid->SetBounds(10, 10, 660, 260);
+        Grid->SetDataSource(Source);
+        Table->Open();
+        Store = new TPropSaveFile(Form.get());
+        Store->SetFileName(FileName);
+        Store->LoadFile();
+        Driver = new TPropSaveMain(Form.get());
+        Driver->SetPropSaveFile(Store);
+        Driver->SetPropSaveEvents(pseNone);
+        Saver = new TvDBGridsPropSave(Form.get());
+        Saver->SetPropSaveMain(Driver);
+        Saver->SetStoreFieldsGroup(true);
+        Saver->SetStoreFooterRow(true);
+        Saver->Components()->Add(QStringLiteral("Grid"));
+    }
+    TColumn* Column(const char* Name) const
+    {
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            if (Grid->Columns()->Items(i)->FieldName() == QLatin1String(Name))
+                return Grid->Columns()->Items(i);
+        return nullptr;
+    }
+    QStringList Order() const
+    {
+        QStringList L;
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            L << Grid->Columns()->Items(i)->FieldName();
+        return L;
+    }
+
+    std::unique_ptr<TForm> Form;
+    TADOConnection* Conn = nullptr;
+    TADOTable* Table = nullptr;
+    TvDBGrid* Grid = nullptr;
+    TPropSaveFile* Store = nullptr;
+    TPropSaveMain* Driver = nullptr;
+    TvDBGridsPropSave* Saver = nullptr;
+};
+
+class PropSaveGridsTest : public ::testing::Test {
+protected:
+    QString FileName() const { return Dir.filePath(QStringLiteral("settings.ini")); }
+    void WriteFile(const QString& Text)
+    {
+        QFile F(FileName());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Text.toUtf8());
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(PropSaveGridsTest, EverySettingComesBackInANewForm)
+{
+    {
+        TSavedForm A(FileName());
+        A.Column("Price")->SetIndex(0);
+        A.Column("Item")->SetWidth(123);
+        A.Column("Id")->SetVisible(false);
+        A.Grid->SetSortFieldName(QStringLiteral("QTY"));
+        A.Grid->SetSortDesc(true);
+        A.Grid->SetTitleLines(2);
+        A.Grid->SetColorOddRow(clAqua);
+        A.Grid->OptionsEx2()->Appearance()->SetDrawColoredRow(true);
+        A.Grid->FixedColText()->SetFixedColWidth(40);
+        A.Grid->FixedColText()->SetTextMask(QStringLiteral("<<#>>"));
+        TFooterRow* F = A.Grid->FooterRow();
+        F->SetFooterVisible(true);
+        F->SetSimpleText(QStringLiteral("total"));
+        F->FieldFooterDefs()->SetValues(QStringLiteral("Qty"), QStringLiteral("%SUM;R"));
+        TStringList Groups;
+        Groups.SetText(QStringLiteral("[1::Where::::::::0]\nStreet=M\nCity=0\n"));
+        A.Grid->SetFieldsGroups(&Groups);
+        A.Grid->OptionsEx2()->Groups()->SetActive(true);
+        A.Grid->CollapseGroup(A.Table->FieldByName(QStringLiteral("Street")));
+        TCellParamsCond* C = A.Grid->CellParamsCondList()->Add();
+        C->FieldName = QStringLiteral("Qty");
+        C->CondOperator = cpoGreater;
+        C->Value = QStringLiteral("10");
+        C->BkColor = clYellow;
+        A.Grid->OptionsEx2()->CellCondition()->SetActive(true);
+        A.Driver->SaveProperties();
+        ASSERT_TRUE(A.Store->SaveFile());
+    }
+    TSavedForm B(FileName());
+    ASSERT_EQ(B.Order().first(), QStringLiteral("Id"));
+    B.Driver->ReadProperties();
+    EXPECT_EQ(B.Order(), QStringList({"Price", "Id", "Item", "Qty", "Street", "City"}));
+    EXPECT_EQ(B.Column("Item")->Width(), 123);
+    EXPECT_FALSE(B.Column("Id")->Visible());
+    EXPECT_EQ(B.Grid->SortFieldName(), QStringLiteral("QTY"));
+    EXPECT_TRUE(B.Grid->SortDesc());
+    EXPECT_EQ(B.Grid->TitleLines(), 2);
+    EXPECT_EQ(B.Grid->ColorOddRow(), clAqua);
+    EXPECT_TRUE(B.Grid->OptionsEx2()->Appearance()->DrawColoredRow());
+    EXPECT_EQ(B.Grid->FixedColText()->FixedColWidth(), 40);
+    EXPECT_EQ(B.Grid->FixedColText()->TextMask(), QStringLiteral("<<#>>"));
+    EXPECT_TRUE(B.Grid->FooterRow()->FooterVisible());
+    EXPECT_EQ(B.Grid->FooterRow()->SimpleText(), QStringLiteral("total"));
+    EXPECT_EQ(B.Grid->FooterRow()->FieldFooterDefs()->Values(QStringLiteral("Qty")), QStringLiteral("%SUM;R"));
+    EXPECT_TRUE(B.Grid->OptionsEx2()->Groups()->Active());
+    EXPECT_TRUE(B.Grid->GetFieldGroupInfo(B.Table->FieldByName(QStringLiteral("City"))).IsGrouped);
+    EXPECT_FALSE(B.Column("City")->Visible()); // still collapsed
+    ASSERT_EQ(B.Grid->CellParamsCondList()->Count(), 1);
+    EXPECT_EQ(B.Grid->CellParamsCondList()->Items(0)->Value, QStringLiteral("10"));
+    EXPECT_EQ(B.Grid->CellParamsCondList()->Items(0)->BkColor, clYellow);
+    EXPECT_TRUE(B.Grid->OptionsEx2()->CellCondition()->Active());
+}
+
+TEST_F(PropSaveGridsTest, StaleAndDamagedSectionsRestoreWhatTheyCan)
+{
+    WriteFile(QStringLiteral("[Orders.Grid]\n"
+                             "ColCount=9\nSortField=ITEM\nColumnWidth=-5\nLookStyle=99\nTitleLines=abc\n"
+                             "DrawingStyle=7\nCellParamsCondCount=4\nFixedColWidth=11\nFixedColTextMask=ignored\n"
+                             "[Orders.Grid.Column0]\nFieldName=Gone\nColWidth=80\n"
+                             "[Orders.Grid.Column1]\nFieldName=Qty\nColWidth=77\nColVisible=yes?\n"
+                             "[Orders.Grid.Column2]\nFieldName=Item\nColWidth=-\n"
+                             "[Orders.Grid.CellParamsCond2]\nField=Qty\nOperator=42\nValue=3\n"
+                             "[Orders.Grid.FieldsGroup]\nItemsCount=2\nItem0=[x\n"));
+    TSavedForm B(FileName());
+    const int ItemWidth = B.Column("Item")->Width();
+    const TGridLookStyles Look = B.Grid->GridLookStyle();
+    B.Driver->ReadProperties();
+    // The known columns come back in their stored order; every column stays.
+    EXPECT_LT(B.Order().indexOf(QStringLiteral("Qty")), B.Order().indexOf(QStringLiteral("Item")));
+    EXPECT_EQ(B.Order().size(), 6);
+    EXPECT_EQ(B.Column("Qty")->Width(), 77);
+    EXPECT_EQ(B.Column("Item")->Width(), ItemWidth);
+    EXPECT_EQ(B.Grid->SortFieldName(), QStringLiteral("ITEM"));
+    EXPECT_EQ(B.Grid->ColumnWidth(), cwNone);
+    EXPECT_EQ(B.Grid->GridLookStyle(), Look);
+    EXPECT_EQ(B.Grid->TitleLines(), 1);
+    EXPECT_EQ(B.Grid->FixedColText()->TextMask(), QString());
+    // The one condition there is, none made empty.
+    ASSERT_EQ(B.Grid->CellParamsCondList()->Count(), 1);
+    EXPECT_EQ(B.Grid->CellParamsCondList()->Items(0)->FieldName, QStringLiteral("Qty"));
+    // The stale column's section is gone.
+    EXPECT_FALSE(B.Store->SectionExists(QStringLiteral("Orders.Grid.Column0")));
+
+    // Saving again writes a whole, sound section.
+    B.Driver->SaveProperties();
+    EXPECT_EQ(B.Store->ReadInteger(QStringLiteral("Orders.Grid"), QStringLiteral("ColCount"), 0), 6);
+}
+
+TEST_F(PropSaveGridsTest, AStoreWithoutConditionsKeepsTheGridsOwn)
+{
+    WriteFile(QStringLiteral("[Orders.Grid]\nSortField=QTY\n"));
+    TSavedForm B(FileName());
+    B.Grid->CellParamsCondList()->Add()->FieldName = QStringLiteral("Item");
+    B.Driver->ReadProperties();
+    EXPECT_EQ(B.Grid->CellParamsCondList()->Count(), 1);
+    EXPECT_EQ(B.Grid->SortFieldName(), QStringLiteral("QTY"));
+}
+
+} // namespace
