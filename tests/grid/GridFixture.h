@@ -22,6 +22,53 @@ public:
     int TextHeight(TCanvas*, const QString&) const override { return LineHeight; }
 };
 
+// ---- reading a recording canvas
+
+inline bool Inside(const TRect& Inner, const TRect& Outer)
+{
+    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right
+        && Inner.Bottom <= Outer.Bottom;
+}
+
+// The operations drawn inside Cell: of Op when given (lines too), else every one that covers some room.
+inline std::vector<TCanvasRecord> In(const std::vector<TCanvasRecord>& Records, const TRect& Cell,
+                                     const char* Op = nullptr)
+{
+    std::vector<TCanvasRecord> L;
+    for (const TCanvasRecord& R : Records)
+        if (Op ? R.Op == QLatin1String(Op) && Inside(R.Rect, Cell) : Inside(R.Rect, Cell) && !R.Rect.IsEmpty())
+            L.push_back(R);
+    return L;
+}
+
+// The colour the cell's own background was filled with; clNone when it was not.
+inline TColor Fill(const std::vector<TCanvasRecord>& Records, const TRect& Cell)
+{
+    for (const TCanvasRecord& R : Records)
+        if (R.Op == QLatin1String("FillRect") && R.Rect == Cell)
+            return R.Color;
+    return clNone;
+}
+
+// The colour of the cell's text; clNone when none was written.
+inline TColor TextColor(const std::vector<TCanvasRecord>& Records, const TRect& Cell)
+{
+    for (const TCanvasRecord& R : In(Records, Cell))
+        if (!R.Text.isEmpty())
+            return R.Color;
+    return clNone;
+}
+
+// The texts written inside Cell (a data image's record carries its alignment, no text).
+inline QStringList Texts(const std::vector<TCanvasRecord>& Records, const TRect& Cell)
+{
+    QStringList L;
+    for (const TCanvasRecord& R : In(Records, Cell))
+        if (!R.Text.isEmpty() && R.Op != QLatin1String("DataImage"))
+            L << R.Text;
+    return L;
+}
+
 class TGridFixture : public ::testing::Test {
 protected:
     // Creates the table with CreateSql, fills it with InsertSql and shows the grid over it.

@@ -34,49 +34,6 @@ protected:
     }
 };
 
-bool Inside(const TRect& Inner, const TRect& Outer)
-{
-    return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right
-        && Inner.Bottom <= Outer.Bottom;
-}
-
-// The operations drawn inside Cell (of Op when given).
-std::vector<TCanvasRecord> In(const std::vector<TCanvasRecord>& Records, const TRect& Cell, const char* Op = nullptr)
-{
-    std::vector<TCanvasRecord> L;
-    for (const TCanvasRecord& R : Records)
-        if ((!Op || R.Op == QLatin1String(Op)) && Inside(R.Rect, Cell) && !R.Rect.IsEmpty())
-            L.push_back(R);
-    return L;
-}
-
-// The colour the cell's own background was filled with; clNone when it was not.
-TColor Fill(const std::vector<TCanvasRecord>& Records, const TRect& Cell)
-{
-    for (const TCanvasRecord& R : Records)
-        if (R.Op == QLatin1String("FillRect") && R.Rect == Cell)
-            return R.Color;
-    return clNone;
-}
-
-// The colour of the cell's text; clNone when none was written.
-TColor TextColor(const std::vector<TCanvasRecord>& Records, const TRect& Cell)
-{
-    for (const TCanvasRecord& R : In(Records, Cell))
-        if (!R.Text.isEmpty())
-            return R.Color;
-    return clNone;
-}
-
-QStringList Texts(const std::vector<TCanvasRecord>& Records, const TRect& Cell)
-{
-    QStringList L;
-    for (const TCanvasRecord& R : In(Records, Cell))
-        if (!R.Text.isEmpty())
-            L << R.Text;
-    return L;
-}
-
 } // namespace
 
 TEST_F(vDBGridDrawTest, AShowcaseGridLooksFinished)

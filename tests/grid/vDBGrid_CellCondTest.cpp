@@ -35,21 +35,6 @@ protected:
         C->Action = Action;
         return C;
     }
-    TColor Fill(const std::vector<TCanvasRecord>& Records, const TRect& Cell) const
-    {
-        for (const TCanvasRecord& R : Records)
-            if (R.Op == QLatin1String("FillRect") && R.Rect == Cell)
-                return R.Color;
-        return clNone;
-    }
-    TColor TextColor(const std::vector<TCanvasRecord>& Records, const TRect& Cell) const
-    {
-        for (const TCanvasRecord& R : Records)
-            if (!R.Text.isEmpty() && R.Rect.Left >= Cell.Left && R.Rect.Right <= Cell.Right
-                && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
-                return R.Color;
-        return clNone;
-    }
     // The rows (1 to 4) whose cell of Field was filled with Colour.
     std::set<int> Filled(const char* Field, TColor Colour)
     {

@@ -39,24 +39,6 @@ protected:
         return L;
     }
     TField* Field(const char* Name) const { return Table->FieldByName(QString::fromLatin1(Name)); }
-    std::vector<TCanvasRecord> Ops(const std::vector<TCanvasRecord>& All, const TRect& Cell, const char* Op) const
-    {
-        std::vector<TCanvasRecord> L;
-        for (const TCanvasRecord& R : All)
-            if (R.Op == QLatin1String(Op) && R.Rect.Left >= Cell.Left && R.Rect.Right <= Cell.Right
-                && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
-                L.push_back(R);
-        return L;
-    }
-    QStringList Texts(const std::vector<TCanvasRecord>& All, const TRect& Cell) const
-    {
-        QStringList L;
-        for (const TCanvasRecord& R : All)
-            if (!R.Text.isEmpty() && R.Op != QLatin1String("Glyph") && R.Rect.Left >= Cell.Left
-                && R.Rect.Right <= Cell.Right && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
-                L << R.Text;
-        return L;
-    }
 };
 
 TEST_F(vDBGrid_GroupsTest, DefinitionsAreReadPartByPart)
@@ -180,12 +162,12 @@ TEST_F(vDBGrid_GroupsTest, TheTitlesShowTheGroupBand)
     TPoint Centre;
     Grid->CollapseButtonRect(Box, Centre);
     bool Boxed = false;
-    for (const TCanvasRecord& Op : Ops(R, Grid->CellRect(Street, 0), "Rectangle"))
+    for (const TCanvasRecord& Op : In(R, Grid->CellRect(Street, 0), "Rectangle"))
         Boxed = Boxed || (Op.Rect == Box && Op.Color == clBlue);
     EXPECT_TRUE(Boxed);
     auto Lines = [&](int Col) {
         int N = 0;
-        for (const TCanvasRecord& Op : Ops(R, Grid->CellRect(Col, 0), "LineTo"))
+        for (const TCanvasRecord& Op : In(R, Grid->CellRect(Col, 0), "LineTo"))
             N += Op.Color == clBlue ? 1 : 0;
         return N;
     };
@@ -193,7 +175,7 @@ TEST_F(vDBGrid_GroupsTest, TheTitlesShowTheGroupBand)
     EXPECT_EQ(Lines(City), 2);   // line across, tick
     EXPECT_EQ(Lines(Zip), 2);    // line to the centre, tick
     // The group's title font colour.
-    for (const TCanvasRecord& Op : Ops(R, Grid->CellRect(City, 0), "TextRect"))
+    for (const TCanvasRecord& Op : In(R, Grid->CellRect(City, 0), "TextRect"))
         EXPECT_EQ(Op.Color, clNavy);
 
     // Collapsed: a boxed plus, the group's title and the cells' template.

@@ -26,23 +26,6 @@ protected:
     }
     void TearDown() override { Grid->SetDataImageList(nullptr); }
 
-    std::vector<TCanvasRecord> In(const std::vector<TCanvasRecord>& All, const TRect& Cell, const char* Op) const
-    {
-        std::vector<TCanvasRecord> L;
-        for (const TCanvasRecord& R : All)
-            if ((!Op || R.Op == QLatin1String(Op)) && R.Rect.Left >= Cell.Left && R.Rect.Right <= Cell.Right
-                && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
-                L.push_back(R);
-        return L;
-    }
-    QStringList Texts(const std::vector<TCanvasRecord>& All, const TRect& Cell) const
-    {
-        QStringList L;
-        for (const TCanvasRecord& R : In(All, Cell, nullptr))
-            if (!R.Text.isEmpty() && R.Op != QLatin1String("DataImage"))
-                L << R.Text;
-        return L;
-    }
     TRect Cell(const char* Field, int Row) const { return Grid->CellRect(RawCol(QString::fromLatin1(Field)), Row); }
 
     TImageList Images;

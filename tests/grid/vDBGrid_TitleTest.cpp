@@ -18,15 +18,6 @@ protected:
              600, 200);
     }
 
-    std::vector<TCanvasRecord> In(const std::vector<TCanvasRecord>& All, const TRect& Cell, const char* Op) const
-    {
-        std::vector<TCanvasRecord> L;
-        for (const TCanvasRecord& R : All)
-            if (R.Op == QLatin1String(Op) && R.Rect.Left >= Cell.Left && R.Rect.Right <= Cell.Right
-                && R.Rect.Top >= Cell.Top && R.Rect.Bottom <= Cell.Bottom)
-                L.push_back(R);
-        return L;
-    }
     QStringList TitleTexts(const QString& FieldName)
     {
         QStringList L;
