@@ -666,6 +666,7 @@ protected:
     void DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol);
     void DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Column, TGridDrawState State, bool& InGroup);
     void DrawSortMark(TRect Sort, const QString& FieldName, int SortPos);
+    void DrawFilterStrip(const TRect& Outer, TColumn* Column);
     void DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* TitleFont, bool& InGroup);
     // Draws a title's lines in R; the smallest X a line starts at (R.Left when nothing is drawn).
     int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment);

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The filter bar's index of the title marker's strip.
+constexpr int FixedColumnIdx = -999;
+
 // The target a link cell opens: its text behind the link's scheme (unless the text starts with it), and only ever
 // a web or mail address, so that nothing taken from data runs as a program.
 QString LinkTarget(TvLinkType Type, const QString& Prefix, const QString& Text)
@@ -76,12 +79,15 @@ bool TvDBGrid::IsDataCell(const TGridCoord& C) const
 bool TvDBGrid::PressOnTitlePart(const TGridCoord& C, const TPoint& P)
 {
     const TRect R = CellRect(C.X, C.Y);
+    if (IsTitleMarkerCell(C))
+        return PtInFilterBar(R, P, false, FixedColumnIdx);
     if (!IsTitleCell(C))
         return false;
     if (P.Y < FTitleLineText->SumHeight)
         return true;
+    const int Idx = RawToDataColumn(C.X);
     TGroupInfo Info;
-    return PtInCollapseButton(R, P, Info, C.X);
+    return PtInFilterBar(R, P, true, Idx) || PtInFunnelButton(R, P, Idx) || PtInCollapseButton(R, P, Info, C.X);
 }
 
 void TvDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -151,9 +157,21 @@ void TvDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     const bool Sizing = GridState() == gsRowSizing || GridState() == gsColSizing;
     if (!isDblClick && !Sizing && U == DownCoord) {
         const TRect R = U.Y >= 0 ? CellRect(U.X, U.Y) : TRect();
+        const int Idx = RawToDataColumn(U.X);
         TGroupInfo Info;
-        if (IsTitleCell(U)) {
-            if (PtInCollapseButton(R, P, Info, U.X))
+        if (IsTitleMarkerCell(U)) {
+            if (PtInFilterBar(R, P, false, FixedColumnIdx))
+                HideFilterBar(true, true);
+        }
+        else if (IsTitleCell(U)) {
+            TRect Bar;
+            GetFilterBarRect(R, true, Bar);
+            if (PtInFilterBar(R, P, true, Idx))
+                ShowFilterBar(Bar, Idx);
+            else if (PtInFunnelButton(R, P, Idx))
+                // A second click on the funnel of the list it just closed only closes it.
+                OpenFunnel = U.X != FFilterDlgLastColIdx;
+            else if (PtInCollapseButton(R, P, Info, U.X))
                 SetGroupExpanded(Info.GroupID, !IsExpandedGroupMaster(U.X));
         }
         else if (U.Y == -2 && OnFooterCellClick) {
@@ -163,7 +181,9 @@ void TvDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         }
     }
     TDBGrid::MouseUp(Button, Shift, X, Y);
-    if (!OpenFunnel)
+    if (OpenFunnel)
+        ShowFunnelFilterAt(U.X);
+    else
         FFilterDlgLastColIdx = -1;
     if (isPushing) {
         isPushing = false;

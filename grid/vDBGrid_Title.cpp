@@ -5,6 +5,7 @@
 #include "grid/vDBGrid.h"
 
 #include "base/vpictool.h"
+#include "base/vtool.h"
 #include "platform/vcl/ImgList.h"
 
 #include <cmath>
@@ -81,6 +82,20 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
             B.Right = B.Left + 11;
         DrawGlyph(B, GlobalGlyphs.TitleExIndex(IsFiltered()));
     }
+    if (!FOptionsEx2->Filters()->TextBar())
+        return;
+    // The strip that takes every column's filter back.
+    GetFilterBarRect(R, false, B);
+    ++B.Left;
+    if (State & gdPressed) {
+        ++B.Top;
+        ++B.Right;
+    }
+    const int Index = GlobalGlyphs.FilterBarIndex(IsFiltered());
+    if (GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs) && FFixedColText->FixedColWidth() > 10)
+        DrawGlyph(B, Index);
+    else
+        DrawTitleText(B, QStringLiteral("X"), taCenter);
 }
 
 void TvDBGrid::DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol)
@@ -139,9 +154,17 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
         ++T.Right;
     }
     TRect Image = T;
-    TRect Sort = T;
-    InflateRect(Sort, -1, -1);
-    Sort.Left = Sort.Right;
+    TRect Funnel = T;
+    InflateRect(Funnel, -1, -1);
+    Funnel.Left = Funnel.Right;
+    TRect Sort = Funnel;
+    const int DataCol = Column->Index();
+    const bool ShowFunnel = HasFunnelButton(DataCol) && FunnelButtonFits(T.Right - T.Left);
+    if (ShowFunnel) {
+        Funnel.Left = Funnel.Right - (GlobalGlyphs.FilterWidth(FScaleRatio) + 2);
+        Sort.Left = Sort.Right = Funnel.Left - 1;
+        T.Right = Funnel.Left - 2;
+    }
 
     const int SortPos = PosInSortField(FieldName);
     const int SortWidth = GlobalGlyphs.SortWidth(FScaleRatio);
@@ -174,8 +197,41 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
     }
     if (ShowSort)
         DrawSortMark(Sort, FieldName, SortPos);
+    if (ShowFunnel) {
+        // With FunnelBtnActiveOnly an unfiltered column shows its funnel only under the mouse.
+        const bool Filtered = IsFieldFiltered(FieldName);
+        const TGridCoord Here {DataToRawColumn(DataCol), TitleRowIndex()};
+        if (Filtered || !FOptionsEx2->Filters()->FunnelBtnActiveOnly() || GetHotTrackCoord(this) == Here)
+            DrawGlyph(Funnel, GlobalGlyphs.FilterIndex(Filtered));
+    }
+    DrawFilterStrip(Outer, Column);
     if (FOptionsEx2->Groups()->Active())
         DrawGroupBand(Outer, Column, Title->Font(), InGroup);
+}
+
+// The text of a column's filter under its title; the column whose filter box is open shows the box instead.
+void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
+{
+    TOptionsFilters* Filters = FOptionsEx2->Filters();
+    const int DataCol = Column->Index();
+    if (!Filters->TextBar() || !CanFilterColumn(DataCol, false) || DataCol == Filters->EditColumnIndex)
+        return;
+    TCanvas* C = Canvas();
+    TRect F;
+    GetFilterBarRect(Outer, true, F);
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Filters->TextBkColor());
+    C->Pen()->SetColor(clWindowFrame);
+    C->Pen()->SetStyle(psSolid);
+    C->Pen()->SetWidth(1);
+    C->Rectangle(F);
+    C->Brush()->SetStyle(bsClear);
+    F.Left += 3;
+    F.Right -= 3;
+    --F.Bottom;
+    DrawTextInRect(F, Filters->EditValues->Values(Column->FieldName()), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
+                   taAlignTop, QString());
+    C->Brush()->SetStyle(bsSolid);
 }
 
 void TvDBGrid::DrawSortMark(TRect Sort, const QString& FieldName, int SortPos)

@@ -64,6 +64,9 @@ TEST_F(vDBGridDrawTest, AGroupedShowcaseWithTitleBandAndFooterLooksFinished)
                                   "[2::State::Maroon::Gray::::0]\nActive=M\nColour=0\nProgress=0\n"));
     Grid->SetFieldsGroups(&Groups);
     Grid->OptionsEx2()->Groups()->SetActive(true);
+    Grid->OptionsEx2()->Filters()->SetFunnelBtn(true);
+    Grid->OptionsEx2()->Filters()->SetTextBar(true);
+    Grid->OptionsEx2()->Filters()->EditValues->SetValues(QStringLiteral("Colour"), QStringLiteral("Red"));
     Grid->TitleLineText()->SetText(QStringLiteral("People: %d records"));
     Grid->TitleLineText()->SetTextAlign(taCenter);
     Grid->SetSortFieldName(QStringLiteral("NAME,PROGRESS"));

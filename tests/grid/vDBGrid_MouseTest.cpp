@@ -179,6 +179,25 @@ TEST_F(vDBGrid_MouseTest, ADoubleClickOnATitleBorderSizesTheColumnLeftOfIt)
     EXPECT_EQ(Column(QStringLiteral("Link"))->Width(), Before);
 }
 
+TEST_F(vDBGrid_MouseTest, TheFilterStripOpensTheBarAndTheMarkersStripClearsEveryFilter)
+{
+    TOptionsFilters* Filters = Grid->OptionsEx2()->Filters();
+    Filters->SetTextBar(true);
+    const int Name = RawCol(QStringLiteral("Name"));
+    TRect Strip;
+    Grid->GetFilterBarRect(Grid->CellRect(Name, 0), true, Strip);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, ToQRect(Strip).center());
+    EXPECT_EQ(Filters->EditColumnIndex, Column(QStringLiteral("Name"))->Index());
+    EXPECT_TRUE(Grid->SortFieldName().isEmpty()) << "a click on the strip does not sort";
+
+    Filters->EditValues->SetValues(QStringLiteral("Name"), QStringLiteral("Bo"));
+    TRect Reset;
+    Grid->GetFilterBarRect(Grid->CellRect(0, 0), false, Reset);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, ToQRect(Reset).center());
+    EXPECT_EQ(Filters->EditColumnIndex, -1);
+    EXPECT_EQ(Filters->EditValues->Count(), 0);
+}
+
 TEST_F(vDBGrid_MouseTest, HintsShowTitlesThatDoNotFitAndLongCellTexts)
 {
     Grid->SetShowHint(true);

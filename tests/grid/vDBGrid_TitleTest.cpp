@@ -106,6 +106,38 @@ TEST_F(vDBGrid_TitleTest, TitleImagesStandLeftOfTheCaption)
     Grid->SetTitleImageList(nullptr);
 }
 
+TEST_F(vDBGrid_TitleTest, FunnelsAndTheFilterStripShowTheFilters)
+{
+    TOptionsFilters* Filters = Grid->OptionsEx2()->Filters();
+    Filters->SetFunnelBtn(true);
+    Filters->SetTextBar(true);
+    Filters->EditValues->SetValues(QStringLiteral("City"), QStringLiteral("Rome"));
+    for (const char* Name : {"FirstName", "City", "Zip"})
+        Column(QString::fromLatin1(Name))->SetWidth(100);
+    const int City = RawCol(QStringLiteral("City"));
+    std::vector<TCanvasRecord> R = Record();
+    const std::vector<TCanvasRecord> Funnel = In(R, Grid->CellRect(City, 0), "Glyph");
+    ASSERT_EQ(Funnel.size(), 1u);
+    EXPECT_EQ(Funnel[0].Flags, GlobalGlyphs.FilterIndex(false));
+    TRect Strip;
+    Grid->GetFilterBarRect(Grid->CellRect(City, 0), true, Strip);
+    bool Boxed = false;
+    for (const TCanvasRecord& Op : In(R, Grid->CellRect(City, 0), "Rectangle"))
+        Boxed = Boxed || Op.Rect == Strip;
+    EXPECT_TRUE(Boxed);
+    EXPECT_TRUE(Texts(R, Strip).contains(QStringLiteral("Rome")));
+    // The title marker's strip.
+    EXPECT_EQ(In(R, Grid->CellRect(0, 0), "Glyph").size(), 2u);
+
+    // Only under the mouse, unless filtered.
+    Filters->SetFunnelBtnActiveOnly(true);
+    R = Record();
+    EXPECT_TRUE(In(R, Grid->CellRect(City, 0), "Glyph").empty());
+    QTest::mouseMove(View(), Center(City, 0));
+    R = Record();
+    EXPECT_EQ(In(R, Grid->CellRect(City, 0), "Glyph").size(), 1u);
+}
+
 TEST_F(vDBGrid_TitleTest, TheTitleLineBandAndTheTitleMarker)
 {
     TTitleLineText* T = Grid->TitleLineText();
