@@ -249,16 +249,17 @@ void TCellParamsCondList::ReadFrom(TPropSaveFile* PSFile, const QString& Key)
     Clear();
     for (int I = 0; I < N; ++I) {
         const QString S = CellParamKey(Key, I);
-        // A count above its sections (a damaged or older store) makes no empty rules.
-        if (!PSFile->SectionExists(S))
+        // A count above its sections (a damaged or older store) makes no empty rules, and a rule whose operator
+        // or action is none of ours is left out rather than guessed.
+        const int Op = PSFile->ReadInteger(S, QStringLiteral("Operator"), 0);
+        const int Action = PSFile->ReadInteger(S, QStringLiteral("Action"), 0);
+        if (!PSFile->SectionExists(S) || Op < cpoEqual || Op > cpoAllways || Action < cpaSet || Action > cpaOR)
             continue;
         TCellParamsCond* C = Add();
         C->FieldName = PSFile->ReadString(S, QStringLiteral("Field"), QString());
-        C->CondOperator = static_cast<TCellParamsCondOperators>(
-            std::clamp(PSFile->ReadInteger(S, QStringLiteral("Operator"), 0), 0, static_cast<int>(cpoAllways)));
+        C->CondOperator = static_cast<TCellParamsCondOperators>(Op);
         C->Value = PSFile->ReadString(S, QStringLiteral("Value"), QString());
-        C->Action = static_cast<TCellParamsCondActions>(
-            std::clamp(PSFile->ReadInteger(S, QStringLiteral("Action"), 0), 0, static_cast<int>(cpaOR)));
+        C->Action = static_cast<TCellParamsCondActions>(Action);
         C->FontColor = PSFile->ReadInteger(S, QStringLiteral("FontColor"), clNone);
         C->BkColor = PSFile->ReadInteger(S, QStringLiteral("BkColor"), clNone);
         C->Bold = PSFile->ReadBool(S, QStringLiteral("Bold"), false);

@@ -149,7 +149,8 @@ TEST_F(PropSaveGridsTest, StaleAndDamagedSectionsRestoreWhatTheyCan)
                              "[Orders.Grid.Column0]\nFieldName=Gone\nColWidth=80\n"
                              "[Orders.Grid.Column1]\nFieldName=Qty\nColWidth=77\nColVisible=yes?\n"
                              "[Orders.Grid.Column2]\nFieldName=Item\nColWidth=-\n"
-                             "[Orders.Grid.CellParamsCond2]\nField=Qty\nOperator=42\nValue=3\n"
+                             "[Orders.Grid.CellParamsCond1]\nField=Item\nOperator=42\n"
+                             "[Orders.Grid.CellParamsCond2]\nField=Qty\nOperator=3\nValue=3\n"
                              "[Orders.Grid.FieldsGroup]\nItemsCount=2\nItem0=[x\n"));
     TSavedForm B(FileName());
     const int ItemWidth = B.Column("Item")->Width();

@@ -200,7 +200,9 @@ TEST_F(vDBGrid_CellCondTest, TheRulesTravelAsSettingsText)
         {"[F.G]\nCellParamsCondCount=0\n", 2},
         {"", 2},
         {"[F.G]\nCellParamsCondCount=x\n", 2},
-        {"[F.G]\nCellParamsCondCount=3\n[F.G.CellParamsCond1]\nField=Qty\nOperator=99\nAction=-4\n", 1},
+        {"[F.G]\nCellParamsCondCount=3\n[F.G.CellParamsCond0]\nField=Item\nOperator=99\n"
+         "[F.G.CellParamsCond1]\nField=Qty\nOperator=10\nAction=x\n[F.G.CellParamsCond2]\nAction=-4\n",
+         1},
     };
     for (const auto& D : Damaged) {
         TStringList L;
