@@ -715,12 +715,15 @@ namespace {
 
 // A control being destroyed hears no more events, nor do the controls on it: focus moving away from a
 // dying child must not reach handlers of a half-destroyed form.
+// Children already marked were marked with their whole subtree by a dying ancestor, so each control is
+// walked once however deep the form nests.
 void MarkDestroying(TControl* C)
 {
     C->SetComponentState(C->ComponentState() | csDestroying);
     if (auto* W = qobject_cast<TWinControl*>(C))
         for (int i = 0; i < W->ControlCount(); ++i)
-            MarkDestroying(W->Controls(i));
+            if (!(W->Controls(i)->ComponentState() & csDestroying))
+                MarkDestroying(W->Controls(i));
 }
 
 } // namespace
@@ -728,10 +731,12 @@ void MarkDestroying(TControl* C)
 TWinControl::~TWinControl()
 {
     MarkDestroying(this);
-    // The children go with their parent, before its widget does.
+    // The children go with their parent, before its widget does. A dying parent neither re-lays them out
+    // nor moves their widgets to the desktop first: that made tearing down a deep form cost far more than its size.
     while (!FControls.empty()) {
         TControl* C = FControls.back();
-        C->SetParent(nullptr);
+        FControls.pop_back();
+        C->FParent = nullptr;
         delete C;
     }
 }

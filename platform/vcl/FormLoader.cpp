@@ -67,6 +67,9 @@ public:
         return Root;
     }
 
+    // Objects, lists and collections nest by recursion: a hostile description must not run the stack out.
+    static constexpr int MaxNesting = 100;
+
     [[noreturn]] void Fail(const QString& What) const { FailAt(FLine, What); }
     [[noreturn]] void FailAt(int Line, const QString& What) const
     {
@@ -74,6 +77,16 @@ public:
     }
 
 private:
+    struct TNestingGuard {
+        TParser& P;
+        explicit TNestingGuard(TParser& AP) : P(AP)
+        {
+            if (++P.FDepth > MaxNesting)
+                P.Fail(QStringLiteral("objects and values nest deeper than %1 levels").arg(MaxNesting));
+        }
+        ~TNestingGuard() { --P.FDepth; }
+    };
+
     QChar Peek(int Ahead = 0) const
     {
         return FPos + Ahead < FText.size() ? FText.at(FPos + Ahead) : QChar();
@@ -122,6 +135,7 @@ private:
 
     TObjectBlock ParseObject()
     {
+        const TNestingGuard Guard(*this);
         if (!NextIsKeyword("object") && !NextIsKeyword("inherited"))
             Fail(QStringLiteral("\"object\" was expected"));
         const bool Inherited = NextIsKeyword("inherited");
@@ -159,6 +173,7 @@ private:
 
     TValue ParseValue()
     {
+        const TNestingGuard Guard(*this);
         SkipBlanks();
         const QChar C = Peek();
         TValue V;
@@ -319,6 +334,7 @@ private:
     QString FSource;
     int FPos = 0;
     int FLine = 1;
+    int FDepth = 0;
 };
 
 // ---- building

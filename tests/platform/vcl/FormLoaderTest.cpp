@@ -6,6 +6,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QPointer>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -275,6 +276,66 @@ TEST(FormLoader, CollectionsMakeOneItemPerBlock)
     EXPECT_EQ(G->FColumns.Items[0]->Width(), 53);
     EXPECT_EQ(G->FColumns.Items[1]->FieldName(), QStringLiteral("TableName"));
     EXPECT_EQ(G->FColumns.Items[1]->Width(), 64);
+}
+
+namespace {
+
+// Panels nested Levels deep inside a form, each with a value nested ListLevels deep.
+QString NestedDescription(int Levels, int ListLevels = 1)
+{
+    QString T = QStringLiteral("object F: TForm\n");
+    for (int i = 1; i < Levels; ++i)
+        T += QStringLiteral("object P%1: TPanel\n").arg(i);
+    T += QStringLiteral("Tag = ") + QString(ListLevels - 1, QLatin1Char('(')) + QStringLiteral("1")
+        + QString(ListLevels - 1, QLatin1Char(')')) + QLatin1Char('\n');
+    for (int i = 0; i < Levels; ++i)
+        T += QStringLiteral("end\n");
+    return T;
+}
+
+QString NestingError(const QString& Text)
+{
+    TForm F;
+    try {
+        ReadFormText(&F, Text, QStringLiteral("deep.form"), TFormBindings());
+    } catch (const EFormError& E) {
+        return E.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(FormLoader, NestingPastTheLimitIsAClearError)
+{
+    const QString Limit = QStringLiteral("nest deeper than 100 levels");
+    struct Case {
+        int Objects, Lists;
+        bool Refused;
+    };
+    // An object counts one level and so does each list around a value, which a property adds to its object's.
+    const Case Cases[] = {{99, 1, false}, {100, 1, true}, {50, 50, false}, {50, 51, true},
+                          {1, 99, false}, {1, 100, true}, {200000, 1, true}, {1, 200000, true}};
+    for (const Case& C : Cases) {
+        const QString Error = NestingError(NestedDescription(C.Objects, C.Lists));
+        EXPECT_EQ(Error.contains(Limit), C.Refused) << C.Objects << " " << C.Lists << ": " << Error.toStdString();
+    }
+}
+
+TEST(FormLoader, ADeepFormIsTornDownWhole)
+{
+    // Built by code, past what a description may hold: freeing used to re-parent every level's subtree.
+    auto F = std::make_unique<TForm>(nullptr);
+    TWinControl* Parent = F.get();
+    for (int i = 0; i < 3000; ++i) {
+        auto* P = new TPanel(F.get());
+        P->SetParent(Parent);
+        Parent = P;
+    }
+    QPointer<QWidget> Deepest = Parent->Widget();
+    ASSERT_TRUE(Deepest);
+    F.reset();
+    EXPECT_TRUE(Deepest.isNull());
 }
 
 #include "FormLoaderTest.moc"
