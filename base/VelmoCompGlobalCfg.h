@@ -39,7 +39,8 @@ constexpr int gevComponentLoaded = 1102;
 // uses them unqualified.
 namespace VelmoCompTypes {
 Q_NAMESPACE
-enum TGridLookStyles {
+// Of a fixed size: a style read from a settings file may lie outside the list and is kept as read.
+enum TGridLookStyles : int {
     grs_Default, grsBlueOffice, grsBlueNavy, grsBlueVista, grsSilverLight, grsSilverDark, grsSilverMonochrome,
     grsBlackOffice, grsOlive, grsYellow, grsOrange, grsGreen, grsBrown, grsKhaki
 };
