@@ -16,6 +16,7 @@
 #include "editor/f_edmain_images.h"
 #include "editor/vdbtool_ADO.h"
 #include "grid/GridInit.h"
+#include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid.h"
 #include "platform/dbctrls/DBCtrls.h"
 #include "platform/vcl/ComCtrls.h"
@@ -25,7 +26,6 @@
 #include "platform/vcl/Menus.h"
 #include "report/RTFReport2.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -114,7 +114,7 @@ void TEdMain::BindComponents(TFormBindings& B)
     BIND(tsDiff); BIND(btCompare); BIND(grTables); BIND(spChanges); BIND(pc2); BIND(grFields); BIND(grIndexes);
     BIND(tsResult); BIND(eDir); BIND(chUseVer); BIND(chDelData); BIND(chTestRun); BIND(eUpdatedDBFile);
     BIND(btExport); BIND(btReport); BIND(tsHelp); BIND(lblHelp); BIND(pmProject); BIND(mnOpen); BIND(mnNew);
-    BIND(mnClearTbl); BIND(mnCloseDb); BIND(OpenDlg); BIND(SaveDlg); BIND(PropSaveFile1); BIND(PropSaveMain1);
+    BIND(mnClearTbl); BIND(mnCloseDb); BIND(OpenDlg); BIND(SaveDlg); BIND(PropSaveFile1); BIND(PropSaveMain1); BIND(vDBGridsPropSave1);
     BIND(RTFRep); BIND(ImgEna); BIND(ImgDis);
 #undef BIND
 }

@@ -26,6 +26,7 @@ class TvDBCheckBox;
 class TvDBEdit;
 class TvDBMemo;
 class TvDBGrid;
+class TvDBGridsPropSave;
 class TvDBMoveButton;
 class TvGroupBox;
 class TvHTMLLabel;
@@ -98,6 +99,7 @@ public:
     TSaveDialog* SaveDlg = nullptr;
     TPropSaveFile* PropSaveFile1 = nullptr;
     TPropSaveMain* PropSaveMain1 = nullptr;
+    TvDBGridsPropSave* vDBGridsPropSave1 = nullptr;
     TRTFReport2* RTFRep = nullptr;
     TvImageListEx* ImgEna = nullptr;
     TvImageListEx* ImgDis = nullptr;

@@ -291,12 +291,16 @@ TEST_P(EdMainEndToEnd, ComparesExportsReportsAndComesBack)
     // Start again with the same settings: the project and the window's place come back.
     Main->SetBounds(20, 30, 760, 560);
     Main->pc2->SetHeight(230);
+    Main->grTables->Columns()->Items(5)->SetVisible(false);  // SQL
     const TRect Bounds = Main->BoundsRect();
     Restart();
     EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("demo.prj")));
     EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Demo"));
     EXPECT_EQ(Main->BoundsRect(), Bounds);
     EXPECT_EQ(Main->pc2->Height(), 230);
+    EXPECT_EQ(Main->grTables->SortFieldName().toLower(), QStringLiteral("tablename"));
+    EXPECT_EQ(Data().tTables->Sort().toLower(), QStringLiteral("tablename"));
+    EXPECT_FALSE(Main->grTables->Columns()->Items(5)->Visible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EdMainEndToEnd, ::testing::Values("mdb", "accdb"));
