@@ -3,6 +3,7 @@
 #include "grid/PropSaveGrids.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vDBRecView.h"
 #include "grid/vDBGrid.h"
 #include "grid/vDBGrid_CellCond.h"
 #include "platform/core/FormRegistry.h"
@@ -368,12 +369,16 @@ void TDBGridsPropSave::DeleteDataSet(TPropSaveFile* PSFile, const QString& Key, 
 
 bool TvDBGridsPropSave::CanSave(TComponent* Comp)
 {
-    return TDBGridsPropSave::CanSave(Comp) || dynamic_cast<TvDBGrid*>(Comp);
+    return TDBGridsPropSave::CanSave(Comp) || dynamic_cast<TvDBGrid*>(Comp) || dynamic_cast<TvDBRecView*>(Comp);
 }
 
 void TvDBGridsPropSave::DoProcComp(TPropSaveAction psAction, TPropSaveFile* PSFile, const QString& Key,
                                    TComponent* Comp)
 {
+    if (auto* V = dynamic_cast<TvDBRecView*>(Comp)) {
+        ProcRecView(psAction, PSFile, Key, V);
+        return;
+    }
     auto* G = dynamic_cast<TvDBGrid*>(Comp);
     if (G) {
         ScaleRatio = G->ScaleRatio();
@@ -395,6 +400,40 @@ void TvDBGridsPropSave::DoProcComp(TPropSaveAction psAction, TPropSaveFile* PSFi
         G->CellParamsCondList()->EraseFrom(PSFile, Key);
     if (OnReadSaveProps)
         OnReadSaveProps(G, psAction, PSFile);
+}
+
+// The record view keeps its two fonts and its three lists; deleting its section does nothing.
+void TvDBGridsPropSave::ProcRecView(TPropSaveAction psAction, TPropSaveFile* PSFile, const QString& Key,
+                                    TvDBRecView* V)
+{
+    if (psAction == psaDelete)
+        return;
+    const double Scale = V->ScaleRatio();
+    const QString ColFont = Key + QStringLiteral(".ColFont"), SpecFont = Key + QStringLiteral(".SpecFont");
+    const QString Fields = Key + QStringLiteral(".Fields"), SpecFields = Key + QStringLiteral(".SpecFields");
+    const QString PickList = Key + QStringLiteral(".PickList");
+    if (psAction == psaSave) {
+        PSFile->WriteFont(ColFont, V->Font(), Scale);
+        PSFile->WriteFont(SpecFont, V->SpecFont(), Scale);
+        PSFile->WriteStrings(Fields, V->Fields());
+        PSFile->WriteStrings(SpecFields, V->SpecFields());
+        PSFile->WriteStrings(PickList, V->PickLists());
+        return;
+    }
+    PSFile->ReadFont(ColFont, V->Font(), Scale);
+    PSFile->ReadFont(SpecFont, V->SpecFont(), Scale);
+    // Read into copies: the view's setters take effect on the rows only through them.
+    const auto ReadList = [&](const QString& K, TStrings* Current, auto Set) {
+        TStringList L;
+        L.Assign(Current);
+        PSFile->ReadStrings(K, &L);
+        (V->*Set)(&L);
+    };
+    ReadList(Fields, V->Fields(), &TvDBRecView::SetFields);
+    ReadList(SpecFields, V->SpecFields(), &TvDBRecView::SetSpecFields);
+    ReadList(PickList, V->PickLists(), &TvDBRecView::SetPickLists);
+    V->SetRows();
+    V->Invalidate();
 }
 
 void TvDBGridsPropSave::SaveCellParamsCondList(TPropSaveFile* PSFile, const QString& Key,

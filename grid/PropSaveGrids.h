@@ -12,6 +12,7 @@ class TColumn;
 class TDataSet;
 class TDBGrid;
 class TvDBGrid;
+class TvDBRecView;
 class TCellParamsCondList;
 
 class TDBGridsPropSave : public TCustomPropSave {
@@ -87,6 +88,7 @@ private:
     void SaveExtras(TPropSaveFile* PSFile, const QString& Key, TvDBGrid* G);
     void ReadExtras(TPropSaveFile* PSFile, const QString& Key, TvDBGrid* G);
     void SaveLists(TPropSaveFile* PSFile, const QString& Key, TvDBGrid* G, bool Save);
+    void ProcRecView(TPropSaveAction psAction, TPropSaveFile* PSFile, const QString& Key, TvDBRecView* V);
 
     bool FStoreFieldsGroup = false;
     bool FStoreFooterRow = false;

@@ -4,6 +4,7 @@
 
 #include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid_CellCond.h"
+#include "controls/vDBRecView.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -139,6 +140,38 @@ TEST_F(PropSaveGridsTest, EverySettingComesBackInANewForm)
     EXPECT_EQ(B.Grid->CellParamsCondList()->Items(0)->Value, QStringLiteral("10"));
     EXPECT_EQ(B.Grid->CellParamsCondList()->Items(0)->BkColor, clYellow);
     EXPECT_TRUE(B.Grid->OptionsEx2()->CellCondition()->Active());
+}
+
+TEST_F(PropSaveGridsTest, TheRecordViewKeepsItsFontsAndLists)
+{
+    const auto MakeView = [](TSavedForm& S) {
+        auto* V = new TvDBRecView(S.Form.get());
+        V->SetName(QStringLiteral("RecView"));
+        V->SetParent(S.Form.get());
+        V->SetBounds(10, 10, 300, 200);
+        V->SetDataSource(S.Grid->DataSource());
+        S.Saver->Components()->Add(QStringLiteral("RecView"));
+        return V;
+    };
+    {
+        TSavedForm A(FileName());
+        TvDBRecView* V = MakeView(A);
+        V->Font()->SetSize(13);
+        V->SpecFont()->SetName(QStringLiteral("Go Mono"));
+        V->setProperty("Fields", QStringList({"Item=Article", "Qty=Count"}));
+        V->setProperty("SpecFields", QStringList({"Qty"}));
+        V->setProperty("PickLists", QStringList({"City=Oslo;Rome"}));
+        A.Driver->SaveProperties();
+        ASSERT_TRUE(A.Store->SaveFile());
+    }
+    TSavedForm B(FileName());
+    TvDBRecView* V = MakeView(B);
+    B.Driver->ReadProperties();
+    EXPECT_EQ(V->Font()->Size(), 13);
+    EXPECT_EQ(V->SpecFont()->Name(), QStringLiteral("Go Mono"));
+    EXPECT_EQ(V->property("Fields").toStringList(), QStringList({"Item=Article", "Qty=Count"}));
+    EXPECT_EQ(V->property("SpecFields").toStringList(), QStringList({"Qty"}));
+    EXPECT_EQ(V->property("PickLists").toStringList(), QStringList({"City=Oslo;Rome"}));
 }
 
 TEST_F(PropSaveGridsTest, StaleAndDamagedSectionsRestoreWhatTheyCan)
