@@ -35,7 +35,7 @@ struct TColors {
     TColor Font, Brush;
 };
 
-// The colour fields at At and At + 1 of a specification line.
+// The colour fields at At and At + 1 of a highlight rule line.
 TColors ColorsOf(const QStringList& Fields, int At, const THighlightRules& R)
 {
     TColors C {R.FontColor, R.BrushColor};
@@ -109,7 +109,7 @@ std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THi
     QStringList Upper;
     for (const QString& L : Lines)
         Upper << Folded(L);
-    // A specification with an empty word or marker matches nothing.
+    // A rule with an empty word or marker matches nothing.
     auto Ranges = [&](const QString& F, const QString& T, const TColors& C) {
         if (F.isEmpty() || T.isEmpty())
             return;
@@ -118,12 +118,12 @@ std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THi
             InRange = HighlightRange(Upper.at(i), i, F, T, Rules.EolMarker, InRange, C, Out);
     };
     Ranges(Rules.FromStr, Rules.ToStr, {Rules.FontColor, Rules.BrushColor});
-    for (const QString& Spec : Rules.FromToEx) {
-        const QStringList Fields = Spec.split(u'\t');
+    for (const QString& Rule : Rules.FromToEx) {
+        const QStringList Fields = Rule.split(u'\t');
         Ranges(Marker(Fields.value(0)), Marker(Fields.value(1)), ColorsOf(Fields, 2, Rules));
     }
-    for (const QString& Spec : Rules.Words) {
-        const QStringList Fields = Spec.split(u'\t');
+    for (const QString& Rule : Rules.Words) {
+        const QStringList Fields = Rule.split(u'\t');
         if (Fields.value(0).isEmpty())
             continue;
         const TColors C = ColorsOf(Fields, 1, Rules);

@@ -59,7 +59,7 @@ std::vector<THighlightPiece> HighlightPieces(const QStringList& Lines, const THi
 // a memo class takes them in beside its memo base and publishes them.
 class TvMemoHighlighting {
 public:
-    // One word specification per line; the memo follows every change of the list.
+    // One word rule per line; the memo follows every change of the list.
     TStrings* HighlightWords() const;
     QStringList HighlightWordsList() const;
     void SetHighlightWordsList(const QStringList& V);
@@ -74,7 +74,7 @@ public:
     void SetHighlightedFontColor(TColor V);
     TColor HighlightedBrushColor() const { return FBrushColor; }
     void SetHighlightedBrushColor(TColor V);
-    // One range specification per line.
+    // One range rule per line.
     TStrings* HighlightFromToEx() const;
     QStringList HighlightFromToExList() const;
     void SetHighlightFromToExList(const QStringList& V);
