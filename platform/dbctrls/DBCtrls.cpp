@@ -2,6 +2,7 @@
 
 #include "platform/core/FormRegistry.h"
 #include "platform/db/DBFormClasses.h"
+#include "platform/dbctrls/DBLookup.h"
 #include "platform/vcl/Controls.h"
 
 #include <QApplication>
@@ -489,4 +490,5 @@ void RegisterDBCtrlsFormClasses()
     RegisterComponentClass<TDBMemo>(QStringLiteral("TDBMemo"));
     RegisterComponentClass<TDBCheckBox>(QStringLiteral("TDBCheckBox"));
     RegisterComponentClass<TDBText>(QStringLiteral("TDBText"));
+    RegisterComponentClass<TDBLookupListBox>(QStringLiteral("TDBLookupListBox"));
 }

@@ -31,6 +31,9 @@ private:
 
 class TDBLookupControl : public TCustomControl {
     Q_OBJECT
+    Q_PROPERTY(TDataSource* ListSource READ ListSource WRITE SetListSource)
+    Q_PROPERTY(QString KeyField READ KeyField WRITE SetKeyField)
+    Q_PROPERTY(QString ListField READ ListField WRITE SetListField)
 public:
     explicit TDBLookupControl(TComponent* AOwner = nullptr);
     ~TDBLookupControl() override;
@@ -82,6 +85,7 @@ private:
 // typing to search the first list field.
 class TDBLookupListBox : public TDBLookupControl {
     Q_OBJECT
+    Q_PROPERTY(int RowCount READ RowCount WRITE SetRowCount)
 public:
     explicit TDBLookupListBox(TComponent* AOwner = nullptr);
 

@@ -1,4 +1,5 @@
 #include "controls/vDBLookupList.h"
+#include "platform/vcl/FormLoader.h"
 
 #include "DBControlsFixture.h"
 #include "support/SaveShot.h"
@@ -227,6 +228,22 @@ TEST_F(LookupListTest, ClicksAndKeysChooseARecordAndAReleaseInsideAccepts)
     EXPECT_EQ(List->KeyValue().toInt(), 4) << "typing finds Liberec";
     QTest::keyClick(List->Widget(), Qt::Key_X);
     EXPECT_EQ(List->KeyValue().toInt(), 4) << "no city begins with \"lix\"";
+}
+
+TEST_F(LookupListTest, AFormDescriptionHoldsALookupListBoundToItsList)
+{
+    TForm Root;
+    ReadFormText(&Root, QStringLiteral("object F: TForm\n  object Cities: TDataSource\n  end\n"
+                                       "  object L: TDBLookupListBox\n    ListSource = Cities\n"
+                                       "    KeyField = 'Code'\n    ListField = 'Label;Region'\n    RowCount = 6\n"
+                                       "  end\nend\n"),
+                 QStringLiteral("lookup.form"), TFormBindings());
+    auto* L = qobject_cast<TDBLookupListBox*>(Root.FindComponent(QStringLiteral("L")));
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->ListSource(), Root.FindComponent(QStringLiteral("Cities")));
+    EXPECT_EQ(L->KeyField(), QStringLiteral("Code"));
+    EXPECT_EQ(L->ListField(), QStringLiteral("Label;Region"));
+    EXPECT_EQ(L->RowCount(), 6);
 }
 
 TEST_F(LookupListTest, ShowsSeveralColumnsAsADropDown)
