@@ -1,7 +1,183 @@
 #pragma once
 // The library's user texts: each has a numeric identifier and is looked up each time it is used.
 
+#include <QObject>
 #include <QString>
 
-// The text of Ident; an unknown identifier gives an empty text.
+// In a namespace only so that the texts' names can be listed through the meta-enum.
+namespace ResTexts {
+Q_NAMESPACE
+
+// The identifier of each user text. The numbers are the texts' own identifiers: keep them as they are.
+enum class TResText : quint16 {
+    // Message, input, password and status dialogs, exception dialog
+    Information = 64948,
+    Question = 64949,
+    Warning = 64950,
+    Input = 64951,
+    Error = 64952,
+    ButtonOk = 64953,
+    ButtonYes = 64954,
+    ButtonNo = 64955,
+    ButtonCancel = 64956,
+    Abort = 64936,
+    ErrorDescription = 64965,
+    ErrorInInputParameters = 64966,
+    BadNumberFormat = 64967,
+    // Standard memo menu
+    MenuUndo = 64929,
+    MenuCut = 64957,
+    MenuCopy = 64958,
+    MenuPaste = 64959,
+    MenuDelete = 64928,
+    MenuSelectAll = 64930,
+    MenuFind = 64933,
+    MenuFindNext = 64934,
+    MenuChangeFont = 64935,
+    MenuWordWrap = 64937,
+    MenuLoadFromFile = 64932,
+    MenuSaveToFile = 64931,
+    // Files, shell and printing
+    FileNotFound = 64983,
+    OpenFileQuestion = 64984,
+    CannotPrintFile = 64985,
+    CannotOpenFile = 64986,
+    FileNotExist = 64987,
+    ErrorSavingFile = 64988,
+    NoAccessRights = 64989,
+    TryAgain = 64981,
+    // File-dialog filters
+    FilterBitmaps = 64960,
+    FilterJpeg = 64961,
+    FilterPng = 64962,
+    FilterGraphics = 64964,
+    FilterAllFiles = 64990,
+    FilterAccessDatabase = 64991,
+    // Pictures
+    BadPictureFormat = 64969,
+    // Colour names: the identifier name and the display name of each colour
+    ColorBlackIdent = 64893,
+    ColorBlackDisplay = 64894,
+    ColorMaroonIdent = 64895,
+    ColorMaroonDisplay = 64864,
+    ColorGreenIdent = 64865,
+    ColorGreenDisplay = 64866,
+    ColorOliveIdent = 64867,
+    ColorOliveDisplay = 64868,
+    ColorNavyIdent = 64869,
+    ColorNavyDisplay = 64870,
+    ColorPurpleIdent = 64871,
+    ColorPurpleDisplay = 64872,
+    ColorTealIdent = 64873,
+    ColorTealDisplay = 64874,
+    ColorGrayIdent = 64875,
+    ColorGrayDisplay = 64876,
+    ColorSilverIdent = 64877,
+    ColorSilverDisplay = 64878,
+    ColorRedIdent = 64879,
+    ColorRedDisplay = 64848,
+    ColorLimeIdent = 64849,
+    ColorLimeDisplay = 64850,
+    ColorYellowIdent = 64851,
+    ColorYellowDisplay = 64852,
+    ColorBlueIdent = 64853,
+    ColorBlueDisplay = 64854,
+    ColorFuchsiaIdent = 64855,
+    ColorFuchsiaDisplay = 64856,
+    ColorAquaIdent = 64857,
+    ColorAquaDisplay = 64858,
+    ColorWhiteIdent = 64859,
+    ColorWhiteDisplay = 64860,
+    ColorMoneyGreenIdent = 64861,
+    ColorMoneyGreenDisplay = 64862,
+    ColorSkyBlueIdent = 64863,
+    ColorSkyBlueDisplay = 64832,
+    ColorCreamIdent = 64833,
+    ColorCreamDisplay = 64834,
+    ColorMedGrayIdent = 64835,
+    ColorMedGrayDisplay = 64836,
+    ColorCustomIdent = 64837,
+    ColorCustomDisplay = 64838,
+    // Picture control and picture field menus and messages
+    PictureStoreAsJpg = 64896,
+    PictureChangeResolution = 64897,
+    PictureRequestedSize = 64898,
+    ZoomToWindow = 64899,
+    ZoomIn = 64900,
+    ZoomOut = 64901,
+    Zoom = 64902,
+    PictureEditInWindow = 64903,
+    PictureConvert = 64904,
+    ConvertCurrentToJpg = 64905,
+    ConvertCurrentToBmp = 64906,
+    ConvertAllToJpg = 64907,
+    ConvertAllToBmp = 64908,
+    ConvertChangesAllRecords = 64909,
+    Converting = 64910,
+    PictureEmpty = 64926,
+    PictureCorrupted = 64927,
+    CannotEditRecord = 64946,
+    Continue = 64980,
+    // Formatted memo menu
+    FormatBold = 64880,
+    FormatItalic = 64881,
+    FormatUnderline = 64882,
+    FormatUnnumberedList = 64883,
+    FormatNumberedList = 64884,
+    InsertEndOfPage = 64885,
+    InsertEndOfLine = 64886,
+    InsertEndOfAllLines = 64887,
+    InsertHorizontalLine = 64888,
+    InsertHtmlLink = 64889,
+    ClearAllFormats = 64890,
+    ShowInWindow = 64891,
+    FormatSelectedText = 64911,
+    MemoWindowOk = 64973,
+    // Text search
+    NotFound = 64947,
+    // Grid: title hint, footer aggregates, filter lists, conditions, clipboard
+    TotalRecordCount = 64892,
+    AggregateSum = 64915,
+    AggregateMin = 64916,
+    AggregateMax = 64917,
+    AggregateAvg = 64918,
+    AggregateCountValues = 64919,
+    AggregateCountEmpty = 64920,
+    AggregateCountAll = 64921,
+    AggregateDistinctValues = 64922,
+    InvalidCondition = 64923,
+    ConditionYes = 64972,
+    FilterSelectAll = 64924,
+    FilterEmpty = 64925,
+    Loading = 64978,
+    OfData = 64979,
+    FunctionNotSupported = 64971,
+    CannotSaveRecord = 64945,
+    // Dataset routines
+    ErrorInExpression = 64968,
+    // Report engine
+    CreatingReport = 64914,
+    BadTemplateFormat = 64938,
+    PrinterNotFound = 64939,
+    BracketError = 64940,
+    FieldCalculationError = 64941,
+    IncorrectDataset = 64942,
+    NameNotFound = 64943,
+    FunctionCalculationError = 64912,
+    IncorrectTag = 64913,
+    ActionAborted = 64970,
+    Record = 64974,
+    // Update-project editor
+    CannotCompressData = 64944,
+    DeleteSelectedRecord = 64975,
+    SaveChanges = 64982,
+};
+Q_ENUM_NS(TResText)
+
+} // namespace ResTexts
+using ResTexts::TResText;
+
+// The text of Ident; an identifier without a text gives an empty text.
+QString LoadResString(TResText Ident);
+// Only until every caller names its text.
 QString LoadResString(int Ident);

@@ -2,7 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QMetaEnum>
+
 #include <set>
+
+namespace {
+
+QString TextOf(int Id)
+{
+    return LoadResString(static_cast<TResText>(Id));
+}
+
+// Every identifier between these bounds that has a text.
+std::set<int> IdentifiersWithText()
+{
+    std::set<int> Found;
+    for (int Id = 64000; Id <= 65535; ++Id) {
+        if (!TextOf(Id).isEmpty())
+            Found.insert(Id);
+    }
+    return Found;
+}
+
+} // namespace
 
 TEST(vstring, CatalogueHoldsExactlyTheKnownIdentifiers)
 {
@@ -14,43 +36,57 @@ TEST(vstring, CatalogueHoldsExactlyTheKnownIdentifiers)
     for (int Gap : {64963, 64976, 64977})
         Expected.erase(Gap);
 
-    std::set<int> Found;
-    for (int Id = 64000; Id <= 65535; ++Id) {
-        if (!LoadResString(Id).isEmpty())
-            Found.insert(Id);
-    }
+    const std::set<int> Found = IdentifiersWithText();
     EXPECT_EQ(Found, Expected);
     EXPECT_EQ(Found.size(), 148u);
+}
+
+// Each text has exactly one name, each name its own text: no name without a text, no two names on one
+// identifier, no text that no name reaches.
+TEST(vstring, EveryTextIsNamedOnce)
+{
+    const QMetaEnum Names = QMetaEnum::fromType<TResText>();
+    std::set<int> Named;
+    for (int i = 0; i < Names.keyCount(); ++i) {
+        const int Id = Names.value(i);
+        EXPECT_FALSE(TextOf(Id).isEmpty()) << Names.key(i) << " has no text";
+        EXPECT_TRUE(Named.insert(Id).second) << Names.key(i) << " shares identifier " << Id << " with another name";
+    }
+    EXPECT_EQ(Named, IdentifiersWithText());
 }
 
 TEST(vstring, TextsAreKeptExactly)
 {
     const struct {
+        TResText Name;
         int Id;
         const char* Text;
     } Cases[] = {
-        {64979, " of data..."},
-        {64953, "&Ok"},
-        {64983, "File \"%s\" not found."},
-        {64943, "\"%s\" not found."},
-        {64942, "Incorrect dataset \"%s\", (A..Z allowed)"},
-        {64964, "Graphics formats (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png"},
-        {64861, "MoneyGreen"},
-        {64862, "Money Green"},
-        {64832, "Sky Blue"},
-        {64925, "(empty)"},
-        {64926, "(empty)"},
-        {64944, "Error: Cannot compress data."},
-        {64915, "Sum = %sum"},
-        {64989, "You do not have access rights, target directory does not exist or target file is already opened "
-                "in other application."},
+        {TResText::OfData, 64979, " of data..."},
+        {TResText::ButtonOk, 64953, "&Ok"},
+        {TResText::FileNotFound, 64983, "File \"%s\" not found."},
+        {TResText::NameNotFound, 64943, "\"%s\" not found."},
+        {TResText::IncorrectDataset, 64942, "Incorrect dataset \"%s\", (A..Z allowed)"},
+        {TResText::FilterGraphics, 64964, "Graphics formats (*.bmp;*.jpg;*.jpeg;*.png)|*.bmp;*.jpg;*.jpeg;*.png"},
+        {TResText::ColorMoneyGreenIdent, 64861, "MoneyGreen"},
+        {TResText::ColorMoneyGreenDisplay, 64862, "Money Green"},
+        {TResText::ColorSkyBlueDisplay, 64832, "Sky Blue"},
+        {TResText::FilterEmpty, 64925, "(empty)"},
+        {TResText::PictureEmpty, 64926, "(empty)"},
+        {TResText::CannotCompressData, 64944, "Error: Cannot compress data."},
+        {TResText::AggregateSum, 64915, "Sum = %sum"},
+        {TResText::NoAccessRights, 64989,
+         "You do not have access rights, target directory does not exist or target file is already opened "
+         "in other application."},
     };
-    for (const auto& Case : Cases)
-        EXPECT_EQ(LoadResString(Case.Id), QString::fromUtf8(Case.Text)) << Case.Id;
+    for (const auto& Case : Cases) {
+        EXPECT_EQ(static_cast<int>(Case.Name), Case.Id) << Case.Text;
+        EXPECT_EQ(LoadResString(Case.Name), QString::fromUtf8(Case.Text)) << Case.Id;
+    }
 }
 
 TEST(vstring, UnknownIdentifierGivesEmptyText)
 {
-    EXPECT_TRUE(LoadResString(64963).isEmpty());
-    EXPECT_TRUE(LoadResString(0).isEmpty());
+    EXPECT_TRUE(TextOf(64963).isEmpty());
+    EXPECT_TRUE(TextOf(0).isEmpty());
 }
