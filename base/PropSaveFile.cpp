@@ -111,7 +111,7 @@ bool IsIniText(const TStrings& Lines)
     return true;
 }
 
-void ShowFileMessage(int Ident, const QString& FileName)
+void ShowFileMessage(TResText Ident, const QString& FileName)
 {
     ShowMessage(Format(LoadResString(Ident), {FileName}));
 }
@@ -203,7 +203,7 @@ void TMemIniFileEx::SetCompress(bool Compress, bool ShowErr)
             FUnreadableName = FileName();
     }
     if (ShowErr && Unreadable())
-        ShowFileMessage(64986, FUnreadableName);
+        ShowFileMessage(TResText::CannotOpenFile, FUnreadableName);
 }
 
 QString TMemIniFileEx::GetContentAsString() const
@@ -380,7 +380,7 @@ bool TPropSaveFile::DoSaveFile(const QString& AFileName, bool ShowErr)
         IniFile->UpdateFile();
     } catch (const Exception&) {
         if (ShowErr)
-            ShowFileMessage(64988, IniFile->FileName());
+            ShowFileMessage(TResText::ErrorSavingFile, IniFile->FileName());
         return false;
     }
     return true;

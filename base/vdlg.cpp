@@ -43,7 +43,7 @@ void AddStandardIcon(TImageList* List, QStyle::StandardPixmap Kind)
 
 struct TButtonSetDef {
     int Count;
-    int Captions[3];
+    TResText Captions[3]; // of the first Count buttons
     TModalResult Results[3];
     int Images[3]; // in ImgDlgBtn; -1 none
     int DefaultButton; // from 1; 0 none
@@ -54,12 +54,12 @@ struct TButtonSetDef {
 const TButtonSetDef& ButtonSetDef(TvDlgButtonSet Set)
 {
     static const TButtonSetDef Defs[] = {
-        {1, {64953, 0, 0}, {mrOk, 0, 0}, {0, -1, -1}, 1, 1, false},
-        {2, {64953, 64956, 0}, {mrOk, mrCancel, 0}, {0, 1, -1}, 1, 2, false},
-        {2, {64954, 64955, 0}, {mrYes, mrNo, 0}, {0, 2, -1}, 0, 0, true},
-        {3, {64954, 64955, 64956}, {mrYes, mrNo, mrCancel}, {0, 2, 1}, 0, 3, false},
-        {2, {0, 0, 0}, {mrYes, mrNo, 0}, {-1, -1, -1}, 0, 0, true},
-        {3, {0, 0, 0}, {mrYes, mrNo, mrCancel}, {-1, -1, -1}, 0, 3, false},
+        {1, {TResText::ButtonOk}, {mrOk, 0, 0}, {0, -1, -1}, 1, 1, false},
+        {2, {TResText::ButtonOk, TResText::ButtonCancel}, {mrOk, mrCancel, 0}, {0, 1, -1}, 1, 2, false},
+        {2, {TResText::ButtonYes, TResText::ButtonNo}, {mrYes, mrNo, 0}, {0, 2, -1}, 0, 0, true},
+        {3, {TResText::ButtonYes, TResText::ButtonNo, TResText::ButtonCancel}, {mrYes, mrNo, mrCancel}, {0, 2, 1}, 0, 3, false},
+        {2, {}, {mrYes, mrNo, 0}, {-1, -1, -1}, 0, 0, true},
+        {3, {}, {mrYes, mrNo, mrCancel}, {-1, -1, -1}, 0, 3, false},
     };
     return Defs[Set];
 }
@@ -67,10 +67,10 @@ const TButtonSetDef& ButtonSetDef(TvDlgButtonSet Set)
 QString IconCaption(TvDlgIcon Icon)
 {
     switch (Icon) {
-    case diInformation: return LoadResString(64948);
-    case diQuestion: return LoadResString(64949);
-    case diWarning: return LoadResString(64950);
-    case diError: return LoadResString(64952);
+    case diInformation: return LoadResString(TResText::Information);
+    case diQuestion: return LoadResString(TResText::Question);
+    case diWarning: return LoadResString(TResText::Warning);
+    case diError: return LoadResString(TResText::Error);
     case diNone: break;
     }
     return {};
@@ -386,14 +386,14 @@ bool InputDialog(const QString& Caption, const QString& Prompt, QString& Value, 
 
     auto* Ok = new TButton(Form.get());
     Ok->SetParent(Form.get());
-    Ok->SetCaption(LoadResString(64953));
+    Ok->SetCaption(LoadResString(TResText::ButtonOk));
     Ok->SetBounds(10, Y, 100, 38);
     SetButtonImage(*Form, Ok, 0);
     Ok->SetDefault(true);
     Ok->SetModalResult(mrOk);
     auto* Cancel = new TButton(Form.get());
     Cancel->SetParent(Form.get());
-    Cancel->SetCaption(LoadResString(64956));
+    Cancel->SetCaption(LoadResString(TResText::ButtonCancel));
     Cancel->SetBounds(Ok->Left() + Ok->Width() + 20, Y, 100, 38);
     SetButtonImage(*Form, Cancel, 1);
     Cancel->SetCancel(true);
@@ -418,7 +418,7 @@ bool InputString(const QString& Caption, const QString& Prompt, QString& Value)
 
 bool InputPassword(const QString& Prompt, QString& Value)
 {
-    return InputQueryEx(LoadResString(64951), Prompt, Value, 240, u'*');
+    return InputQueryEx(LoadResString(TResText::Input), Prompt, Value, 240, u'*');
 }
 
 bool InputInteger(const QString& Caption, const QString& Prompt, int& Value)
@@ -433,7 +433,7 @@ bool InputInteger(const QString& Caption, const QString& Prompt, int& Value)
             Value = V;
             return true;
         }
-        ShowErrorTitled(LoadResString(64966), LoadResString(64967), true);
+        ShowErrorTitled(LoadResString(TResText::ErrorInInputParameters), LoadResString(TResText::BadNumberFormat), true);
     }
 }
 
@@ -498,7 +498,7 @@ void CreateStatusWindow()
     F->SetBorderIcons({});
     F->SetBorderStyle(bsToolWindow);
     F->SetPosition(poMainFormCenter);
-    F->SetCaption(LoadResString(64948));
+    F->SetCaption(LoadResString(TResText::Information));
     ApplyDialogFont(F->Font());
     F->SetClientHeight(ScaleByPPI(120));
     F->SetClientWidth(ScaleByPPI(300));
@@ -520,7 +520,7 @@ void CreateStatusWindow()
     S.Bar->SetVisible(false);
     S.AbortLink = new TvURLLabel(F);
     S.AbortLink->SetParent(Panel);
-    S.AbortLink->SetCaption(LoadResString(64936));
+    S.AbortLink->SetCaption(LoadResString(TResText::Abort));
     S.AbortLink->SetVisible(false);
     S.AbortLink->OnClick = [](TObject* Sender) {
         if (Status().OnAbort)
@@ -628,7 +628,7 @@ void ShowExceptionDlg(const QString& Title, const std::exception& E, bool Termin
     QApplication::beep();
     // The failure's own text (paths, database names, driver messages) comes from outside the program: it is
     // shown as text, never read as markup; so is the title, which callers build from names too.
-    ShowPlainError(Title, LoadResString(64965) + u'\r' + MessageOf(E));
+    ShowPlainError(Title, LoadResString(TResText::ErrorDescription) + u'\r' + MessageOf(E));
     if (TerminateApp)
         QCoreApplication::quit();
 }

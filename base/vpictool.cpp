@@ -23,17 +23,32 @@ namespace {
 
 struct TColorRow {
     TColor Color;
-    int IdentName;
-    int DisplayName;
+    TResText IdentName;
+    TResText DisplayName;
 };
 
 const TColorRow ColorTable[ColorTableCount] = {
-    {0x000000, 64893, 64894}, {0x000080, 64895, 64864}, {0x008000, 64865, 64866}, {0x008080, 64867, 64868},
-    {0x800000, 64869, 64870}, {0x800080, 64871, 64872}, {0x808000, 64873, 64874}, {0x808080, 64875, 64876},
-    {0xC0C0C0, 64877, 64878}, {0x0000FF, 64879, 64848}, {0x00FF00, 64849, 64850}, {0x00FFFF, 64851, 64852},
-    {0xFF0000, 64853, 64854}, {0xFF00FF, 64855, 64856}, {0xFFFF00, 64857, 64858}, {0xFFFFFF, 64859, 64860},
-    {0xC0DCC0, 64861, 64862}, {0xF0CAA6, 64863, 64832}, {0xF0FBFF, 64833, 64834}, {0xA4A0A0, 64835, 64836},
-    {clNone, 64837, 64838},
+    {0x000000, TResText::ColorBlackIdent, TResText::ColorBlackDisplay},
+    {0x000080, TResText::ColorMaroonIdent, TResText::ColorMaroonDisplay},
+    {0x008000, TResText::ColorGreenIdent, TResText::ColorGreenDisplay},
+    {0x008080, TResText::ColorOliveIdent, TResText::ColorOliveDisplay},
+    {0x800000, TResText::ColorNavyIdent, TResText::ColorNavyDisplay},
+    {0x800080, TResText::ColorPurpleIdent, TResText::ColorPurpleDisplay},
+    {0x808000, TResText::ColorTealIdent, TResText::ColorTealDisplay},
+    {0x808080, TResText::ColorGrayIdent, TResText::ColorGrayDisplay},
+    {0xC0C0C0, TResText::ColorSilverIdent, TResText::ColorSilverDisplay},
+    {0x0000FF, TResText::ColorRedIdent, TResText::ColorRedDisplay},
+    {0x00FF00, TResText::ColorLimeIdent, TResText::ColorLimeDisplay},
+    {0x00FFFF, TResText::ColorYellowIdent, TResText::ColorYellowDisplay},
+    {0xFF0000, TResText::ColorBlueIdent, TResText::ColorBlueDisplay},
+    {0xFF00FF, TResText::ColorFuchsiaIdent, TResText::ColorFuchsiaDisplay},
+    {0xFFFF00, TResText::ColorAquaIdent, TResText::ColorAquaDisplay},
+    {0xFFFFFF, TResText::ColorWhiteIdent, TResText::ColorWhiteDisplay},
+    {0xC0DCC0, TResText::ColorMoneyGreenIdent, TResText::ColorMoneyGreenDisplay},
+    {0xF0CAA6, TResText::ColorSkyBlueIdent, TResText::ColorSkyBlueDisplay},
+    {0xF0FBFF, TResText::ColorCreamIdent, TResText::ColorCreamDisplay},
+    {0xA4A0A0, TResText::ColorMedGrayIdent, TResText::ColorMedGrayDisplay},
+    {clNone, TResText::ColorCustomIdent, TResText::ColorCustomDisplay},
 };
 
 void ShowFailure(const std::exception& E)
@@ -101,7 +116,7 @@ QByteArray EncodePicture(const TPicture* Picture, TvGraphicType GraphicType, int
     case gtNone:
     case gtError: break;
     }
-    throw EInvalidGraphic(LoadResString(64969));
+    throw EInvalidGraphic(LoadResString(TResText::BadPictureFormat));
 }
 
 } // namespace
@@ -573,8 +588,9 @@ TvGraphicType GraphicTypeFromFileName(const QString& FileName)
 
 QString PictureFileFilter(bool ForOpen)
 {
-    QString F = LoadResString(64960) + u'|' + LoadResString(64961) + u'|' + LoadResString(64962);
-    const QString All = LoadResString(64964);
+    QString F = LoadResString(TResText::FilterBitmaps) + u'|' + LoadResString(TResText::FilterJpeg) + u'|'
+                + LoadResString(TResText::FilterPng);
+    const QString All = LoadResString(TResText::FilterGraphics);
     if (ForOpen && !All.isEmpty())
         F = All + u'|' + F;
     return F;

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <iconv.h>
 #include <QProcess>
@@ -182,14 +183,14 @@ namespace {
 
 QString CannotOpenText(const QString& FileName)
 {
-    return Format(LoadResString(64986), {FileName});
+    return Format(LoadResString(TResText::CannotOpenFile), {FileName});
 }
 
 TModalResult ShowMessage(TMsgDlgType DlgType, const QString& Text, const TMsgDlgButtons& Buttons)
 {
     TMessageRequest Request;
     Request.DlgType = DlgType;
-    Request.Caption = LoadResString(64952);
+    Request.Caption = LoadResString(TResText::Error);
     Request.Text = Text;
     Request.Buttons = Buttons;
     return DialogService().MessageDlg(Request);
@@ -220,8 +221,8 @@ int PrintFile(const QString& FileName, const QString& Params, const QString& Dir
 {
     if (ShellService().PrintFile(FileName))
         return ShellSuccess;
-    const QString Text = Format(LoadResString(64985), {FileName}) + QStringLiteral("\r\n") +
-                         Format(LoadResString(64984), {FileName});
+    const QString Text = Format(LoadResString(TResText::CannotPrintFile), {FileName}) + QStringLiteral("\r\n") +
+                         Format(LoadResString(TResText::OpenFileQuestion), {FileName});
     if (ShowMessage(mtError, Text, {mbYes, mbNo}) == mrYes)
         ExecuteFile(FileName, Params, Dir, ShowCmd, true);
     return ShellFileNotFound;
@@ -499,24 +500,36 @@ void AddMemoPopupItems(TPopupMenu* Menu, const TNotifyEvent& OnClick)
 {
     const QString Line = QStringLiteral("-");
     const struct {
-        int Text; // 0: a separator
+        std::optional<TResText> Text; // none: a separator
         int Tag;
         const char* ShortCut;
     } Items[] = {
-        {64929, 1, nullptr},     {0, 0, nullptr},         {64957, 2, nullptr},  {64958, 3, nullptr},
-        {64959, 4, nullptr},     {64928, 5, nullptr},     {0, 0, nullptr},      {64930, 10, "Ctrl+A"},
-        {0, 0, nullptr},         {64933, 11, "Ctrl+F"},   {64934, 12, "Ctrl+R"}, {64935, 13, nullptr},
-        {64937, 20, nullptr},    {0, 0, nullptr},         {64932, 21, nullptr}, {64931, 22, nullptr},
+        {TResText::MenuUndo, 1, nullptr},
+        {std::nullopt, 0, nullptr},
+        {TResText::MenuCut, 2, nullptr},
+        {TResText::MenuCopy, 3, nullptr},
+        {TResText::MenuPaste, 4, nullptr},
+        {TResText::MenuDelete, 5, nullptr},
+        {std::nullopt, 0, nullptr},
+        {TResText::MenuSelectAll, 10, "Ctrl+A"},
+        {std::nullopt, 0, nullptr},
+        {TResText::MenuFind, 11, "Ctrl+F"},
+        {TResText::MenuFindNext, 12, "Ctrl+R"},
+        {TResText::MenuChangeFont, 13, nullptr},
+        {TResText::MenuWordWrap, 20, nullptr},
+        {std::nullopt, 0, nullptr},
+        {TResText::MenuLoadFromFile, 21, nullptr},
+        {TResText::MenuSaveToFile, 22, nullptr},
     };
     for (const auto& Entry : Items) {
         TMenuItem* Item;
-        if (Entry.Text == 0)
+        if (!Entry.Text)
             Item = MakeMenuItem(Menu, Line, 0, OnClick);
         else if (Entry.ShortCut)
-            Item = MakeMenuItemEx(Menu, LoadResString(Entry.Text), QString(),
+            Item = MakeMenuItemEx(Menu, LoadResString(*Entry.Text), QString(),
                                   TextToShortCut(QString::fromLatin1(Entry.ShortCut)), Entry.Tag, -1, OnClick);
         else
-            Item = MakeMenuItem(Menu, LoadResString(Entry.Text), Entry.Tag, OnClick);
+            Item = MakeMenuItem(Menu, LoadResString(*Entry.Text), Entry.Tag, OnClick);
         Item->SetAutoCheck(Entry.Tag == 20);
         Menu->Items()->Add(Item);
     }
