@@ -6,11 +6,17 @@
 #include "platform/dao/mdbread/AccessReader.h"
 #include "platform/rtl/ProcessLimits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The most the result reserves ahead: the structure takes a few percent of a file.
+constexpr std::size_t MaxReserve = std::size_t(64) << 20;
 
 // libmdb prints dumps of what it cannot parse on standard output: only the result may go there.
 int TakeStandardOutput()
@@ -36,6 +42,46 @@ bool WriteAll(int Fd, const std::string& Bytes)
     return true;
 }
 
+// The file mapped into memory, for libmdb to read from: it seeks to the end and back for every page it reads,
+// which on a file costs four system calls a page and on memory none.
+class MappedFile {
+public:
+    explicit MappedFile(const char* FileName)
+    {
+        const int Fd = open(FileName, O_RDONLY | O_CLOEXEC);
+        struct stat Info {};
+        if (Fd >= 0 && fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size > 0) {
+            void* Data = mmap(nullptr, std::size_t(Info.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
+            if (Data != MAP_FAILED) {
+                FData = Data;
+                FSize = std::size_t(Info.st_size);
+            }
+        }
+        if (Fd >= 0)
+            close(Fd);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (FData)
+            munmap(FData, FSize);
+    }
+
+    std::size_t Size() const { return FSize; }
+
+    // libmdb's handle on the mapped bytes; on the file itself when it could not be mapped (a file beyond the
+    // address space the process may use, or not a plain file).
+    MdbHandle* Open(const char* FileName) const
+    {
+        return FData ? mdb_open_buffer(FData, FSize, MDB_NOFLAGS) : mdb_open(FileName, MDB_NOFLAGS);
+    }
+
+private:
+    void* FData = nullptr;
+    std::size_t FSize = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,8 +92,12 @@ int main(int argc, char** argv)
     }
     LimitHelperResources(60, rlim_t(1) << 30);
     const int Out = TakeStandardOutput();
-    MdbHandle* Mdb = mdb_open(argv[1], MDB_NOFLAGS);
+    const MappedFile File(argv[1]);
+    MdbHandle* Mdb = File.Open(argv[1]);
     std::string Result, Error;
+    // Room for the structure of nearly any file at once: a reserve takes address space only, pages are touched as
+    // they are written, while growing by copies touches every page twice or more.
+    Result.reserve(std::min(File.Size(), MaxReserve));
     const bool Ok = Mdb && DAO::ReadAccessSchema(Mdb, Result, Error);
     if (Mdb)
         mdb_close(Mdb);
