@@ -174,7 +174,7 @@ QString EditButtonTarget(TvDBEditButton::TButtonClickAction Action, const QStrin
         }
         // A document goes to the desktop's application for it; a program named by data never runs.
         if (Path.isEmpty() || IsProgramFile(Path))
-            throw Exception(Format(LoadResString(64986), {T}));
+            throw Exception(Format(LoadResString(TResText::CannotOpenFile), {T}));
         return QUrl::fromLocalFile(QFileInfo(Path).absoluteFilePath()).toString();
     }
     case TvDBEditButton::caClick: break;

@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -78,13 +79,17 @@ void TvDBImage::BuildBoundToolBar()
 void TvDBImage::BuildConvertMenu()
 {
     const TNotifyEvent Click = [this](TObject* Sender) { PopupMenuClick(Sender); };
-    TMenuItem* Convert = MakeMenuItem(BuiltInMenu(), LoadResString(64904), tagConvert, nullptr);
+    TMenuItem* Convert = MakeMenuItem(BuiltInMenu(), LoadResString(TResText::PictureConvert), tagConvert, nullptr);
     const struct {
         int Tag;
-        int Text; // 0: a line
-    } Items[] = {{tagCurrentToJPG, 64905}, {tagAllToJPG, 64907}, {0, 0}, {tagCurrentToBMP, 64906}, {tagAllToBMP, 64908}};
+        std::optional<TResText> Text; // none: a line
+    } Items[] = {{tagCurrentToJPG, TResText::ConvertCurrentToJpg},
+                 {tagAllToJPG, TResText::ConvertAllToJpg},
+                 {0, std::nullopt},
+                 {tagCurrentToBMP, TResText::ConvertCurrentToBmp},
+                 {tagAllToBMP, TResText::ConvertAllToBmp}};
     for (const auto& I : Items)
-        Convert->Add(MakeMenuItem(BuiltInMenu(), I.Text ? LoadResString(I.Text) : QStringLiteral("-"), I.Tag, Click));
+        Convert->Add(MakeMenuItem(BuiltInMenu(), I.Text ? LoadResString(*I.Text) : QStringLiteral("-"), I.Tag, Click));
     BuiltInMenu()->Items()->Insert(3, Convert);
     BuiltInMenu()->Items()->Add(MakeMenuItem(BuiltInMenu(), QStringLiteral("-"), 0, nullptr));
 }
@@ -216,11 +221,11 @@ void TvDBImage::DataChange()
                 Picture()->Assign(FPictureIfEmpty.get());
                 SetLockOriginalZoom(true);
             } else {
-                SetBackgroundText(LoadResString(64926));
+                SetBackgroundText(LoadResString(TResText::PictureEmpty));
             }
         } else {
             // What the field holds stays there untouched until the user replaces it.
-            SetBackgroundText(LoadResString(64927));
+            SetBackgroundText(LoadResString(TResText::PictureCorrupted));
         }
     }
     UpdateBoundButtons();
@@ -406,7 +411,7 @@ void TvDBImage::ConvertPictures(bool AllRecords, TvGraphicType Target)
 {
     const TField* F = FDataLink->Field();
     if (!F || F->ReadOnly() || FDataLink->ReadOnly() || !FDataLink->CanModify()) {
-        ShowError(LoadResString(64946));
+        ShowError(LoadResString(TResText::CannotEditRecord));
         return;
     }
     if (FConverting)
@@ -427,7 +432,8 @@ void TvDBImage::ConvertPictures(bool AllRecords, TvGraphicType Target)
     try {
         if (!AllRecords)
             ConvertRecord(Target);
-        else if (AskYesNoTitled(LoadResString(64909), LoadResString(64980)) == mrYes)
+        else if (AskYesNoTitled(LoadResString(TResText::ConvertChangesAllRecords), LoadResString(TResText::Continue))
+                 == mrYes)
             ConvertAllRecords(Target);
     } catch (const std::exception& E) {
         ShowExceptionDlg(QString(), E);
@@ -445,7 +451,7 @@ void TvDBImage::ConvertAllRecords(TvGraphicType Target)
     const int N = std::max(1, DS->RecordCount());
     int Done = 0;
     while (Self && Data && !DS->Eof() && !Aborted) {
-        ShowStatusProgress(LoadResString(64910), this, static_cast<int>(Round(Done * 100.0 / N)),
+        ShowStatusProgress(LoadResString(TResText::Converting), this, static_cast<int>(Round(Done * 100.0 / N)),
                            [Self](TObject*) {
                                if (Self)
                                    Self->Aborted = true;
@@ -479,7 +485,8 @@ void TvDBImage::UpdateBoundButtons()
     FBoundToolBar->SetVertical(Vertical);
     FBoundToolBar->SetButtonWidth(BB->Size());
     FBoundToolBar->SetButtonHeight(BB->Size());
-    const int Hints[] = {64899, 64900, 64901, 64903};
+    const TResText Hints[] = {TResText::ZoomToWindow, TResText::ZoomIn, TResText::ZoomOut,
+                              TResText::PictureEditInWindow};
     for (int i = 0; i < 4; ++i) {
         TToolButton* B = FBtnArr.at(static_cast<size_t>(i));
         B->SetCaption(GetToken(BB->Captions(), QStringLiteral(";"), i + 1, false));

@@ -11,12 +11,13 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <optional>
+
 namespace {
 
-constexpr int TextShowInWindow = 64891, TextFormatSelected = 64911, TextOk = 64973;
 constexpr int ButtonWidth = 18, ButtonHeight = 15;
 
-TBoundSpeedButton* MakeButton(TvDBMemoEx* Memo, const QString& Name, const QString& Glyph, int Hint,
+TBoundSpeedButton* MakeButton(TvDBMemoEx* Memo, const QString& Name, const QString& Glyph, TResText Hint,
                               const QString& DesignCaption)
 {
     auto* B = new TBoundSpeedButton(Memo);
@@ -39,9 +40,9 @@ TvDBMemoEx::TvDBMemoEx(TComponent* AOwner)
     : TvDBMemo(AOwner), TvMemoHighlighting(this, false),
       FStoredLines(std::make_unique<TStringList>())
 {
-    FButtonFrm = MakeButton(this, QStringLiteral("SubBtnFrm"), QStringLiteral("FORMAT"), TextFormatSelected,
+    FButtonFrm = MakeButton(this, QStringLiteral("SubBtnFrm"), QStringLiteral("FORMAT"), TResText::FormatSelectedText,
                             QStringLiteral("f"));
-    FButtonEdit = MakeButton(this, QStringLiteral("SubBtnEdit"), QStringLiteral("EDITWIN"), TextShowInWindow,
+    FButtonEdit = MakeButton(this, QStringLiteral("SubBtnEdit"), QStringLiteral("EDITWIN"), TResText::ShowInWindow,
                              QStringLiteral("e"));
     FBoundLabel = new TBoundLabel(this);
     FBoundLabel->SetName(QStringLiteral("SubLabel"));
@@ -229,21 +230,33 @@ void TvDBMemoEx::BuildFormatMenu()
     Items->Clear();
     const bool Html = FFormatType == ftHTML;
     const struct {
-        int Text; // 0: a separator
+        std::optional<TResText> Text; // none: a separator
         int Tag;
         bool Present;
     } Entries[] = {
-        {TextFormatSelected, 0, true}, {0, 0, true},      {64880, 1, true},  {64881, 2, true},   {64882, 3, true},
-        {64883, 11, Html},             {64884, 12, Html}, {0, 0, true},      {64885, 21, !Html}, {64886, 22, Html},
-        {64887, 23, Html},             {64888, 24, Html}, {64889, 31, Html}, {0, 0, true},       {64890, 99, true},
+        {TResText::FormatSelectedText, 0, true},
+        {std::nullopt, 0, true},
+        {TResText::FormatBold, 1, true},
+        {TResText::FormatItalic, 2, true},
+        {TResText::FormatUnderline, 3, true},
+        {TResText::FormatUnnumberedList, 11, Html},
+        {TResText::FormatNumberedList, 12, Html},
+        {std::nullopt, 0, true},
+        {TResText::InsertEndOfPage, 21, !Html},
+        {TResText::InsertEndOfLine, 22, Html},
+        {TResText::InsertEndOfAllLines, 23, Html},
+        {TResText::InsertHorizontalLine, 24, Html},
+        {TResText::InsertHtmlLink, 31, Html},
+        {std::nullopt, 0, true},
+        {TResText::ClearAllFormats, 99, true},
     };
     const TNotifyEvent Click = [this](TObject* Sender) { DoFormat(static_cast<TMenuItem*>(Sender)->Tag()); };
     for (const auto& E : Entries) {
         if (!E.Present)
             continue;
-        TMenuItem* Item = MakeMenuItem(FFormatPopupMenu, E.Text ? LoadResString(E.Text) : QStringLiteral("-"),
+        TMenuItem* Item = MakeMenuItem(FFormatPopupMenu, E.Text ? LoadResString(*E.Text) : QStringLiteral("-"),
                                        E.Tag, Click);
-        Item->SetEnabled(E.Text != TextFormatSelected);
+        Item->SetEnabled(E.Text != TResText::FormatSelectedText);
         Items->Add(Item);
     }
 }
@@ -296,7 +309,7 @@ void TvDBMemoEx::ShowEditWin()
     Ok->SetParent(Bottom);
     Ok->SetAlignWithMargins(true);
     Ok->SetAlign(alRight);
-    Ok->SetCaption(LoadResString(TextOk));
+    Ok->SetCaption(LoadResString(TResText::MemoWindowOk));
     Ok->SetDefault(true);
     Ok->SetCancel(true);
     Ok->SetModalResult(mrOk);

@@ -567,7 +567,8 @@ void TvDBRecView::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
         if (IsPictureType(T))
             DrawRowPicture(C, R, ARow, &B, false);
         else if (T == gtError)
-            DrawRowText(C, R, ACol, ARow, LoadResString(64927), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, DT_CENTER);
+            DrawRowText(C, R, ACol, ARow, LoadResString(TResText::PictureCorrupted),
+                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, DT_CENTER);
     } else {
         DrawRowText(C, R, ACol, ARow, GetValue(ARow), DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX,
                     GetDataAlignment(ARow));

@@ -52,7 +52,7 @@ void AdjustColors(const TBitmap* Src, TBitmap* Dest, int R, int G, int B, int Co
         Dest->SetPixelFormat(pf24bit);
         Dest->SetImage(Work);
     } catch (const std::exception& E) {
-        ShowMessage(LoadResString(64969) + QLatin1Char(' ') + QString::fromUtf8(E.what()));
+        ShowMessage(LoadResString(TResText::BadPictureFormat) + QLatin1Char(' ') + QString::fromUtf8(E.what()));
         Dest->Assign(Src);
     }
 }

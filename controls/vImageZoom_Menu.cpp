@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <optional>
+
 namespace {
 
 // The menu's commands, by the tags of their items.
@@ -48,14 +50,26 @@ void TvImageZoom::BuildPopupMenu()
     const TNotifyEvent Click = [this](TObject* Sender) { PopupMenuClick(Sender); };
     const struct {
         int Tag;
-        int Text; // 0: a line
+        std::optional<TResText> Text; // none: a line
     } Items[] = {
-        {tagInfo, 64926}, {tagResolution, 64897}, {tagEditor, 64903}, {0, 0}, {tagFit, 64899},
-        {tagZoomIn, 64900}, {tagZoomOut, 64901}, {0, 0}, {tagJPG, 64896}, {tagCut, 64957}, {tagCopy, 64958},
-        {tagPaste, 64959}, {0, 0}, {tagSave, 64931}, {tagLoad, 64932},
+        {tagInfo, TResText::PictureEmpty},
+        {tagResolution, TResText::PictureChangeResolution},
+        {tagEditor, TResText::PictureEditInWindow},
+        {0, std::nullopt},
+        {tagFit, TResText::ZoomToWindow},
+        {tagZoomIn, TResText::ZoomIn},
+        {tagZoomOut, TResText::ZoomOut},
+        {0, std::nullopt},
+        {tagJPG, TResText::PictureStoreAsJpg},
+        {tagCut, TResText::MenuCut},
+        {tagCopy, TResText::MenuCopy},
+        {tagPaste, TResText::MenuPaste},
+        {0, std::nullopt},
+        {tagSave, TResText::MenuSaveToFile},
+        {tagLoad, TResText::MenuLoadFromFile},
     };
     for (const auto& I : Items) {
-        TMenuItem* Item = MakeMenuItem(FPopupMenu, I.Text ? LoadResString(I.Text) : QStringLiteral("-"), I.Tag, Click);
+        TMenuItem* Item = MakeMenuItem(FPopupMenu, I.Text ? LoadResString(*I.Text) : QStringLiteral("-"), I.Tag, Click);
         FPopupMenu->Items()->Add(Item);
     }
     FindPopupItem(tagJPG)->SetAutoCheck(true);
@@ -130,14 +144,14 @@ QString TvImageZoom::PictureInfo()
                                                            : gtBMP;
     }
     if (ImgGraphicType == gtNone)
-        return LoadResString(64926);
+        return LoadResString(TResText::PictureEmpty);
     if (ImgGraphicType == gtError)
-        return LoadResString(64927);
+        return LoadResString(TResText::PictureCorrupted);
     return GraphicTypeName(ImgGraphicType) + QStringLiteral(": ")
          + QStringLiteral("%1 x %2; %3: %4%")
                .arg(FPicture->Width())
                .arg(FPicture->Height())
-               .arg(LoadResString(64902))
+               .arg(LoadResString(TResText::Zoom))
                .arg(Round(FInternalZoom));
 }
 
@@ -240,7 +254,7 @@ bool TvImageZoom::ResizePic(double ratio)
         return false;
     if (ratio == 0) {
         int Asked = 50;
-        if (!InputInteger(LoadResString(64951), LoadResString(64898), Asked))
+        if (!InputInteger(LoadResString(TResText::Input), LoadResString(TResText::PictureRequestedSize), Asked))
             return false;
         ratio = Asked;
     }

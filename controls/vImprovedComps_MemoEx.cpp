@@ -277,8 +277,6 @@ enum TMenuTag {
     tagFindNext = 12, tagFont = 13, tagWordWrap = 20, tagLoad = 21, tagSave = 22
 };
 
-constexpr int TextInput = 64951, TextFind = 64933, TextNotFound = 64947;
-
 } // namespace
 
 TvMemoCommands::TvMemoCommands(TMemo* Memo, std::function<bool()> BeginChange, std::function<bool()> CanChange)
@@ -295,14 +293,15 @@ bool TvMemoCommands::SearchText(const QString& Search, bool FromStart, bool Igno
 {
     FSearchText = Search;
     FSearchIgnoreCase = IgnoreCase;
-    if (FSearchText.isEmpty() && !InputString(LoadResString(TextInput), LoadResString(TextFind), FSearchText))
+    if (FSearchText.isEmpty()
+        && !InputString(LoadResString(TResText::Input), LoadResString(TResText::MenuFind), FSearchText))
         return false;
     if (IgnoreCase)
         FSearchText = Folded(FSearchText);
     const int Start = FromStart ? 1 : FMemo->SelStart() + FMemo->SelLength() + 1;
     const int P = FSearchText.isEmpty() ? 0 : PosStr(FSearchText, FMemo->Text(), Start, !IgnoreCase);
     if (P == 0) {
-        ShowInfo(LoadResString(TextNotFound));
+        ShowInfo(LoadResString(TResText::NotFound));
         return false;
     }
     FMemo->SetSelStart(P - 1);

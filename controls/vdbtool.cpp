@@ -316,7 +316,7 @@ bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowErr
     } catch (const std::exception& E) {
         result = false;
         if (ShowError)
-            ShowExceptionDlg(LoadResString(64968), E);
+            ShowExceptionDlg(LoadResString(TResText::ErrorInExpression), E);
     }
     return result;
 }
