@@ -11,10 +11,16 @@
 #include <QCursor>
 #include <QHelpEvent>
 
+#include <optional>
+
 namespace {
 
-// The library texts of the default title popup, in order; 0 is a separator.
-constexpr int DefaultTitlePopupTexts[] = {64915, 64916, 64917, 64918, 0, 64919, 64920, 64921, 64922};
+// The library texts of the default title popup, in order; none is a separator.
+constexpr std::optional<TResText> DefaultTitlePopupTexts[] = {
+    TResText::AggregateSum,        TResText::AggregateMin,         TResText::AggregateMax,
+    TResText::AggregateAvg,        std::nullopt,                   TResText::AggregateCountValues,
+    TResText::AggregateCountEmpty, TResText::AggregateCountAll,    TResText::AggregateDistinctValues,
+};
 
 } // namespace
 
@@ -111,8 +117,8 @@ void TvDBGrid::Loaded()
 void TvDBGrid::FillDefaultTitlePopupItems()
 {
     TStringList Lines;
-    for (int Id : DefaultTitlePopupTexts)
-        Lines.Add(Id ? LoadResString(Id) : QStringLiteral("-"));
+    for (const std::optional<TResText>& Text : DefaultTitlePopupTexts)
+        Lines.Add(Text ? LoadResString(*Text) : QStringLiteral("-"));
     FTitlePopupItems->Assign(&Lines);
 }
 

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int InvalidConditionText = 64923;
-constexpr int YesText = 64972;
-
 bool IsNumberOrDate(const TField* F)
 {
     return dynamic_cast<const TNumericField*>(F) || IsDateTimeField(F);
@@ -26,8 +23,9 @@ bool IsNumberOrDate(const TField* F)
 // "1", or "Yes" or any beginning of it, in any case.
 bool IsYes(const QString& Text)
 {
+    const QString Yes = LoadResString(TResText::ConditionYes);
     return Text.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0
-        || LoadResString(YesText).left(static_cast<int>(Text.size())).compare(Text, Qt::CaseInsensitive) == 0;
+        || Yes.left(static_cast<int>(Text.size())).compare(Text, Qt::CaseInsensitive) == 0;
 }
 
 bool CompareResult(TCellParamsCondOperators Op, int C)
@@ -139,7 +137,7 @@ void TCellParamsCondList::Deactivate(TCellParamsCond& C, const std::exception& E
 {
     C.Deactive = true;
     C.ErrorDesc = QString::fromUtf8(E.what());
-    const QString Title = Format(LoadResString(InvalidConditionText), {C.FieldName});
+    const QString Title = Format(LoadResString(TResText::InvalidCondition), {C.FieldName});
     const Exception Copy(C.ErrorDesc);
     QTimer::singleShot(0, [Title, Copy] { ShowExceptionDlg(Title, Copy, false); });
 }

@@ -276,8 +276,8 @@ void TvDBGrid::PasteDataAt(int StartColumn, bool AddAsNewRecs)
             DS->Post();
         } catch (const std::exception& E) {
             const TModalResult Answer = AskYesNoTitled(
-                LoadResString(64945) + CrLf + LoadResString(64980),
-                LoadResString(64965) + CrLf + QString::fromUtf8(E.what()), true);
+                LoadResString(TResText::CannotSaveRecord) + CrLf + LoadResString(TResText::Continue),
+                LoadResString(TResText::ErrorDescription) + CrLf + QString::fromUtf8(E.what()), true);
             if (Answer != mrYes)
                 return;
             DS->Cancel();

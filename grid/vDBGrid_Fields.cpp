@@ -464,9 +464,9 @@ QString TvDBGrid::PictureHintText(const TField* Field) const
     TPicture Picture;
     const TvGraphicType T = LoadPictureFromField(Field, &Picture);
     if (T == gtNone)
-        return LoadResString(64926);
+        return LoadResString(TResText::PictureEmpty);
     if (T == gtError)
-        return LoadResString(64927);
+        return LoadResString(TResText::PictureCorrupted);
     QString Text = GraphicTypeExt(T).mid(1).toUpper() + QStringLiteral(": ")
         + QStringLiteral("%1 x %2").arg(Picture.Width()).arg(Picture.Height());
     if (TPicture* Hint = VelmoCompConfig.Global_HTMLHintPicture) {
@@ -487,7 +487,8 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
     const int DataRow = MoveCoord.Y - TitleOffset();
     if (MoveCoord.X == IndicatorColIndex() && MoveCoord.Y == TitleRowIndex() && MoveCoord.X >= 0
         && (FOptionsEx2->FixedCell()->TitleExBtnHintRecCount() || ShowHintRecCount)) {
-        HintText = LoadResString(64892).replace(QStringLiteral("%d"), QString::number(DS->RecordCount()));
+        HintText = LoadResString(TResText::TotalRecordCount)
+                       .replace(QStringLiteral("%d"), QString::number(DS->RecordCount()));
         ShowHintRecCount = false;
     }
     const int DataCol = RawToDataColumn(MoveCoord.X);

@@ -587,6 +587,6 @@ void TvDBGrid::ShowFunnelFilterAt(int ACol)
         Form->FitHeight();
         Form->Show();
     } catch (const std::exception& E) {
-        ShowExceptionDlg(LoadResString(64971), E);
+        ShowExceptionDlg(LoadResString(TResText::FunctionNotSupported), E);
     }
 }

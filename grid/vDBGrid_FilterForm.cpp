@@ -25,12 +25,12 @@ namespace {
 
 QString SelectAllText()
 {
-    return LoadResString(64924);
+    return LoadResString(TResText::FilterSelectAll);
 }
 
 QString EmptyText()
 {
-    return LoadResString(64925);
+    return LoadResString(TResText::FilterEmpty);
 }
 
 TObject* AsObject(intptr_t V)
@@ -147,7 +147,7 @@ bool TvDBGridFilterForm::Scan(bool Checked, int RecCount)
         }
         if (++n % 100 == 0) {
             if (Progress && RecCount > 0)
-                ShowStatusAbortable(LoadResString(64978) + LoadResString(64979)
+                ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData)
                                         + QStringLiteral(" %1 %").arg(Round(n * 100.0 / RecCount)),
                                     FGr, [this](TObject*) { Aborted = true; });
             Application->ProcessMessages();
@@ -187,7 +187,7 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
         const bool Progress = RecCount < 0 || RecCount > 1000;
         TCursorRestorer Cursor(Progress ? SetDefaultCursor() : SetHourGlass());
         if (Progress)
-            ShowStatusAbortable(LoadResString(64978) + LoadResString(64979), DBGrid,
+            ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData), DBGrid,
                                 [this](TObject*) { Aborted = true; });
         const TBookmark Mark = DS->GetBookmark();
         DS->DisableControls();
