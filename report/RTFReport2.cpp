@@ -18,21 +18,10 @@
 
 namespace {
 
-// Library texts of the report.
-constexpr int sCreatingReport = 64914;
-constexpr int sRecord = 64974;
-constexpr int sActionAborted = 64970;
-constexpr int sTryAgain = 64981;
-constexpr int sFileNotFound = 64983;
-constexpr int sCannotOpenFile = 64986;
-constexpr int sFileNotExist = 64987;
-constexpr int sErrorSaving = 64988;
-constexpr int sNoAccess = 64989;
-
 // A file that inserts itself would insert without end.
 constexpr int MaxInsertions = 1000;
 
-QString Fill(int Ident, const QString& Arg)
+QString Fill(TResText Ident, const QString& Arg)
 {
     return LoadResString(Ident).replace(QStringLiteral("%s"), Arg);
 }
@@ -104,7 +93,7 @@ void TRTFReport2::Execute(const std::vector<TDataSet*>& DataSets)
     // The status window or the hourglass while the report runs, whatever happens.
     TCursor OldCursor = crDefault;
     if (FShowProgressBar)
-        ShowStatus(LoadResString(sCreatingReport));
+        ShowStatus(LoadResString(TResText::CreatingReport));
     else
         OldCursor = SetHourGlass();
     const auto Restore = [this, OldCursor] {
@@ -127,8 +116,8 @@ void TRTFReport2::ShowProgress()
     if (!FShowProgressBar || RecNbr % 10 != 0)
         return;
     const int Percent = RecCountDS0 > 0 ? static_cast<int>(Round(RecNbrDS0 * 100.0 / RecCountDS0)) : -1;
-    ShowStatusProgress(LoadResString(sCreatingReport) + QLatin1Char('\r') + LoadResString(sRecord) + QLatin1Char(' ')
-                           + QString::number(RecNbr),
+    ShowStatusProgress(LoadResString(TResText::CreatingReport) + QLatin1Char('\r') + LoadResString(TResText::Record)
+                           + QLatin1Char(' ') + QString::number(RecNbr),
                        nullptr, Percent, [this](TObject*) { AbortReport(); });
 }
 
@@ -146,7 +135,7 @@ void TRTFReport2::ProcessMessages()
 void TRTFReport2::CheckAborted()
 {
     if (Aborted)
-        throw Exception(LoadResString(sActionAborted));
+        throw Exception(LoadResString(TResText::ActionAborted));
 }
 
 void TRTFReport2::AbortReport()
@@ -205,7 +194,8 @@ QString TRTFReport2::ReadTemplate()
     }
     QFile File(FReportFile);
     if (!File.open(QIODevice::ReadOnly))
-        throw Exception(Fill(sCannotOpenFile, FReportFile) + QLatin1Char('\r') + LoadResString(sFileNotExist));
+        throw Exception(Fill(TResText::CannotOpenFile, FReportFile) + QLatin1Char('\r')
+                        + LoadResString(TResText::FileNotExist));
     return DecodeTemplate(File.readAll());
 }
 
@@ -266,7 +256,7 @@ void TRTFReport2::ProcessInsertFiles(const QString& Kind, bool Expand)
             Lines.LoadFromFile(Path);
             Text = Lines.Text();
         } else {
-            Text = Fill(sFileNotFound, Name);
+            Text = Fill(TResText::FileNotFound, Name);
         }
         if (Expand)
             Text = ProcessBody(FTxtTemplate ? Text : EncodeRTFUnicode(Text));
@@ -291,10 +281,12 @@ bool TRTFReport2::SaveOutput()
             WriteOutput(Bytes);
             return true;
         } catch (const Exception&) {
-            const QString Message = Fill(sErrorSaving, FOutputFile) + QLatin1Char('\r') + LoadResString(sNoAccess);
+            const QString Message = Fill(TResText::ErrorSavingFile, FOutputFile) + QLatin1Char('\r')
+                                    + LoadResString(TResText::NoAccessRights);
             if (!FShowSaveErrorDialog)
                 throw Exception(Message);
-            if (MessageDlg(Message + QStringLiteral("\r\r") + LoadResString(sTryAgain), mtConfirmation, {mbYes, mbNo}) != mrYes)
+            const QString Question = Message + QStringLiteral("\r\r") + LoadResString(TResText::TryAgain);
+            if (MessageDlg(Question, mtConfirmation, {mbYes, mbNo}) != mrYes)
                 return false;
         }
     }

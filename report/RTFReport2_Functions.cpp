@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int sIncorrectTag = 64913;
-
 // S cut at every Sep outside quotes, parentheses and square brackets.
 QStringList SplitOutside(QString S, QChar Sep)
 {
@@ -216,7 +214,8 @@ TTagValue TTagFunctions::StrFunction(const QString& T)
     } catch (const TReportException&) {
         throw;
     } catch (const Exception& E) {
-        RaiseReportError(4, T + QStringLiteral("; ") + LoadResString(sIncorrectTag).replace(QStringLiteral("%s"), E.Message()));
+        RaiseReportError(4, T + QStringLiteral("; ")
+                                + LoadResString(TResText::IncorrectTag).replace(QStringLiteral("%s"), E.Message()));
     }
 }
 

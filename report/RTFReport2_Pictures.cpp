@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int sErrorInInputParameters = 64966;
-constexpr int sBadPictureFormat = 64969;
-constexpr int sFileNotFound = 64983;
-
 // A picture the report makes (turned, resized, enlarged, a long barcode) may hold at most this many pixels;
 // a larger request is refused with a message in the report instead of allocating an image of that size.
 constexpr qint64 MaxPicturePixels = 40'000'000;
@@ -177,7 +173,7 @@ TvGraphicType TPictureOutput::Load(TPicture& Picture, TField* Field, const TGrap
         Kind = LoadPictureFromField(Field, &Picture);
     } else if (!FileName.isEmpty()) {
         if (!QFileInfo::exists(FileName))
-            throw Exception(LoadResString(sFileNotFound).replace(QStringLiteral("%s"), FileName));
+            throw Exception(LoadResString(TResText::FileNotFound).replace(QStringLiteral("%s"), FileName));
         Kind = LoadPictureFromFile(&Picture, FileName, false);
     } else if (Graphic) {
         TBitmap Bitmap;
@@ -185,10 +181,10 @@ TvGraphicType TPictureOutput::Load(TPicture& Picture, TField* Field, const TGrap
         Picture.Assign(&Bitmap);
         Kind = gtBMP;
     } else {
-        throw Exception(LoadResString(sErrorInInputParameters));
+        throw Exception(LoadResString(TResText::ErrorInInputParameters));
     }
     if (!IsPictureType(Kind) || Picture.Width() <= 0 || Picture.Height() <= 0)
-        throw EInvalidGraphic(LoadResString(sBadPictureFormat));
+        throw EInvalidGraphic(LoadResString(TResText::BadPictureFormat));
     // A kind that has no file extension of its own (a GIF) is stored as PNG.
     return Kind == gtOther ? gtPNG : Kind;
 }
@@ -198,7 +194,7 @@ QString TPictureOutput::Linked(const TPicture& Picture, TvGraphicType Kind, int 
 {
     const QString Path = FileInFolder(ExtractFilePath(R.FOutputFile), LinkedName(Slot, Field, NameField) + GraphicTypeExt(Kind));
     if (SavePictureToFile(&Picture, Path, Kind) == gtNone)
-        throw EInvalidGraphic(LoadResString(sBadPictureFormat));
+        throw EInvalidGraphic(LoadResString(TResText::BadPictureFormat));
     return FieldInstruction(QFileInfo(Path).fileName());
 }
 
@@ -241,7 +237,7 @@ QString TPictureOutput::Embedded(TPicture& Picture, TvGraphicType Kind, const TP
     else if (Written == gtPNG)
         Blip = QStringLiteral("pngblip");
     else
-        throw EInvalidGraphic(LoadResString(sBadPictureFormat));
+        throw EInvalidGraphic(LoadResString(TResText::BadPictureFormat));
     const int PW = Picture.Width(), PH = Picture.Height();
     qint64 W = qint64(PW) * EmbedTwipsPerPixel;
     if (O.Width > 0 && (W > O.Width || (O.Enlarge && W < O.Width)))

@@ -38,9 +38,16 @@ void AppendUnicodeEscape(QString& Out, QChar C)
     Out += QStringLiteral("\\u") + QString::number(static_cast<short>(C.unicode())) + QStringLiteral("\\'3f");
 }
 
-// The report's error table (library texts) and the line every template error ends with.
-constexpr int sReportErrors[7] = {64940, 64941, 64942, 64943, 64912, 64913, 64939};
-constexpr int sBadTemplate = 64938;
+// The report's error table (library texts), by error code.
+constexpr TResText sReportErrors[7] = {
+    TResText::BracketError,
+    TResText::FieldCalculationError,
+    TResText::IncorrectDataset,
+    TResText::NameNotFound,
+    TResText::FunctionCalculationError,
+    TResText::IncorrectTag,
+    TResText::PrinterNotFound,
+};
 
 } // namespace
 
@@ -49,13 +56,14 @@ void RaiseReportError(int Code, const QString& Text)
     QString Arg = Text;
     Arg.remove(QLatin1Char('\\'));
     throw TReportException(LoadResString(sReportErrors[qBound(0, Code, 6)]).replace(QStringLiteral("%s"), Arg)
-                           + QLatin1Char('\r') + LoadResString(sBadTemplate));
+                           + QLatin1Char('\r') + LoadResString(TResText::BadTemplateFormat));
 }
 
 void RaiseNestingError(const QString& What, int Limit)
 {
     throw ETemplateNesting(What + QStringLiteral(" nest deeper than ") + QString::number(Limit)
-                           + QStringLiteral(" levels.") + QLatin1Char('\r') + LoadResString(sBadTemplate));
+                           + QStringLiteral(" levels.") + QLatin1Char('\r')
+                           + LoadResString(TResText::BadTemplateFormat));
 }
 
 TNesting MeasureNesting(const QString& S)
