@@ -29,7 +29,6 @@ const QString sLoadingProject = QStringLiteral("Loading project...");
 const QString sProject = QStringLiteral("Project: ");
 const QString sMissingModel = QStringLiteral("Missing model database, cannot load table list.");
 const QString sClearChanges = QStringLiteral("Clear all table changes?");
-constexpr int sDeleteRecordId = 64975;  // "Delete selected record?"
 
 const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString AceProvider = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
@@ -149,7 +148,7 @@ void TEdData::tTablesAfterScroll(TDataSet*)
 
 void TEdData::tTablesBeforeDelete(TDataSet*)
 {
-    if (!EdAskYesNo(LoadResString(sDeleteRecordId)))
+    if (!EdAskYesNo(LoadResString(TResText::DeleteSelectedRecord)))
         Abort();
 }
 

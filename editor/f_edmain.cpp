@@ -41,7 +41,6 @@ const QString sDatabaseFilter = QStringLiteral("Database MS Access (*.mdb)|*.mdb
     + QStringLiteral("All files (*.*)|*.*");
 const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
 const QString sReportOutput = QStringLiteral("UpdateReport.rtf");
-constexpr int sSaveChangesId = 64982;  // "Save changes?"
 constexpr int PageDifferences = 1;
 constexpr int PageResult = 2;
 
@@ -193,7 +192,7 @@ bool TEdMain::CheckSave()
         || IsDataSetEditing(FData->tFields) || IsDataSetEditing(FData->tIndexes);
     if (!Pending)
         return true;
-    switch (MessageDlgEx(diQuestion, btnYesNoCancel, QVariantList {LoadResString(sSaveChangesId)}, true)) {
+    switch (MessageDlgEx(diQuestion, btnYesNoCancel, QVariantList {LoadResString(TResText::SaveChanges)}, true)) {
     case mrYes:
         // A record that cannot be saved keeps the window open with the edit, after its message.
         try {

@@ -18,7 +18,6 @@ namespace {
 const QString sCopyingFiles = QStringLiteral("Copying files...");
 const QString sUpdater = QStringLiteral("RunNorvane.exe");
 const QString sTestModel = QStringLiteral("TestModel.mdb");
-constexpr int sCannotOpenFileId = 64986;  // "Cannot open file "%s"."
 
 // Ends the export after a step that has shown its own message.
 class EStepFailed : public std::exception {};
@@ -108,7 +107,7 @@ private:
         const QStringList Arguments{QFileInfo(FInfo).fileName(), QStringLiteral("/autorun"), QStringLiteral("/testrun")};
         // The files are complete either way; a failed start is reported and keeps them.
         if (!ShellService().StartProgram(FOut + sUpdater, Arguments, FOut))
-            EdShowError(LoadResString(sCannotOpenFileId).replace(QStringLiteral("%s"), FOut + sUpdater));
+            EdShowError(LoadResString(TResText::CannotOpenFile).replace(QStringLiteral("%s"), FOut + sUpdater));
     }
 
     TEdData& FData;

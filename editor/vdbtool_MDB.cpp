@@ -122,7 +122,7 @@ bool CompactMDBFile(const QString& FileName, const QString& Password, const QStr
         Temp.setAutoRemove(false);
         Result = true;
     } catch (const std::exception& E) {
-        ShowExceptionDlg(LoadResString(64944), E);
+        ShowExceptionDlg(LoadResString(TResText::CannotCompressData), E);
     }
     RestoreDefaultCursor();
     return Result;
