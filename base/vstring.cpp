@@ -184,8 +184,3 @@ QString LoadResString(TResText Ident)
     }
     return QString();
 }
-
-QString LoadResString(int Ident)
-{
-    return LoadResString(static_cast<TResText>(Ident));
-}

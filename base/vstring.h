@@ -179,5 +179,3 @@ using ResTexts::TResText;
 
 // The text of Ident; an identifier without a text gives an empty text.
 QString LoadResString(TResText Ident);
-// Only until every caller names its text.
-QString LoadResString(int Ident);
