@@ -153,6 +153,8 @@ void TRTFReport2::Run()
     FExpanding.clear();
     ProcessMessages();
     RepStr = ReadTemplate();
+    // Scan bodies are read once and kept: a few times the template, whatever its blocks choose.
+    FCacheRoom = 16 * RepStr.size() + (1 << 20);
     if (!FTxtTemplate)
         ProcessOutsidePictures(RepStr, DeleteCRLF);
     try {

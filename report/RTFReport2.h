@@ -44,7 +44,11 @@ void RegisterRTFReport2();
 struct TConditionBlock;
 class TConditionBlocks;
 class TPieces;
-struct TBodyLayout;
+struct TCompiledBody;
+struct TCompiledPlain;
+struct TScanPlan;
+struct TTagNode;
+struct TFieldRef;
 
 // A piece of a text: [From, To).
 struct TTextRange {
@@ -188,27 +192,42 @@ private:
     void ShowProgress();
     void SeekAndReplace(QString& S) const;
 
-    // Scanning and blocks (RTFReport2_Scan.cpp).
+    // Scanning and blocks (RTFReport2_Scan.cpp). Expansion appends to Out.
     QString ProcessBody(const QString& Text);
-    QString ProcessBody(const QString& Text, const TBodyLayout& Layout);
+    void ProcessBody(TCompiledBody& Body, QString& Out);
+    // The plain piece [From, To) of Body.
+    void ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out);
     QString ProcessPlainText(QString Text, bool DataText = false);
+    void ProcessPlainText(TCompiledPlain& Plain, QString& Out);
+    void ExpandTags(TCompiledPlain& Plain, QString& Out);
+    // The tag whose opening delimiter is the first from From, read when first reached; TTagNode::None when none.
+    int TagNodeAt(TCompiledPlain& Plain, int From);
     // The scan block at the front of Rest taken off and expanded.
-    QString ProcessScanAt(TPieces& Rest);
-    QString ProcessScan(const TScanInfo& SI, const QString& Tag, QString Body);
-    TScanInfo ParseScanHeader(QString& Text, QString& Tag);
+    void ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out);
+    void ProcessScan(TScanPlan& Plan, QString& Out);
+    // Text: the scan's text between its opening tag and its end marker.
+    void SplitScanText(TScanPlan& Plan, QString Text) const;
+    // CalcArgs: the calculated fields it defined, in order.
+    TScanInfo ParseScanHeader(QString& Text, QString& Tag, QStringList& CalcArgs);
     // Text with every conditional block (inline or not) replaced by its chosen part.
     QString ResolveConditions(const QString& Text, bool Inline);
     // The part of Block that its condition chooses, as a range of Text.
     TTextRange ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block);
     QString LineBreak() const;
     QString PageBreak() const;
-    QString EncodeForOutput(const TTagValue& Value) const;
+    void AppendForOutput(QString& Out, const TTagValue& Value) const;
+    // Whether what is read once may be kept for the run; false when the run's room for it is used up.
+    bool TakeCacheRoom(qsizetype Size);
 
     // Tags, slots and values (RTFReport2_Tags.cpp).
     bool EvaluateTag(const QString& TagText, TTagValue& Value);
+    bool EvaluateTag(TTagNode& Node, TTagValue& Value);
+    // Takes a field tag apart once, for EvaluateTag.
+    void ReadTag(TTagNode& Node) const;
     bool EvaluateTagText(QString T, TTagValue& Value);
     bool EvaluateTagFunction(const QString& T, const QString& Format, TTagValue& Value);
-    TTagValue FieldTagValue(int Slot, const QString& FieldPart, const QString& Format);
+    // Ref, when given, keeps the field found by name for the next call.
+    TTagValue FieldTagValue(int Slot, const QString& FieldPart, const QString& Format, TFieldRef* Ref = nullptr);
     TTagValue FieldValue(TField* Field, const QString& Format);
     bool GetVariable(const QString& Name, QString& Value);
     QVariant UserCalcArgument(const QString& Arg);
@@ -290,6 +309,8 @@ private:
     int PrintCopies = 1;
     // Bounds on expansion that can repeat: the values being expanded (a cycle names its tag) and the depth.
     QStringList FExpanding;
+    // Characters of template text the run may still keep read (bounds what hostile templates can make it keep).
+    qsizetype FCacheRoom = 0;
     // How deep the calculator is nested now.
     int FCalcNesting = 0;
     QElapsedTimer FMessageTimer;

@@ -1,6 +1,7 @@
 // Expansion of a template: plain pieces, scan blocks over datasets and conditional blocks.
 #include "report/RTFReport2.h"
 #include "report/RTFReport2_Blocks.h"
+#include "report/RTFReport2_Compiled.h"
 #include "report/RTFReport2_Text.h"
 
 
@@ -35,14 +36,6 @@ QStringList SplitOptions(QString Tag)
     return Tokens;
 }
 
-// Appends without copying a whole expansion into an empty result.
-void Append(QString& Result, QString&& Text)
-{
-    if (Result.isEmpty())
-        Result = std::move(Text);
-    else
-        Result += Text;
-}
 
 } // namespace
 
@@ -60,6 +53,8 @@ public:
     }
     // The front piece; only while not IsEmpty.
     TTextRange& Front() { return FWork.back(); }
+    // How many pieces are left, the front one empty or not.
+    size_t Depth() const { return FWork.size(); }
     void PushFront(TTextRange Range) { FWork.push_back(Range); }
 
     // Takes the text from the front through the first Marker that begins at least Skip characters in, across
@@ -110,31 +105,66 @@ QString TRTFReport2::PageBreak() const
     return FTxtTemplate ? QStringLiteral("\f\r") : QStringLiteral("\\page ");
 }
 
-QString TRTFReport2::EncodeForOutput(const TTagValue& Value) const
+void TRTFReport2::AppendForOutput(QString& Out, const TTagValue& Value) const
 {
     if (FTxtTemplate)
-        return Value.Text;
-    return Value.Rtf ? EncodeRTFUnicode(Value.Text) : EscapeRTFText(Value.Text);
+        Out += Value.Text;
+    else if (Value.Rtf)
+        AppendRTFUnicode(Out, Value.Text);
+    else
+        AppendRTFText(Out, Value.Text);
 }
 
-// Where the blocks and scans of a text stand: found once for a scan's body, which is expanded for every record.
-struct TBodyLayout {
-    explicit TBodyLayout(const QString& Text) : Blocks(Text, true), Scans(MarkerPositions(ScanMarker, Text)) {}
-    const TConditionBlocks Blocks;
-    const std::vector<int> Scans;
-};
+TBodyLayout::TBodyLayout(const QString& Text) : Blocks(Text, true), Scans(MarkerPositions(ScanMarker, Text)) {}
+
+TCompiledPlain::TCompiledPlain(QString AText, bool ADataText)
+    : Text(std::move(AText)), DataText(ADataText), HasBlocks(!TConditionBlocks(Text, true).IsEmpty())
+{
+}
+
+TCompiledBody::TCompiledBody(QString AText) : Text(std::move(AText)), Layout(Text) {}
+
+TCompiledBody::~TCompiledBody() = default;
+
+namespace {
+
+qint64 RangeKey(int From, int To)
+{
+    return (static_cast<qint64>(From) << 32) | static_cast<quint32>(To);
+}
+
+// A part of a scan, read when first expanded.
+TCompiledBody& Compiled(std::unique_ptr<TCompiledBody>& Part, const QString& Text)
+{
+    if (!Part)
+        Part = std::make_unique<TCompiledBody>(Text);
+    return *Part;
+}
+
+} // namespace
+
+bool TRTFReport2::TakeCacheRoom(qsizetype Size)
+{
+    if (Size > FCacheRoom)
+        return false;
+    FCacheRoom -= Size;
+    return true;
+}
 
 QString TRTFReport2::ProcessBody(const QString& Text)
 {
-    return ProcessBody(Text, TBodyLayout(Text));
+    TCompiledBody Body(Text);
+    QString Out;
+    ProcessBody(Body, Out);
+    return Out;
 }
 
-QString TRTFReport2::ProcessBody(const QString& Text, const TBodyLayout& Layout)
+void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
 {
-    const TConditionBlocks& Blocks = Layout.Blocks;
-    const std::vector<int>& Scans = Layout.Scans;
+    const QString& Text = Body.Text;
+    const TConditionBlocks& Blocks = Body.Layout.Blocks;
+    const std::vector<int>& Scans = Body.Layout.Scans;
     TPieces Rest(Text);
-    QString Result;
     while (!Rest.IsEmpty()) {
         ProcessMessages();
         CheckAborted();
@@ -144,102 +174,180 @@ QString TRTFReport2::ProcessBody(const QString& Text, const TBodyLayout& Layout)
         const TConditionBlock* B = Blocks.FirstIn(R.From, R.To);
         if (!B || (P1 >= 0 && P1 <= B->Open)) {
             const int Stop = P1 < 0 ? R.To : P1;
-            Append(Result, ProcessPlainText(Text.mid(R.From, Stop - R.From)));
+            ProcessPlainPiece(Body, R.From, Stop, Out);
             R.From = Stop;
             if (P1 >= 0)
-                Append(Result, ProcessScanAt(Rest));
+                ProcessScanAt(Body, Rest, Out);
         } else {
             // The chosen part is expanded in the following passes, before the rest.
-            Append(Result, ProcessPlainText(Text.mid(R.From, B->Open - R.From)));
+            ProcessPlainPiece(Body, R.From, B->Open, Out);
             const TTextRange Chosen = ChooseBranch(Text, Blocks, *B);
             R.From = B->End + static_cast<int>(Blocks.EndMarker().size());
             Rest.PushFront(Chosen);
         }
     }
-    return Result;
+}
+
+void TRTFReport2::ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out)
+{
+    if (From >= To)
+        return;
+    const qint64 Key = RangeKey(From, To);
+    auto It = Body.Plains.find(Key);
+    if (It == Body.Plains.end()) {
+        auto Plain = std::make_unique<TCompiledPlain>(Body.Text.mid(From, To - From), false);
+        if (!TakeCacheRoom(To - From)) {
+            ProcessPlainText(*Plain, Out);
+            return;
+        }
+        It = Body.Plains.emplace(Key, std::move(Plain)).first;
+    }
+    ProcessPlainText(*It->second, Out);
 }
 
 QString TRTFReport2::ProcessPlainText(QString Text, bool DataText)
 {
-    Text = ResolveConditions(Text, true);
-    // Text from data is not RTF: what stands between its tags is escaped like any value.
-    const bool EscapeLiterals = DataText && !FTxtTemplate;
-    const auto Literal = [EscapeLiterals](const QString& S) { return EscapeLiterals ? EscapeRTFText(S) : S; };
+    TCompiledPlain Plain(std::move(Text), DataText);
     QString Out;
-    int Pos = 0;
-    for (;;) {
-        int P = Pos;
-        QString T = FindTag(TagDelim, TagDelim, Text, P, false);
-        if (P < 0)
-            break;
-        const int TagEnd = P + 4 + static_cast<int>(T.size());
-        TTagValue Value;
-        QString Ctrl;
-        bool Handled = false;
-        if (!IsSkippedTagText(T)) {
-            if (!FTxtTemplate && !DataText)
-                Ctrl = ExtractControlWords(T);
-            Handled = EvaluateTag(T, Value);
-        }
-        if (Handled) {
-            Out += Literal(Text.mid(Pos, P - Pos));
-            Out += EncodeForOutput(Value);
-            Out += Ctrl;
-            Pos = TagEnd;
-        } else {
-            Out += Literal(Text.mid(Pos, P + 2 - Pos));
-            Pos = P + 2;
-        }
-    }
-    Out += Literal(Text.mid(Pos));
+    ProcessPlainText(Plain, Out);
     return Out;
 }
 
-QString TRTFReport2::ProcessScanAt(TPieces& Rest)
+void TRTFReport2::ProcessPlainText(TCompiledPlain& Plain, QString& Out)
 {
+    if (Plain.HasBlocks) {
+        TCompiledPlain Resolved(ResolveConditions(Plain.Text, true), Plain.DataText);
+        ExpandTags(Resolved, Out);
+    } else {
+        ExpandTags(Plain, Out);
+    }
+}
+
+int TRTFReport2::TagNodeAt(TCompiledPlain& Plain, int From)
+{
+    const int P = PosText(TagDelim, Plain.Text, From);
+    const int Close = P < 0 ? -1 : PosText(TagDelim, Plain.Text, P + 2);
+    if (Close < 0)
+        return TTagNode::None;
+    if (const auto It = Plain.NodeAt.find(P); It != Plain.NodeAt.end())
+        return It->second;
+    TTagNode& Node = Plain.Nodes.emplace_back();
+    Node.Open = P;
+    Node.Close = Close;
+    Node.Text = Plain.Text.mid(P + 2, Close - P - 2);
+    Node.Skipped = IsSkippedTagText(Node.Text);
+    if (!Node.Skipped) {
+        if (!FTxtTemplate && !Plain.DataText)
+            Node.Ctrl = ExtractControlWords(Node.Text);
+        ReadTag(Node);
+    }
+    const int Index = static_cast<int>(Plain.Nodes.size()) - 1;
+    Plain.NodeAt.emplace(P, Index);
+    return Index;
+}
+
+void TRTFReport2::ExpandTags(TCompiledPlain& Plain, QString& Out)
+{
+    const QStringView Text(Plain.Text);
+    // Text from data is not RTF: what stands between its tags is escaped like any value.
+    const bool EscapeLiterals = Plain.DataText && !FTxtTemplate;
+    const auto Literal = [&](int From, int To) {
+        if (EscapeLiterals)
+            AppendRTFText(Out, Text.mid(From, To - From));
+        else
+            Out += Text.mid(From, To - From);
+    };
+    int Pos = 0;
+    int* Next = &Plain.First;
+    for (;;) {
+        if (*Next == TTagNode::Unknown)
+            *Next = TagNodeAt(Plain, Pos);
+        if (*Next == TTagNode::None)
+            break;
+        TTagNode& Node = Plain.Nodes[*Next];
+        TTagValue Value;
+        if (!Node.Skipped && EvaluateTag(Node, Value)) {
+            Literal(Pos, Node.Open);
+            AppendForOutput(Out, Value);
+            Out += Node.Ctrl;
+            Pos = Node.Close + 2;
+            Next = &Node.NextHandled;
+        } else {
+            Literal(Pos, Node.Open + 2);
+            Pos = Node.Open + 2;
+            Next = &Node.NextUnhandled;
+        }
+    }
+    Literal(Pos, static_cast<int>(Text.size()));
+}
+
+void TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out)
+{
+    // A scan found again where it was found before, in a piece that ends where that one ended, reads the same.
+    const TTextRange Piece = Rest.Front();
+    const qint64 Key = RangeKey(Piece.From, Piece.To);
+    if (const auto It = Body.Scans.find(Key); It != Body.Scans.end()) {
+        TScanPlan& Plan = *It->second;
+        for (const QString& Arg : Plan.CalcArgs)
+            DefineCalcFields(Plan.SI.DSindex, Arg);
+        Rest.Front().From = Plan.End;
+        Rest.SkipLeadingBreak(true, FTxtTemplate);
+        ProcessScan(Plan, Out);
+        return;
+    }
+    const size_t Depth = Rest.Depth();
+    auto Plan = std::make_unique<TScanPlan>();
     QString Header;
     if (!Rest.TakeThrough(TagDelim, 2, Header))
         RaiseReportError(3, QStringLiteral("\\\\endscan()\\\\"));
-    QString Tag;
-    const TScanInfo SI = ParseScanHeader(Header, Tag);
+    Plan->SI = ParseScanHeader(Header, Plan->Tag, Plan->CalcArgs);
     Rest.SkipLeadingBreak(true, FTxtTemplate);
-    const QString Letter = SI.DSindex < 0 ? QString() : SI.DS;
+    const QString Letter = Plan->SI.DSindex < 0 ? QString() : Plan->SI.DS;
     const QString EndMarker = QStringLiteral("\\\\endscan(") + Letter + QStringLiteral(")\\\\");
-    QString Body;
-    if (!Rest.TakeThrough(EndMarker, 0, Body))
+    QString Text;
+    if (!Rest.TakeThrough(EndMarker, 0, Text))
         RaiseReportError(3, EndMarker);
-    Body.chop(EndMarker.size());
+    Text.chop(EndMarker.size());
+    // Kept only when all of it stood in the piece it began in.
+    const bool Keep = Rest.Depth() == Depth && TakeCacheRoom(Text.size());
+    Plan->End = Rest.Front().From;
     Rest.SkipLeadingBreak(true, FTxtTemplate);
-    return ProcessScan(SI, Tag, Body);
+    SplitScanText(*Plan, Text);
+    TScanPlan& Kept = Keep ? *Body.Scans.emplace(Key, std::move(Plan)).first->second : *Plan;
+    ProcessScan(Kept, Out);
 }
 
-QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QString Body)
+void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
 {
-    const QString Letter = SI.DSindex < 0 ? QString() : SI.DS;
+    const QString Letter = Plan.SI.DSindex < 0 ? QString() : Plan.SI.DS;
+    const QString Entry = QStringLiteral("\\\\scanentry(") + Letter + QStringLiteral(")\\\\");
+    const int PEntry = PosText(Entry, Text);
+    if (PEntry >= 0) {
+        Plan.HasHeader = true;
+        Plan.HeaderText = Text.left(PEntry);
+        Text = Text.mid(PEntry + Entry.size());
+        SkipLeadingBreak(Text, false, FTxtTemplate);
+    }
+    const QString FooterMarker = QStringLiteral("\\\\scanfooter(") + Letter + QStringLiteral(")\\\\");
+    const int PFooter = PosText(FooterMarker, Text);
+    if (PFooter >= 0) {
+        Plan.FooterText = Text.mid(PFooter + FooterMarker.size());
+        Text = Text.left(PFooter);
+        SkipLeadingBreak(Plan.FooterText, false, FTxtTemplate);
+    }
+    Plan.BodyText = std::move(Text);
+}
+
+void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
+{
+    const TScanInfo& SI = Plan.SI;
     if (SI.DSindex >= 0 && !SI.NoFirst)
         DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
-        return QString();
-
-    QString Result;
-    const QString Entry = QStringLiteral("\\\\scanentry(") + Letter + QStringLiteral(")\\\\");
-    const int PEntry = PosText(Entry, Body);
-    if (PEntry >= 0) {
-        const QString Header = Body.left(PEntry);
-        Body = Body.mid(PEntry + Entry.size());
-        SkipLeadingBreak(Body, false, FTxtTemplate);
-        Append(Result, ProcessBody(Header));
-    }
-    QString Footer;
-    const QString FooterMarker = QStringLiteral("\\\\scanfooter(") + Letter + QStringLiteral(")\\\\");
-    const int PFooter = PosText(FooterMarker, Body);
-    if (PFooter >= 0) {
-        Footer = Body.mid(PFooter + FooterMarker.size());
-        Body = Body.left(PFooter);
-        SkipLeadingBreak(Footer, false, FTxtTemplate);
-    }
-
-    const TBodyLayout BodyLayout(Body);
+        return;
+    if (Plan.HasHeader)
+        ProcessBody(Compiled(Plan.Header, Plan.HeaderText), Out);
+    TCompiledBody& Body = Compiled(Plan.Body, Plan.BodyText);
     QString S;
     int N = 0;
     int Passes = 0;
@@ -252,9 +360,9 @@ QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QStrin
             if (SI.MaxRows >= 1 && N >= SI.MaxRows)
                 break;
             ++N;
-            Result += S;
+            Out += S;
             UpdateCalcFields(SI.DSindex);
-            Append(Result, ProcessBody(Body, BodyLayout));
+            ProcessBody(Body, Out);
             S = SI.Sep;
             if (SI.NewPage)
                 S += PageBreak();
@@ -269,21 +377,20 @@ QString TRTFReport2::ProcessScan(const TScanInfo& SI, const QString& Tag, QStrin
             if (!DataSetMove(SI.DSindex, mvNext))
                 break;
         } else if (++Passes >= MaxRowsWithoutDataSet) {
-            RaiseReportError(5, Tag);
+            RaiseReportError(5, Plan.Tag);
         }
     }
     if (SI.MinRows > MaxRowsWithoutDataSet)
-        RaiseReportError(5, Tag);
+        RaiseReportError(5, Plan.Tag);
     while (N < SI.MinRows) {
         ++N;
-        Result += S;
-        Result += ProcessBody(Body, BodyLayout);
+        Out += S;
+        ProcessBody(Body, Out);
     }
-    Append(Result, ProcessBody(Footer));
-    return Result;
+    ProcessBody(Compiled(Plan.Footer, Plan.FooterText), Out);
 }
 
-TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag)
+TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, QStringList& CalcArgs)
 {
     TScanInfo SI;
     int Pos = 0;
@@ -323,8 +430,10 @@ TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag)
             SI.NoIfEmpty = true;
         else if (Is("nofirst"))
             SI.NoFirst = true;
-        else if (Is("calc"))
+        else if (Is("calc")) {
             DefineCalcFields(SI.DSindex, Arg);
+            CalcArgs << Arg;
+        }
         else if (Is("minrows"))
             SI.MinRows = qMax(0, Arg.toInt());
         else if (Is("maxrows"))

@@ -1,5 +1,6 @@
 // What one tag yields: navigation, value tags with their formats, variables and the 26 dataset slots.
 #include "report/RTFReport2.h"
+#include "report/RTFReport2_Compiled.h"
 #include "report/RTFReport2_PlainText.h"
 #include "report/RTFReport2_Text.h"
 
@@ -33,6 +34,39 @@ QString SplitFormat(QString& T)
     const QString Format = T.mid(P + 1);
     T = T.left(P).trimmed();
     return Format;
+}
+
+// A value tag taken apart: the tag without its format, and the width to pad and cut the value to ("<" on the left,
+// ">" on the right).
+struct TTextTag {
+    QString Text, Format;
+    int LeftWidth = 0, RightWidth = 0;
+};
+
+TTextTag SplitTextTag(QString T)
+{
+    TTextTag Tag;
+    QString Format = SplitFormat(T);
+    if (Format.startsWith(QLatin1Char('<')) || Format.startsWith(QLatin1Char('>'))) {
+        const int Colon = static_cast<int>(Format.indexOf(QLatin1Char(':')));
+        const int Width = qMax(0, Format.mid(1, Colon < 0 ? -1 : Colon - 1).trimmed().toInt());
+        (Format.startsWith(QLatin1Char('<')) ? Tag.LeftWidth : Tag.RightWidth) = Width;
+        Format = Colon < 0 ? QString() : Format.mid(Colon + 1);
+    }
+    Tag.Text = std::move(T);
+    Tag.Format = std::move(Format);
+    return Tag;
+}
+
+void Justify(QString& Text, int LeftWidth, int RightWidth)
+{
+    if (LeftWidth <= 0 && RightWidth <= 0)
+        return;
+    if (LeftWidth > 0)
+        Text = Text.leftJustified(LeftWidth, QLatin1Char(' '));
+    if (RightWidth > 0)
+        Text = Text.rightJustified(RightWidth, QLatin1Char(' '));
+    Text.truncate(qMax(LeftWidth, RightWidth));
 }
 
 } // namespace
@@ -70,15 +104,9 @@ bool TRTFReport2::EvaluateTag(const QString& TagText, TTagValue& Value)
 
 bool TRTFReport2::EvaluateTagText(QString T, TTagValue& Value)
 {
-    QString Format = SplitFormat(T);
-    int LeftWidth = 0;
-    int RightWidth = 0;
-    if (Format.startsWith(QLatin1Char('<')) || Format.startsWith(QLatin1Char('>'))) {
-        const int Colon = static_cast<int>(Format.indexOf(QLatin1Char(':')));
-        const int Width = qMax(0, Format.mid(1, Colon < 0 ? -1 : Colon - 1).trimmed().toInt());
-        (Format.startsWith(QLatin1Char('<')) ? LeftWidth : RightWidth) = Width;
-        Format = Colon < 0 ? QString() : Format.mid(Colon + 1);
-    }
+    const TTextTag Tag = SplitTextTag(std::move(T));
+    T = Tag.Text;
+    const QString& Format = Tag.Format;
     static const QString Functions[] = {QStringLiteral("seplist"), QStringLiteral("firstvalue"), QStringLiteral("case("),
                                         QStringLiteral("numtotext"), QStringLiteral("str_")};
     bool Function = false;
@@ -97,13 +125,37 @@ bool TRTFReport2::EvaluateTagText(QString T, TTagValue& Value)
             return false;
         Value = {ExpandValue(T, Text, false), true};
     }
-    if (LeftWidth > 0 || RightWidth > 0) {
-        if (LeftWidth > 0)
-            Value.Text = Value.Text.leftJustified(LeftWidth, QLatin1Char(' '));
-        if (RightWidth > 0)
-            Value.Text = Value.Text.rightJustified(RightWidth, QLatin1Char(' '));
-        Value.Text.truncate(qMax(LeftWidth, RightWidth));
+    Justify(Value.Text, Tag.LeftWidth, Tag.RightWidth);
+    return true;
+}
+
+void TRTFReport2::ReadTag(TTagNode& Node) const
+{
+    const QString T = (FTxtTemplate ? Node.Text : DecodeHexEscapes(Node.Text)).trimmed();
+    // A field tag has a "." second: no other kind of tag starts like one. A tag that cannot be taken apart is left
+    // to EvaluateTag, which reports it when it is reached.
+    if (T.size() < 2 || T.at(1) != QLatin1Char('.'))
+        return;
+    try {
+        const TTextTag Tag = SplitTextTag(T);
+        if (!IsFieldTag(Tag.Text))
+            return;
+        Node.IsField = true;
+        Node.Slot = Tag.Text.at(0).unicode() - 'A';
+        Node.FieldPart = Tag.Text.mid(2);
+        Node.Format = Tag.Format;
+        Node.LeftWidth = Tag.LeftWidth;
+        Node.RightWidth = Tag.RightWidth;
+    } catch (const Exception&) {
     }
+}
+
+bool TRTFReport2::EvaluateTag(TTagNode& Node, TTagValue& Value)
+{
+    if (!Node.IsField)
+        return EvaluateTag(Node.Text, Value);
+    Value = FieldTagValue(Node.Slot, Node.FieldPart, Node.Format, &Node.Field);
+    Justify(Value.Text, Node.LeftWidth, Node.RightWidth);
     return true;
 }
 
@@ -126,7 +178,7 @@ QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool D
     return Result;
 }
 
-TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const QString& Format)
+TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const QString& Format, TFieldRef* Ref)
 {
     if (Slot < 0 || Slot >= 26 || !DS[Slot])
         return {QStringLiteral("unknown dataset"), false};
@@ -147,8 +199,12 @@ TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const Q
             if (Index < 0 || Index >= D->FieldCount())
                 throw EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(Index));
             Field = D->Fields(Index);
+        } else if (Ref && Ref->Field && Ref->DataSet == D) {
+            Field = Ref->Field;
         } else {
             Field = D->FieldByName(FieldPart);
+            if (Ref)
+                *Ref = {D, Field};
         }
         TTagValue V;
         if ((Field->DataType() == ftBlob || Field->DataType() == ftGraphic) && IsPictureField(Field))

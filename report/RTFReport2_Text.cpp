@@ -35,7 +35,9 @@ int HexDigit(QChar C)
 // the letters that follow it.
 void AppendUnicodeEscape(QString& Out, QChar C)
 {
-    Out += QStringLiteral("\\u") + QString::number(static_cast<short>(C.unicode())) + QStringLiteral("\\'3f");
+    Out += QLatin1String("\\u");
+    Out += QString::number(static_cast<short>(C.unicode()));
+    Out += QLatin1String("\\'3f");
 }
 
 // The report's error table (library texts), by error code.
@@ -277,21 +279,32 @@ QString EncodeRTFUnicode(const QString& S)
 {
     QString Out;
     Out.reserve(S.size());
+    AppendRTFUnicode(Out, S);
+    return Out;
+}
+
+void AppendRTFUnicode(QString& Out, QStringView S)
+{
     for (const QChar C : S) {
         if (C.unicode() >= 128)
             AppendUnicodeEscape(Out, C);
         else
             Out += C;
     }
-    return Out;
 }
 
 QString EscapeRTFText(const QString& S)
 {
     QString Out;
     Out.reserve(S.size() + S.size() / 8);
-    for (int i = 0; i < S.size(); ++i) {
-        const QChar C = S.at(i);
+    AppendRTFText(Out, S);
+    return Out;
+}
+
+void AppendRTFText(QString& Out, QStringView S)
+{
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar C = S[i];
         switch (C.unicode()) {
         case '\\':
         case '{':
@@ -300,15 +313,15 @@ QString EscapeRTFText(const QString& S)
             Out += C;
             break;
         case '\r':
-            if (i + 1 < S.size() && S.at(i + 1) == QLatin1Char('\n'))
+            if (i + 1 < S.size() && S[i + 1] == QLatin1Char('\n'))
                 ++i;
-            Out += QStringLiteral("\\par ");
+            Out += QLatin1String("\\par ");
             break;
         case '\n':
-            Out += QStringLiteral("\\par ");
+            Out += QLatin1String("\\par ");
             break;
         case '\t':
-            Out += QStringLiteral("\\tab ");
+            Out += QLatin1String("\\tab ");
             break;
         default:
             if (C.unicode() >= 128)
@@ -317,7 +330,6 @@ QString EscapeRTFText(const QString& S)
                 Out += C;
         }
     }
-    return Out;
 }
 
 QString DecodeHexEscapes(const QString& S)

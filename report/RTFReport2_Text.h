@@ -53,9 +53,11 @@ QString Unquoted(const QString& S);
 
 // Characters beyond ASCII as RTF Unicode escapes (signed 16-bit, as RTF readers expect), each with the fallback "?".
 QString EncodeRTFUnicode(const QString& S);
+void AppendRTFUnicode(QString& Out, QStringView S);
 // Plain text made safe for an RTF body: \ { } escaped, line breaks (CR LF, LF, CR) as paragraphs,
 // tabs as \tab, characters beyond ASCII as Unicode escapes.
 QString EscapeRTFText(const QString& S);
+void AppendRTFText(QString& Out, QStringView S);
 // \'hh escapes replaced by the character of the byte in the ANSI code page (a byte 0 is dropped).
 QString DecodeHexEscapes(const QString& S);
 

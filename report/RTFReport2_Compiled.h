@@ -1,0 +1,90 @@
+#pragma once
+// A template text read once and expanded many times. A scan's body is expanded for every record: where its blocks,
+// nested scans and tags stand, and what each tag asks for, is found on the first record it is needed and kept for
+// the others, so that a record costs only the values it shows. Everything kept follows from the text alone.
+
+#include "report/RTFReport2.h"
+#include "report/RTFReport2_Blocks.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+// A field that a tag names, looked up once in the dataset it was found in.
+struct TFieldRef {
+    QPointer<TDataSet> DataSet;
+    QPointer<TField> Field;
+};
+
+// One tag of a plain text, between the delimiters at Open and Close.
+struct TTagNode {
+    int Open = 0, Close = 0;
+    // Tags the engine never evaluates (comments, bookmarks, overlong texts).
+    bool Skipped = false;
+    // The tag's text as evaluated, and the formatting words a word processor put inside it (RTF).
+    QString Text, Ctrl;
+    // A value tag of a field, taken apart: slot, field, format, justification.
+    bool IsField = false;
+    int Slot = -1;
+    QString FieldPart, Format;
+    int LeftWidth = 0, RightWidth = 0;
+    TFieldRef Field;
+    // The next tag when this one gave a value and when it did not: an index, Unknown until first needed, or None.
+    int NextHandled = Unknown, NextUnhandled = Unknown;
+
+    static constexpr int Unknown = -1;
+    static constexpr int None = -2;
+};
+
+// A text without scans or blocks between its tags. Its tags are read when first reached; a tag that gives no value
+// leaves its closing delimiter to open the next one, so each tag knows its successor for both cases.
+struct TCompiledPlain {
+    TCompiledPlain(QString AText, bool ADataText);
+
+    const QString Text;
+    // Text from data: what stands between its tags is escaped in RTF output.
+    const bool DataText;
+    // Inline blocks are chosen per record: such a text is resolved and read again each time.
+    const bool HasBlocks;
+    std::deque<TTagNode> Nodes; // stable while growing: walks hold on to nodes
+    std::unordered_map<int, int> NodeAt; // by opening delimiter
+    int First = TTagNode::Unknown;
+};
+
+// Where the blocks and scans of a text stand.
+struct TBodyLayout {
+    explicit TBodyLayout(const QString& Text);
+    const TConditionBlocks Blocks;
+    const std::vector<int> Scans;
+};
+
+struct TScanPlan;
+
+// A text with blocks and scans: its plain pieces and scan blocks, each kept by where it stands (and where the piece
+// of text it was found in ends, since that bounds every search in it).
+struct TCompiledBody {
+    explicit TCompiledBody(QString AText);
+    ~TCompiledBody();
+
+    const QString Text;
+    const TBodyLayout Layout;
+    std::unordered_map<qint64, std::unique_ptr<TCompiledPlain>> Plains;
+    std::unordered_map<qint64, std::unique_ptr<TScanPlan>> Scans;
+};
+
+// A scan block read once: its options, where the text goes on after it, and its parts. The parts are read when
+// first expanded, in the order a scan expands them.
+struct TScanPlan {
+    TScanInfo SI;
+    QString Tag;
+    // The calculated fields its header defines, defined again for each run of the scan.
+    QStringList CalcArgs;
+    int End = 0;
+    bool HasHeader = false;
+    QString HeaderText, BodyText, FooterText;
+    std::unique_ptr<TCompiledBody> Header, Body, Footer;
+};
