@@ -5,7 +5,6 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/core/Component.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/Types.h"
 
 #include <QPointer>
@@ -18,6 +17,7 @@
 #include <vector>
 
 class QEvent;
+class TPopupMenu;
 class TWinControl;
 class TWidgetHook;
 template <class QBase>
@@ -131,6 +131,9 @@ private:
     int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
 };
 
+// The popup menu property needs the whole menu class; the menus see the controls, not the other way round.
+Q_MOC_INCLUDE("platform/vcl/Menus.h")
+
 // Reports the exception in flight through the application's standard error message (EAbort stays silent).
 void ShowEventException(TObject* Sender);
 
@@ -228,7 +231,7 @@ public:
 
     int Cursor() const { return FCursor; }
     void SetCursor(int V);
-    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* V);
 
     void Invalidate();

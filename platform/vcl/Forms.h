@@ -5,6 +5,7 @@
 
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
 
 #include <QScrollArea>
 

@@ -4,6 +4,7 @@
 #include "platform/shell/DialogService.h"
 #include "platform/vcl/ControlStrings.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ImgList.h"
 
 #include <QPointer>
