@@ -1,7 +1,7 @@
 #include "platform/dao/AccessDatabase.h"
 
-#include "platform/dao/AccessHeader.h"
 #include "platform/dao/DaoSchemaCodec.h"
+#include "platform/jet/AccessHeader.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -19,21 +19,9 @@ QString Unreadable(const QString& FileName)
         .arg(FileName);
 }
 
-QString Encrypted(const QString& FileName)
+[[noreturn]] void RaiseDAOError(const QString& Message)
 {
-    return QStringLiteral("Cannot read '%1': the database is encrypted, and encrypted Access databases cannot be "
-                          "read here. Save it unencrypted (without its database password) in Access to compare it.")
-        .arg(FileName);
-}
-
-// The engine's own check before anything else is read: a file that Access would refuse is refused here too.
-void CheckProtection(const AccessHeader& Header, const QString& FileName, const QString& Password)
-{
-    // Access 2007 and later encrypt every page under the password, in ways libmdb cannot undo.
-    if (Header.IsAce() && Header.EncodingKey != 0)
-        throw EDAOError(Encrypted(FileName));
-    if (!Header.Password.isEmpty() && Header.Password != Password)
-        throw EDAOError(QStringLiteral("Not a valid password."));
+    throw EDAOError(Message);
 }
 
 // Failure: the reader's own explanation where it gives one, else Failure.
@@ -68,11 +56,11 @@ Schema ReadWithHelper(const QString& FileName, const QString& Failure)
 
 Schema ReadProtected(const QString& FileName, const QString& Password)
 {
-    const AccessHeader Header = ReadAccessHeader(FileName);
-    CheckProtection(Header, FileName, Password);
+    const AccessHeader Header = ReadAccessHeader(FileName, RaiseDAOError);
+    CheckAccessProtection(Header, FileName, Password, RaiseDAOError);
     // Older files whose pages are encrypted are read with the key of the header; when that fails, the encryption
     // is the likelier reason.
-    return ReadWithHelper(FileName, Header.EncodingKey != 0 ? Encrypted(FileName) : Unreadable(FileName));
+    return ReadWithHelper(FileName, Header.EncodingKey != 0 ? AccessEncryptedMessage(FileName) : Unreadable(FileName));
 }
 
 } // namespace
