@@ -1,7 +1,5 @@
 #include "base/vstring.h"
 
-#include <iterator>
-
 namespace {
 
 struct TResString {

@@ -8,6 +8,12 @@
 
 namespace {
 
+// A text is looked up by its name only: a bare number does not compile.
+template <typename T>
+concept LooksUpTextBy = requires(T Id) { LoadResString(Id); };
+static_assert(LooksUpTextBy<TResText>);
+static_assert(!LooksUpTextBy<int>);
+
 QString TextOf(int Id)
 {
     return LoadResString(static_cast<TResText>(Id));
