@@ -482,10 +482,9 @@ bool TEdData::CompareVer()
     FView.ShowStatus(sComparing);
     ConProject->BeginTrans();
     try {
-        TStructureSnapshot New, Old;
-        ReadStructures(New, Old);
+        const std::vector<TChangeRow> Rows = CompareDatabases();
         ClearTableChanges(false);
-        WriteChangeRows(CompareStructures(New, Old));
+        WriteChangeRows(Rows);
         ConProject->CommitTrans();
         Result = true;
     } catch (const std::exception& E) {
@@ -504,31 +503,17 @@ bool TEdData::CompareVer()
     return Result;
 }
 
-void TEdData::ReadStructures(TStructureSnapshot& New, TStructureSnapshot& Old)
+std::vector<TChangeRow> TEdData::CompareDatabases()
 {
     GetTableNames(*dbModel, ModTList->Strings());
     GetTableNames(*dbUpd, UpdTList->Strings());
-    const QStringList ModNames = Lines(ModTList->Strings());
-    const QStringList UpdNames = Lines(UpdTList->Strings());
-    const TNameIndex ModIndex(ModNames, [](const QString& Name) { return Name; });
-    const TNameIndex UpdIndex(UpdNames, [](const QString& Name) { return Name; });
-    for (const QString& Name : ModNames) {
-        New.push_back({Name, {}, {}});
-        const int K = UpdIndex.Find(Name);
-        if (K < 0)
-            continue;
-        TTableStructure& T = New.back();
-        GetTableFields(*dbModel, Name, ModFList->Strings(), ModelF);
-        GetTableFields(*dbUpd, UpdTList->Strings()->Strings(K), UpdFList->Strings(), UpdF);
-        GetTableIndexes(*dbModel, Name, true, ModIList->Strings(), ModelI);
-        GetTableIndexes(*dbUpd, UpdTList->Strings()->Strings(K), true, UpdIList->Strings(), UpdI);
-        T.Fields = ModelF;
-        T.Indexes = ModelI;
-        Old.push_back({UpdTList->Strings()->Strings(K), UpdF, UpdI});
-    }
-    for (const QString& Name : UpdNames)
-        if (ModIndex.Find(Name) < 0)
-            Old.push_back({Name, {}, {}});
+    return CompareTables(Lines(ModTList->Strings()), Lines(UpdTList->Strings()),
+                         [this](int, int, TTableStructure& New, TTableStructure& Old) {
+                             GetTableFields(*dbModel, New.Name, ModFList->Strings(), New.Fields);
+                             GetTableFields(*dbUpd, Old.Name, UpdFList->Strings(), Old.Fields);
+                             GetTableIndexes(*dbModel, New.Name, true, ModIList->Strings(), New.Indexes);
+                             GetTableIndexes(*dbUpd, Old.Name, true, UpdIList->Strings(), Old.Indexes);
+                         });
 }
 
 void TEdData::WriteChangeRows(const std::vector<TChangeRow>& Rows)

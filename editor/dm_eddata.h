@@ -129,7 +129,8 @@ private:
     bool OpenDatabase(bool Model, bool CheckVer);
     QString ReadVersion(const QString& FileName, const QString& Password);
     void EditProjectInfo();
-    void ReadStructures(TStructureSnapshot& New, TStructureSnapshot& Old);
+    // Reads both databases table by table and compares them: the change rows.
+    std::vector<TChangeRow> CompareDatabases();
     void WriteChangeRows(const std::vector<TChangeRow>& Rows);
     void AppendDetailRow(TADOTable* Table, TField* NameField, const TChangeRow& Row, const QVariant& TableId);
     void RequeryChangeLists();

@@ -19,9 +19,18 @@ TNameIndex IndexIndex(const TIndexRecArray& Indexes)
     return TNameIndex(Indexes, [](const TIndexRec& I) { return I.IndexName; });
 }
 
-TNameIndex TableIndex(const TStructureSnapshot& Tables)
+TNameIndex TableIndex(const QStringList& Tables)
 {
-    return TNameIndex(Tables, [](const TTableStructure& T) { return T.Name; });
+    return TNameIndex(Tables, [](const QString& Name) { return Name; });
+}
+
+QStringList TableNames(const TStructureSnapshot& Tables)
+{
+    QStringList Names;
+    Names.reserve(qsizetype(Tables.size()));
+    for (const TTableStructure& T : Tables)
+        Names.append(T.Name);
+    return Names;
 }
 
 // "No default" may come as an empty or a null variant; both mean the same.
@@ -120,20 +129,35 @@ bool IndexModified(const TIndexRec& New, const TIndexRec& Old)
         || New.FieldNames != Old.FieldNames;
 }
 
-std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old)
+std::vector<TChangeRow> CompareTables(const QStringList& NewTables, const QStringList& OldTables,
+                                      const TReadTablePair& ReadPair)
 {
     std::vector<TChangeRow> Rows;
-    const TNameIndex NewTables = TableIndex(New);
-    const TNameIndex OldTables = TableIndex(Old);
-    for (const TTableStructure& T : New) {
-        const int K = OldTables.Find(T.Name);
-        if (K < 0)
-            Rows.push_back({TChangeKind::Table, T.Name, TChangeFlag::Add});
-        else
-            TTableDiff(T, Old[size_t(K)], Rows).Run();
+    const TNameIndex NewIndex = TableIndex(NewTables);
+    const TNameIndex OldIndex = TableIndex(OldTables);
+    TTableStructure New, Old;
+    for (int I = 0; I < NewTables.size(); ++I) {
+        const int K = OldIndex.Find(NewTables[I]);
+        if (K < 0) {
+            Rows.push_back({TChangeKind::Table, NewTables[I], TChangeFlag::Add});
+            continue;
+        }
+        New.Name = NewTables[I];
+        Old.Name = OldTables[K];
+        ReadPair(I, K, New, Old);
+        TTableDiff(New, Old, Rows).Run();
     }
-    for (const TTableStructure& T : Old)
-        if (NewTables.Find(T.Name) < 0)
-            Rows.push_back({TChangeKind::Table, T.Name, TChangeFlag::Delete});
+    for (const QString& Name : OldTables)
+        if (NewIndex.Find(Name) < 0)
+            Rows.push_back({TChangeKind::Table, Name, TChangeFlag::Delete});
     return Rows;
+}
+
+std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old)
+{
+    return CompareTables(TableNames(New), TableNames(Old),
+                         [&](int NewPosition, int OldPosition, TTableStructure& NewTable, TTableStructure& OldTable) {
+                             NewTable = New[size_t(NewPosition)];
+                             OldTable = Old[size_t(OldPosition)];
+                         });
 }

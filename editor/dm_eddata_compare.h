@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // One table as the comparison sees it: its fields and its indexes without those named like a relation.
@@ -60,6 +61,16 @@ bool FieldModified(const TFieldRec& New, const TFieldRec& Old);
 // Whether two records of the same index differ in a compared property.
 bool IndexModified(const TIndexRec& New, const TIndexRec& Old);
 
-// The change rows between NEW and OLD: tables in NEW order (each at its first change), then the tables only in
-// OLD; within a table the field rows, then the index rows. Names match without regard to letter case.
+// Fills the fields and indexes of a table that both databases hold: the one at NewPosition of NEW's tables and at
+// OldPosition of OLD's, whose names New and Old already carry.
+using TReadTablePair =
+    std::function<void(int NewPosition, int OldPosition, TTableStructure& New, TTableStructure& Old)>;
+
+// The change rows between the tables NewTables of NEW and OldTables of OLD: tables in NEW order (each at its first
+// change), then the tables only in OLD; within a table the field rows, then the index rows. Names match without
+// regard to letter case. ReadPair is asked for one pair at a time, always into the same two structures, so that
+// however large the databases only one table of each is held.
+std::vector<TChangeRow> CompareTables(const QStringList& NewTables, const QStringList& OldTables,
+                                      const TReadTablePair& ReadPair);
+// The same over two snapshots read before.
 std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old);

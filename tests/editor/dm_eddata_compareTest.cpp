@@ -160,6 +160,28 @@ TEST(CompareStructures, TableRulesAndTheirOrder)
     EXPECT_EQ(CompareStructures(New, Old), Expected);
 }
 
+// Only tables both databases hold are read, one pair at a time, each under the name its own database gives it.
+TEST(CompareStructures, OnlyTablesInBothAreReadEachUnderItsOwnName)
+{
+    const QStringList New{QStringLiteral("Customers"), QStringLiteral("Products"), QStringLiteral("Same")};
+    const QStringList Old{QStringLiteral("Legacy"), QStringLiteral("SAME"), QStringLiteral("CUSTOMERS")};
+    QStringList Read;
+    const auto Rows = CompareTables(New, Old, [&](int NewPosition, int OldPosition, TTableStructure& NewTable,
+                                                  TTableStructure& OldTable) {
+        Read << QStringLiteral("%1=%2 %3=%4").arg(NewTable.Name).arg(NewPosition).arg(OldTable.Name).arg(OldPosition);
+        NewTable.Fields = {TextField(QStringLiteral("X"))};
+        OldTable.Fields = {TextField(QStringLiteral("X"), NewTable.Name == QStringLiteral("Same") ? 10 : 20)};
+    });
+    EXPECT_EQ(Read, QStringList({QStringLiteral("Customers=0 CUSTOMERS=2"), QStringLiteral("Same=2 SAME=1")}));
+    const std::vector<TChangeRow> Expected{
+        {K::Table, QStringLiteral("Products"), F::Add},
+        {K::Table, QStringLiteral("Same"), F::None},
+        {K::Field, QStringLiteral("X"), F::Modify},
+        {K::Table, QStringLiteral("Legacy"), F::Delete},
+    };
+    EXPECT_EQ(Rows, Expected);
+}
+
 TEST(CompareStructures, RowsOfOneTableComeFieldsThenIndexesAddModifyThenDelete)
 {
     TFieldRec NewCity = TextField(QStringLiteral("City"), 40);
