@@ -3,8 +3,10 @@
 #include "platform/dao/DaoSchemaCodec.h"
 #include "platform/jet/AccessHeader.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 
 namespace DAO {
 
@@ -30,8 +32,15 @@ Schema ReadWithHelper(const QString& FileName, const QString& Failure)
     const QString Reader = AccessReaderPath();
     if (!QFileInfo(Reader).isExecutable())
         throw EDAOError(QStringLiteral("Cannot read '%1': the Access reader '%2' is missing.").arg(FileName, Reader));
+    // The reader writes into a file of its own that is read here in place: a pipe would copy the structure of a
+    // large database twice more on its way in.
+    QTemporaryFile Output(QDir::tempPath() + QStringLiteral("/norvane-mdbread-XXXXXX"));
+    if (!Output.open())
+        throw EDAOError(QStringLiteral("Cannot read '%1': no temporary file for the Access reader: %2")
+                            .arg(FileName, Output.errorString()));
     QProcess P;
     P.setStandardInputFile(QProcess::nullDevice());
+    P.setStandardOutputFile(Output.fileName());
     // libmdb complains on standard error, on a damaged file without end: the exit code says what happened.
     P.setStandardErrorFile(QProcess::nullDevice());
     P.start(Reader, {QFileInfo(FileName).absoluteFilePath()});
@@ -42,10 +51,13 @@ Schema ReadWithHelper(const QString& FileName, const QString& Failure)
         P.waitForFinished();
         throw EDAOError(QStringLiteral("Cannot read '%1': reading the file did not finish.").arg(FileName));
     }
-    const QByteArray Out = P.readAllStandardOutput();
+    const qint64 Size = Output.size();
+    const uchar* Mapped = Size > 0 ? Output.map(0, Size) : nullptr;
+    const QByteArray Out = Mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), Size)
+                                  : QByteArray();
     if (P.exitStatus() == QProcess::NormalExit && P.exitCode() == ReaderReportedError && !Out.isEmpty())
         throw EDAOError(QString::fromUtf8(Out).trimmed());
-    if (P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0)
+    if (P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0 || (Size > 0 && !Mapped))
         throw EDAOError(Failure);
     try {
         return DecodeSchema(Out);

@@ -133,6 +133,24 @@ TEST(DBEngine, MissingReaderIsReportedClearly)
     SetAccessReaderPath(Saved);
 }
 
+// The reader hands the structure over in a temporary file: none is left behind.
+TEST(DBEngine, TheReadersTemporaryFileIsRemoved)
+{
+    const QByteArray Saved = qgetenv("TMPDIR");
+    QTemporaryDir Temp;
+    qputenv("TMPDIR", QFile::encodeName(Temp.path()));
+    EXPECT_GT(DBEngine()
+                  .OpenDatabase(FixturePath(QStringLiteral("access/pair1/OldApp.mdb")), false, true, QString())
+                  ->TableDefs()
+                  .Count(),
+              0);
+    EXPECT_TRUE(QDir(Temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    if (Saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", Saved);
+}
+
 TEST(DBEngine, CompactOfAMissingSourceFails)
 {
     QTemporaryDir Dir;
