@@ -1,7 +1,7 @@
 #include "platform/rtl/FloatDecimal.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,8 +31,11 @@ TFloatExpansion ExpandFloat(double Value)
     E.Value = Value;
     if (std::isnan(Value) || std::isinf(Value) || Value == 0)
         return E;
+    // Correctly rounded like printf's "%.17e", and several times quicker.
     char Buffer[64];
-    std::snprintf(Buffer, sizeof Buffer, "%.*e", ExpansionDigits - 1, std::fabs(Value));
+    const std::to_chars_result R = std::to_chars(Buffer, Buffer + sizeof Buffer - 1, std::fabs(Value),
+                                                 std::chars_format::scientific, ExpansionDigits - 1);
+    *R.ptr = 0;
     // Buffer holds "d.ddd...e[+-]xx".
     E.Digits[0] = Buffer[0];
     std::memcpy(E.Digits + 1, Buffer + 2, ExpansionDigits - 1);
