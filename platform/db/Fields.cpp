@@ -127,7 +127,8 @@ void TField::FocusControl()
 
 bool TField::IsNull() const
 {
-    return IsNullValue(GetAsVariant());
+    // The stored value is null exactly when its natural value is: no need to convert it.
+    return !FDataSet || IsNullValue(FDataSet->GetFieldValue(this));
 }
 
 QVariant TField::GetAsVariant() const
