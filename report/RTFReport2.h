@@ -314,4 +314,5 @@ private:
     // How deep the calculator is nested now.
     int FCalcNesting = 0;
     QElapsedTimer FMessageTimer;
+    unsigned FMessageCalls = 0;
 };
