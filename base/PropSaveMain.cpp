@@ -490,7 +490,7 @@ void TPropSaveMain::HookForm()
     oldOnRead = ReadEvent;
     oldOnSave = SaveEvent;
     oldOnActivate = F->OnActivate;
-    auto Hook = [Self = QPointer<TPropSaveMain>(this)](void (TPropSaveMain::*Handler)(TObject*), TNotifyEvent Old) {
+    auto Hook = [Self = TComponentRef<TPropSaveMain>(this)](void (TPropSaveMain::*Handler)(TObject*), TNotifyEvent Old) {
         return [Self, Handler, Old](TObject* Sender) {
             if (Self)
                 (Self.data()->*Handler)(Sender);

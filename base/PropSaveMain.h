@@ -6,6 +6,7 @@
 
 #include "base/PropSaveFile.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Types.h"
 
 #include <QPointer>
@@ -201,7 +202,7 @@ private:
     TStdCtrlPropSave* FStdCtrl = nullptr;
     TPropSaveEvents FPropSaveEvents = pseFormCreateDestroy;
 
-    QPointer<TForm> OwnForm;
+    TComponentRef<TForm> OwnForm;
     bool WasRead = false;
     TNotifyEvent oldOnRead;
     TNotifyEvent oldOnSave;

@@ -1,11 +1,11 @@
 #include "base/VelmoCompGlobalCfg.h"
 
 #include "base/vtool.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DBTypes.h"
 #include "platform/db/Fields.h"
 #include "platform/vcl/Controls.h"
 
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -80,7 +80,7 @@ bool TvDBComponentsCfg::DoExitControl(TWinControl* Sender, TField* F) const
         return true;
     // The focus is still moving away; send it back once that move is done.
     FocusRestorePending = true;
-    QTimer::singleShot(0, [Control = QPointer<TWinControl>(Sender)] {
+    QTimer::singleShot(0, [Control = TComponentRef<TWinControl>(Sender)] {
         if (Control)
             Control->SetFocus();
         FocusRestorePending = false;

@@ -4,6 +4,7 @@
 #include "base/vHTMLLabel.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
@@ -108,7 +109,7 @@ public:
     TvDlgForm* operator->() const { return FForm.data(); }
 
 private:
-    QPointer<TvDlgForm> FForm;
+    TComponentRef<TvDlgForm> FForm;
 };
 
 TvDlgForm* NewDialogForm(int ClientWidth, const QString& Caption)

@@ -4,11 +4,10 @@
 // speed button used as a part of a control.
 
 #include "base/vHTMLLabel.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-
-#include <QPointer>
 
 class TBitmap;
 class TCustomImageList;
@@ -76,7 +75,7 @@ protected:
     void VisibleChanged() override;
 
 private:
-    QPointer<TField> FField;
+    TComponentRef<TField> FField;
     QString FOwnCaption;
     QString FLabelFieldCaption;
     QString FFieldCaptionSuffix = QStringLiteral(":");
@@ -163,9 +162,9 @@ private:
     TBtnPos FPosition = bpBottomLeft;
     int FSize = 23;
     bool FShowGlyphs = false;
-    QPointer<TCustomImageList> FImages;
+    TComponentRef<TCustomImageList> FImages;
     QMetaObject::Connection FImageChange;
-    QPointer<TWinControl> FButtonBar;
+    TComponentRef<TWinControl> FButtonBar;
 };
 
 // A speed button that is a part of a control; it can show a glyph.

@@ -6,9 +6,9 @@
 
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_BoundLabel.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/dbctrls/DBCtrls.h"
 
-#include <QPointer>
 #include <memory>
 
 class TvDBEdit;
@@ -77,7 +77,7 @@ private:
     int FHotImageIndex = -1;
     int FImageIndex = -1;
     int FPressedImageIndex = -1;
-    QPointer<TPopupMenu> FDropDownMenu;
+    TComponentRef<TPopupMenu> FDropDownMenu;
     TButtonClickAction FButtonClickAction = caClick;
 };
 
@@ -160,9 +160,9 @@ private:
 
     TColor FOldColor = clWindow;
     TColor FReadOnlyColor = clBtnFace;
-    QPointer<TDBBoundLabel> FDBEditLabel;
+    TComponentRef<TDBBoundLabel> FDBEditLabel;
     QString FDefaultPrefix;
-    QPointer<TCustomImageList> FImages;
+    TComponentRef<TCustomImageList> FImages;
     QMetaObject::Connection FImageChange;
     std::unique_ptr<TvDBEditButton> FLeftButton;
     std::unique_ptr<TvDBEditButton> FRightButton;

@@ -14,7 +14,6 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <optional>
 
@@ -417,11 +416,11 @@ void TvDBImage::ConvertPictures(bool AllRecords, TvGraphicType Target)
     if (FConverting)
         return;
     FConverting = true;
-    QPointer<TvDBImage> Self(this);
+    TComponentRef<TvDBImage> Self(this);
     TCursorRestorer Cursor(SetHourGlass());
     // The status window and the flag go whatever happens, also when the control went with its form meanwhile.
     struct TEnd {
-        QPointer<TvDBImage>& Self;
+        TComponentRef<TvDBImage>& Self;
         ~TEnd()
         {
             ShowStatus(QString());
@@ -443,8 +442,8 @@ void TvDBImage::ConvertPictures(bool AllRecords, TvGraphicType Target)
 void TvDBImage::ConvertAllRecords(TvGraphicType Target)
 {
     TDataSet* DS = FDataLink->DataSet();
-    QPointer<TvDBImage> Self(this);
-    QPointer<TDataSet> Data(DS);
+    TComponentRef<TvDBImage> Self(this);
+    TComponentRef<TDataSet> Data(DS);
     const TBookmark Start = DS->GetBookmark();
     DS->First();
     Aborted = false;

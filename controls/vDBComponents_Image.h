@@ -6,10 +6,10 @@
 
 #include "controls/vDBComponents_BoundLabel.h"
 #include "controls/vImageZoom.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/vcl/ComCtrls_ToolBar.h"
 
-#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -86,9 +86,9 @@ private:
     void UpdateBoundButtons();
     void BoundButtonClick(TObject* Sender);
 
-    QPointer<TDBBoundLabel> FDBEditLabel;
+    TComponentRef<TDBBoundLabel> FDBEditLabel;
     TBoundButtons* FBoundButtons = nullptr;
-    QPointer<TToolBar> FBoundToolBar;
+    TComponentRef<TToolBar> FBoundToolBar;
     std::array<TToolButton*, 4> FBtnArr {};
     bool Aborted = false;
     bool FShowConvertMenu = true;

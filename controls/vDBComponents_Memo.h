@@ -8,9 +8,9 @@
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_BoundLabel.h"
 #include "controls/vImprovedComps_MemoEx.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/dbctrls/DBCtrls.h"
 
-#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -71,7 +71,7 @@ protected:
 private:
     TColor FOldColor = clWindow;
     TColor FReadOnlyColor = clBtnFace;
-    QPointer<TDBBoundLabel> FDBEditLabel;
+    TComponentRef<TDBBoundLabel> FDBEditLabel;
     QString FDefaultPrefix;
     double FScaleRatio = 1.0;
     std::unique_ptr<TvDataLink> FStateLink;
@@ -178,12 +178,12 @@ protected:
 private:
     void PlaceButtons();
 
-    QPointer<TBoundSpeedButton> FButtonFrm;
-    QPointer<TBoundSpeedButton> FButtonEdit;
-    QPointer<TBoundLabel> FBoundLabel;
+    TComponentRef<TBoundSpeedButton> FButtonFrm;
+    TComponentRef<TBoundSpeedButton> FButtonEdit;
+    TComponentRef<TBoundLabel> FBoundLabel;
     bool FShowButtonFrm = false;
     bool FShowButtonEdit = true;
-    QPointer<TPopupMenu> FFormatPopupMenu;
+    TComponentRef<TPopupMenu> FFormatPopupMenu;
     std::unique_ptr<TStringList> FStoredLines;
     TFormatType FFormatType = ftRTF;
 };

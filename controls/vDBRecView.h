@@ -7,12 +7,12 @@
 
 #include "base/VelmoCompGlobalCfg.h"
 #include "controls/vdbtool.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
 
-#include <QPointer>
 #include <memory>
 
 class TStringList;
@@ -224,8 +224,8 @@ private:
     void DateTimePickerCloseUp(TObject* Sender);
     TvDBRecViewInplaceEdit* Editor() const;
 
-    QPointer<TDBGrid> FDBGrid;
-    QPointer<TvCustomGlyphs> FCustomGlyphs;
+    TComponentRef<TDBGrid> FDBGrid;
+    TComponentRef<TvCustomGlyphs> FCustomGlyphs;
     std::unique_ptr<TStringList> FFldList;
     bool FOnlyVisibleField = false;
     bool FOnlySimpleField = false;
@@ -240,7 +240,7 @@ private:
     std::unique_ptr<TStringList> FFieldsAsLink;
     bool isLink = false;
     TGridCoord MoveCoord {-1, -1};
-    QPointer<TField> FLastEditedField;
+    TComponentRef<TField> FLastEditedField;
     QString LastEditedValue;
     std::unique_ptr<TStringList> GridPickList;
     QString FLookupText;

@@ -6,6 +6,7 @@
 #include "base/vtool.h"
 #include "controls/vImageZoom.h"
 #include "controls/vImprovedComps_Button.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -13,7 +14,6 @@
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/PngImage.h"
 
-#include <QPointer>
 #include <array>
 #include <cmath>
 
@@ -238,7 +238,7 @@ bool ShowImageEditor(TBitmap* Bitmap, TPicture* Picture, TPropSaveFile* PropSave
     const TGraphic* Source = Bitmap ? static_cast<const TGraphic*>(Bitmap) : Picture ? Picture->Graphic() : nullptr;
     if (!Source || Source->Empty())
         return false;
-    QPointer<TvImageEditForm> F = new TvImageEditForm(GetDialogOwner());
+    TComponentRef<TvImageEditForm> F = new TvImageEditForm(GetDialogOwner());
     F->DlgPropSave->SetPropSaveFile(PropSaveFile);
     if (LastEditorBounds.Right >= 1 && LastEditorBounds.Bottom >= 1) {
         F->SetPosition(poDesigned);
@@ -253,7 +253,7 @@ bool ShowImageEditor(TBitmap* Bitmap, TPicture* Picture, TPropSaveFile* PropSave
         return false;
     }
     struct TFree {
-        QPointer<TvImageEditForm>& Form;
+        TComponentRef<TvImageEditForm>& Form;
         ~TFree() { delete Form.data(); }
     } Free {F};
     // Ok without any change leaves the picture as it was: writing it back would only lose quality.

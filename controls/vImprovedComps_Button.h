@@ -1,9 +1,8 @@
 #pragma once
 // TvButton: a button that shows a second image list while disabled and opens its drop-down menu below itself.
 
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/StdCtrls.h"
-
-#include <QPointer>
 
 class TvButton : public TButton {
     Q_OBJECT
@@ -28,6 +27,6 @@ protected:
 private:
     void SwapImages();
 
-    QPointer<TCustomImageList> FImagesEnabled;
-    QPointer<TCustomImageList> FImagesDisabled;
+    TComponentRef<TCustomImageList> FImagesEnabled;
+    TComponentRef<TCustomImageList> FImagesDisabled;
 };

@@ -1,5 +1,6 @@
 #include "controls/vImprovedComps_CheckListBox.h"
 
+#include "platform/core/ComponentRef.h"
 #include "platform/rtl/System.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ public:
 
 QStyle* CheckSizeStyle()
 {
-    static QPointer<TCheckSizeStyle> Style;
+    static TComponentRef<TCheckSizeStyle> Style;
     if (!Style)
         Style = new TCheckSizeStyle;
     return Style;

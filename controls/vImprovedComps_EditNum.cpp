@@ -1,9 +1,9 @@
 #include "controls/vImprovedComps_EditNum.h"
 
 #include "base/vtool.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/rtl/Math.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -11,9 +11,9 @@ namespace {
 
 // The edit the focus is being sent back to. While it is on its way, the edit it passes through is not checked:
 // two edits with bad texts would otherwise pull the focus back and forth for ever.
-QPointer<TvEditNum>& FocusReturningTo()
+TComponentRef<TvEditNum>& FocusReturningTo()
 {
-    static QPointer<TvEditNum> Edit;
+    static TComponentRef<TvEditNum> Edit;
     return Edit;
 }
 
@@ -128,7 +128,7 @@ void TvEditNum::DoExit()
 {
     const bool Valid = ValidateValue();
     TEdit::DoExit();
-    QPointer<TvEditNum>& Returning = FocusReturningTo();
+    TComponentRef<TvEditNum>& Returning = FocusReturningTo();
     if (Valid || (Returning && Returning != this))
         return;
     Returning = this;

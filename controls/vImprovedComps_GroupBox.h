@@ -4,10 +4,10 @@
 // (TAutoResizeChild: how the box places its children; TAutoResizePos: where a nested box sits in its parent).
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -385,7 +385,7 @@ private:
     int FOriginSize = 0;
     // Visible of each child when the box folded, kept by child, so that children added, removed or moved while
     // folded do not take another's state.
-    std::vector<std::pair<QPointer<TControl>, bool>> FControlsVisibility;
+    std::vector<std::pair<TComponentRef<TControl>, bool>> FControlsVisibility;
     std::unique_ptr<TAutoResizePos> FAutoResizePos;
     std::unique_ptr<TAutoResizeChild> FAutoResizeChild;
     bool FEnableDropFile = false;

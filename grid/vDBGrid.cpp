@@ -132,9 +132,9 @@ void TvDBGrid::StoreColumnProps()
 }
 
 template <class T>
-void TvDBGrid::ClearIfRemoved(QPointer<T>& Ref, TComponent* Component)
+void TvDBGrid::ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component)
 {
-    if (Ref && static_cast<TComponent*>(Ref.data()) == Component)
+    if (Ref == Component)
         Ref = nullptr;
 }
 
@@ -149,7 +149,7 @@ void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     ClearIfRemoved(FDataImageList, AComponent);
     ClearIfRemoved(FFooterGrid, AComponent);
     ClearIfRemoved(FSorter, AComponent);
-    if (FCustomGlyphs && FCustomGlyphs.data() == AComponent) {
+    if (FCustomGlyphs && FCustomGlyphs == AComponent) {
         FCustomGlyphs = nullptr;
         Invalidate();
     }

@@ -9,13 +9,13 @@
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timer.h"
 
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -756,9 +756,9 @@ protected:
     bool ExUpdateLock = false;
     std::unique_ptr<TStringList> FHintFieldValues;
     int FDropDownRowsCount = 15;
-    QPointer<TWinControl> FDateTimePicker;
-    QPointer<TvComboBoxEx> FFilterCombo;
-    QPointer<TTimer> FTimer;
+    TComponentRef<TWinControl> FDateTimePicker;
+    TComponentRef<TvComboBoxEx> FFilterCombo;
+    TComponentRef<TTimer> FTimer;
     int FLastColWidthChangedIdx = -1;
     TColumnStoredProps FColumnStoredProps;
     QString FLookupText;
@@ -768,15 +768,15 @@ protected:
     std::unique_ptr<TStringList> FFieldsGroupsDefault;
     std::unique_ptr<TMemIniFile> FFieldsGroupsIni;
     std::unique_ptr<TMemIniFile> FDataImagesIni;
-    QPointer<TPopupMenu> FTitlePopup;
+    TComponentRef<TPopupMenu> FTitlePopup;
     std::vector<TSummaryResults> FSummaryResultsArr;
     bool FCalculateDistinctValues = false;
     bool FUseCalculatedSummaryForPopup = false;
     bool FooterGridUpdating = false;
-    QPointer<TvDBGrid> FFooterGrid;
+    TComponentRef<TvDBGrid> FFooterGrid;
     QString FFooterGridFieldPrefix;
     TNotifyEvent NotifyTopLeftChanged;
-    QPointer<TForm> FFilterDlg;
+    TComponentRef<TForm> FFilterDlg;
     int FFilterDlgLastColIdx = -1;
     QString FFilteredFieldNames;
     TColumnStoredProps FColumnFilters;
@@ -886,15 +886,15 @@ private:
     void DoFilterChanged();
     // Clears Ref when Component goes.
     template <class T>
-    void ClearIfRemoved(QPointer<T>& Ref, TComponent* Component);
+    void ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component);
 
     // Published values.
     std::unique_ptr<TOptionsEx2> FOptionsEx2;
     std::unique_ptr<TFixedColText> FFixedColText;
     std::unique_ptr<TTitleLineText> FTitleLineText;
     std::unique_ptr<TFooterRow> FFooterRow;
-    QPointer<TPropSaveFile> FPropSaveFile;
-    QPointer<TvCustomGlyphs> FCustomGlyphs;
+    TComponentRef<TPropSaveFile> FPropSaveFile;
+    TComponentRef<TvCustomGlyphs> FCustomGlyphs;
     TGlyphLookStyles FGlyphLookStyle = glsStandard;
     TGridLookStyles FGridLookStyle = grs_Default;
     TColor FColorOddRow = 0xC0DCC0;
@@ -919,10 +919,10 @@ private:
         FFieldsAsPassword, FFieldsAsDataBar, FFieldsAsStatusBar, FFieldsAutoPickList, FFieldsDrawDropDown,
         FFieldsFilterButton, FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages,
         FFieldsGroups;
-    QPointer<TPopupMenu> FTitleExPopupMenu;
-    QPointer<TImageList> FTitleImageList;
-    QPointer<TImageList> FDataImageList;
-    QPointer<TvDBGridCustomSorter> FSorter;
+    TComponentRef<TPopupMenu> FTitleExPopupMenu;
+    TComponentRef<TImageList> FTitleImageList;
+    TComponentRef<TImageList> FDataImageList;
+    TComponentRef<TvDBGridCustomSorter> FSorter;
     std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
     std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
     int FScrollBarWidth = -1;
@@ -933,12 +933,12 @@ private:
     // During LoadAutoPickList's walk: the listed columns and the texts (upper-cased) their lists hold.
     std::vector<std::pair<TColumn*, QSet<QString>>> FAutoPickColumns;
     // The columns whose ellipsis button the date picker option gave.
-    std::vector<QPointer<TColumn>> FDatePickerColumns;
+    std::vector<TComponentRef<TColumn>> FDatePickerColumns;
 
     // The parked events of a dataset walk, the dataset they were taken from and the nesting depth.
     struct TParkedEvents {
-        QPointer<TDataSource> Source;
-        QPointer<TDataSet> DataSet;
+        TComponentRef<TDataSource> Source;
+        TComponentRef<TDataSet> DataSet;
         TDataChangeEvent DataChange;
         TDataSetNotifyEvent BeforeScroll;
         TDataSetNotifyEvent AfterScroll;

@@ -103,7 +103,7 @@ void TvDBGrid::SetDateColumnsButtonStyle(bool Ellipsis)
             FDatePickerColumns.erase(Given);
         }
     }
-    std::erase_if(FDatePickerColumns, [](const QPointer<TColumn>& C) { return C.isNull(); });
+    std::erase_if(FDatePickerColumns, [](const TComponentRef<TColumn>& C) { return C.isNull(); });
 }
 
 TField* TvDBGrid::GridColumnField(int Index) const

@@ -22,7 +22,7 @@ void TvDBGrid::ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback&
 {
     if (!IsActive() || !Callback)
         return;
-    QPointer<TDataSet> DS = GridDataSet();
+    TComponentRef<TDataSet> DS = GridDataSet();
     const TCursor PreviousCursor = SetHourGlass();
     TBookmark Bookmark = DS->GetBookmark();
     DS->DisableControls();
@@ -30,7 +30,7 @@ void TvDBGrid::ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback&
     // The walk's clean-up, also when the callback raises; the dataset may have been closed or freed meanwhile.
     struct TRestore {
         TvDBGrid* Grid;
-        QPointer<TDataSet>& DS;
+        TComponentRef<TDataSet>& DS;
         TBookmark& Bookmark;
         int Reason;
         TCursor PreviousCursor;

@@ -3,8 +3,8 @@
 // colour, boldness, a background and a data image, chained by AND and OR, in the manner of a spreadsheet.
 
 #include "grid/vDBGrid.h"
+#include "platform/core/ComponentRef.h"
 
-#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -76,7 +76,7 @@ private:
     TDataSet* DataSet() const;
     QString DefaultKey() const;
 
-    QPointer<TvDBGrid> Gr;
-    QPointer<TDataSet> DS;
+    TComponentRef<TvDBGrid> Gr;
+    TComponentRef<TDataSet> DS;
     std::vector<std::unique_ptr<TCellParamsCond>> FItems;
 };

@@ -428,7 +428,7 @@ void TvDBGrid::SetFooterDBGrid(TvDBGrid* FooterDBGrid, const QString& FooterFiel
         return;
     FFooterGrid->FreeNotification(this);
     // Either grid may go first: the handler holds the master weakly.
-    FFooterGrid->NotifyTopLeftChanged = [Master = QPointer<TvDBGrid>(this)](TObject* Sender) {
+    FFooterGrid->NotifyTopLeftChanged = [Master = TComponentRef<TvDBGrid>(this)](TObject* Sender) {
         auto* Footer = dynamic_cast<TvDBGrid*>(Sender);
         if (!Master || !Footer || Master->FooterGridUpdating)
             return;

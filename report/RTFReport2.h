@@ -3,12 +3,12 @@
 // The template language: scans over datasets, conditional blocks, value tags, calculations and tag functions.
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/core/Component.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -298,7 +298,7 @@ private:
     int RecNbr = 1;
     int RecNbrDS0 = -1;
     int RecCountDS0 = -1;
-    std::array<QPointer<TDataSet>, 26> DS;
+    std::array<TComponentRef<TDataSet>, 26> DS;
     std::array<bool, 26> DS_eof {};
     std::array<TBookmark, 26> DS_Bookmarks;
     std::vector<std::unique_ptr<TCalcField>> LCalcField;

@@ -5,8 +5,8 @@
 
 #include "platform/db/DBTypes.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
 
-#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -164,7 +164,7 @@ private:
     void UpdateField();
     void SetField(TField* Value);
 
-    QPointer<TField> FField;
+    TComponentRef<TField> FField;
     QString FFieldName;
     TComponent* FControl = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/dbctrls/DBCtrls.h"
 
+#include "platform/core/ComponentRef.h"
 #include "platform/core/FormRegistry.h"
 #include "platform/db/DBFormClasses.h"
 #include "platform/dbctrls/DBLookup.h"
@@ -7,7 +8,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTimer>
 
 void SetDataLinkControl(TFieldDataLink& Link, TWinControl* Control)
@@ -17,7 +17,7 @@ void SetDataLinkControl(TFieldDataLink& Link, TWinControl* Control)
         Link.OnFocusControl = nullptr;
         return;
     }
-    Link.OnFocusControl = [Guarded = QPointer<TWinControl>(Control)]() {
+    Link.OnFocusControl = [Guarded = TComponentRef<TWinControl>(Control)]() {
         if (!Guarded || !Guarded->CanFocus())
             return false;
         Guarded->SetFocus();
@@ -43,7 +43,7 @@ namespace {
 // is done.
 void FocusLater(TWinControl* Control)
 {
-    QTimer::singleShot(0, Control, [Guarded = QPointer<TWinControl>(Control)] {
+    QTimer::singleShot(0, Control, [Guarded = TComponentRef<TWinControl>(Control)] {
         if (Guarded && Guarded->CanFocus())
             Guarded->SetFocus();
     });

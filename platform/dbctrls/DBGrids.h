@@ -5,11 +5,11 @@
 // RecordCount. Descendants change it through the same virtual hooks as in the class library.
 
 #include "platform/core/FormRegistry.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/Grids.h"
 
-#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -201,7 +201,7 @@ private:
 
     TDBGridColumns* FCollection;
     QString FFieldName;
-    mutable QPointer<TField> FField;
+    mutable TComponentRef<TField> FField;
     std::unique_ptr<TColumnTitle> FTitle;
     std::unique_ptr<TFont> FFont;
     std::unique_ptr<TStringList> FPickList;

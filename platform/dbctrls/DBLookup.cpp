@@ -62,7 +62,7 @@ std::vector<TField*> TDBLookupControl::ListFields() const
 {
     std::vector<TField*> Result;
     if (FListActive)
-        for (const QPointer<TField>& F : FListFields)
+        for (const TComponentRef<TField>& F : FListFields)
             Result.push_back(F.data());
     return Result;
 }

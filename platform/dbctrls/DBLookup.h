@@ -4,10 +4,10 @@
 // The popup form is the drop-down that an in-place editor opens under itself.
 
 #include "platform/db/DB.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Grids.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -75,8 +75,8 @@ private:
     std::unique_ptr<TLookupListLink> FListLink;
     QString FKeyFieldName;
     QString FListFieldName;
-    QPointer<TField> FKeyField;
-    std::vector<QPointer<TField>> FListFields;
+    TComponentRef<TField> FKeyField;
+    std::vector<TComponentRef<TField>> FListFields;
     QVariant FKeyValue;
     bool FListActive = false;
 };

@@ -2,9 +2,8 @@
 // A tool bar: a strip of small buttons laid out side by side in the order they were put on it, with pictures
 // from the bar's image list, captions when asked, separators and check buttons.
 
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Controls.h"
-
-#include <QPointer>
 
 class TCustomImageList;
 class TToolBar;
@@ -110,7 +109,7 @@ protected:
 private:
     int EdgeWidth(TEdgeBorder Edge) const { return (FEdgeBorders & Edge) ? 2 : 0; }
 
-    QPointer<TCustomImageList> FImages;
+    TComponentRef<TCustomImageList> FImages;
     QMetaObject::Connection FImagesChange;
     bool FShowCaptions = false;
     bool FFlat = true;

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Canvas.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Types.h"
 
@@ -334,7 +335,7 @@ private:
     std::unique_ptr<TFont> FFont;
     bool FParentFont = true;
     int FCursor = 0;
-    QPointer<TPopupMenu> FPopupMenu;
+    TComponentRef<TPopupMenu> FPopupMenu;
     bool FAcceptDropFiles = false;
     bool FClicked = false;
     std::unique_ptr<TCanvas> FCanvas;

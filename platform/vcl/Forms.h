@@ -4,6 +4,7 @@
 // OnHide and OnDestroy.
 
 #include "platform/shell/DialogService.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
 
@@ -129,7 +130,7 @@ private:
     void ApplyWindowFlags();
 
     QWidget* FClient = nullptr;
-    QPointer<TMainMenu> FMenu;
+    TComponentRef<TMainMenu> FMenu;
     int FPixelsPerInch = 96;
     bool FScaled = true;
     TPosition FPosition = poDesigned;
@@ -138,7 +139,7 @@ private:
     TWindowState FWindowState = wsNormal;
     bool FKeyPreview = false;
     TModalResult FModalResult = mrNone;
-    QPointer<TWinControl> FActiveControl;
+    TComponentRef<TWinControl> FActiveControl;
     bool FActive = false;
     bool FModal = false;
     bool FPlaced = false;

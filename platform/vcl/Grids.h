@@ -5,11 +5,11 @@
 // (a line edit with an optional ellipsis or drop-down button and a pick list). Descendants change it through
 // the same virtual hooks as in the class library.
 
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
-#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -199,7 +199,7 @@ protected:
     void SendToParent(Word& Key, TShiftState Shift);
 
 private:
-    QPointer<TCustomGrid> FGrid;
+    TComponentRef<TCustomGrid> FGrid;
     QString FEditMask;
     bool FLoading = false;
 };

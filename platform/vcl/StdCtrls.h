@@ -2,6 +2,7 @@
 // The standard controls, thin over their Qt counterparts.
 
 #include "platform/shell/DialogService.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/ControlStrings.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
@@ -89,7 +90,7 @@ private:
     bool FAutoSize = true;
     bool FTransparent = false;
     bool FShowAccelChar = true;
-    QPointer<TWinControl> FFocusControl;
+    TComponentRef<TWinControl> FFocusControl;
 };
 
 class TLabel : public TCustomLabel {
@@ -277,13 +278,13 @@ private:
     TModalResult FModalResult = mrNone;
     bool FDefault = false;
     bool FCancel = false;
-    QPointer<TCustomImageList> FImages;
+    TComponentRef<TCustomImageList> FImages;
     QMetaObject::Connection FImagesChange;
     int FImageIndex = -1;
     std::unique_ptr<TImageMargins> FImageMargins;
     bool FWordWrap = false;
     TButtonStyle FStyle = bsPushButton;
-    QPointer<TPopupMenu> FDropDownMenu;
+    TComponentRef<TPopupMenu> FDropDownMenu;
 };
 
 // A button with a glyph; the glyph comes from the code that uses it.
