@@ -66,6 +66,21 @@ QVariant TDataSet::GetFieldValue(const TField* Field) const
     }
 }
 
+bool TDataSet::FieldIsNull(const TField* Field) const
+{
+    // A stored column of a record that is not being edited: the store knows (as GetFieldValue reads it).
+    const bool Reading = FState != dsInactive && FState != dsOpening
+        && (FState == dsCalcFields || FState == dsFilter || ActiveIndex() >= 0);
+    if (Reading && Field->FieldKind() == fkData) {
+        const TRowStore::Row Row = ActiveRow();
+        const int Col = DataColumn(Field);
+        if (Row != kNewRow)
+            return Col < 0 || Col >= FStore.ColumnCount() || FStore.IsNull(Row, Col);
+    }
+    const QVariant V = GetFieldValue(Field);
+    return !V.isValid() || V.isNull();
+}
+
 bool TDataSet::GetFieldFloat(const TField* Field, double& Value) const
 {
     if (FState != dsBrowse || Field->FieldKind() != fkData)

@@ -128,7 +128,7 @@ void TField::FocusControl()
 bool TField::IsNull() const
 {
     // The stored value is null exactly when its natural value is: no need to convert it.
-    return !FDataSet || IsNullValue(FDataSet->GetFieldValue(this));
+    return !FDataSet || FDataSet->FieldIsNull(this);
 }
 
 QVariant TField::GetAsVariant() const
