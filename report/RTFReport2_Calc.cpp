@@ -432,9 +432,11 @@ TTagValue TRTFReport2::FormatCalculation(const QString& Expression, const QStrin
 
 TTagValue TRTFReport2::ConvertScientific(const QString& S) const
 {
+    if (!FConvertScientificFormat || !S.contains(QLatin1Char('E')))
+        return {S, false};
     static const QRegularExpression Scientific(QStringLiteral("^(.*\\d)E([+-]?)(\\d+)$"));
     const QRegularExpressionMatch M = Scientific.match(S);
-    if (!FConvertScientificFormat || !M.hasMatch())
+    if (!M.hasMatch())
         return {S, false};
     QString Exponent = M.captured(3);
     while (Exponent.size() >= 2 && Exponent.startsWith(QLatin1Char('0')))

@@ -285,12 +285,16 @@ QString EncodeRTFUnicode(const QString& S)
 
 void AppendRTFUnicode(QString& Out, QStringView S)
 {
-    for (const QChar C : S) {
-        if (C.unicode() >= 128)
-            AppendUnicodeEscape(Out, C);
-        else
-            Out += C;
+    // Runs of plain characters are copied whole.
+    qsizetype Run = 0;
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        if (S[i].unicode() < 128)
+            continue;
+        Out += S.mid(Run, i - Run);
+        AppendUnicodeEscape(Out, S[i]);
+        Run = i + 1;
     }
+    Out += S.mid(Run);
 }
 
 QString EscapeRTFText(const QString& S)
@@ -303,9 +307,15 @@ QString EscapeRTFText(const QString& S)
 
 void AppendRTFText(QString& Out, QStringView S)
 {
+    // Runs of plain characters are copied whole.
+    qsizetype Run = 0;
     for (qsizetype i = 0; i < S.size(); ++i) {
         const QChar C = S[i];
-        switch (C.unicode()) {
+        const char16_t U = C.unicode();
+        if (U < 128 && U != '\\' && U != '{' && U != '}' && U != '\r' && U != '\n' && U != '\t')
+            continue;
+        Out += S.mid(Run, i - Run);
+        switch (U) {
         case '\\':
         case '{':
         case '}':
@@ -324,12 +334,11 @@ void AppendRTFText(QString& Out, QStringView S)
             Out += QLatin1String("\\tab ");
             break;
         default:
-            if (C.unicode() >= 128)
-                AppendUnicodeEscape(Out, C);
-            else
-                Out += C;
+            AppendUnicodeEscape(Out, C);
         }
+        Run = i + 1;
     }
+    Out += S.mid(Run);
 }
 
 QString DecodeHexEscapes(const QString& S)
