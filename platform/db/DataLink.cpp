@@ -157,10 +157,7 @@ void TDataLink::UpdateState()
     bool active = FDataSource && FDataSource->State() != dsInactive;
     if (active != FActive) {
         FActive = active;
-        if (FActive)
-            UpdateWindow();
-        else
-            FFirstRecord = 0;
+        UpdateWindow();
         ActiveChanged();
     }
     TDataSetState state = FDataSource ? FDataSource->State() : dsInactive;
@@ -171,25 +168,28 @@ void TDataLink::UpdateState()
     }
 }
 
-void TDataLink::UpdateWindow()
+void TDataLink::UpdateWindow(bool KeepRow)
 {
     TDataSet* ds = DataSet();
-    if (!ds || !FActive) {
-        FFirstRecord = 0;
-        return;
-    }
-    int count = ds->ViewCount();
-    int cur = ds->CursorIndex();
+    const int cur = ds && FActive ? ds->CursorIndex() : -1;
+    // While a buffered record is read in place of the cursor's, the cursor's record is not at hand.
+    const bool atCursor = cur >= 0 && ds->ActiveIndex() == cur;
+    const TBookmark current = atCursor ? ds->GetBookmark() : TBookmark();
     if (cur < 0) {
         FFirstRecord = 0;
+        FShownRecord.clear();
         return;
     }
+    if (KeepRow && !current.isEmpty() && current == FShownRecord)
+        FFirstRecord = cur - FShownRow;
     if (cur < FFirstRecord)
         FFirstRecord = cur;
     else if (cur >= FFirstRecord + FBufferCount)
         FFirstRecord = cur - FBufferCount + 1;
     // Keep the window full where there are records to fill it.
-    FFirstRecord = std::max(0, std::min(FFirstRecord, count - FBufferCount));
+    FFirstRecord = std::max(0, std::min(FFirstRecord, ds->ViewCount() - FBufferCount));
+    FShownRecord = current;
+    FShownRow = cur - FFirstRecord;
 }
 
 int TDataLink::ActiveRecord() const
@@ -281,7 +281,7 @@ void TDataLink::DataEvent(TDataEvent Event, void* Info)
     case deDataSetScroll:
     case deLayoutChange: {
         int before = FFirstRecord;
-        UpdateWindow();
+        UpdateWindow(Event != deDataSetScroll);
         if (Event == deDataSetChange)
             DataSetChanged();
         else if (Event == deDataSetScroll)

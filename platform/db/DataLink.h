@@ -115,11 +115,16 @@ private:
     friend class TDataSource;
     void DataEvent(TDataEvent Event, void* Info);
     void UpdateState();
-    void UpdateWindow();
+    // Moves the window as little as needed to hold the cursor; with KeepRow, a record still current after the
+    // change (rows added or removed elsewhere, the order changed) stays on the row it was shown on.
+    void UpdateWindow(bool KeepRow = false);
     int FirstRecord() const { return FFirstRecord; }
 
     TDataSource* FDataSource = nullptr;
     int FFirstRecord = 0;
+    // The current record after the last update, and the row of the window it was shown on.
+    TBookmark FShownRecord;
+    int FShownRow = 0;
     int FBufferCount = 1;
     bool FActive = false;
     bool FEditing = false;

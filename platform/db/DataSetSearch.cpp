@@ -357,7 +357,12 @@ void TDataSet::Refresh()
     if (had)
         identity = FStore.Identity(FView[static_cast<std::size_t>(FCursor)]);
     int oldCursor = FCursor;
-    InternalRefresh();
+    {
+        // The engine reads the rows as on opening: a range or sort it sets again is only kept, not applied with
+        // events, so the controls never see the cursor on another record while the rows are read.
+        TInnerState reading(FState, FInnerRow, dsOpening, FInnerRow);
+        InternalRefresh();
+    }
     BindFields();
     FCalcCache.clear();
     FIdentityIndexValid = false;

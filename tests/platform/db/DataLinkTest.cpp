@@ -272,3 +272,242 @@ TEST_F(DataLinkTest, ReopenUnderDisabledControlsRebindsTheFieldLinks)
     EXPECT_EQ(fl.Field(), nullptr);
     EXPECT_FALSE(plain.Active());
 }
+
+// ---- The link's window of records across moves, inserts and deletes -------------------------------------------
+
+namespace {
+
+class DataLinkWindowTest;
+
+// Each case starts on 10 records numbered 1 to 10, a window of 3 records showing 4, 5, 6 and the cursor on 5.
+struct TWindowCase {
+    const char* Name;
+    std::function<void(DataLinkWindowTest&)> Change;
+    std::vector<int> Window;  // the records the link's window shows afterwards, read through its buffer
+    int ActiveRecord;
+    int RecNo;
+    // What the link hears when it sees every step; with the controls disabled around the change it hears one
+    // DataSetChanged. Empty: the change is only made with the controls disabled (it moves the cursor away and
+    // back, which a link seeing every step follows).
+    std::vector<std::string> Heard;
+};
+
+void PrintTo(const TWindowCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class DataLinkWindowTest : public DataLinkTest,
+                           public ::testing::WithParamInterface<std::tuple<TWindowCase, bool>> {
+public:
+    void SetUp() override
+    {
+        DataLinkTest::SetUp();
+        T->Open();
+        T->MoveBy(5);
+        T->Prior();
+    }
+
+    // The records of the window, each read by pointing the link's active record at it, as a grid paints.
+    std::vector<int> Window()
+    {
+        std::vector<int> records;
+        const int active = Link.ActiveRecord();
+        for (int row = 0; row < Link.RecordCount(); ++row) {
+            Link.SetActiveRecord(row);
+            records.push_back(N());
+        }
+        Link.SetActiveRecord(active);
+        return records;
+    }
+    void InsertRecord(int Value, bool Append = false)
+    {
+        Append ? T->Append() : T->Insert();
+        T->FieldByName(QStringLiteral("N"))->SetAsInteger(Value);
+        T->Post();
+    }
+    // Does the change somewhere else and comes back to the record the cursor was on.
+    void Away(const std::function<void()>& Change)
+    {
+        const TBookmark back = T->GetBookmark();
+        Change();
+        T->GotoBookmark(back);
+    }
+    void DeleteRecords(int Count)
+    {
+        for (int i = 0; i < Count; ++i)
+            T->Delete();
+    }
+    // Another connection changes the table; the dataset reads it again.
+    void ChangeElsewhere(const QString& Sql)
+    {
+        Exec({Sql});
+        T->Refresh();
+    }
+
+    using DataLinkTest::Link;
+    using DataLinkTest::T;
+};
+
+using V = std::vector<int>;
+using H = std::vector<std::string>;
+const H kScrolled0 = {"CheckBrowseMode", "DataSetScrolled 0"};
+const H kInsertPost = {"CheckBrowseMode", "EditingChanged", "DataSetChanged", "RecordChanged N",
+                       "UpdateData", "CheckBrowseMode", "EditingChanged", "DataSetChanged"};
+const H kChanged = {"CheckBrowseMode", "DataSetChanged"};
+
+const TWindowCase kWindowCases[] = {
+    {"MoveByInsideTheWindow", [](DataLinkWindowTest& t) { t.Link.MoveBy(-1); }, V{4, 5, 6}, 0, 4, kScrolled0},
+    {"MoveByPastTheBottom", [](DataLinkWindowTest& t) { t.Link.MoveBy(2); }, V{5, 6, 7}, 2, 7,
+     H{"CheckBrowseMode", "DataSetScrolled 1"}},
+    {"MoveByPastTheTop", [](DataLinkWindowTest& t) { t.Link.MoveBy(-4); }, V{1, 2, 3}, 0, 1,
+     H{"CheckBrowseMode", "DataSetScrolled -3"}},
+    {"MoveByBeyondTheEnd", [](DataLinkWindowTest& t) { t.Link.MoveBy(100); }, V{8, 9, 10}, 2, 10,
+     H{"CheckBrowseMode", "DataSetScrolled 4"}},
+    {"InsertAtTheCurrentRecord", [](DataLinkWindowTest& t) { t.InsertRecord(50); }, V{4, 50, 5}, 1, 5, kInsertPost},
+    {"AppendAtTheEnd", [](DataLinkWindowTest& t) { t.InsertRecord(50, true); }, V{9, 10, 50}, 2, 11, kInsertPost},
+    {"CancelledInsert",
+     [](DataLinkWindowTest& t) {
+         t.T->Insert();
+         t.T->Cancel();
+     },
+     V{4, 5, 6}, 1, 5,
+     H{"CheckBrowseMode", "EditingChanged", "DataSetChanged", "CheckBrowseMode", "EditingChanged", "DataSetChanged"}},
+    {"DeleteTheCurrentRecord", [](DataLinkWindowTest& t) { t.T->Delete(); }, V{4, 6, 7}, 1, 5, kChanged},
+    {"DeleteTheLastRecord",
+     [](DataLinkWindowTest& t) {
+         t.T->Last();
+         t.T->Delete();
+     },
+     V{7, 8, 9}, 2, 9, H{"CheckBrowseMode", "DataSetChanged", "CheckBrowseMode", "DataSetChanged"}},
+    {"MoveByAfterADelete",
+     [](DataLinkWindowTest& t) {
+         t.T->Delete();
+         t.Link.MoveBy(2);
+     },
+     V{6, 7, 8}, 2, 7, H{"CheckBrowseMode", "DataSetChanged", "CheckBrowseMode", "DataSetScrolled 1"}},
+    // Rows that others add or remove out of the window's sight leave the current record where it is shown.
+    {"InsertedAboveElsewhere",
+     [](DataLinkWindowTest& t) { t.ChangeElsewhere(QStringLiteral("INSERT INTO Numbers (Id, N) VALUES (0, 0)")); },
+     V{4, 5, 6}, 1, 6, kChanged},
+    {"DeletedAboveElsewhere",
+     [](DataLinkWindowTest& t) { t.ChangeElsewhere(QStringLiteral("DELETE FROM Numbers WHERE N < 3")); }, V{4, 5, 6},
+     1, 3, kChanged},
+    {"CurrentDeletedElsewhere",
+     [](DataLinkWindowTest& t) { t.ChangeElsewhere(QStringLiteral("DELETE FROM Numbers WHERE N = 5")); },
+     V{4, 6, 7}, 1, 5, kChanged},
+    {"MoveByAfterAnInsertAboveElsewhere",
+     [](DataLinkWindowTest& t) {
+         t.ChangeElsewhere(QStringLiteral("INSERT INTO Numbers (Id, N) VALUES (0, 0)"));
+         t.Link.MoveBy(-2);
+     },
+     V{3, 4, 5}, 0, 4, H{"CheckBrowseMode", "DataSetChanged", "CheckBrowseMode", "DataSetScrolled -1"}},
+    {"SortedTheOtherWay", [](DataLinkWindowTest& t) { t.T->SetSort(QStringLiteral("N DESC")); }, V{6, 5, 4}, 1, 6,
+     H{"CheckBrowseMode", "CheckBrowseMode", "DataSetChanged"}},
+    // Changes made with the controls disabled, coming back to the record: the link hears of them at the end.
+    {"InsertAboveTheWindow",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->First();
+             t.InsertRecord(0);
+         });
+     },
+     V{4, 5, 6}, 1, 6, {}},
+    {"DeleteAboveTheWindow",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->First();
+             t.T->Delete();
+         });
+     },
+     V{4, 5, 6}, 1, 4, {}},
+    {"InsertInsideTheWindowAboveTheCurrent",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->Prior();
+             t.InsertRecord(45);
+         });
+     },
+     V{4, 5, 6}, 1, 6, {}},
+    {"DeleteInsideTheWindowBelowTheCurrent",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->Next();
+             t.T->Delete();
+         });
+     },
+     V{4, 5, 7}, 1, 5, {}},
+    {"InsertBelowTheWindow",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->MoveBy(3);
+             t.InsertRecord(75);
+         });
+     },
+     V{4, 5, 6}, 1, 5, {}},
+    {"DeleteBelowTheWindow",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->Last();
+             t.T->Delete();
+         });
+     },
+     V{4, 5, 6}, 1, 5, {}},
+    {"DeleteEverythingAbove",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->First();
+             t.DeleteRecords(4);
+         });
+     },
+     V{5, 6, 7}, 0, 1, {}},
+    // The window stays full: the records above fill it.
+    {"DeleteEverythingBelow",
+     [](DataLinkWindowTest& t) {
+         t.Away([&] {
+             t.T->Next();
+             t.DeleteRecords(5);
+         });
+     },
+     V{3, 4, 5}, 2, 5, {}},
+};
+
+// Every case with the controls disabled around the change, and those a link may follow step by step without.
+std::vector<std::tuple<TWindowCase, bool>> WindowRuns()
+{
+    std::vector<std::tuple<TWindowCase, bool>> runs;
+    for (const TWindowCase& c : kWindowCases) {
+        if (!c.Heard.empty())
+            runs.emplace_back(c, false);
+        runs.emplace_back(c, true);
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST_P(DataLinkWindowTest, KeepsItsRecordsAcrossMovesInsertsAndDeletes)
+{
+    const auto& [c, disabled] = GetParam();
+    ASSERT_EQ(Window(), V({4, 5, 6}));
+    ASSERT_EQ(Link.ActiveRecord(), 1);
+    Link.Log.clear();
+    if (disabled)
+        T->DisableControls();
+    c.Change(*this);
+    if (disabled) {
+        EXPECT_TRUE(Link.Log.empty());
+        T->EnableControls();
+    }
+    EXPECT_EQ(Window(), c.Window);
+    EXPECT_EQ(Link.ActiveRecord(), c.ActiveRecord);
+    EXPECT_EQ(T->RecNo(), c.RecNo);
+    EXPECT_EQ(N(), c.Window.at(static_cast<std::size_t>(c.ActiveRecord)));
+    EXPECT_EQ(Link.Log, disabled ? H{"DataSetChanged"} : c.Heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DataLinkWindowTest, ::testing::ValuesIn(WindowRuns()),
+                         [](const ::testing::TestParamInfo<DataLinkWindowTest::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).Name)
+                                    + (std::get<1>(info.param) ? "_ControlsDisabled" : "");
+                         });
