@@ -8,19 +8,50 @@
 
 namespace {
 
+// One value of a connection text from From on, to the ';' that ends it; the position after that ';'. A value in
+// double or single quotes may hold ';', and its own quote doubled.
+qsizetype ReadConnectionValue(const QString& Text, qsizetype From, QString& Value)
+{
+    qsizetype i = From;
+    while (i < Text.size() && Text[i].isSpace())
+        ++i;
+    if (i >= Text.size() || (Text[i] != u'"' && Text[i] != u'\'')) {
+        const qsizetype end = Text.indexOf(u';', i);
+        Value = Text.mid(i, end < 0 ? -1 : end - i).trimmed();
+        return end < 0 ? Text.size() : end + 1;
+    }
+    const QChar quote = Text[i];
+    for (++i; i < Text.size(); ++i) {
+        if (Text[i] == quote) {
+            if (i + 1 >= Text.size() || Text[i + 1] != quote)
+                break;
+            ++i;
+        }
+        Value += Text[i];
+    }
+    const qsizetype end = Text.indexOf(u';', i);
+    return end < 0 ? Text.size() : end + 1;
+}
+
 // The value of Key in a "Key=Value;Key=Value" text (keys without regard to case); Found tells whether it is there.
 QString ConnectionPart(const QString& Text, const QString& Key, bool& Found)
 {
     Found = false;
-    for (const QString& part : Text.split(u';')) {
-        int eq = part.indexOf(u'=');
+    qsizetype i = 0;
+    while (i < Text.size()) {
+        const qsizetype eq = Text.indexOf(u'=', i);
+        const qsizetype semi = Text.indexOf(u';', i);
         if (eq < 0)
+            break;
+        if (semi >= 0 && semi < eq) {  // a part without a value
+            i = semi + 1;
             continue;
-        if (part.left(eq).trimmed().compare(Key, Qt::CaseInsensitive) == 0) {
+        }
+        QString value;
+        const QString key = Text.mid(i, eq - i).trimmed();
+        i = ReadConnectionValue(Text, eq + 1, value);
+        if (key.compare(Key, Qt::CaseInsensitive) == 0) {
             Found = true;
-            QString value = part.mid(eq + 1).trimmed();
-            if (value.size() >= 2 && (value.startsWith(u'"') || value.startsWith(u'\'')) && value.endsWith(value[0]))
-                value = value.mid(1, value.size() - 2);
             return value;
         }
     }
@@ -86,9 +117,15 @@ void TADOConnection::Open()
     } else if (IsSQLiteFile(file)) {
         OpenSqlite(file);
     } else if (IsAccessFile(file)) {
+        // The engine checks the database password on connecting, and refuses a file it cannot read.
+        bool found = false;
+        const QString password =
+            ConnectionPart(FConnectionString, QStringLiteral("Jet OLEDB:Database Password"), found);
+        CheckAccessFile(file, password);
         FAccess = true;
         FAccessOpen = true;
         FAccessFile = file;
+        FAccessPassword = password;
     } else {
         throw EDatabaseError(QStringLiteral("Cannot open '%1': it is neither a SQLite nor an Access database").arg(file));
     }
@@ -121,6 +158,7 @@ void TADOConnection::Close()
     FAccess = false;
     FAccessOpen = false;
     FAccessFile.clear();
+    FAccessPassword.clear();
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -140,6 +178,13 @@ const TSQLiteConnection& TADOConnection::SQLite() const
     if (!FDb)
         throw EDatabaseError(QStringLiteral("The connection is not open"));
     return *FDb;
+}
+
+TAccessResult TADOConnection::QueryAccess(const QString& Sql) const
+{
+    if (!FAccessOpen)
+        throw EDatabaseError(QStringLiteral("The connection is not open"));
+    return RunAccessQuery(FAccessFile, Sql, FAccessPassword);
 }
 
 int TADOConnection::Execute(const QString& CommandText)

@@ -13,6 +13,7 @@
 class TStrings;
 class TCustomADODataSet;
 class TSQLiteConnection;
+struct TAccessResult;
 
 // In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
 namespace ADODBTypes {
@@ -71,6 +72,8 @@ public:
     // --- used by the datasets and commands ---
     // The open SQLite engine; raises when the connection is closed or holds an Access file.
     const TSQLiteConnection& SQLite() const;
+    // Runs a read-only query on the open Access file, with the connection's database password.
+    TAccessResult QueryAccess(const QString& Sql) const;
     void CheckWritable() const;
     void RegisterDataSet(TCustomADODataSet* DataSet);
     void UnregisterDataSet(TCustomADODataSet* DataSet);
@@ -81,6 +84,7 @@ private:
     QString FConnectionString;
     QString FProvider;
     QString FAccessFile;
+    QString FAccessPassword;  // "Jet OLEDB:Database Password" of the connection string, while open
     TConnectMode FMode = cmUnknown;
     bool FLoginPrompt = true;
     bool FAccess = false;

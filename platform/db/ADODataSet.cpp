@@ -199,7 +199,7 @@ void TCustomADODataSet::LoadAccessRows()
 {
     if (SelectParameters() && SelectParameters()->Count() > 0)
         DatabaseError(QStringLiteral("Parameters cannot be used on an Access database"), this);
-    TAccessResult result = RunAccessQuery(FConnection->FileName(), AccessSelectText());
+    TAccessResult result = FConnection->QueryAccess(AccessSelectText());
     for (const QString& name : result.Columns)
         FieldDefs().Add(name, ftWideString, 0, false);
     PrepareStore();

@@ -1,6 +1,7 @@
 #include "platform/db/AccessQuery.h"
 
 #include "platform/db/DBTypes.h"
+#include "platform/jet/AccessHeader.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDataStream>
@@ -47,6 +48,20 @@ TAccessResult Decode(const QByteArray& Bytes, const QString& FileName)
     return result;
 }
 
+[[noreturn]] void RaiseAccessError(const QString& Message)
+{
+    throw EDatabaseError(Message);
+}
+
+AccessHeader CheckedHeader(const QString& FileName, const QString& Password)
+{
+    if (!IsAccessFile(FileName))
+        throw EDatabaseError(QStringLiteral("'%1' is not an Access database").arg(FileName));
+    const AccessHeader header = ReadAccessHeader(FileName, RaiseAccessError);
+    CheckAccessProtection(header, FileName, Password, RaiseAccessError);
+    return header;
+}
+
 }  // namespace
 
 bool IsAccessFile(const QString& FileName)
@@ -60,10 +75,14 @@ bool IsSQLiteFile(const QString& FileName)
     return FileHead(FileName, 16) == QByteArray("SQLite format 3\0", 16);
 }
 
-TAccessResult RunAccessQuery(const QString& FileName, const QString& Sql)
+void CheckAccessFile(const QString& FileName, const QString& Password)
 {
-    if (!IsAccessFile(FileName))
-        throw EDatabaseError(QStringLiteral("'%1' is not an Access database").arg(FileName));
+    CheckedHeader(FileName, Password);
+}
+
+TAccessResult RunAccessQuery(const QString& FileName, const QString& Sql, const QString& Password)
+{
+    const AccessHeader header = CheckedHeader(FileName, Password);
     const QString program = QueryProgram();
     if (!QFileInfo(program).isExecutable())
         throw EDatabaseError(QStringLiteral("Cannot query '%1': the Access query program '%2' is missing").arg(FileName, program));
@@ -83,7 +102,13 @@ TAccessResult RunAccessQuery(const QString& FileName, const QString& Sql)
     p.readAllStandardError();  // libmdbsql's own complaints; the exit code says what happened
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == kReportedError && !out.isEmpty())
         throw EDatabaseError(QStringLiteral("%1 ('%2')").arg(QString::fromUtf8(out).trimmed(), FileName));
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw EDatabaseError(QStringLiteral("Cannot read '%1': the file is damaged or not a readable Access database").arg(FileName));
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        // Older files whose pages are encrypted are read with the key of the header; when that fails, the
+        // encryption is the likelier reason.
+        if (header.EncodingKey != 0)
+            throw EDatabaseError(AccessEncryptedMessage(FileName));
+        throw EDatabaseError(
+            QStringLiteral("Cannot read '%1': the file is damaged or not a readable Access database").arg(FileName));
+    }
     return Decode(out, FileName);
 }

@@ -1,7 +1,8 @@
 // Runs one read-only query, read from standard input, on an Access file and writes the result, encoded, to
 // standard output. The editor starts it for every query on an Access file, so that a file libmdbsql cannot
 // cope with costs this process, not the editor.
-// Exit codes: 0 result written; 1 wrong arguments; 2 the query failed (message on standard output).
+// Exit codes: 0 result written; 1 wrong arguments; 2 the query failed (message on standard output); 3 the file's
+// catalog cannot be read (damage, or pages encrypted under a key libmdb cannot use): the caller knows why.
 
 #include "platform/rtl/ProcessLimits.h"
 
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int CatalogUnreadable = 3;
 
 int Fail(QFile& Out, const QString& Message)
 {
@@ -42,6 +45,9 @@ int main(int argc, char** argv)
     MdbSQL* Sql = mdb_sql_init();
     if (!Sql || !mdb_sql_open(Sql, argv[1]))
         return Fail(Out, QStringLiteral("Cannot open the Access database '%1'").arg(QFile::decodeName(argv[1])));
+    // Every readable file lists at least its own system tables.
+    if (!mdb_read_catalog(Sql->mdb, MDB_ANY) || Sql->mdb->num_catalog == 0)
+        return CatalogUnreadable;
     if (!mdb_sql_run_query(Sql, Query.constData()) || mdb_sql_has_error(Sql)) {
         QString message = QString::fromUtf8(mdb_sql_last_error(Sql));
         return Fail(Out, QStringLiteral("The query cannot be run: %1")
