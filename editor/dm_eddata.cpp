@@ -40,13 +40,22 @@ QString FolderOf(const QString& Path)
     return Slash < 0 ? QString() : Path.left(Slash + 1);
 }
 
+// A value of a connection text as it stands, or in quotes with its own quotes doubled when it holds a ';' that
+// would end it, or begins or ends with what would be taken off.
+QString ConnectionValue(const QString& Value)
+{
+    if (!Value.contains(u';') && !Value.startsWith(u'"') && !Value.startsWith(u'\'') && Value.trimmed() == Value)
+        return Value;
+    return u'"' + QString(Value).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 // The connection text of the version query.
 QString BuildConnectionString(bool UseJet, const QString& FileName, const QString& Password)
 {
     const bool Accdb = QFileInfo(FileName).suffix().compare(QLatin1String("accdb"), Qt::CaseInsensitive) == 0;
-    QString Result = (UseJet && !Accdb ? JetProvider : AceProvider) + FileName;
+    QString Result = (UseJet && !Accdb ? JetProvider : AceProvider) + ConnectionValue(FileName);
     if (!Password.isEmpty())
-        Result += QStringLiteral(";Jet OLEDB:Database Password=") + Password;
+        Result += QStringLiteral(";Jet OLEDB:Database Password=") + ConnectionValue(Password);
     return Result;
 }
 

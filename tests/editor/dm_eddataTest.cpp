@@ -4,6 +4,7 @@
 #include "base/vcodestr.h"
 #include "platform/rtl/Classes.h"
 #include "platform/shell/DialogService.h"
+#include "support/AccessSamples.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -287,6 +288,50 @@ TEST_F(EdDataVersion, QueryThatWouldWriteOrIsWrongIsRefused)
         Data.CloseDBs();
     }
     EXPECT_EQ(FileBytes(NewFile), Before);
+}
+
+struct AccessVersionCase {
+    const char* Stored;  // the file's database password; nullptr: none
+    const char* Given;   // the project's; nullptr: none
+    bool Reads;
+};
+
+// The version of a protected Access file is read only with its password: otherwise the engine's message is shown
+// and the version the project holds stays as it was.
+TEST_F(EdDataVersion, AccessFileGivesItsVersionOnlyWithItsPassword)
+{
+    const AccessVersionCase Cases[] = {
+        {nullptr, nullptr, true},     {nullptr, "any", true},      {"Geheim", "Geheim", true},
+        {"Geheim", nullptr, false},   {"Geheim", "geheim", false}, {"Geheim", "Geheim2", false},
+        {"a;b=\"c\"", "a;b=\"c\"", true}, {" padded ", " padded ", true},
+    };
+    const QString File = Folder.File(QStringLiteral("New.mdb"));
+    const QByteArray Plain = FixtureBytes(QStringLiteral("access/pair1/NewApp.mdb"));
+    SetQuery(QStringLiteral("SELECT Ver FROM AppVersion"));
+    for (const AccessVersionCase& C : Cases) {
+        WriteTestFile(Folder.Path(), QStringLiteral("New.mdb"),
+                      C.Stored ? WithAccessPassword(Plain, QString::fromUtf8(C.Stored)) : Plain);
+        Data.tProjectInfo->Edit();
+        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.mdb"));
+        Data.ProjectField(QStringLiteral("NewPassword"))->SetAsString(C.Given ? CodeStr(QString::fromUtf8(C.Given))
+                                                                              : QString());
+        Data.ProjectField(QStringLiteral("NewVersion"))->SetAsString(QStringLiteral("0.9"));
+        Data.tProjectInfo->Post();
+        const size_t Shown = Dialogs.Shown().size();
+        const std::string Where = std::string("stored ") + (C.Stored ? C.Stored : "-") + " given " +
+                                  (C.Given ? C.Given : "-");
+        EXPECT_EQ(Data.OpenNew(true), C.Reads) << Where;
+        EXPECT_EQ(NewVersion(), C.Reads ? QStringLiteral("1.3") : QStringLiteral("0.9")) << Where;
+        if (C.Reads) {
+            EXPECT_EQ(Dialogs.Shown().size(), Shown) << Where;
+        } else {
+            ASSERT_GT(Dialogs.Shown().size(), Shown) << Where;
+            EXPECT_EQ(Dialogs.Shown()[Shown].Text, QStringLiteral("Error description:\rNot a valid password.")) << Where;
+        }
+        if (Data.tProjectInfo->State() == dsEdit)
+            Data.tProjectInfo->Post();
+        Data.CloseDBs();
+    }
 }
 
 TEST_F(EdDataTest, OpeningAMissingDatabaseFailsWithOneMessage)
