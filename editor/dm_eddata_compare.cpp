@@ -2,9 +2,16 @@
 
 #include "platform/rtl/SysUtils.h"
 
-QString TNameIndex::Fold(const QString& Name)
+size_t TNameIndex::FoldedHash(const QString& Name, size_t Seed)
 {
-    return AnsiUpperCase(Name);
+    // FNV-1a over the characters as AnsiSameText folds them: upper case one for one (ASCII letters directly).
+    quint64 Hash = 14695981039346656037ull ^ Seed;
+    for (const QChar C : Name) {
+        const char16_t U = C.unicode();
+        Hash ^= U < 0x80 ? (U >= u'a' && U <= u'z' ? U - (u'a' - u'A') : U) : C.toUpper().unicode();
+        Hash *= 1099511628211ull;
+    }
+    return size_t(Hash);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // of the project's lists out. The data module reads the snapshots and posts the rows.
 
 #include "editor/vdbtool_MDB.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QHash>
 #include <QString>
@@ -33,7 +34,8 @@ struct TChangeRow {
 };
 
 // Positions of names by their text with letter case folded as everywhere in the system (AnsiSameText): one
-// look-up per name, however many there are. The first of equal names wins.
+// look-up per name, however many there are. The first of equal names wins. Names are hashed and compared folded,
+// without folded copies.
 class TNameIndex {
 public:
     template <class Items, class NameOf>
@@ -42,18 +44,24 @@ public:
         FIndex.reserve(qsizetype(List.size()));
         int Position = 0;
         for (const auto& Item : List) {
-            const QString Key = Fold(Get(Item));
+            const TKey Key{Get(Item)};
             if (!FIndex.contains(Key))
                 FIndex.insert(Key, Position);
             ++Position;
         }
     }
     // The position of the name; -1 when it is not there.
-    int Find(const QString& Name) const { return FIndex.value(Fold(Name), -1); }
+    int Find(const QString& Name) const { return FIndex.value(TKey{Name}, -1); }
+    // Equal for names AnsiSameText finds equal.
+    static size_t FoldedHash(const QString& Name, size_t Seed);
 
 private:
-    static QString Fold(const QString& Name);
-    QHash<QString, int> FIndex;
+    struct TKey {
+        QString Name;
+        friend bool operator==(const TKey& A, const TKey& B) { return AnsiSameText(A.Name, B.Name); }
+        friend size_t qHash(const TKey& Key, size_t Seed) { return FoldedHash(Key.Name, Seed); }
+    };
+    QHash<TKey, int> FIndex;
 };
 
 // Whether two records of the same field differ in a compared property.
