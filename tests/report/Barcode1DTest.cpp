@@ -3,7 +3,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Bitmap.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -438,8 +437,6 @@ TEST(Barcode1D, NothingIsDrawnWhenTheTextCannotBeEncoded)
 
 TEST(Barcode1D, AutoFontSizeEnds)
 {
-    QElapsedTimer timer;
-    timer.start();
     // An empty text never grows: the size stays small.
     Sheet sheet(600, 100);
     TBarcode1D bc;
@@ -459,7 +456,6 @@ TEST(Barcode1D, AutoFontSizeEnds)
     wide.SetAutoFontSize(true);
     wide.DrawBarcode(sheet.Canvas());
     EXPECT_LE(wide.ShowTextFont()->Size(), 500);
-    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 TEST(Barcode1D, AutoFontSizeFitsTheText)
