@@ -508,10 +508,16 @@ void TDateTimePicker::DropDown()
         return;
     QWidget* Popup = Calendar->window();
     Popup->setProperty("closeWatched", true);
-    Popup->installEventFilter(new TCalendarCloseFilter(Popup, [this] {
+    FCloseWatch = new TCalendarCloseFilter(Popup, [this] {
         if (OnCloseUp)
             Guard([this] { OnCloseUp(this); });
-    }));
+    });
+    Popup->installEventFilter(FCloseWatch);
+}
+
+TDateTimePicker::~TDateTimePicker()
+{
+    delete FCloseWatch;
 }
 
 TDateTime TDateTimePicker::DateTime() const

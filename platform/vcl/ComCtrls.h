@@ -3,6 +3,7 @@
 
 #include "platform/vcl/Controls.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class QCheckBox;
@@ -179,6 +180,9 @@ class TDateTimePicker : public TWinControl {
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
 public:
     explicit TDateTimePicker(TComponent* AOwner = nullptr);
+    // Takes away the calendar's close watch: the calendar closes as the edit goes, when nothing of the picker
+    // or of its owner may be called any more.
+    ~TDateTimePicker() override;
 
     TDateTime DateTime() const;
     void SetDateTime(TDateTime V);
@@ -209,6 +213,7 @@ private:
     void UpdateChecked();
     TDateTimeKind FKind = dtkDate;
     QCheckBox* FCheckBox = nullptr;
+    QPointer<QObject> FCloseWatch;
     bool FChecked = true;
     bool FSetting = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -117,6 +118,30 @@ TEST(ChoiceControls, DatePickerCheckBoxSwitchesTheDateOff)
     EXPECT_TRUE(Box->isChecked());
     D->SetShowCheckbox(false);
     EXPECT_TRUE(D->Widget()->findChildren<QCheckBox*>().isEmpty());
+}
+
+TEST(ChoiceControls, DatePickerTellsOfItsCalendarClosingButNotWhenItIsFreed)
+{
+    TForm F;
+    auto* D = new TDateTimePicker(&F);
+    D->SetParent(&F);
+    int CloseUps = 0;
+    D->OnCloseUp = [&](TObject*) { ++CloseUps; };
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+
+    D->DropDown();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(CloseUps, 1);
+
+    // Freed with its calendar open, the picker calls no one: its owner may be going as well.
+    D->DropDown();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    delete D;
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(CloseUps, 1);
 }
 
 TEST(ChoiceControls, FormFollowsItsWindow)
