@@ -133,11 +133,15 @@ void TEdData::DataModuleCreate(TObject*)
 
 void TEdData::tTablesBeforePost(TDataSet*)
 {
-    if (!tTablesOrder->IsNull())
-        return;
+    if (tTablesOrder->IsNull())
+        tTablesOrder->SetAsInteger(NextTableOrder());
+}
+
+int TEdData::NextTableOrder()
+{
     qOrderMax->Close();
     qOrderMax->Open();
-    tTablesOrder->SetAsInteger((qOrderMaxMaxOrder->IsNull() ? 0 : qOrderMaxMaxOrder->AsInteger()) + 10);
+    return (qOrderMaxMaxOrder->IsNull() ? 0 : qOrderMaxMaxOrder->AsInteger()) + 10;
 }
 
 void TEdData::tTablesAfterPost(TDataSet*)
@@ -528,10 +532,15 @@ std::vector<TChangeRow> TEdData::CompareDatabases()
 void TEdData::WriteChangeRows(const std::vector<TChangeRow>& Rows)
 {
     QVariant TableId;
+    // Each table row is ordered after the last one, as posting a row orders it; the highest order is looked up
+    // once, not by reading every row again before each one.
+    int Order = NextTableOrder();
     for (const TChangeRow& Row : Rows) {
         switch (Row.Kind) {
         case TChangeKind::Table:
             tTables->Append();
+            tTablesOrder->SetAsInteger(Order);
+            Order += 10;
             tTablesTableName->SetAsString(Row.Name);
             if (Row.Flag == TChangeFlag::Add)
                 tTablesAdd->SetAsBoolean(true);

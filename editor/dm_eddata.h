@@ -132,6 +132,8 @@ private:
     // Reads both databases table by table and compares them: the change rows.
     std::vector<TChangeRow> CompareDatabases();
     void WriteChangeRows(const std::vector<TChangeRow>& Rows);
+    // The order a new table row gets: after every row the table holds.
+    int NextTableOrder();
     void AppendDetailRow(TADOTable* Table, TField* NameField, const TChangeRow& Row, const QVariant& TableId);
     void RequeryChangeLists();
 
