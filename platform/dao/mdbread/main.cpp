@@ -17,6 +17,8 @@ namespace {
 
 // The most the result reserves ahead: the structure takes a few percent of a file.
 constexpr std::size_t MaxReserve = std::size_t(64) << 20;
+// The largest file read through a mapping: a larger one leaves libmdb the address space the process may use.
+constexpr off_t MaxMapped = off_t(256) << 20;
 
 // libmdb prints dumps of what it cannot parse on standard output: only the result may go there.
 int TakeStandardOutput()
@@ -50,7 +52,8 @@ public:
     {
         const int Fd = open(FileName, O_RDONLY | O_CLOEXEC);
         struct stat Info {};
-        if (Fd >= 0 && fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size > 0) {
+        if (Fd >= 0 && fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode) && Info.st_size > 0 &&
+            Info.st_size <= MaxMapped) {
             void* Data = mmap(nullptr, std::size_t(Info.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
             if (Data != MAP_FAILED) {
                 FData = Data;
@@ -70,8 +73,8 @@ public:
 
     std::size_t Size() const { return FSize; }
 
-    // libmdb's handle on the mapped bytes; on the file itself when it could not be mapped (a file beyond the
-    // address space the process may use, or not a plain file).
+    // libmdb's handle on the mapped bytes; on the file itself when it is not mapped (a large file, or not a plain
+    // file).
     MdbHandle* Open(const char* FileName) const
     {
         return FData ? mdb_open_buffer(FData, FSize, MDB_NOFLAGS) : mdb_open(FileName, MDB_NOFLAGS);
