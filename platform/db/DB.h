@@ -117,6 +117,8 @@ public:
     QVariant GetFieldValue(const TField* Field) const;
     // Fast read of a stored float or integer column; false when the field is null.
     bool GetFieldFloat(const TField* Field, double& Value) const;
+    // Fast read of a stored integer column; false when the field is null or not stored as an integer.
+    bool GetFieldInt(const TField* Field, qint64& Value) const;
     // Whether GetFieldValue would give null, without building the value for a stored column.
     bool FieldIsNull(const TField* Field) const;
     void SetFieldValue(TField* Field, const QVariant& Value);

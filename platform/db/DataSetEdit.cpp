@@ -81,6 +81,21 @@ bool TDataSet::FieldIsNull(const TField* Field) const
     return !V.isValid() || V.isNull();
 }
 
+bool TDataSet::GetFieldInt(const TField* Field, qint64& Value) const
+{
+    if (FState != dsBrowse || Field->FieldKind() != fkData)
+        return false;
+    const int Index = ActiveIndex();
+    const int Col = DataColumn(Field);
+    if (Index < 0 || Col < 0)
+        return false;
+    const TRowStore::Row Row = FView[static_cast<std::size_t>(Index)];
+    if (Row == kNewRow || Col >= FStore.ColumnCount() || FStore.IsNull(Row, Col) || FStore.Kind(Col) != TStorage::Int)
+        return false;
+    Value = FStore.Int(Row, Col);
+    return true;
+}
+
 bool TDataSet::GetFieldFloat(const TField* Field, double& Value) const
 {
     if (FState != dsBrowse || Field->FieldKind() != fkData)

@@ -192,6 +192,20 @@ void TField::SetAsInteger(int V)
 
 qint64 TField::AsLargeInt() const
 {
+    // A whole number stored as one, read without building its value (as GetAsVariant would give it).
+    qint64 Stored = 0;
+    if (FDataSet && FFieldKind == fkData && FDataSet->GetFieldInt(this, Stored)) {
+        switch (FDataType) {
+        case ftLargeint: case ftLongWord:
+            return Stored;
+        case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftShortint: case ftByte:
+            if (Stored >= std::numeric_limits<int>::min() && Stored <= std::numeric_limits<int>::max())
+                return Stored;
+            break;
+        default:
+            break;
+        }
+    }
     QVariant v = GetAsVariant();
     if (IsNullValue(v))
         return 0;
