@@ -2,6 +2,8 @@
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <vector>
+
 namespace {
 
 // Splits the mask into its ";" sections; quoted literals may hold ";".
@@ -188,6 +190,26 @@ private:
     QString FOut;
 };
 
+// A mask taken apart. Values are mostly formatted many in a row with one mask: the last one is kept.
+struct TMask {
+    QString Fmt;
+    QStringList Parts;
+    std::vector<TLayout> Layouts;
+};
+
+const TMask& MaskOf(const QString& Fmt)
+{
+    thread_local TMask Last;
+    if (Last.Parts.isEmpty() || Last.Fmt != Fmt) {
+        Last.Fmt = Fmt;
+        Last.Parts = Sections(Fmt);
+        Last.Layouts.clear();
+        for (const QString& Part : Last.Parts)
+            Last.Layouts.push_back(Scan(Part));
+    }
+    return Last;
+}
+
 } // namespace
 
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings)
@@ -198,7 +220,8 @@ QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Set
         return FloatToStr(Value, Settings);
 
     // Negative values take the second section and zero the third, when those are there and not empty.
-    const QStringList Parts = Sections(Fmt);
+    const TMask& Mask = MaskOf(Fmt);
+    const QStringList& Parts = Mask.Parts;
     int SectionIndex = 0;
     if (Whole.Digits.isEmpty()) {
         if (Parts.size() > 2 && !Parts[2].isEmpty())
@@ -207,7 +230,7 @@ QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Set
         SectionIndex = 1;
     }
     const QString& Section = Parts[SectionIndex];
-    const TLayout Layout = Scan(Section);
+    const TLayout& Layout = Mask.Layouts[static_cast<std::size_t>(SectionIndex)];
 
     TFloatRec Rec;
     if (Layout.Scientific) {
