@@ -4,6 +4,8 @@
 #include "report/RTFReport2_Compiled.h"
 #include "report/RTFReport2_Text.h"
 
+#include <QVarLengthArray>
+
 
 namespace {
 
@@ -54,7 +56,7 @@ public:
     // The front piece; only while not IsEmpty.
     TTextRange& Front() { return FWork.back(); }
     // How many pieces are left, the front one empty or not.
-    size_t Depth() const { return FWork.size(); }
+    qsizetype Depth() const { return FWork.size(); }
     void PushFront(TTextRange Range) { FWork.push_back(Range); }
 
     // Takes the text from the front through the first Marker that begins at least Skip characters in, across
@@ -63,14 +65,14 @@ public:
     {
         if (IsEmpty())
             return false;
-        for (size_t k = FWork.size(); k-- > 0;) {
+        for (qsizetype k = FWork.size(); k-- > 0;) {
             const TTextRange R = FWork[k];
             const int From = k + 1 == FWork.size() ? R.From + Skip : R.From;
             const int P = PosText(Marker, QStringView(FText).first(R.To), From);
             if (P < 0)
                 continue;
             Taken.clear();
-            for (size_t j = FWork.size(); --j > k;)
+            for (qsizetype j = FWork.size(); --j > k;)
                 Taken += QStringView(FText).mid(FWork[j].From, FWork[j].To - FWork[j].From);
             const int End = P + static_cast<int>(Marker.size());
             Taken += QStringView(FText).mid(R.From, End - R.From);
@@ -92,7 +94,8 @@ public:
 
 private:
     const QString& FText;
-    std::vector<TTextRange> FWork;
+    // Kept inline: a body is expanded for every record, mostly with few pieces.
+    QVarLengthArray<TTextRange, 16> FWork;
 };
 
 QString TRTFReport2::LineBreak() const
@@ -295,7 +298,7 @@ void TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out
         ProcessScan(Plan, Out);
         return;
     }
-    const size_t Depth = Rest.Depth();
+    const qsizetype Depth = Rest.Depth();
     auto Plan = std::make_unique<TScanPlan>();
     QString Header;
     if (!Rest.TakeThrough(TagDelim, 2, Header))
@@ -348,7 +351,16 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
     if (Plan.HasHeader)
         ProcessBody(Compiled(Plan.Header, Plan.HeaderText), Out);
     TCompiledBody& Body = Compiled(Plan.Body, Plan.BodyText);
-    QString S;
+    // What stands between two rows.
+    QString Between = SI.Sep;
+    if (SI.NewPage)
+        Between += PageBreak();
+    else if (SI.NewCol)
+        Between += QStringLiteral("\\column ");
+    else if (SI.NewPar)
+        Between += LineBreak();
+    else if (SI.NewLine)
+        Between += QStringLiteral("\\line ");
     int N = 0;
     int Passes = 0;
     for (;;) {
@@ -359,19 +371,10 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
         if (SI.SkipCond.isEmpty() || !EvaluateCondition(SI.SkipCond)) {
             if (SI.MaxRows >= 1 && N >= SI.MaxRows)
                 break;
-            ++N;
-            Out += S;
+            if (N++ > 0)
+                Out += Between;
             UpdateCalcFields(SI.DSindex);
             ProcessBody(Body, Out);
-            S = SI.Sep;
-            if (SI.NewPage)
-                S += PageBreak();
-            else if (SI.NewCol)
-                S += QStringLiteral("\\column ");
-            else if (SI.NewPar)
-                S += LineBreak();
-            else if (SI.NewLine)
-                S += QStringLiteral("\\line ");
         }
         if (SI.DSindex >= 0) {
             if (!DataSetMove(SI.DSindex, mvNext))
@@ -382,9 +385,12 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
     }
     if (SI.MinRows > MaxRowsWithoutDataSet)
         RaiseReportError(5, Plan.Tag);
+    // Rows made up to the minimum are separated only when there were real ones.
+    const bool AnyRow = N > 0;
     while (N < SI.MinRows) {
         ++N;
-        Out += S;
+        if (AnyRow)
+            Out += Between;
         ProcessBody(Body, Out);
     }
     ProcessBody(Compiled(Plan.Footer, Plan.FooterText), Out);
