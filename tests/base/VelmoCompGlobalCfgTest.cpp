@@ -3,11 +3,11 @@
 
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Controls.h"
+#include "support/SQLiteFiles.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -366,14 +366,10 @@ protected:
     {
         ASSERT_TRUE(Dir.isValid());
         const QString FileName = Dir.filePath(QStringLiteral("exit.db"));
-        sqlite3* Db = nullptr;
-        ASSERT_EQ(sqlite3_open(FileName.toUtf8().constData(), &Db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(Db,
-                               "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20));"
-                               "INSERT INTO T (Name) VALUES ('x'), (NULL), ('');",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(Db);
+        ASSERT_EQ(RunSQL(FileName, QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(20));"
+                                                  "INSERT INTO T (Name) VALUES ('x'), (NULL), ('');"))
+                      .toStdString(),
+                  "");
         auto* Conn = new TADOConnection(&Owner);
         Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + FileName);
         Conn->SetLoginPrompt(false);

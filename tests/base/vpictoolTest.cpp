@@ -8,6 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/PngImage.h"
+#include "support/SQLiteFiles.h"
 
 #include <QEvent>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
-#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -256,11 +256,9 @@ TEST(vpictool, FieldsKeepPicturesInTheChosenFormat)
     auto* Conn = new TADOConnection(&Owner);
     Conn->SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + Dir.filePath("p.db"));
     Conn->SetLoginPrompt(false);
-    sqlite3* Db = nullptr;
-    ASSERT_EQ(sqlite3_open(Dir.filePath("p.db").toUtf8().constData(), &Db), SQLITE_OK);
-    sqlite3_exec(Db, "CREATE TABLE Pics (Id INTEGER PRIMARY KEY, Pic BLOB); INSERT INTO Pics (Id) VALUES (1);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(Db);
+    ASSERT_EQ(RunSQL(Dir.filePath("p.db"), "CREATE TABLE Pics (Id INTEGER PRIMARY KEY, Pic BLOB); INSERT INTO Pics (Id) VALUES (1);")
+                  .toStdString(),
+              "");
     auto* T = new TADOTable(&Owner);
     T->SetConnection(Conn);
     T->SetTableName("Pics");

@@ -8,8 +8,9 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <QTemporaryDir>
+#include "support/SQLiteFiles.h"
+
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -34,10 +35,7 @@ protected:
 
     void Exec(const char* Sql)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Dir.filePath(QStringLiteral("t.db")).toUtf8().constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, Sql, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        ASSERT_EQ(RunSQL(Dir.filePath(QStringLiteral("t.db")), QString::fromUtf8(Sql)).toStdString(), "");
     }
 
     TField* F(const char* Name) { return T->FieldByName(QString::fromLatin1(Name)); }

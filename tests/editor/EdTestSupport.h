@@ -2,6 +2,7 @@
 // What the editor's tests share: a fake main window, a program folder of their own and small SQLite helpers.
 
 #include "editor/dm_eddata.h"
+#include "support/SQLiteFiles.h"
 #include "support/TestFixtures.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sqlite3.h>
 
 inline void PrintTo(const QString& S, std::ostream* Os)
 {
@@ -68,47 +68,6 @@ public:
 private:
     QTemporaryDir FDir;
 };
-
-// Runs SQL on a SQLite file, creating it; returns the error text, empty on success.
-inline QString RunSQL(const QString& FileName, const QString& SQL)
-{
-    QDir().mkpath(QFileInfo(FileName).path());
-    sqlite3* Db = nullptr;
-    sqlite3_open(FileName.toUtf8().constData(), &Db);
-    char* Error = nullptr;
-    sqlite3_exec(Db, SQL.toUtf8().constData(), nullptr, nullptr, &Error);
-    const QString Text = Error ? QString::fromUtf8(Error) : QString();
-    sqlite3_free(Error);
-    sqlite3_close(Db);
-    return Text;
-}
-
-// The rows of a query as text, columns joined by "|", NULL as "~".
-inline QStringList QueryRows(const QString& FileName, const QString& SQL)
-{
-    QStringList Rows;
-    sqlite3* Db = nullptr;
-    if (sqlite3_open_v2(FileName.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(Db);
-        return {QStringLiteral("cannot open")};
-    }
-    sqlite3_stmt* Stmt = nullptr;
-    if (sqlite3_prepare_v2(Db, SQL.toUtf8().constData(), -1, &Stmt, nullptr) != SQLITE_OK) {
-        Rows << QString::fromUtf8(sqlite3_errmsg(Db));
-    } else {
-        while (sqlite3_step(Stmt) == SQLITE_ROW) {
-            QStringList Cols;
-            for (int C = 0; C < sqlite3_column_count(Stmt); ++C)
-                Cols << (sqlite3_column_type(Stmt, C) == SQLITE_NULL
-                             ? QStringLiteral("~")
-                             : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(Stmt, C))));
-            Rows << Cols.join(u'|');
-        }
-    }
-    sqlite3_finalize(Stmt);
-    sqlite3_close(Db);
-    return Rows;
-}
 
 inline QByteArray FileBytes(const QString& FileName)
 {

@@ -509,14 +509,14 @@ TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
     // Another program holds the project file locked: saving on closing fails and the window stays with the edit.
     ClickTab(Main->pc, 0);
     Type(Main->eProjectName, QStringLiteral("Renamed"));
-    sqlite3* Lock = nullptr;
-    ASSERT_EQ(sqlite3_open(Data().ProjectName().toUtf8().constData(), &Lock), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(Lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    Before = Dialogs.Shown().size();
-    Dialogs.Answer(mrYes);
-    EXPECT_FALSE(CloseWindow());
-    sqlite3_exec(Lock, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(Lock);
+    {
+        TSQLiteConnection Lock(Data().ProjectName(), TSQLiteConnection::omReadWrite, SQLiteFiles::Raise, QString());
+        Lock.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        Before = Dialogs.Shown().size();
+        Dialogs.Answer(mrYes);
+        EXPECT_FALSE(CloseWindow());
+        Lock.ExecQuietly("ROLLBACK");
+    }
     EXPECT_EQ(Dialogs.Shown().size(), Before + 2) << "the question and one message";
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("locked"))) << Dialogs.Shown().back().Text.toStdString();
     EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "platform/shell/DialogService.h"
+#include "support/SQLiteFiles.h"
 #include "support/TestFixtures.h"
 
 #include <QDir>
@@ -9,31 +10,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
 void RunSql(const QString& FileName, const char* Sql)
 {
-    sqlite3* Db = nullptr;
-    ASSERT_EQ(sqlite3_open(FileName.toUtf8().constData(), &Db), SQLITE_OK);
-    char* Error = nullptr;
-    EXPECT_EQ(sqlite3_exec(Db, Sql, nullptr, nullptr, &Error), SQLITE_OK) << (Error ? Error : "");
-    sqlite3_free(Error);
-    sqlite3_close(Db);
-}
-
-qint64 QueryInt(const QString& FileName, const char* Sql)
-{
-    sqlite3* Db = nullptr;
-    sqlite3_open_v2(FileName.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* S = nullptr;
-    qint64 Value = -1;
-    if (sqlite3_prepare_v2(Db, Sql, -1, &S, nullptr) == SQLITE_OK && sqlite3_step(S) == SQLITE_ROW)
-        Value = sqlite3_column_int64(S, 0);
-    sqlite3_finalize(S);
-    sqlite3_close(Db);
-    return Value;
+    EXPECT_EQ(RunSQL(FileName, QString::fromUtf8(Sql)).toStdString(), "");
 }
 
 QStringList Lines(const TStringList& List)

@@ -3,8 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "support/SQLiteFiles.h"
+
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace DAO;
 
@@ -12,27 +13,12 @@ namespace {
 
 void RunSql(const QString& FileName, const char* Sql)
 {
-    sqlite3* Db = nullptr;
-    ASSERT_EQ(sqlite3_open(FileName.toUtf8().constData(), &Db), SQLITE_OK);
-    char* Error = nullptr;
-    const int Rc = sqlite3_exec(Db, Sql, nullptr, nullptr, &Error);
-    EXPECT_EQ(Rc, SQLITE_OK) << (Error ? Error : "");
-    sqlite3_free(Error);
-    sqlite3_close(Db);
+    EXPECT_EQ(RunSQL(FileName, QString::fromUtf8(Sql)).toStdString(), "");
 }
 
-int CountRows(const QString& FileName, const char* Table)
+qint64 CountRows(const QString& FileName, const char* Table)
 {
-    sqlite3* Db = nullptr;
-    sqlite3_open(FileName.toUtf8().constData(), &Db);
-    sqlite3_stmt* S = nullptr;
-    const QByteArray Sql = QByteArray("SELECT count(*) FROM \"") + Table + "\"";
-    int Count = -1;
-    if (sqlite3_prepare_v2(Db, Sql.constData(), -1, &S, nullptr) == SQLITE_OK && sqlite3_step(S) == SQLITE_ROW)
-        Count = sqlite3_column_int(S, 0);
-    sqlite3_finalize(S);
-    sqlite3_close(Db);
-    return Count;
+    return QueryInt(FileName, QStringLiteral("SELECT count(*) FROM ") + QuoteIdentifier(QString::fromUtf8(Table)));
 }
 
 const char Ddl[] = R"(BEGIN;

@@ -1,6 +1,6 @@
 #include "DbFixture.h"
 
-#include <sqlite3.h>
+#include "support/SQLiteFiles.h"
 
 void DbTest::SetUp()
 {
@@ -20,15 +20,8 @@ void DbTest::SetUp()
 
 void DbTest::Exec(const QStringList& Statements)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(FileName().toUtf8().constData(), &db), SQLITE_OK);
-    for (const QString& s : Statements) {
-        char* error = nullptr;
-        int rc = sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "") << " in " << s.toStdString();
-        sqlite3_free(error);
-    }
-    sqlite3_close(db);
+    for (const QString& s : Statements)
+        EXPECT_EQ(RunSQL(FileName(), s).toStdString(), "") << " in " << s.toStdString();
 }
 
 TADOTable* DbTest::Table(const QString& Name)
