@@ -699,6 +699,7 @@ protected:
     void LinkActive(bool Value) override;
     void Resize() override;
     void ColWidthsChanged() override;
+    bool NeedsScrollBar(bool Vertical) override;
     void CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                          TGridDrawInfo& FixedInfo) override;
     bool CanEditShow() override;

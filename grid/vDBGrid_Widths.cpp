@@ -354,6 +354,12 @@ void TvDBGrid::Resize()
     }
 }
 
+// The vertical bar stays in view even when every record fits; it is disabled then.
+bool TvDBGrid::NeedsScrollBar(bool Vertical)
+{
+    return (Vertical && LayoutAllowed()) || TDBGrid::NeedsScrollBar(Vertical);
+}
+
 void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
                                TGridDrawInfo& FixedInfo)
 {

@@ -85,6 +85,8 @@ public:
     void SetActiveRecord(int Value);
     int BufferCount() const { return FBufferCount; }
     void SetBufferCount(int Value);
+    // The dataset's record (0-based, as visible) that the window starts with.
+    int FirstRecord() const { return FFirstRecord; }
     // Records in this link's window (at most BufferCount).
     int RecordCount() const;
     bool Bof() const;
@@ -118,7 +120,6 @@ private:
     // Moves the window as little as needed to hold the cursor; with KeepRow, a record still current after the
     // change (rows added or removed elsewhere, the order changed) stays on the row it was shown on.
     void UpdateWindow(bool KeepRow = false);
-    int FirstRecord() const { return FFirstRecord; }
 
     TDataSource* FDataSource = nullptr;
     int FFirstRecord = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // The class library's data-aware grid: columns bound to fields, a title row and an indicator column over the
 // plain grid, one grid row per record of its data link's window. The rows are painted by switching the link's
-// ActiveRecord, so painting never moves the dataset's cursor; the vertical scroll bar stands for RecNo among
-// RecordCount. Descendants change it through the same virtual hooks as in the class library.
+// ActiveRecord, so painting never moves the dataset's cursor; the vertical scroll bar stands for the link's window
+// among all records. Descendants change it through the same virtual hooks as in the class library.
 
 #include "platform/core/FormRegistry.h"
 #include "platform/core/ComponentRef.h"
@@ -445,6 +445,7 @@ protected:
     bool NeedsScrollBar(bool Vertical) override;
     void GetScrollRange(bool Vertical, int& Max, int& Page, int& Pos) override;
     void ModifyScrollBar(bool Vertical, int Code, int Pos) override;
+    void ScrollWindowTo(int Pos);
     bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
     bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
     void FontChanged() override;

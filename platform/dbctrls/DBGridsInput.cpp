@@ -427,13 +427,14 @@ void TCustomDBGrid::TopLeftChanged()
 
 // ---- scroll bar and wheel ----------------------------------------------------------------------------------------
 
-// The vertical bar stands for the records: RecNo among RecordCount.
+// The vertical bar stands for the window of records among all of them: the thumb is as long as the share of the
+// records that shows and sits where the window's first record lies. It shows only when not every record fits.
 bool TCustomDBGrid::NeedsScrollBar(bool Vertical)
 {
     if (!Vertical)
         return TCustomGrid::NeedsScrollBar(false);
     TDataSet* DS = FDataLink->DataSet();
-    return FDataLink->Active() && DS && DS->RecordCount() > 1;
+    return FDataLink->Active() && DS && DS->RecordCount() > FDataLink->BufferCount();
 }
 
 void TCustomDBGrid::GetScrollRange(bool Vertical, int& Max, int& Page, int& Pos)
@@ -447,12 +448,26 @@ void TCustomDBGrid::GetScrollRange(bool Vertical, int& Max, int& Page, int& Pos)
         Pos = 0;
         return;
     }
-    Max = std::max(0, DS->RecordCount() - 1);
-    Page = std::max(1, VisibleRowCount());
-    if (DS->State() == dsBrowse || DS->State() == dsEdit)
-        Pos = std::max(0, DS->RecNo() - 1);
-    else
-        Pos = ScrollBarPos(true);
+    Page = FDataLink->BufferCount();
+    Max = std::max(0, DS->RecordCount() - Page);
+    Pos = std::clamp(FDataLink->FirstRecord(), 0, Max);
+}
+
+// A thumb let go at Pos brings the window's first record to Pos; the current record moves along into the window
+// (to its last row when the window went down, to its first row when it went up).
+void TCustomDBGrid::ScrollWindowTo(int Pos)
+{
+    TDataSet* DS = FDataLink->DataSet();
+    const int Page = FDataLink->BufferCount();
+    const int Max = std::max(0, DS->RecordCount() - Page);
+    if (Pos <= 0)
+        DS->First();
+    else if (Pos >= Max)
+        DS->Last();
+    else if (Pos > FDataLink->FirstRecord())
+        DS->SetRecNo(Pos + Page);
+    else if (Pos < FDataLink->FirstRecord())
+        DS->SetRecNo(Pos + 1);
 }
 
 void TCustomDBGrid::ModifyScrollBar(bool Vertical, int Code, int Pos)
@@ -469,14 +484,7 @@ void TCustomDBGrid::ModifyScrollBar(bool Vertical, int Code, int Pos)
     case SB_LINEDOWN: FDataLink->MoveBy(FDataLink->RecordCount() - FDataLink->ActiveRecord()); break;
     case SB_PAGEUP: FDataLink->MoveBy(-VisibleRowCount()); break;
     case SB_PAGEDOWN: FDataLink->MoveBy(VisibleRowCount()); break;
-    case SB_THUMBPOSITION:
-        if (Pos + 1 <= 1)
-            DS->First();
-        else if (Pos + 1 >= DS->RecordCount())
-            DS->Last();
-        else
-            DS->SetRecNo(Pos + 1);
-        break;
+    case SB_THUMBPOSITION: ScrollWindowTo(Pos); break;
     case SB_TOP: DS->First(); break;
     case SB_BOTTOM: DS->Last(); break;
     default: break;

@@ -591,6 +591,8 @@ void TCustomGrid::SetBarRange(QScrollBar* Bar, int Max, int Page, int Value)
     Bar->setPageStep(std::max(1, Page));
     Bar->setSingleStep(1);
     Bar->setValue(std::clamp(Value, 0, std::max(0, Max)));
+    // A bar kept in view with nothing to scroll is shown disabled, its thumb filling the groove.
+    Bar->setEnabled(Max > 0);
     FUpdatingBars = false;
 }
 

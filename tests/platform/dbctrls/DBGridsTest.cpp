@@ -178,7 +178,7 @@ TEST_F(DBGridTest, KeysScrollTheRowsAndMoveTheCursor)
     Press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(Table->RecNo(), Records);
     EXPECT_EQ(PaintedRecords().back(), Records);
-    EXPECT_EQ(VBar()->value(), Records - 1);
+    EXPECT_EQ(VBar()->value(), Records - Visible);
     Press(Qt::Key_PageUp);
     EXPECT_EQ(Table->RecNo(), Records - Visible);
     Press(Qt::Key_Home, Qt::ControlModifier);
@@ -255,18 +255,23 @@ TEST_F(DBGridTest, WheelAndScrollBarMoveThroughTheRecords)
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(View(), &Wheel);
     EXPECT_EQ(Table->RecNo(), 4);
+    // The bar stands for the window of records: the thumb is as long as the share that shows, its place the
+    // window's first record.
     ASSERT_TRUE(VBar()->isVisible());
-    EXPECT_EQ(VBar()->maximum(), Records - 1);
-    EXPECT_EQ(VBar()->value(), 3);
+    EXPECT_TRUE(VBar()->isEnabled());
+    EXPECT_EQ(VBar()->maximum(), Records - Visible);
+    EXPECT_EQ(VBar()->pageStep(), Visible);
+    EXPECT_EQ(VBar()->value(), 0);
     // The arrow below brings the record under the last row into view.
     QTest::mouseClick(VBar(), Qt::LeftButton, {}, QPoint(VBar()->width() / 2, VBar()->height() - 4));
     EXPECT_EQ(Table->RecNo(), Visible + 1);
     EXPECT_EQ(PaintedRecords().front(), 2);
+    EXPECT_EQ(VBar()->value(), 1);
     // The groove below the thumb: a page.
     QTest::mouseClick(VBar(), Qt::LeftButton, {}, QPoint(VBar()->width() / 2, VBar()->height() * 3 / 4));
     EXPECT_EQ(Table->RecNo(), 2 * Visible + 1);
-    EXPECT_EQ(VBar()->value(), Table->RecNo() - 1);
-    // Dragging the thumb to the middle goes to the record there once it is let go.
+    EXPECT_EQ(VBar()->value(), PaintedRecords().front() - 1);
+    // Dragging the thumb to the middle shows the records there once it is let go, the current one among them.
     const int ThumbY = VBar()->width() + 3;
     const QPoint Middle(VBar()->width() / 2, VBar()->height() / 2);
     QTest::mousePress(VBar(), Qt::LeftButton, {}, QPoint(VBar()->width() / 2, ThumbY));
@@ -274,10 +279,10 @@ TEST_F(DBGridTest, WheelAndScrollBarMoveThroughTheRecords)
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(VBar(), &Move);
     QTest::mouseRelease(VBar(), Qt::LeftButton, {}, Middle);
-    EXPECT_GT(Table->RecNo(), Records / 4);
-    EXPECT_LT(Table->RecNo(), Records * 3 / 4);
-    EXPECT_EQ(VBar()->value(), Table->RecNo() - 1);
     const std::vector<int> Rows = PaintedRecords();
+    EXPECT_GT(Rows.front(), Records / 4);
+    EXPECT_LT(Rows.front(), Records * 3 / 4);
+    EXPECT_EQ(VBar()->value(), Rows.front() - 1);
     EXPECT_NE(std::find(Rows.begin(), Rows.end(), Table->RecNo()), Rows.end());
 }
 
