@@ -840,7 +840,6 @@ private:
     void DataImagesChanged();
     void FieldsGroupsChanged();
     bool IsGroupMasterIn(int GridCol, bool Expanded) const;
-    void KeepLaidOutHeights();
     void SetAllGroupsExpanded(bool Expand);
     // The line of FieldName in List; -1 when the list has none.
     static int FieldLine(const TStrings* List, const QString& FieldName);

@@ -218,7 +218,6 @@ void TvDBGrid::FixedGroupedCol(bool SwitchGroupOn, bool RestoreDefaults)
         const TGroupInfo I = GetFieldGroupInfo(Cols->Items(Index)->Field());
         return I.IsGrouped && !I.IsMaster && I.GroupID == Master.GroupID;
     };
-    bool Moved = false;
     for (int I = 0; I < Cols->Count(); ++I) {
         const TGroupInfo Info = GetFieldGroupInfo(Cols->Items(I)->Field());
         if (!Info.IsGrouped || !Info.IsMaster)
@@ -233,7 +232,6 @@ void TvDBGrid::FixedGroupedCol(bool SwitchGroupOn, bool RestoreDefaults)
             if (!MasterVisible)
                 Cols->Items(Before)->SetVisible(false);
             Cols->Items(Before)->SetIndex(I);
-            Moved = true;
             I -= 2;
             continue;
         }
@@ -243,13 +241,9 @@ void TvDBGrid::FixedGroupedCol(bool SwitchGroupOn, bool RestoreDefaults)
                 continue;
             if (!MasterVisible)
                 Cols->Items(J)->SetVisible(false);
-            Moved = Moved || J != Last + 1;
             Cols->Items(J)->SetIndex(++Last);
         }
     }
-    // Moving the column of a field lays the base grid out with its own heights.
-    if (Moved)
-        KeepLaidOutHeights();
 }
 
 // ---- collapsing and expanding
@@ -319,7 +313,6 @@ void TvDBGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     TDBGrid::ColumnMoved(FromIndex, ToIndex);
     isColMoved = true;
-    KeepLaidOutHeights();
     if (!FOptionsEx2->Groups()->Active())
         return;
     const int MasterData = RawToDataColumn(ToIndex);
@@ -347,13 +340,16 @@ void TvDBGrid::ColumnMoved(int FromIndex, int ToIndex)
                 return i;
         return -1;
     };
+    // Each member goes behind the ones placed before it, so that they keep their order.
+    int Placed = 0;
     for (TField* F : Members) {
         const int From = IndexOf(F);
         const int MasterAt = IndexOf(MasterField);
-        if (From >= 0 && MasterAt >= 0)
-            Columns()->Items(From)->SetIndex(From < MasterAt ? MasterAt : MasterAt + 1);
+        if (From < 0 || MasterAt < 0)
+            continue;
+        const int Behind = MasterAt + 1 + Placed++;
+        Columns()->Items(From)->SetIndex(From < Behind ? Behind - 1 : Behind);
     }
-    KeepLaidOutHeights();
 }
 
 bool TvDBGrid::EndColumnDrag(int& Origin, int& Destination, const TPoint&)

@@ -368,18 +368,9 @@ void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int&
         FLastColWidthChangedIdx = Index;
 }
 
-// The base grid lays itself out again after a width change or a column move with its own heights; the title band,
-// the filter bar, the group band and the row lines stay.
-void TvDBGrid::KeepLaidOutHeights()
-{
-    if (LayoutAllowed() && FTextMeasurer && LayoutLock() == 0 && LayoutRowHeights())
-        DataChanged();
-}
-
 void TvDBGrid::ColWidthsChanged()
 {
     TDBGrid::ColWidthsChanged();
-    KeepLaidOutHeights();
     if (OnColWidthChanged && FLastColWidthChangedIdx >= 0) {
         const int DataCol = RawToDataColumn(FLastColWidthChangedIdx);
         if (DataCol >= 0 && DataCol < Columns()->Count() && Columns()->Items(DataCol)->Visible())

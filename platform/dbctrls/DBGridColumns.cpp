@@ -156,12 +156,14 @@ void TColumn::SetIndex(int Value)
     TField* Mine = Field();
     TField* Target = FCollection->Items(Value)->Field();
     if (!FStored && G && G->DataLink()->Active() && Mine && Target && Mine != Target && G->AcquireLayoutLock()) {
-        struct TRelease {
-            TCustomDBGrid* G;
-            ~TRelease() { G->EndLayout(); }
-        } Release{G};
-        Mine->SetIndex(Target->Index());
-        FCollection->Move(this, Value);
+        try {
+            Mine->SetIndex(Target->Index());
+            FCollection->Move(this, Value);
+        } catch (...) {
+            G->EndLayout();
+            throw;
+        }
+        G->EndLayoutChange();
         return;
     }
     FCollection->Move(this, Value);

@@ -188,16 +188,30 @@ void TCustomDBGrid::EndLayout()
         return;
     struct TRelease {
         TCustomDBGrid* G;
-        ~TRelease()
-        {
-            if (G->FLayoutLock == 1)
-                G->FColumns->EndUpdate();
-            --G->FLayoutLock;
-            G->EndUpdate();
-        }
+        ~TRelease() { G->ReleaseLayoutLock(); }
     } Release{this};
     if (FLayoutLock == 1)
         InternalLayout();
+}
+
+void TCustomDBGrid::ReleaseLayoutLock()
+{
+    if (FLayoutLock == 1)
+        FColumns->EndUpdate();
+    --FLayoutLock;
+    EndUpdate();
+}
+
+// Ends a change of the columns made under the layout lock. The outermost end lays the grid out once through
+// LayoutChanged, so that a descendant lays out its own parts as well.
+void TCustomDBGrid::EndLayoutChange()
+{
+    if (FLayoutLock <= 0)
+        return;
+    const bool Outermost = FLayoutLock == 1;
+    ReleaseLayoutLock();
+    if (Outermost)
+        LayoutChanged();
 }
 
 bool TCustomDBGrid::AcquireLayoutLock()

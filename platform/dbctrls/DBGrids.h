@@ -418,6 +418,7 @@ protected:
     virtual void ColEnter();
     virtual void ColExit();
     bool AcquireLayoutLock();
+    void EndLayoutChange();
     bool AcquireFocus();
     // Moves to grid column RawCol (Direction steps over hidden columns), writing a pending edit first.
     void MoveCol(int RawCol, int Direction);
@@ -476,6 +477,7 @@ protected:
 
 private:
     void InternalLayout();
+    void ReleaseLayoutLock();
     void DrawDataRowCell(const TRect& ARect, int DataCol, int DataRow, TColumn* Column, TGridDrawState AState);
     void UpdateRowCount();
     void UpdateActive();

@@ -121,6 +121,63 @@ TEST_F(vDBGrid_GroupsTest, GroupsStandTogetherMasterFirst)
     EXPECT_TRUE(Grid->IsFieldGroupMasterVisible(Field("Mail")));
 }
 
+// A column moved by index or by dragging its title: the grid lays itself out again with its own title band, row
+// heights, groups and footer, not with the plain heights of the data grid underneath.
+TEST_F(vDBGrid_GroupsTest, MovedColumnsKeepTheTitleBandRowHeightsGroupsAndFooter)
+{
+    Group();
+    Grid->SetTitleLines(2);
+    Grid->SetRowLines(2);
+    Grid->TitleLineText()->SetText(QStringLiteral("People"));
+    Grid->FooterRow()->SetFooterVisible(true);
+    const int TitleHeight = Grid->RowHeights(0);
+    const int RowHeight = Grid->DefaultRowHeight();
+    const TRect Footer = Grid->FooterRow()->FooterRect();
+    ASSERT_EQ(RowHeight, 2 * TFixedTextMeasurer::LineHeight + 3 + Grid->GridLineWidth());
+    ASSERT_GT(TitleHeight, 2 * TFixedTextMeasurer::LineHeight + Grid->OptionsEx2()->Groups()->GroupBandHeight());
+    auto DragTitle = [this](const char* From, const char* Onto) {
+        // On the caption, below the title line and the group band.
+        auto Caption = [this](const char* Field) {
+            const QRect R = ToQRect(Grid->CellRect(RawCol(QString::fromLatin1(Field)), 0));
+            return QPoint(R.center().x(), R.bottom() - 4);
+        };
+        const QPoint A = Caption(From);
+        const QPoint B = Caption(Onto);
+        QTest::mousePress(View(), Qt::LeftButton, {}, A);
+        for (const QPoint& P : {A + QPoint(B.x() > A.x() ? 12 : -12, 0), B}) {
+            QMouseEvent Move(QEvent::MouseMove, QPointF(P), QPointF(View()->mapToGlobal(P)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(View(), &Move);
+        }
+        QTest::mouseRelease(View(), Qt::LeftButton, {}, B);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Move;
+        QStringList Order;
+    } Cases[] = {
+        {"by index", [&] { Column(QStringLiteral("Name"))->SetIndex(0); },
+         {"Name", "Id", "Street", "Zip", "City", "Phone", "Mail"}},
+        {"by dragging its title", [&] { DragTitle("Id", "Name"); },
+         {"Id", "Name", "Street", "Zip", "City", "Phone", "Mail"}},
+        {"a group's master by dragging its title", [&] { DragTitle("Street", "Name"); },
+         {"Id", "Street", "Zip", "City", "Name", "Phone", "Mail"}},
+        {"past the groups by index", [&] { Column(QStringLiteral("Name"))->SetIndex(6); },
+         {"Id", "Street", "Zip", "City", "Phone", "Mail", "Name"}},
+        {"a group's master dragged to the right", [&] { DragTitle("Street", "Name"); },
+         {"Id", "Phone", "Mail", "Name", "Street", "Zip", "City"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        C.Move();
+        EXPECT_EQ(Order(), C.Order);
+        EXPECT_EQ(Grid->RowHeights(0), TitleHeight);
+        EXPECT_EQ(Grid->DefaultRowHeight(), RowHeight);
+        EXPECT_EQ(Grid->RowHeights(1), RowHeight);
+        EXPECT_EQ(Grid->FooterRow()->FooterRect(), Footer);
+    }
+}
+
 TEST_F(vDBGrid_GroupsTest, CollapsingHidesMembersAndExpandingKeepsTheirWidths)
 {
     Group();
