@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -271,8 +272,11 @@ void TRTFReport2::ProcessInsertFiles(const QString& Kind, bool Expand)
 
 QByteArray TRTFReport2::EncodeOutput() const
 {
-    if (!FTxtTemplate)
-        return EncodeRTFUnicode(RepStr).toLatin1();
+    if (!FTxtTemplate) {
+        // Values arrive escaped: only the template's own text may still hold characters beyond ASCII.
+        const bool Ascii = std::all_of(RepStr.cbegin(), RepStr.cend(), [](QChar C) { return C.unicode() < 128; });
+        return (Ascii ? RepStr : EncodeRTFUnicode(RepStr)).toLatin1();
+    }
     if (FTxtCodePage != 0)
         return WideStringToAnsi(RepStr, static_cast<quint16>(FTxtCodePage));
     return RepStr.toUtf8();
