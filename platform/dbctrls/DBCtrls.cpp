@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <functional>
 
 void SetDataLinkControl(TFieldDataLink& Link, TWinControl* Control)
 {
@@ -74,6 +75,40 @@ bool IsStringField(const TField* F)
 {
     return F && (F->DataType() == ftString || F->DataType() == ftWideString || F->DataType() == ftFixedChar
                  || F->DataType() == ftFixedWideChar);
+}
+
+// Delete, Shift+Insert, Ctrl+V and Ctrl+X change the text: they start an edit of the record. CtrlKey tells the
+// key press that follows that Ctrl was down.
+void EditOnKeyDown(TFieldDataLink& Link, Word Key, TShiftState Shift, bool& CtrlKey)
+{
+    CtrlKey = (Shift & ssCtrl) != 0;
+    if (Key == VK_DELETE || (Key == VK_INSERT && (Shift & ssShift)) || (CtrlKey && (Key == 'V' || Key == 'X')))
+        FieldLinkEdit(Link);
+}
+
+// A printable character the field does not take is refused with a beep; true when Key was refused.
+bool RefuseChar(const TFieldDataLink& Link, QChar& Key)
+{
+    const TField* F = Link.Field();
+    if (!IsPrintable(Key) || !F || F->IsValidChar(Key))
+        return false;
+    QApplication::beep();
+    Key = QChar();
+    return true;
+}
+
+// Writes the control's text into the field as the focus leaves; a refused value calls OnRefused and gets the
+// focus back.
+void WriteOnExitOf(TFieldDataLink& Link, TWinControl* Control, const std::function<void()>& OnRefused)
+{
+    try {
+        Link.UpdateRecord();
+    } catch (...) {
+        if (OnRefused)
+            OnRefused();
+        FocusLater(Control);
+        throw;
+    }
 }
 
 } // namespace
@@ -170,21 +205,14 @@ void TDBEdit::SetFocused(bool Value)
 void TDBEdit::KeyDown(Word& Key, TShiftState Shift)
 {
     TEdit::KeyDown(Key, Shift);
-    FCtrlKey = (Shift & ssCtrl) != 0;
-    if (Key == VK_DELETE || (Key == VK_INSERT && (Shift & ssShift)) || (FCtrlKey && (Key == 'V' || Key == 'X')))
-        FieldLinkEdit(*FDataLink);
+    EditOnKeyDown(*FDataLink, Key, Shift, FCtrlKey);
 }
 
 void TDBEdit::KeyPress(QChar& Key)
 {
     TEdit::KeyPress(Key);
-    if (FCtrlKey)
+    if (FCtrlKey || RefuseChar(*FDataLink, Key))
         return;
-    if (IsPrintable(Key) && Field() && !Field()->IsValidChar(Key)) {
-        QApplication::beep();
-        Key = QChar();
-        return;
-    }
     if (IsEditChar(Key))
         FieldLinkEdit(*FDataLink);
     else if (Key == QChar(27)) {
@@ -214,13 +242,7 @@ void TDBEdit::DoExit()
 
 void TDBEdit::WriteOnExit()
 {
-    try {
-        FDataLink->UpdateRecord();
-    } catch (...) {
-        SelectAll();
-        FocusLater(this);
-        throw;
-    }
+    WriteOnExitOf(*FDataLink, this, [this] { SelectAll(); });
     SetFocused(false);
 }
 
@@ -289,21 +311,14 @@ void TDBMemo::SetFocused(bool Value)
 void TDBMemo::KeyDown(Word& Key, TShiftState Shift)
 {
     TMemo::KeyDown(Key, Shift);
-    FCtrlKey = (Shift & ssCtrl) != 0;
-    if (Key == VK_DELETE || (Key == VK_INSERT && (Shift & ssShift)) || (FCtrlKey && (Key == 'V' || Key == 'X')))
-        FieldLinkEdit(*FDataLink);
+    EditOnKeyDown(*FDataLink, Key, Shift, FCtrlKey);
 }
 
 void TDBMemo::KeyPress(QChar& Key)
 {
     TMemo::KeyPress(Key);
-    if (FCtrlKey)
+    if (FCtrlKey || RefuseChar(*FDataLink, Key))
         return;
-    if (IsPrintable(Key) && Field() && !Field()->IsValidChar(Key)) {
-        QApplication::beep();
-        Key = QChar();
-        return;
-    }
     // Tab, line feed and Enter change a memo's text as well.
     if (IsEditChar(Key) || Key == QChar(9) || Key == QChar(10) || Key == QChar(13))
         FieldLinkEdit(*FDataLink);
@@ -331,12 +346,7 @@ void TDBMemo::DoExit()
 
 void TDBMemo::WriteOnExit()
 {
-    try {
-        FDataLink->UpdateRecord();
-    } catch (...) {
-        FocusLater(this);
-        throw;
-    }
+    WriteOnExitOf(*FDataLink, this, nullptr);
     SetFocused(false);
 }
 
