@@ -1,29 +1,20 @@
-// Feeds arbitrary bytes, as a file, to the Access reader and what it writes to the editor's decoding: the same
+// Feeds arbitrary bytes, as a database file, to the Access reader and what it writes to the editor's decoding: the same
 // calls the reader program and the editor make.
 #include "platform/dao/DaoSchemaCodec.h"
 #include "platform/dao/mdbread/AccessReader.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
-    // An in-memory file: libmdb reads files, and a buffer would read differently past its end.
-    const int Fd = memfd_create("mdb", 0);
-    if (Fd < 0)
-        return 0;
-    if (write(Fd, Data, Size) == ssize_t(Size)) {
-        char Path[64];
-        std::snprintf(Path, sizeof Path, "/proc/self/fd/%d", Fd);
-        if (MdbHandle* Mdb = mdb_open(Path, MDB_NOFLAGS)) {
-            std::string Result;
-            if (DAO::ReadAccessSchema(Mdb, Result))
-                DAO::DecodeSchema(QByteArray::fromStdString(Result));
-            mdb_close(Mdb);
-        }
+    // The reader program hands libmdb the mapped file as a buffer; a copy stands in for the mapping.
+    std::vector<std::uint8_t> Bytes(Data, Data + Size);
+    if (MdbHandle* Mdb = mdb_open_buffer(Bytes.data(), Bytes.size(), MDB_NOFLAGS)) {
+        std::string Result, Error;
+        if (DAO::ReadAccessSchema(Mdb, Result, Error))
+            DAO::DecodeSchema(QByteArray::fromStdString(Result));
+        mdb_close(Mdb);
     }
-    close(Fd);
     return 0;
 }

@@ -13,7 +13,8 @@ mkdir -p "$out/corpus" "$out/artifacts"
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -I"$root" \
   $(pkg-config --cflags Qt6Core libmdb) \
   "$root/fuzz/AccessReaderFuzz.cpp" "$root/platform/dao/mdbread/AccessReader.cpp" \
-  "$root/platform/dao/mdbread/ColumnProperties.cpp" \
+  "$root/platform/dao/mdbread/ColumnProperties.cpp" "$root/platform/dao/mdbread/JetText.cpp" \
+  "$root/platform/dao/mdbread/TableIndexes.cpp" \
   "$root/platform/dao/DaoObjects.cpp" "$root/platform/dao/DaoSchemaCodec.cpp" "$root/platform/rtl/SysUtils.cpp" \
   $(pkg-config --libs Qt6Core libmdb) -o "$out/access_reader_fuzz"
 
