@@ -76,6 +76,8 @@ void TvDBGrid::CreateRunTimeParts()
     SetDefaultDrawing(false);
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
+    // Set once: the timer only ever ends a typed search; the hints keep their own timing.
+    FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
     FTitlePopup = new TPopupMenu(this);
     CreateFilterCombo();
 }

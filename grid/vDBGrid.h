@@ -710,6 +710,7 @@ protected:
     TEditStyle GetEditStyle(int ACol, int ARow) override;
     void EditButtonClick() override;
     void ColEnter() override;
+    void ColExit() override;
     void Scroll(int Distance) override;
     void DoEnter() override;
     void DoExit() override;

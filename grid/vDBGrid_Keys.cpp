@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -153,9 +154,13 @@ void TvDBGrid::KeyPress(QChar& Key)
 
 void TvDBGrid::ResetLookupText()
 {
+    const QString Typed = FLookupText;
     FLookupText.clear();
     if (FTimer)
         FTimer->SetEnabled(false);
+    // The hint that showed the typed text goes with it; any other hint stays.
+    if (!Typed.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Typed)
+        QToolTip::hideText();
 }
 
 // Moves to the first record whose value in the selected column begins with the typed text; the key is used up.
@@ -164,7 +169,6 @@ void TvDBGrid::BrowseSearch(QChar& Key)
     if (FTimer) {
         FTimer->SetEnabled(false);
         FTimer->SetInterval(FOptionsEx2->Appearance()->LookupResetDelay());
-        FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
         FTimer->SetEnabled(true);
     }
     if (Key == QChar(8)) {

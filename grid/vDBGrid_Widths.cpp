@@ -392,6 +392,9 @@ void TvDBGrid::Scroll(int Distance)
         ~TEnd() { G->StopUpdate(false); }
     } End {this};
     TDBGrid::Scroll(Distance);
+    // A move to another record ends a typed search; the search's own moves do not arrive here.
+    if (!(ComponentState() & csDesigning))
+        ResetLookupText();
     if (OnDataScrolled)
         OnDataScrolled(this);
 }
@@ -414,6 +417,13 @@ void TvDBGrid::ColEnter()
     const int i = SelectedIndex();
     if (i >= 0 && i < Columns()->Count() && Columns()->Items(i)->DropDownRows() < FDropDownRowsCount)
         Columns()->Items(i)->SetDropDownRows(FDropDownRowsCount);
+}
+
+// A search typed in one column does not go on in the next.
+void TvDBGrid::ColExit()
+{
+    TDBGrid::ColExit();
+    ResetLookupText();
 }
 
 // ---- may a cell be edited, and how
