@@ -36,27 +36,7 @@ TEST_P(VScrollBarTest, BarShowsTheWindowAmongTheRecords)
 {
     const int Records = GetParam();
     SaveShot(Grid->Widget()->grab().toImage(), QStringLiteral("vdbgrid-%1").arg(Records));
-    Expect(Records);
-    if (Records == 0)
-        return;
-    Press(Qt::Key_End, Qt::ControlModifier);
-    Expect(Records);
-    Press(Qt::Key_PageUp);
-    Expect(Records);
-    Press(Qt::Key_Home, Qt::ControlModifier);
-    Expect(Records);
-    Table->Append();
-    Table->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Item new"));
-    Table->Post();
-    Expect(Records + 1);
-    Table->Last();
-    Table->Delete();
-    Expect(Records);
-    Table->SetFilter(QStringLiteral("Id <= 2"));
-    Table->SetFiltered(true);
-    Expect(std::min(Records, 2));
-    Table->SetFiltered(false);
-    Expect(Records);
+    WalkRecordBar(Table, Records, [this](int N) { Expect(N); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, VScrollBarTest, ::testing::Values(0, 3, 30, 100000));

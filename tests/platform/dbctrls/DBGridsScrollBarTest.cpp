@@ -58,6 +58,7 @@ protected:
                 return R.Text.toInt();
         return 0;
     }
+    void Press(Qt::Key K, Qt::KeyboardModifiers M = {}) { QTest::keyClick(QApplication::focusWidget(), K, M); }
     void Expect(int Records) { ExpectRecordBar(VBar(), Records, Fit(), FirstShown(), false); }
 
     TForm Form;
@@ -73,29 +74,12 @@ TEST_P(DBGridScrollBarTest, BarShowsTheWindowAmongTheRecords)
 {
     const int Records = GetParam();
     SaveShot(Grid->Widget()->grab().toImage(), QStringLiteral("dbgrid-%1").arg(Records));
-    Expect(Records);
+    WalkRecordBar(Table, Records, [this](int N) { Expect(N); });
     if (Records == 0)
         return;
-    // Scrolled to the end and back.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    Expect(Records);
+    // At the end the last record shows on the last row.
+    Press(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(FirstShown(), std::max(1, Records - Fit() + 1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
-    Expect(Records);
-    // A record appended at the end, and deleted again.
-    Table->Append();
-    Table->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Item new"));
-    Table->Post();
-    Expect(Records + 1);
-    Table->Last();
-    Table->Delete();
-    Expect(Records);
-    // A filter that keeps two records, then all again.
-    Table->SetFilter(QStringLiteral("Id <= 2"));
-    Table->SetFiltered(true);
-    Expect(std::min(Records, 2));
-    Table->SetFiltered(false);
-    Expect(Records);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DBGridScrollBarTest, ::testing::Values(0, 3, 30, 100000));
