@@ -1,5 +1,6 @@
 #include "GridBench.h"
 
+#include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 
@@ -10,19 +11,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <sqlite3.h>
 
-TDataSource* OpenBenchTable(TComponent* Owner, const QString& File)
+TDataSource* OpenBenchTable(TComponent* Owner, const QString& File, const QString& TableName)
 {
     auto* Conn = new TADOConnection(Owner);
     Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
     Conn->SetLoginPrompt(false);
     auto* Table = new TADOTable(Owner);
     Table->SetConnection(Conn);
-    Table->SetTableName(QStringLiteral("T"));
+    Table->SetTableName(TableName);
     auto* Source = new TDataSource(Owner);
     Source->SetDataSet(Table);
     Table->Open();
     return Source;
+}
+
+TvDBGrid* NewBenchGrid(TForm& Form, TDataSource* Source)
+{
+    Form.SetBounds(0, 0, 780, 580);
+    auto* Grid = new TvDBGrid(&Form);
+    Grid->SetParent(&Form);
+    Grid->SetBounds(0, 0, 760, 560);
+    Grid->SetDataSource(Source);
+    return Grid;
+}
+
+sqlite3* OpenBenchSqlite(const QString& File)
+{
+    sqlite3* Db = nullptr;
+    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(Db, "PRAGMA cache_size=-2000000", nullptr, nullptr, nullptr);
+    return Db;
 }
 
 void ShowBenchForm(TForm& Form)

@@ -5,6 +5,7 @@
 // (grid / SQLite).
 
 #include "AggregatesBench.h"
+#include "GridBench.h"
 
 #include "base/LibraryInit.h"
 #include "controls/ControlsInit.h"
@@ -103,21 +104,10 @@ TAggResult RunAggGrid(const QString& File)
     TAggResult R;
     {
         TComponent Owner;
-        auto* Conn = new TADOConnection(&Owner);
-        Conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-        Conn->SetLoginPrompt(false);
-        auto* Table = new TADOTable(&Owner);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("A"));
-        auto* Source = new TDataSource(&Owner);
-        Source->SetDataSet(Table);
-        Table->Open();
+        TDataSource* Source = OpenBenchTable(&Owner, File, QStringLiteral("A"));
+        TDataSet* Table = Source->DataSet();
         TForm Form;
-        Form.SetBounds(0, 0, 780, 580);
-        auto* Grid = new TvDBGrid(&Form);
-        Grid->SetParent(&Form);
-        Grid->SetBounds(0, 0, 760, 560);
-        Grid->SetDataSource(Source);
+        TvDBGrid* Grid = NewBenchGrid(Form, Source);
         QElapsedTimer Clock;
         Clock.start();
         Grid->RecalculateSummaryResults(false);

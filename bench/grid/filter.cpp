@@ -49,11 +49,7 @@ TBenchTimes FilterGrid(const QString& File)
     TDataSource* Source = OpenBenchTable(&Owner, File);
     TDataSet* Table = Source->DataSet();
     TForm Form;
-    Form.SetBounds(0, 0, 780, 580);
-    auto* Grid = new TvDBGrid(&Form);
-    Grid->SetParent(&Form);
-    Grid->SetBounds(0, 0, 760, 560);
-    Grid->SetDataSource(Source);
+    TvDBGrid* Grid = NewBenchGrid(Form, Source);
     Grid->OptionsEx2()->Filters()->SetTextBar(true);
     Grid->OptionsEx2()->Filters()->SetSetFilterDelay(600000);
     ShowBenchForm(Form);
@@ -67,10 +63,7 @@ TBenchTimes FilterGrid(const QString& File)
         Clock.start();
         Type(Edit, QString::fromLatin1(kTexts[I]));
         View->repaint();
-        const double S = Clock.nsecsElapsed() / 1e9;
-        T.Total += S;
-        if (I == 0)
-            T.First = S;
+        T.Add(I, Clock.nsecsElapsed() / 1e9);
     }
     T.Check = QString::number(Table->RecordCount());
     return T;
@@ -78,10 +71,7 @@ TBenchTimes FilterGrid(const QString& File)
 
 TBenchTimes FilterSqlite(const QString& File)
 {
-    sqlite3* Db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
-    // Room for the whole table in the page cache, as the dataset holds it in memory.
-    sqlite3_exec(Db, "PRAGMA cache_size=-2000000", nullptr, nullptr, nullptr);
+    sqlite3* Db = OpenBenchSqlite(File);
     TBenchTimes T;
     QElapsedTimer Clock;
     int Count = 0;
@@ -95,10 +85,7 @@ TBenchTimes FilterSqlite(const QString& File)
         while (sqlite3_step(S) == SQLITE_ROW)
             ++Count;
         sqlite3_finalize(S);
-        const double Sec = Clock.nsecsElapsed() / 1e9;
-        T.Total += Sec;
-        if (I == 0)
-            T.First = Sec;
+        T.Add(I, Clock.nsecsElapsed() / 1e9);
     }
     sqlite3_close(Db);
     T.Check = QString::number(Count);

@@ -38,11 +38,7 @@ TBenchTimes SortGrid(const QString& File)
     TDataSource* Source = OpenBenchTable(&Owner, File);
     TDataSet* Table = Source->DataSet();
     TForm Form;
-    Form.SetBounds(0, 0, 780, 580);
-    auto* Grid = new TvDBGrid(&Form);
-    Grid->SetParent(&Form);
-    Grid->SetBounds(0, 0, 760, 560);
-    Grid->SetDataSource(Source);
+    TvDBGrid* Grid = NewBenchGrid(Form, Source);
     TvDBGridDataSetSorter Sorter(&Owner);
     Grid->SetSorter(&Sorter);
     ShowBenchForm(Form);
@@ -55,10 +51,7 @@ TBenchTimes SortGrid(const QString& File)
         Clock.start();
         Click(View, Title);
         View->repaint();
-        const double S = Clock.nsecsElapsed() / 1e9;
-        T.Total += S;
-        if (I == 0)
-            T.First = S;
+        T.Add(I, Clock.nsecsElapsed() / 1e9);
     }
     Table->First();
     T.Check = Grid->SortFieldName() + u' ' + Grid->SortDirections() + u' '
@@ -68,10 +61,7 @@ TBenchTimes SortGrid(const QString& File)
 
 TBenchTimes SortSqlite(const QString& File)
 {
-    sqlite3* Db = nullptr;
-    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
-    // Room for the whole table in the page cache, as the dataset holds it in memory.
-    sqlite3_exec(Db, "PRAGMA cache_size=-2000000", nullptr, nullptr, nullptr);
+    sqlite3* Db = OpenBenchSqlite(File);
     // Its sorter works in memory too.
     sqlite3_exec(Db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     static const char* const Queries[kClicks] = {
@@ -92,10 +82,7 @@ TBenchTimes SortSqlite(const QString& File)
             Top = false;
         }
         sqlite3_finalize(S);
-        const double Sec = Clock.nsecsElapsed() / 1e9;
-        T.Total += Sec;
-        if (I == 0)
-            T.First = Sec;
+        T.Add(I, Clock.nsecsElapsed() / 1e9);
     }
     sqlite3_close(Db);
     T.Check = QStringLiteral("NAME A ") + First;
