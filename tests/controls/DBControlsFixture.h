@@ -5,6 +5,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "support/MemoryTables.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -13,17 +14,13 @@ class DBControlsFixture : public ::testing::Test {
 public:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Parts (Id INTEGER PRIMARY KEY, Name VARCHAR(30) NOT NULL, "
                                      "Qty INTEGER, Active BOOLEAN, Web VARCHAR(60), Note VARCHAR(40))"));
         Conn->Execute(QStringLiteral("INSERT INTO Parts VALUES (1, 'Bolt', 12, 1, 'example.org', 'n1'), "
                                      "(2, 'Nut', 7, NULL, 'a@b.cz', 'n2'), (3, 'Washer', 0, 0, '', 'n3'), "
                                      "(4, 'Screw', 3, 1, NULL, 'n4')"));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Parts"));
+        Table = NewTableOf(Conn, QStringLiteral("Parts"));
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
         Form.SetBounds(0, 0, 480, 360);

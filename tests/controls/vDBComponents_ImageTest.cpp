@@ -11,6 +11,7 @@
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PngImage.h"
+#include "support/MemoryTables.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -54,13 +55,9 @@ class TvDBImageTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Pics (Id INTEGER PRIMARY KEY, Pic BLOB)"));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Pics"));
+        Table = NewTableOf(Conn, QStringLiteral("Pics"));
         Table->Open();
         const QImage Landscape = LandscapeImage(120, 80);
         for (const QByteArray& Bytes : {Encoded(Landscape, gtBMP), Encoded(Landscape, gtJPG), Encoded(Landscape, gtPNG),

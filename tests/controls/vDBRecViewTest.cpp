@@ -6,6 +6,7 @@
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "support/MemoryTables.h"
 
 #include <QApplication>
 #include <QDate>
@@ -20,18 +21,14 @@ class TvDBRecViewTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Parts (Id INTEGER PRIMARY KEY, Name VARCHAR(30), Qty INTEGER, "
                                      "Active BOOLEAN, Flag VARCHAR(1), Web VARCHAR(60), Kind VARCHAR(20), "
                                      "Made DATE, Notes TEXT)"));
         Conn->Execute(QStringLiteral("INSERT INTO Parts VALUES (1, 'Bolt', 12, 1, 'y', 'sales@example.org', "
                                      "'nut', '2023-05-17', 'Zinc plated.\r\nSold in boxes of 100.'), "
                                      "(2, 'Washer', 0, 0, 'N', 'mailto:ann@example.org', '', NULL, '')"));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Parts"));
+        Table = NewTableOf(Conn, QStringLiteral("Parts"));
         Table->Open();
         Table->FieldByName(QStringLiteral("Name"))->SetDisplayLabel(QStringLiteral("Part name"));
         Source = new TDataSource(&Form);

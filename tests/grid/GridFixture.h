@@ -6,6 +6,7 @@
 
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
+#include "support/MemoryTables.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -76,15 +77,11 @@ protected:
     void Open(const QString& CreateSql, const QString& InsertSql, int GridWidth = 560, int GridHeight = 320,
               const std::function<void()>& Prepare = {})
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(CreateSql);
         if (!InsertSql.isEmpty())
             Conn->Execute(InsertSql);
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(CreateSql.section(u' ', 2, 2));
+        Table = NewTableOf(Conn, CreateSql.section(u' ', 2, 2));
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
         Form.SetBounds(0, 0, GridWidth + 40, GridHeight + 60);

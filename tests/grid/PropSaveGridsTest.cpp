@@ -5,6 +5,7 @@
 #include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid_CellCond.h"
 #include "controls/vDBRecView.h"
+#include "support/MemoryTables.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,16 +19,12 @@ struct TSavedForm {
         Form = std::make_unique<TForm>();
         Form->SetName(QStringLiteral("Orders"));
         Form->SetBounds(0, 0, 700, 300);
-        Conn = new TADOConnection(Form.get());
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(Form.get());
         Conn->Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Item VARCHAR(20), Qty INTEGER, "
                                      "Price REAL, Street VARCHAR(20), City VARCHAR(20))"));
         Conn->Execute(QStringLiteral("INSERT INTO Items VALUES (1, 'Nut', 5, 1.5, 'Main St', 'Oslo'), "
                                      "(2, 'Bolt', 12, 2.25, 'Hill Rd', 'Rome')"));
-        Table = new TADOTable(Form.get());
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Items"));
+        Table = NewTableOf(Conn, QStringLiteral("Items"));
         auto* Source = new TDataSource(Form.get());
         Source->SetDataSet(Table);
         Grid = new TvDBGrid(Form.get());

@@ -8,6 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "support/SaveShot.h"
+#include "support/MemoryTables.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -61,9 +62,7 @@ class vDBGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Qty INTEGER, "
                                      "Price DOUBLE, Made DATE, City VARCHAR(20), Code VARCHAR(10), "
                                      "Note VARCHAR(30))"));
@@ -72,9 +71,7 @@ protected:
                           "i < %1) SELECT i, 'Item ' || i, i * 7 % 100, i * 1.25, date('2024-01-01', '+' || i || "
                           "' days'), 'City ' || (i % 9), 'C' || i, 'note ' || i FROM n")
                           .arg(Records));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Items"));
+        Table = NewTableOf(Conn, QStringLiteral("Items"));
         Table->BeforeScroll = [this](TDataSet*) { ++BeforeScrolls; };
         Table->AfterScroll = [this](TDataSet*) { ++AfterScrolls; };
         Source = new TDataSource(&Form);
@@ -513,9 +510,7 @@ TEST_F(vDBGridTest, NestedWalksGiveTheApplicationsEventsBack)
     EXPECT_TRUE(static_cast<bool>(Source->OnDataChange));
 
     // A data source that changes its dataset meanwhile: the events go back where they came from.
-    auto* Other = new TADOTable(&Form);
-    Other->SetConnection(Conn);
-    Other->SetTableName(QStringLiteral("Items"));
+    auto* Other = NewTableOf(Conn, QStringLiteral("Items"));
     Other->Open();
     Grid->SaveResetDatasetEvents(srIncrementalSearch);
     Source->SetDataSet(Other);

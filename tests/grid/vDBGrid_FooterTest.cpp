@@ -5,6 +5,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
+#include "support/MemoryTables.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -38,15 +39,11 @@ class vDBGrid_FooterTest : public ::testing::Test {
 protected:
     void Open(const QString& CreateSql, const QString& InsertSql)
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(CreateSql);
         if (!InsertSql.isEmpty())
             Conn->Execute(InsertSql);
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(CreateSql.section(u' ', 2, 2));
+        Table = NewTableOf(Conn, CreateSql.section(u' ', 2, 2));
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
         Form.SetBounds(0, 0, 700, 320);

@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/shell/DialogService.h"
+#include "support/MemoryTables.h"
 
 #include <functional>
 
@@ -16,13 +17,9 @@ class DataLinkControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(20) NOT NULL)"));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Items"));
+        Table = NewTableOf(Conn, QStringLiteral("Items"));
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
         Form.SetBounds(0, 0, 300, 200);
@@ -101,16 +98,12 @@ class DBControlsTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(20) NOT NULL, "
                                      "Qty INTEGER, Active BOOLEAN, Born DATETIME, Notes TEXT, Code VARCHAR(5))"));
         Conn->Execute(QStringLiteral("INSERT INTO Items VALUES (1, 'Bolt', 12, 1, NULL, 'first', 'Y'), "
                                      "(2, 'Nut', 7, NULL, NULL, NULL, 'N')"));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Items"));
+        Table = NewTableOf(Conn, QStringLiteral("Items"));
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
         Form.SetBounds(0, 0, 400, 300);

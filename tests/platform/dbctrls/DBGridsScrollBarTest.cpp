@@ -4,6 +4,7 @@
 
 #include "support/RecordBar.h"
 #include "support/SaveShot.h"
+#include "support/MemoryTables.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -17,17 +18,13 @@ class DBGridScrollBarTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral("CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
         if (GetParam() > 0)
             Conn->Execute(QStringLiteral("INSERT INTO Items WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
                                          "FROM n WHERE i < %1) SELECT i, 'Item ' || i FROM n")
                               .arg(GetParam()));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Items"));
+        Table = NewTableOf(Conn, QStringLiteral("Items"));
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
         Form.SetBounds(0, 0, 360, 320);

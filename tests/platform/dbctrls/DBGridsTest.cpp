@@ -3,6 +3,7 @@
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "support/MemoryTables.h"
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
@@ -31,17 +32,13 @@ class DBGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Conn = new TADOConnection(&Form);
-        Conn->SetConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:"));
-        Conn->SetLoginPrompt(false);
+        Conn = NewMemoryDatabase(&Form);
         Conn->Execute(QStringLiteral(
             "CREATE TABLE Items (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Qty INTEGER, Note VARCHAR(30))"));
         Conn->Execute(QStringLiteral("INSERT INTO Items WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                      "WHERE i < %1) SELECT i, 'Item ' || i, i * 7 % 100, 'note ' || i FROM n")
                           .arg(Records));
-        Table = new TADOTable(&Form);
-        Table->SetConnection(Conn);
-        Table->SetTableName(QStringLiteral("Items"));
+        Table = NewTableOf(Conn, QStringLiteral("Items"));
         Table->AfterScroll = [this](TDataSet*) { ++Scrolls; };
         Source = new TDataSource(&Form);
         Source->SetDataSet(Table);
