@@ -195,16 +195,19 @@ private:
     // Scanning and blocks (RTFReport2_Scan.cpp). Expansion appends to Out.
     QString ProcessBody(const QString& Text);
     void ProcessBody(TCompiledBody& Body, QString& Out);
-    // The plain piece [From, To) of Body.
-    void ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out);
+    // The plain piece [From, To) of Body; the piece as kept, nullptr when it is not.
+    TCompiledPlain* ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out);
     QString ProcessPlainText(QString Text, bool DataText = false);
     void ProcessPlainText(TCompiledPlain& Plain, QString& Out);
     void ExpandTags(TCompiledPlain& Plain, QString& Out);
     // The tag whose opening delimiter is the first from From, read when first reached; TTagNode::None when none.
     int TagNodeAt(TCompiledPlain& Plain, int From);
-    // The scan block at the front of Rest taken off and expanded.
-    void ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out);
-    void ProcessScan(TScanPlan& Plan, QString& Out);
+    // The scan block at the front of Rest taken off and expanded; its plan as kept, nullptr when it is not.
+    TScanPlan* ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out);
+    // DefineCalc: its calculated fields are defined again first (not when its header was just read).
+    void ProcessScan(TScanPlan& Plan, QString& Out, bool DefineCalc = true);
+    // What a scan writes between two rows.
+    QString RowSeparator(const TScanInfo& SI) const;
     // Text: the scan's text between its opening tag and its end marker.
     void SplitScanText(TScanPlan& Plan, QString Text) const;
     // CalcArgs: the calculated fields it defined, in order.
@@ -222,6 +225,8 @@ private:
     // Tags, slots and values (RTFReport2_Tags.cpp).
     bool EvaluateTag(const QString& TagText, TTagValue& Value);
     bool EvaluateTag(TTagNode& Node, TTagValue& Value);
+    // A field tag's value appended for output.
+    void AppendFieldTag(TTagNode& Node, QString& Out);
     // Takes a field tag apart once, for EvaluateTag.
     void ReadTag(TTagNode& Node) const;
     bool EvaluateTagText(QString T, TTagValue& Value);

@@ -14,10 +14,15 @@
 #include <unordered_map>
 #include <vector>
 
-// A field that a tag names, looked up once in the dataset it was found in.
+// How a field tag's value is written once its field is known: straight into the output for the common kinds, or
+// through the general path that handles every format.
+enum class TFieldOutput { General, Text, Whole };
+
+// A field that a tag names, looked up once in the dataset it was found in, and how its value is written.
 struct TFieldRef {
     QPointer<TDataSet> DataSet;
     QPointer<TField> Field;
+    TFieldOutput Output = TFieldOutput::General;
 };
 
 // One tag of a plain text, between the delimiters at Open and Close.
@@ -64,6 +69,12 @@ struct TBodyLayout {
 
 struct TScanPlan;
 
+// One pass over a body: a plain piece (or none) and the scan block after it (or none).
+struct TBodyStep {
+    TCompiledPlain* Plain = nullptr;
+    TScanPlan* Scan = nullptr;
+};
+
 // A text with blocks and scans: its plain pieces and scan blocks, each kept by where it stands (and where the piece
 // of text it was found in ends, since that bounds every search in it).
 struct TCompiledBody {
@@ -74,12 +85,18 @@ struct TCompiledBody {
     const TBodyLayout Layout;
     std::unordered_map<qint64, std::unique_ptr<TCompiledPlain>> Plains;
     std::unordered_map<qint64, std::unique_ptr<TScanPlan>> Scans;
+    // A body without blocks takes the same passes for every record: once all they need is kept, they are kept
+    // in order and walked without looking anything up.
+    std::vector<TBodyStep> Steps;
+    bool StepsKept = false;
 };
 
 // A scan block read once: its options, where the text goes on after it, and its parts. The parts are read when
 // first expanded, in the order a scan expands them.
 struct TScanPlan {
     TScanInfo SI;
+    // What stands between two rows.
+    QString Between;
     QString Tag;
     // The calculated fields its header defines, defined again for each run of the scan.
     QStringList CalcArgs;

@@ -164,9 +164,24 @@ QString TRTFReport2::ProcessBody(const QString& Text)
 
 void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
 {
+    if (Body.StepsKept) {
+        for (const TBodyStep& Step : Body.Steps) {
+            ProcessMessages();
+            CheckAborted();
+            ShowProgress();
+            if (Step.Plain)
+                ProcessPlainText(*Step.Plain, Out);
+            if (Step.Scan)
+                ProcessScan(*Step.Scan, Out);
+        }
+        return;
+    }
     const QString& Text = Body.Text;
     const TConditionBlocks& Blocks = Body.Layout.Blocks;
     const std::vector<int>& Scans = Body.Layout.Scans;
+    // The passes of a body without blocks are the same for every record: kept when all they need was kept.
+    bool KeepSteps = Blocks.IsEmpty();
+    std::vector<TBodyStep> Steps;
     TPieces Rest(Text);
     while (!Rest.IsEmpty()) {
         ProcessMessages();
@@ -177,10 +192,16 @@ void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
         const TConditionBlock* B = Blocks.FirstIn(R.From, R.To);
         if (!B || (P1 >= 0 && P1 <= B->Open)) {
             const int Stop = P1 < 0 ? R.To : P1;
-            ProcessPlainPiece(Body, R.From, Stop, Out);
+            TBodyStep Step;
+            Step.Plain = ProcessPlainPiece(Body, R.From, Stop, Out);
+            KeepSteps = KeepSteps && (Step.Plain || R.From >= Stop);
             R.From = Stop;
-            if (P1 >= 0)
-                ProcessScanAt(Body, Rest, Out);
+            if (P1 >= 0) {
+                Step.Scan = ProcessScanAt(Body, Rest, Out);
+                KeepSteps = KeepSteps && Step.Scan;
+            }
+            if (KeepSteps)
+                Steps.push_back(Step);
         } else {
             // The chosen part is expanded in the following passes, before the rest.
             ProcessPlainPiece(Body, R.From, B->Open, Out);
@@ -189,23 +210,28 @@ void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
             Rest.PushFront(Chosen);
         }
     }
+    if (KeepSteps) {
+        Body.Steps = std::move(Steps);
+        Body.StepsKept = true;
+    }
 }
 
-void TRTFReport2::ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out)
+TCompiledPlain* TRTFReport2::ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out)
 {
     if (From >= To)
-        return;
+        return nullptr;
     const qint64 Key = RangeKey(From, To);
     auto It = Body.Plains.find(Key);
     if (It == Body.Plains.end()) {
         auto Plain = std::make_unique<TCompiledPlain>(Body.Text.mid(From, To - From), false);
         if (!TakeCacheRoom(To - From)) {
             ProcessPlainText(*Plain, Out);
-            return;
+            return nullptr;
         }
         It = Body.Plains.emplace(Key, std::move(Plain)).first;
     }
     ProcessPlainText(*It->second, Out);
+    return It->second.get();
 }
 
 QString TRTFReport2::ProcessPlainText(QString Text, bool DataText)
@@ -269,9 +295,13 @@ void TRTFReport2::ExpandTags(TCompiledPlain& Plain, QString& Out)
             break;
         TTagNode& Node = Plain.Nodes[*Next];
         TTagValue Value;
-        if (!Node.Skipped && EvaluateTag(Node, Value)) {
+        // A field tag always gives a value, written as it is made.
+        if (Node.IsField || (!Node.Skipped && EvaluateTag(Node, Value))) {
             Literal(Pos, Node.Open);
-            AppendForOutput(Out, Value);
+            if (Node.IsField)
+                AppendFieldTag(Node, Out);
+            else
+                AppendForOutput(Out, Value);
             Out += Node.Ctrl;
             Pos = Node.Close + 2;
             Next = &Node.NextHandled;
@@ -284,19 +314,17 @@ void TRTFReport2::ExpandTags(TCompiledPlain& Plain, QString& Out)
     Literal(Pos, static_cast<int>(Text.size()));
 }
 
-void TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out)
+TScanPlan* TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out)
 {
     // A scan found again where it was found before, in a piece that ends where that one ended, reads the same.
     const TTextRange Piece = Rest.Front();
     const qint64 Key = RangeKey(Piece.From, Piece.To);
     if (const auto It = Body.Scans.find(Key); It != Body.Scans.end()) {
         TScanPlan& Plan = *It->second;
-        for (const QString& Arg : Plan.CalcArgs)
-            DefineCalcFields(Plan.SI.DSindex, Arg);
         Rest.Front().From = Plan.End;
         Rest.SkipLeadingBreak(true, FTxtTemplate);
         ProcessScan(Plan, Out);
-        return;
+        return &Plan;
     }
     const qsizetype Depth = Rest.Depth();
     auto Plan = std::make_unique<TScanPlan>();
@@ -304,6 +332,7 @@ void TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out
     if (!Rest.TakeThrough(TagDelim, 2, Header))
         RaiseReportError(3, QStringLiteral("\\\\endscan()\\\\"));
     Plan->SI = ParseScanHeader(Header, Plan->Tag, Plan->CalcArgs);
+    Plan->Between = RowSeparator(Plan->SI);
     Rest.SkipLeadingBreak(true, FTxtTemplate);
     const QString Letter = Plan->SI.DSindex < 0 ? QString() : Plan->SI.DS;
     const QString EndMarker = QStringLiteral("\\\\endscan(") + Letter + QStringLiteral(")\\\\");
@@ -316,8 +345,27 @@ void TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out
     Plan->End = Rest.Front().From;
     Rest.SkipLeadingBreak(true, FTxtTemplate);
     SplitScanText(*Plan, Text);
-    TScanPlan& Kept = Keep ? *Body.Scans.emplace(Key, std::move(Plan)).first->second : *Plan;
-    ProcessScan(Kept, Out);
+    if (!Keep) {
+        // Its calculated fields were defined as its header was read.
+        ProcessScan(*Plan, Out, false);
+        return nullptr;
+    }
+    TScanPlan& Kept = *Body.Scans.emplace(Key, std::move(Plan)).first->second;
+    ProcessScan(Kept, Out, false);
+    return &Kept;
+}
+
+QString TRTFReport2::RowSeparator(const TScanInfo& SI) const
+{
+    if (SI.NewPage)
+        return SI.Sep + PageBreak();
+    if (SI.NewCol)
+        return SI.Sep + QStringLiteral("\\column ");
+    if (SI.NewPar)
+        return SI.Sep + LineBreak();
+    if (SI.NewLine)
+        return SI.Sep + QStringLiteral("\\line ");
+    return SI.Sep;
 }
 
 void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
@@ -341,9 +389,13 @@ void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
     Plan.BodyText = std::move(Text);
 }
 
-void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
+void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out, bool DefineCalc)
 {
     const TScanInfo& SI = Plan.SI;
+    if (DefineCalc) {
+        for (const QString& Arg : Plan.CalcArgs)
+            DefineCalcFields(SI.DSindex, Arg);
+    }
     if (SI.DSindex >= 0 && !SI.NoFirst)
         DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
@@ -351,16 +403,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
     if (Plan.HasHeader)
         ProcessBody(Compiled(Plan.Header, Plan.HeaderText), Out);
     TCompiledBody& Body = Compiled(Plan.Body, Plan.BodyText);
-    // What stands between two rows.
-    QString Between = SI.Sep;
-    if (SI.NewPage)
-        Between += PageBreak();
-    else if (SI.NewCol)
-        Between += QStringLiteral("\\column ");
-    else if (SI.NewPar)
-        Between += LineBreak();
-    else if (SI.NewLine)
-        Between += QStringLiteral("\\line ");
+    const QString& Between = Plan.Between;
     int N = 0;
     int Passes = 0;
     for (;;) {

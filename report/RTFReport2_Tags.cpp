@@ -10,6 +10,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include <QRegularExpression>
+#include <charconv>
 
 namespace {
 
@@ -56,6 +57,35 @@ TTextTag SplitTextTag(QString T)
     Tag.Text = std::move(T);
     Tag.Format = std::move(Format);
     return Tag;
+}
+
+// How a value of Field shown with Format can be written straight into the output.
+TFieldOutput OutputOf(const TField* Field, const QString& Format)
+{
+    if (!Format.isEmpty())
+        return TFieldOutput::General;
+    switch (Field->DataType()) {
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftFixedWideChar:
+        return TFieldOutput::Text;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+        return dynamic_cast<const TNumericField*>(Field) ? TFieldOutput::Whole : TFieldOutput::General;
+    default:
+        return TFieldOutput::General;
+    }
+}
+
+// The number as QString::number writes it, without making a string for it.
+void AppendNumber(QString& Out, qint64 Value)
+{
+    char Digits[24];
+    const auto End = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
+    Out += QLatin1StringView(Digits, End - Digits);
 }
 
 void Justify(QString& Text, int LeftWidth, int RightWidth)
@@ -159,6 +189,41 @@ bool TRTFReport2::EvaluateTag(TTagNode& Node, TTagValue& Value)
     return true;
 }
 
+void TRTFReport2::AppendFieldTag(TTagNode& Node, QString& Out)
+{
+    // Plain texts and whole numbers of a field found before go straight into the output: no value is made for
+    // them. They give what FieldTagValue gives.
+    TDataSet* D = DS[Node.Slot];
+    TField* Field = Node.Field.Field;
+    if (Field && D && Node.Field.DataSet == D && D->Active() && !DS_eof[Node.Slot] && Node.LeftWidth == 0
+        && Node.RightWidth == 0) {
+        switch (Node.Field.Output) {
+        case TFieldOutput::Text:
+            if (!Field->IsNull()) {
+                const QString Text = Field->Text();
+                if (FTxtTemplate)
+                    Out += Text;
+                else
+                    AppendRTFText(Out, Text);
+            }
+            return;
+        case TFieldOutput::Whole:
+            if (Field->IsNull())
+                return;
+            if (FDefaultNumericFormat.isEmpty() && static_cast<const TNumericField*>(Field)->DisplayFormat().isEmpty()) {
+                AppendNumber(Out, Field->AsLargeInt());
+                return;
+            }
+            break;
+        case TFieldOutput::General:
+            break;
+        }
+    }
+    TTagValue Value;
+    EvaluateTag(Node, Value);
+    AppendForOutput(Out, Value);
+}
+
 QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool DataText)
 {
     if (!Text.contains(QStringLiteral("\\\\")))
@@ -204,7 +269,7 @@ TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const Q
         } else {
             Field = D->FieldByName(FieldPart);
             if (Ref)
-                *Ref = {D, Field};
+                *Ref = {D, Field, OutputOf(Field, Format)};
         }
         TTagValue V;
         if ((Field->DataType() == ftBlob || Field->DataType() == ftGraphic) && IsPictureField(Field))
