@@ -234,6 +234,10 @@ private:
     // Ref, when given, keeps the field found by name for the next call.
     TTagValue FieldTagValue(int Slot, const QString& FieldPart, const QString& Format, TFieldRef* Ref = nullptr);
     TTagValue FieldValue(TField* Field, const QString& Format);
+    // The mask a number field's value is shown with: the tag's, the field's display format or the default one.
+    QString NumberFormat(const TNumericField* Numeric, const QString& Format) const;
+    // A number shown with Format, or in its general form when Format is empty.
+    TTagValue FormattedNumber(const QString& Format, double Value) const;
     bool GetVariable(const QString& Name, QString& Value);
     QVariant UserCalcArgument(const QString& Arg);
     TTagValue PictureFieldValue(int Slot, TField* Field, const QString& Options);

@@ -16,7 +16,7 @@
 
 // How a field tag's value is written once its field is known: straight into the output for the common kinds, or
 // through the general path that handles every format.
-enum class TFieldOutput { General, Text, Whole };
+enum class TFieldOutput { General, Text, Number };
 
 // A field that a tag names, looked up once in the dataset it was found in, and how its value is written.
 struct TFieldRef {

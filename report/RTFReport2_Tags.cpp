@@ -59,22 +59,30 @@ TTextTag SplitTextTag(QString T)
     return Tag;
 }
 
+bool IsWholeNumberType(TFieldType Type)
+{
+    return Type != ftFloat && Type != ftCurrency && Type != ftBCD;
+}
+
 // How a value of Field shown with Format can be written straight into the output.
 TFieldOutput OutputOf(const TField* Field, const QString& Format)
 {
-    if (!Format.isEmpty())
+    if (Format.compare(QLatin1String("label"), Qt::CaseInsensitive) == 0)
         return TFieldOutput::General;
     switch (Field->DataType()) {
     case ftString:
     case ftWideString:
     case ftFixedChar:
     case ftFixedWideChar:
-        return TFieldOutput::Text;
+        return Format.isEmpty() ? TFieldOutput::Text : TFieldOutput::General;
     case ftSmallint:
     case ftInteger:
     case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
     case ftAutoInc:
-        return dynamic_cast<const TNumericField*>(Field) ? TFieldOutput::Whole : TFieldOutput::General;
+        return dynamic_cast<const TNumericField*>(Field) ? TFieldOutput::Number : TFieldOutput::General;
     default:
         return TFieldOutput::General;
     }
@@ -191,8 +199,8 @@ bool TRTFReport2::EvaluateTag(TTagNode& Node, TTagValue& Value)
 
 void TRTFReport2::AppendFieldTag(TTagNode& Node, QString& Out)
 {
-    // Plain texts and whole numbers of a field found before go straight into the output: no value is made for
-    // them. They give what FieldTagValue gives.
+    // Plain texts and numbers of a field found before go straight into the output, without the general checks
+    // and copies of a value. They give what FieldTagValue gives.
     TDataSet* D = DS[Node.Slot];
     TField* Field = Node.Field.Field;
     if (Field && D && Node.Field.DataSet == D && D->Active() && !DS_eof[Node.Slot] && Node.LeftWidth == 0
@@ -207,14 +215,15 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, QString& Out)
                     AppendRTFText(Out, Text);
             }
             return;
-        case TFieldOutput::Whole:
-            if (Field->IsNull())
-                return;
-            if (FDefaultNumericFormat.isEmpty() && static_cast<const TNumericField*>(Field)->DisplayFormat().isEmpty()) {
-                AppendNumber(Out, Field->AsLargeInt());
-                return;
+        case TFieldOutput::Number:
+            if (!Field->IsNull()) {
+                const QString F = NumberFormat(static_cast<const TNumericField*>(Field), Node.Format);
+                if (F.isEmpty() && IsWholeNumberType(Field->DataType()))
+                    AppendNumber(Out, Field->AsLargeInt());
+                else
+                    AppendForOutput(Out, FormattedNumber(F, Field->AsFloat()));
             }
-            break;
+            return;
         case TFieldOutput::General:
             break;
         }
@@ -314,11 +323,10 @@ TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
     case ftCurrency:
     case ftBCD:
     case ftAutoInc: {
-        const auto* Numeric = dynamic_cast<const TNumericField*>(Field);
-        const QString F = Pick(Numeric ? Numeric->DisplayFormat() : QString(), FDefaultNumericFormat);
-        if (F.isEmpty() && Field->DataType() != ftFloat && Field->DataType() != ftCurrency && Field->DataType() != ftBCD)
+        const QString F = NumberFormat(dynamic_cast<const TNumericField*>(Field), Format);
+        if (F.isEmpty() && IsWholeNumberType(Field->DataType()))
             return {QString::number(Field->AsLargeInt()), false}; // the general form of a whole number, quicker
-        return ConvertScientific(F.isEmpty() ? FloatToStr(Field->AsFloat()) : FormatFloat(F, Field->AsFloat()));
+        return FormattedNumber(F, Field->AsFloat());
     }
     case ftBoolean: {
         const auto* Boolean = dynamic_cast<const TBooleanField*>(Field);
@@ -355,6 +363,19 @@ TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
     default:
         return {Field->Text(), false};
     }
+}
+
+QString TRTFReport2::NumberFormat(const TNumericField* Numeric, const QString& Format) const
+{
+    if (!Format.isEmpty())
+        return Format;
+    const QString Display = Numeric ? Numeric->DisplayFormat() : QString();
+    return !Display.isEmpty() ? Display : FDefaultNumericFormat;
+}
+
+TTagValue TRTFReport2::FormattedNumber(const QString& Format, double Value) const
+{
+    return ConvertScientific(Format.isEmpty() ? FloatToStr(Value) : FormatFloat(Format, Value));
 }
 
 QString TRTFReport2::FormatMemo(const QString& Text, const QString& Format, bool& Rtf)

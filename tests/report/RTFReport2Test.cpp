@@ -166,6 +166,40 @@ TEST_F(RTFReport2, ValueFormatsAndAlignment)
     EXPECT_EQ(Run(R"(\\B.N\\)"), QStringLiteral("closed dataset"));
 }
 
+// A field tag is looked up on its first record and written more directly on the next ones: every record must
+// still show what the field's formats, the defaults and the handlers say at that moment.
+TEST_F(RTFReport2, FieldValuesFollowFormatsAndHandlersOnEveryRecord)
+{
+    auto* Qty = static_cast<TNumericField*>(A->FieldByName(QStringLiteral("Qty")));
+    auto* Price = static_cast<TNumericField*>(A->FieldByName(QStringLiteral("Price")));
+    const auto Scan = [this](const char* Tags) {
+        return Run(QStringLiteral("\\\\scan(A);sep(,)\\\\") + QString::fromUtf8(Tags) + QStringLiteral("\\\\endscan(A)\\\\"));
+    };
+    EXPECT_EQ(Scan(R"(\\A.Qty\\/\\A.Price\\/\\A.Name\\)"), QStringLiteral("5/2/Smith,15/5/jones,7/3/Brown,20/0.5/Adams"));
+    EXPECT_EQ(Run(R"(\\info(DefaultNumericFormat=0.0)\\\\scan(A);sep(,)\\\\A.Qty\\\\endscan(A)\\)"),
+              QStringLiteral("5.0,15.0,7.0,20.0"));
+    Report->SetDefaultNumericFormat(QString());
+    Qty->SetDisplayFormat(QStringLiteral("000"));
+    Price->SetDisplayFormat(QStringLiteral("0.00"));
+    EXPECT_EQ(Scan(R"(\\A.Qty\\/\\A.Price\\/\\A.Qty:0.0\\/\\A.Qty:label\\)"),
+              QStringLiteral("005/2.00/5.0/Qty,015/5.00/15.0/Qty,007/3.00/7.0/Qty,020/0.50/20.0/Qty"));
+    // A handler that changes a format or the text while the scan runs is heard from the next value on.
+    Qty->SetDisplayFormat(QString());
+    Report->OnUserCalc = [Qty](TObject*, QString& Text, bool& Replace) {
+        Qty->SetDisplayFormat(QStringLiteral("#.0"));
+        Text.clear();
+        Replace = true;
+    };
+    A->FieldByName(QStringLiteral("Name"))->OnGetText = [](TField* Sender, QString& Text, bool) {
+        Text = Sender->AsString().toUpper();
+    };
+    EXPECT_EQ(Scan(R"(\\A.Qty\\\\switch\\ \\A.Name\\)"), QStringLiteral("5 SMITH,15.0 JONES,7.0 BROWN,20.0 ADAMS"));
+    Report->OnUserCalc = nullptr;
+    A->FieldByName(QStringLiteral("Name"))->OnGetText = nullptr;
+    Qty->SetDisplayFormat(QString());
+    Price->SetDisplayFormat(QString());
+}
+
 TEST_F(RTFReport2, DefaultFormatsAndInfoLines)
 {
     EXPECT_EQ(Run(R"(\\info(DefaultDateFormat=yyyy-mm-dd)\\\\info(DefaultCalcFormat=0.00)\\\\info(Custom=1)\\\\A.D\\ \\=1/3\\)"),
