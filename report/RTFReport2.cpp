@@ -274,8 +274,7 @@ QByteArray TRTFReport2::EncodeOutput() const
 {
     if (!FTxtTemplate) {
         // Values arrive escaped: only the template's own text may still hold characters beyond ASCII.
-        const bool Ascii = std::all_of(RepStr.cbegin(), RepStr.cend(), [](QChar C) { return C.unicode() < 128; });
-        return (Ascii ? RepStr : EncodeRTFUnicode(RepStr)).toLatin1();
+        return (QtPrivate::isAscii(RepStr) ? RepStr : EncodeRTFUnicode(RepStr)).toLatin1();
     }
     if (FTxtCodePage != 0)
         return WideStringToAnsi(RepStr, static_cast<quint16>(FTxtCodePage));

@@ -4,6 +4,8 @@
 #include "base/vstring.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <charconv>
+
 namespace {
 
 // Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined keep their C1 code point so that bytes round-trip.
@@ -35,9 +37,12 @@ int HexDigit(QChar C)
 // the letters that follow it.
 void AppendUnicodeEscape(QString& Out, QChar C)
 {
-    Out += QLatin1String("\\u");
-    Out += QString::number(static_cast<short>(C.unicode()));
-    Out += QLatin1String("\\'3f");
+    // Made in place: values with letters beyond ASCII write one for each such letter.
+    char Escape[16] = {'\\', 'u'};
+    char* End = std::to_chars(Escape + 2, Escape + 8, static_cast<short>(C.unicode())).ptr;
+    for (const char Ch : {'\\', '\'', '3', 'f'})
+        *End++ = Ch;
+    Out += QLatin1StringView(Escape, End - Escape);
 }
 
 // The report's error table (library texts), by error code.
