@@ -1,6 +1,7 @@
 #include "platform/db/ADODB.h"
 
 #include "platform/db/AccessQuery.h"
+#include "platform/db/PostStatements.h"
 #include "platform/db/SQLiteUtil.h"
 
 #include <QFileInfo>
@@ -64,8 +65,11 @@ TADOConnection::TADOConnection(TComponent* AOwner) : TComponent(AOwner) {}
 
 TADOConnection::~TADOConnection()
 {
-    for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(FDataSets))
+    // The datasets' statements are finalized while the engine is still open.
+    for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(FDataSets)) {
+        ds->FStatements->Clear();
         ds->FConnection = nullptr;
+    }
 }
 
 void TADOConnection::SetConnectionString(const QString& Value)
@@ -147,8 +151,10 @@ void TADOConnection::Close()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(this);
-    for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(FDataSets))
+    for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(FDataSets)) {
         ds->Close();
+        ds->FStatements->Clear();
+    }
     if (FDb) {
         if (FTransLevel > 0)
             FDb->ExecQuietly("ROLLBACK");

@@ -13,6 +13,7 @@
 class TStrings;
 class TCustomADODataSet;
 class TSQLiteConnection;
+class TPostStatements;
 struct TAccessResult;
 
 // In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
@@ -151,6 +152,7 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void InternalOpen() override;
+    void InternalClose() override;
     void InternalPost(TRecordWrite& Record) override;
     void InternalDelete(const TRecordWrite& Record) override;
     void InternalRefresh() override;
@@ -171,6 +173,8 @@ private:
     void ReadTableInfo(const QString& Table);
     std::vector<TSortKey> ParseSort(const QString& Value) const;
     QString KeyCondition(int FirstParam) const;
+    QString InsertText(const std::vector<int>& Columns) const;
+    QString UpdateText(const std::vector<int>& Columns) const;
     void BindKey(class TSQLiteStatement& Stmt, int FirstParam, qint64 Identity, const std::vector<QVariant>& Values) const;
     void ReadBack(qint64 Identity, TRecordWrite& Record);
     QVariant ValueForEngine(int Col, const QVariant& V) const;
@@ -181,6 +185,7 @@ private:
     bool FHasRowid = false;           // rows are identified and written by rowid
     std::vector<int> FKeyColumns;     // else by these primary-key columns
     qint64 FNextOrdinal = 0;          // identities of rows without a rowid
+    std::unique_ptr<TPostStatements> FStatements;  // prepared while open, finalized before the connection closes
 };
 
 class TADOTable : public TCustomADODataSet {

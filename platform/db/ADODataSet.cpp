@@ -2,6 +2,7 @@
 
 #include "platform/db/AccessQuery.h"
 #include "platform/db/FieldText.h"
+#include "platform/db/PostStatements.h"
 #include "platform/db/SQLiteUtil.h"
 
 #include <limits>
@@ -123,7 +124,10 @@ std::vector<std::pair<QString, bool>> ParseSortText(const QString& Text)
 
 }  // namespace
 
-TCustomADODataSet::TCustomADODataSet(TComponent* AOwner) : TDataSet(AOwner) {}
+TCustomADODataSet::TCustomADODataSet(TComponent* AOwner)
+    : TDataSet(AOwner), FStatements(std::make_unique<TPostStatements>())
+{
+}
 
 TCustomADODataSet::~TCustomADODataSet()
 {
@@ -179,6 +183,8 @@ void TCustomADODataSet::InternalOpen()
     if (!FConnection)
         DatabaseError(QStringLiteral("Missing Connection or ConnectionString"), this);
     FConnection->Open();
+    // The columns and the key may have changed since the statements were made.
+    FStatements->Clear();
     FieldDefs().Clear();
     FHasRowid = false;
     FKeyColumns.clear();
@@ -188,6 +194,11 @@ void TCustomADODataSet::InternalOpen()
         LoadRows();
     if (!FSort.trimmed().isEmpty())
         TDataSet::SetSortKeys(ParseSort(FSort));
+}
+
+void TCustomADODataSet::InternalClose()
+{
+    FStatements->Clear();
 }
 
 void TCustomADODataSet::InternalRefresh()
@@ -363,12 +374,38 @@ void TCustomADODataSet::BindKey(TSQLiteStatement& Stmt, int FirstParam, qint64 I
         Stmt.Bind(p++, ValueForEngine(col, Values[static_cast<std::size_t>(col)]));
 }
 
+QString TCustomADODataSet::InsertText(const std::vector<int>& Columns) const
+{
+    const QString table = QuoteIdentifier(UpdateTable());
+    if (Columns.empty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    QStringList names;
+    QStringList marks;
+    for (int col : Columns) {
+        names << QuoteIdentifier(FieldDefs().Items(col)->Name());
+        marks << QStringLiteral("?%1").arg(marks.size() + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
+}
+
+// The changed columns are parameters 1..n, the key follows them.
+QString TCustomADODataSet::UpdateText(const std::vector<int>& Columns) const
+{
+    QStringList sets;
+    for (int col : Columns)
+        sets << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(FieldDefs().Items(col)->Name())).arg(sets.size() + 1);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+        .arg(QuoteIdentifier(UpdateTable()), sets.join(QStringLiteral(", ")),
+             KeyCondition(static_cast<int>(Columns.size()) + 1));
+}
+
 void TCustomADODataSet::ReadBack(qint64 Identity, TRecordWrite& Record)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
-    TSQLiteStatement stmt(FConnection->SQLite(), sql);
-    BindKey(stmt, 1, Identity, Record.Values);
-    if (!stmt.Step())
+    TPostStatements::TRun stmt = FStatements->Use(FConnection->SQLite(), TPostStatements::skReadBack, {}, [this] {
+        return QStringLiteral("SELECT * FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
+    });
+    BindKey(*stmt, 1, Identity, Record.Values);
+    if (!stmt->Step())
         return;
     // Load through a one-row store so the values are converted exactly as on Open.
     TRowStore one;
@@ -377,9 +414,9 @@ void TCustomADODataSet::ReadBack(qint64 Identity, TRecordWrite& Record)
         kinds.push_back(Store().Kind(c));
     one.Reset(kinds);
     TRowStore::Row r = one.AddRow(Identity);
-    for (int c = 0; c < one.ColumnCount() && c < stmt.ColumnCount(); ++c)
+    for (int c = 0; c < one.ColumnCount() && c < stmt->ColumnCount(); ++c)
         LoadCell(one, r, c, {kinds[static_cast<std::size_t>(c)], FieldDefs().Items(c)->DataType()},
-                 stmt, c);
+                 *stmt, c);
     for (int c = 0; c < one.ColumnCount(); ++c)
         Record.Values[static_cast<std::size_t>(c)] = one.Value(r, c);
 }
@@ -390,48 +427,41 @@ void TCustomADODataSet::InternalPost(TRecordWrite& Record)
     if (!Updatable())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
     const TSQLiteConnection& db = FConnection->SQLite();
-    const QString table = QuoteIdentifier(UpdateTable());
     const int n = Store().ColumnCount();
+    std::vector<int> cols;
     if (Record.Inserting) {
-        QStringList names;
-        QStringList marks;
-        std::vector<int> cols;
         for (int c = 0; c < n; ++c) {
             const QVariant& v = Record.Values[static_cast<std::size_t>(c)];
-            if (v.isValid() && !v.isNull()) {
+            if (v.isValid() && !v.isNull())
                 cols.push_back(c);
-                names << QuoteIdentifier(FieldDefs().Items(c)->Name());
-                marks << QStringLiteral("?%1").arg(cols.size());
-            }
         }
-        QString sql = cols.empty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                         .arg(table, names.join(u','), marks.join(u','));
-        TSQLiteStatement stmt(db, sql);
-        for (std::size_t i = 0; i < cols.size(); ++i)
-            stmt.Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
-        stmt.Step();
+        {
+            TPostStatements::TRun stmt =
+                FStatements->Use(db, TPostStatements::skInsert, cols, [this, &cols] { return InsertText(cols); });
+            for (std::size_t i = 0; i < cols.size(); ++i)
+                stmt->Bind(static_cast<int>(i) + 1,
+                           ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
+            stmt->Step();
+        }
         Record.Identity = FHasRowid ? db.LastInsertRowid() : ++FNextOrdinal;
         ReadBack(FHasRowid ? Record.Identity : 0, Record);
         return;
     }
-    QStringList sets;
-    std::vector<int> cols;
     for (int c = 0; c < n; ++c) {
         std::size_t i = static_cast<std::size_t>(c);
-        if (Record.Changed[i] && Record.Values[i] != Record.OldValues[i]) {
+        if (Record.Changed[i] && Record.Values[i] != Record.OldValues[i])
             cols.push_back(c);
-            sets << QStringLiteral("%1 = ?%2").arg(QuoteIdentifier(FieldDefs().Items(c)->Name())).arg(cols.size());
-        }
     }
     if (cols.empty())
         return;
-    int keyParam = static_cast<int>(cols.size()) + 1;
-    TSQLiteStatement stmt(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), KeyCondition(keyParam)));
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        stmt.Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
-    BindKey(stmt, keyParam, Record.Identity, Record.OldValues);
-    stmt.Step();
+    {
+        TPostStatements::TRun stmt =
+            FStatements->Use(db, TPostStatements::skUpdate, cols, [this, &cols] { return UpdateText(cols); });
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            stmt->Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
+        BindKey(*stmt, static_cast<int>(cols.size()) + 1, Record.Identity, Record.OldValues);
+        stmt->Step();
+    }
     if (db.Changes() == 0)
         DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."), this);
     ReadBack(Record.Identity, Record);
@@ -443,9 +473,13 @@ void TCustomADODataSet::InternalDelete(const TRecordWrite& Record)
     if (!Updatable())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
     const TSQLiteConnection& db = FConnection->SQLite();
-    TSQLiteStatement stmt(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1)));
-    BindKey(stmt, 1, Record.Identity, Record.OldValues);
-    stmt.Step();
+    {
+        TPostStatements::TRun stmt = FStatements->Use(db, TPostStatements::skDelete, {}, [this] {
+            return QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
+        });
+        BindKey(*stmt, 1, Record.Identity, Record.OldValues);
+        stmt->Step();
+    }
     if (db.Changes() == 0)
         DatabaseError(QStringLiteral("Row cannot be located for deleting. It may have been deleted since it was last read."), this);
 }
