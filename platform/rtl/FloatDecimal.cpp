@@ -9,20 +9,6 @@ namespace {
 
 constexpr int ExpansionDigits = 18;
 
-// Adds one unit at the last place of Digits; returns true when it carried out of the first digit.
-bool IncrementDigits(QString& Digits)
-{
-    for (qsizetype I = Digits.size() - 1; I >= 0; --I) {
-        if (Digits[I] != u'9') {
-            Digits[I] = QChar(Digits[I].unicode() + 1);
-            return false;
-        }
-        Digits[I] = u'0';
-    }
-    Digits.prepend(u'1');
-    return true;
-}
-
 } // namespace
 
 TFloatExpansion ExpandFloat(double Value)
@@ -48,34 +34,50 @@ TFloatRec FloatToDecimal(double Value, int Precision, int Decimals)
     return FloatToDecimal(ExpandFloat(Value), Precision, Decimals);
 }
 
+TDecimalDigits RoundExpansion(const TFloatExpansion& Expansion, int Precision, int Decimals)
+{
+    TDecimalDigits D;
+    const double Value = Expansion.Value;
+    if (std::isnan(Value) || std::isinf(Value) || Value == 0)
+        return D;
+    D.Exponent = Expansion.Exponent;
+    const int Keep = std::min(Precision, D.Exponent + Decimals);
+    if (Keep < 0) {
+        D.Exponent = 0;
+        return D;
+    }
+    D.Count = std::min(Keep, ExpansionDigits);
+    std::memcpy(D.Digits, Expansion.Digits, static_cast<std::size_t>(D.Count));
+    if (Keep < ExpansionDigits && Expansion.Digits[Keep] >= '5') {
+        // One unit at the last place; a carry out of the first digit leaves "1" a place higher.
+        int I = D.Count - 1;
+        while (I >= 0 && D.Digits[I] == '9')
+            D.Digits[I--] = '0';
+        if (I >= 0) {
+            ++D.Digits[I];
+        } else {
+            D.Digits[0] = '1';
+            D.Count = std::max(D.Count, 1);
+            ++D.Exponent;
+            std::fill(D.Digits + 1, D.Digits + D.Count, '0');
+        }
+    }
+    while (D.Count > 0 && D.Digits[D.Count - 1] == '0')
+        --D.Count;
+    if (D.Count == 0)
+        D.Exponent = 0;
+    return D;
+}
+
 TFloatRec FloatToDecimal(const TFloatExpansion& Expansion, int Precision, int Decimals)
 {
     const double Value = Expansion.Value;
     TFloatRec Rec;
     Rec.Negative = std::signbit(Value);
-    if (std::isnan(Value) || std::isinf(Value)) {
-        Rec.IsNan = std::isnan(Value);
-        Rec.IsInf = !Rec.IsNan;
-        return Rec;
-    }
-    if (Value == 0)
-        return Rec;
-
-    Rec.Exponent = Expansion.Exponent;
-    const int Keep = std::min(Precision, Rec.Exponent + Decimals);
-    if (Keep < 0) {
-        Rec.Exponent = 0;
-        return Rec;
-    }
-    QString Digits = QString::fromLatin1(Expansion.Digits, std::min(Keep, ExpansionDigits));
-    if (Keep < ExpansionDigits && Expansion.Digits[Keep] >= '5') {
-        if (IncrementDigits(Digits))
-            ++Rec.Exponent;
-    }
-    while (Digits.endsWith(u'0'))
-        Digits.chop(1);
-    if (Digits.isEmpty())
-        Rec.Exponent = 0;
-    Rec.Digits = Digits;
+    Rec.IsNan = std::isnan(Value);
+    Rec.IsInf = std::isinf(Value);
+    const TDecimalDigits D = RoundExpansion(Expansion, Precision, Decimals);
+    Rec.Exponent = D.Exponent;
+    Rec.Digits = QString::fromLatin1(D.Digits, D.Count);
     return Rec;
 }

@@ -20,6 +20,15 @@ struct TFloatExpansion {
 };
 TFloatExpansion ExpandFloat(double Value);
 
+// The rounded digits of an expansion in a plain buffer: 0.Digits[0..Count) x 10^Exponent, no trailing zeros, none
+// for zero. What FloatToDecimal gives, for callers that format many values and need no string for the digits.
+struct TDecimalDigits {
+    char Digits[18] = {};
+    int Count = 0;
+    int Exponent = 0;
+};
+TDecimalDigits RoundExpansion(const TFloatExpansion& Expansion, int Precision, int Decimals);
+
 // Rounds the 18-digit decimal expansion of Value to at most Precision significant digits and at most Decimals
 // digits after the decimal point, halves away from zero.
 TFloatRec FloatToDecimal(double Value, int Precision, int Decimals);

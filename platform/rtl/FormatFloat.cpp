@@ -2,6 +2,10 @@
 #include "platform/rtl/FloatDecimal.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QVarLengthArray>
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,39 +71,57 @@ TLayout Scan(const QString& Section)
     return L;
 }
 
-// Writes one section for the (already rounded) digits.
+// Writes one section for the (already rounded) digits. Digits are kept as bytes and the text is gathered in a
+// buffer that becomes one string: a value is formatted without a string for each part of it.
 class TWriter {
 public:
-    TWriter(const QString& Section, const TLayout& Layout, const TFloatRec& Rec, const TFormatSettings& Settings)
+    TWriter(const QString& Section, const TLayout& Layout, const TDecimalDigits& Rec, const TFormatSettings& Settings)
         : FSection(Section), FLayout(Layout), FSettings(Settings)
     {
-        const int MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
-                               ? Layout.DecimalIndex - Layout.FirstZero
-                               : 0;
-        const int MinFrac = Layout.LastZero >= Layout.DecimalIndex ? Layout.LastZero - Layout.DecimalIndex + 1 : 0;
+        const std::string_view Digits(Rec.Digits, static_cast<std::size_t>(Rec.Count));
+        const std::size_t MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
+                                       ? static_cast<std::size_t>(Layout.DecimalIndex - Layout.FirstZero)
+                                       : 0;
+        const std::size_t MinFrac = Layout.LastZero >= Layout.DecimalIndex
+                                        ? static_cast<std::size_t>(Layout.LastZero - Layout.DecimalIndex + 1)
+                                        : 0;
         if (Layout.Scientific) {
-            const int IntCount = Layout.DecimalIndex;
-            FInt = Rec.Digits.left(IntCount).leftJustified(IntCount, u'0');
-            FFrac = Rec.Digits.mid(IntCount);
-            FExponent = Rec.Digits.isEmpty() ? 0 : Rec.Exponent - IntCount;
-            if (Rec.Digits.isEmpty())
-                FInt = QString(MinInt, u'0');
+            const std::size_t IntCount = static_cast<std::size_t>(Layout.DecimalIndex);
+            if (Digits.empty()) {
+                FInt.assign(MinInt, '0');
+            } else {
+                FInt = Digits.substr(0, IntCount);
+                FInt.resize(std::max(FInt.size(), IntCount), '0');
+                FFrac = Digits.substr(std::min(IntCount, Digits.size()));
+                FExponent = Rec.Exponent - static_cast<int>(IntCount);
+            }
         } else {
-            FInt = Rec.Exponent > 0 ? Rec.Digits.left(Rec.Exponent).leftJustified(Rec.Exponent, u'0') : QString();
-            FFrac = Rec.Exponent < 0 ? QString(-Rec.Exponent, u'0') + Rec.Digits : Rec.Digits.mid(Rec.Exponent);
-            FInt = FInt.rightJustified(MinInt, u'0');
+            if (Rec.Exponent > 0) {
+                const std::size_t IntCount = static_cast<std::size_t>(Rec.Exponent);
+                FInt = Digits.substr(0, IntCount);
+                FInt.resize(IntCount, '0');
+                FFrac = Digits.substr(std::min(IntCount, Digits.size()));
+            } else {
+                FFrac.assign(static_cast<std::size_t>(-Rec.Exponent), '0');
+                FFrac += Digits;
+            }
+            if (FInt.size() < MinInt)
+                FInt.insert(0, MinInt - FInt.size(), '0');
         }
-        FFrac = FFrac.leftJustified(MinFrac, u'0');
+        if (FFrac.size() < MinFrac)
+            FFrac.resize(MinFrac, '0');
     }
 
-    QString Run()
+    QString Run(bool Minus)
     {
+        if (Minus)
+            FOut.append(u'-');
         for (qsizetype I = 0; I < FSection.size(); ++I) {
             const QChar C = FSection[I];
             if (C == u'"' || C == u'\'') {
                 const qsizetype End = FSection.indexOf(C, I + 1);
                 const qsizetype Stop = End < 0 ? FSection.size() : End;
-                FOut += FSection.mid(I + 1, Stop - I - 1);
+                FOut.append(FSection.constData() + I + 1, Stop - I - 1);
                 I = Stop;
             } else if (C == u'0' || C == u'#') {
                 Placeholder();
@@ -112,12 +134,12 @@ public:
                        && (FSection[I + 1] == u'+' || FSection[I + 1] == u'-')) {
                 I = Exponent(I);
             } else {
-                FOut += C;
+                FOut.append(C);
             }
         }
         if (!FPointDone)
             Point();
-        return FOut;
+        return QString(FOut.constData(), FOut.size());
     }
 
 private:
@@ -125,7 +147,7 @@ private:
     {
         if (FIndex < FLayout.DecimalIndex) {
             // Integer placeholders take the digits right-aligned; the first one takes every extra digit.
-            const qsizetype Pos = FInt.size() - (FLayout.DecimalIndex - FIndex);
+            const qsizetype Pos = static_cast<qsizetype>(FInt.size()) - (FLayout.DecimalIndex - FIndex);
             if (FIndex == 0)
                 PutIntDigits(0, Pos + 1);
             else if (Pos >= 0)
@@ -133,20 +155,21 @@ private:
         } else {
             if (!FPointDone)
                 Point();
-            const int Pos = FIndex - FLayout.DecimalIndex;
+            const std::size_t Pos = static_cast<std::size_t>(FIndex - FLayout.DecimalIndex);
             if (Pos < FFrac.size())
-                FOut += FFrac[Pos];
+                FOut.append(QLatin1Char(FFrac[Pos]));
         }
         ++FIndex;
     }
 
     void PutIntDigits(qsizetype From, qsizetype To)
     {
+        const qsizetype Size = static_cast<qsizetype>(FInt.size());
         for (qsizetype P = std::max<qsizetype>(From, 0); P < To; ++P) {
-            FOut += FInt[P];
-            const qsizetype Left = FInt.size() - P - 1;
+            FOut.append(QLatin1Char(FInt[static_cast<std::size_t>(P)]));
+            const qsizetype Left = Size - P - 1;
             if (FLayout.Thousands && !FLayout.Scientific && Left > 0 && Left % 3 == 0)
-                FOut += FSettings.ThousandSeparator;
+                FOut.append(FSettings.ThousandSeparator);
         }
     }
 
@@ -154,16 +177,16 @@ private:
     {
         FPointDone = true;
         if (FLayout.DecimalIndex == 0 && FLayout.DigitCount > 0)
-            PutIntDigits(0, FInt.size()); // a mask without integer placeholders still shows the integer digits
-        if (!FFrac.isEmpty())
-            FOut += FSettings.DecimalSeparator;
+            PutIntDigits(0, static_cast<qsizetype>(FInt.size())); // a mask without integer placeholders still shows the integer digits
+        if (!FFrac.empty())
+            FOut.append(FSettings.DecimalSeparator);
     }
 
     qsizetype Exponent(qsizetype I)
     {
         if (!FPointDone)
             Point();
-        FOut += FSection[I];
+        FOut.append(FSection[I]);
         const bool AlwaysSign = FSection[I + 1] == u'+';
         I += 2;
         int MinDigits = 0;
@@ -172,22 +195,23 @@ private:
             ++I;
         }
         if (FExponent < 0)
-            FOut += u'-';
+            FOut.append(u'-');
         else if (AlwaysSign)
-            FOut += u'+';
-        FOut += QString::number(std::abs(FExponent)).rightJustified(MinDigits, u'0');
+            FOut.append(u'+');
+        const QString Digits = QString::number(std::abs(FExponent)).rightJustified(MinDigits, u'0');
+        FOut.append(Digits.constData(), Digits.size());
         return I - 1;
     }
 
     const QString& FSection;
     const TLayout& FLayout;
     const TFormatSettings& FSettings;
-    QString FInt;
-    QString FFrac;
+    std::string FInt;
+    std::string FFrac;
     int FExponent = 0;
     int FIndex = 0;
     bool FPointDone = false;
-    QString FOut;
+    QVarLengthArray<QChar, 64> FOut;
 };
 
 // A mask taken apart. Values are mostly formatted many in a row with one mask: the last one is kept.
@@ -214,36 +238,37 @@ const TMask& MaskOf(const QString& Fmt)
 
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings)
 {
-    const TFloatExpansion Expansion = ExpandFloat(Value);
-    const TFloatRec Whole = FloatToDecimal(Expansion, 15, 9999);
-    if (Fmt.isEmpty() || Whole.IsNan || Whole.IsInf)
+    if (Fmt.isEmpty() || std::isnan(Value) || std::isinf(Value))
         return FloatToStr(Value, Settings);
+    const TFloatExpansion Expansion = ExpandFloat(Value);
+    // A finite value rounded to 15 significant digits is zero only when it is zero.
+    const bool Zero = Value == 0;
+    const bool Negative = std::signbit(Value);
 
     // Negative values take the second section and zero the third, when those are there and not empty.
     const TMask& Mask = MaskOf(Fmt);
     const QStringList& Parts = Mask.Parts;
     int SectionIndex = 0;
-    if (Whole.Digits.isEmpty()) {
+    if (Zero) {
         if (Parts.size() > 2 && !Parts[2].isEmpty())
             SectionIndex = 2;
-    } else if (Whole.Negative && Parts.size() > 1 && !Parts[1].isEmpty()) {
+    } else if (Negative && Parts.size() > 1 && !Parts[1].isEmpty()) {
         SectionIndex = 1;
     }
     const QString& Section = Parts[SectionIndex];
     const TLayout& Layout = Mask.Layouts[static_cast<std::size_t>(SectionIndex)];
 
-    TFloatRec Rec;
+    TDecimalDigits Rec;
     if (Layout.Scientific) {
-        Rec = FloatToDecimal(Expansion, std::min(std::max(Layout.DigitCount, 1), 18), 999);
+        Rec = RoundExpansion(Expansion, std::min(std::max(Layout.DigitCount, 1), 18), 999);
     } else {
-        Rec = FloatToDecimal(Expansion, 15, Layout.DigitCount - Layout.DecimalIndex);
+        Rec = RoundExpansion(Expansion, 15, Layout.DigitCount - Layout.DecimalIndex);
         if (Rec.Exponent > 18)
             return FloatToStr(Value, Settings);
     }
     // A value that rounds to zero is shown without a minus sign.
-    const bool Minus = SectionIndex == 0 && Whole.Negative && !Rec.Digits.isEmpty();
-    const QString Text = TWriter(Section, Layout, Rec, Settings).Run();
-    return Minus ? u'-' + Text : Text;
+    const bool Minus = SectionIndex == 0 && Negative && Rec.Count > 0;
+    return TWriter(Section, Layout, Rec, Settings).Run(Minus);
 }
 
 QString FormatFloat(const QString& Fmt, double Value)
