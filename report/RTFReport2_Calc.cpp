@@ -29,11 +29,15 @@ QString BracketArgument(const QString& Name, const QString& S, bool& Ok)
 // First occurrence of Sub in S outside double quotes from From (outside quotes there), ignoring case.
 int PosOutsideQuotes(const QString& Sub, const QString& S, int From = 0)
 {
+    // Only where the first character matches is the whole of Sub compared (conditions are searched per record).
+    const QChar First = Sub.at(0).toCaseFolded();
     bool Quoted = false;
     for (int i = From; i + Sub.size() <= S.size(); ++i) {
-        if (S.at(i) == QLatin1Char('"'))
+        const QChar C = S.at(i);
+        if (C == QLatin1Char('"'))
             Quoted = !Quoted;
-        else if (!Quoted && QStringView(S).mid(i, Sub.size()).compare(Sub, Qt::CaseInsensitive) == 0)
+        else if (!Quoted && C.toCaseFolded() == First
+                 && QStringView(S).mid(i, Sub.size()).compare(Sub, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -448,6 +452,19 @@ TTagValue TRTFReport2::ConvertScientific(const QString& S) const
 
 bool TRTFReport2::TryTextToNumber(const QString& S, double& Value) const
 {
+    // A number starts, past blanks and a sign, with a digit or a separator. Fields, aggregates and functions are
+    // told apart here without the conversion, which calculations would otherwise try for every operand.
+    qsizetype I = 0;
+    while (I < S.size() && (S.at(I).isSpace() || S.at(I).unicode() <= u' '))
+        ++I;
+    if (I < S.size() && (S.at(I) == QLatin1Char('+') || S.at(I) == QLatin1Char('-')))
+        ++I;
+    if (I < S.size()) {
+        const QChar C = S.at(I);
+        if ((C < QLatin1Char('0') || C > QLatin1Char('9')) && C != QLatin1Char('.') && C != QLatin1Char(',')
+            && C != FormatSettings.DecimalSeparator)
+            return false;
+    }
     return TryStrToFloat(NormalizeNumberString(S.trimmed()), Value);
 }
 

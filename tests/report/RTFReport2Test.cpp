@@ -230,6 +230,7 @@ TEST_F(RTFReport2, CalculatorGivesArithmeticsAnswers)
                     {R"(\\=10/(2-4)\\)", "-5"},
                     {R"(\\=abs[3-5]\\)", "2"},
                     {R"(\\=1.5E-5*2\\)", "3E-5"},
+                    {R"(\\=.5*4 + ,5*2\\)", "3"},
                     {R"(\\=A.Qty*A.Price\\)", "10"},
                     {R"(\\=A.# + 1\\)", "2"},
                     {R"(\\=A.Flag + A.Flag\\)", "2"},
