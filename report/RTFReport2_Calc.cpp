@@ -29,14 +29,18 @@ QString BracketArgument(const QString& Name, const QString& S, bool& Ok)
 // First occurrence of Sub in S outside double quotes from From (outside quotes there), ignoring case.
 int PosOutsideQuotes(const QString& Sub, const QString& S, int From = 0)
 {
-    // Only where the first character matches is the whole of Sub compared (conditions are searched per record).
-    const QChar First = Sub.at(0).toCaseFolded();
+    // Sub is compared only where the first character can match (conditions are searched per record): an ASCII
+    // character matches an ASCII one only in either case; one beyond ASCII may fold to it.
+    const char16_t First = Sub.at(0).unicode();
+    const bool AsciiFirst = First < 128;
+    const char16_t Lower = AsciiFirst ? QChar::toLower(First) : 0;
+    const char16_t Upper = AsciiFirst ? QChar::toUpper(First) : 0;
     bool Quoted = false;
     for (int i = From; i + Sub.size() <= S.size(); ++i) {
-        const QChar C = S.at(i);
-        if (C == QLatin1Char('"'))
+        const char16_t C = S.at(i).unicode();
+        if (C == u'"')
             Quoted = !Quoted;
-        else if (!Quoted && C.toCaseFolded() == First
+        else if (!Quoted && (!AsciiFirst || C >= 128 || C == Lower || C == Upper)
                  && QStringView(S).mid(i, Sub.size()).compare(Sub, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -478,11 +482,13 @@ bool TRTFReport2::EvaluateCondition(const QString& Condition)
 // rest, looser than " or ".
 bool TRTFReport2::EvaluateBalancedCondition(const QString& Condition)
 {
-    QString C;
+    // Without parentheses it stands as it is.
+    const bool Parts = Condition.contains(QLatin1Char('(')) || Condition.contains(QLatin1Char(')'));
+    QString C = Parts ? QString() : Condition;
     bool Quoted = false;
     int Depth = 0;
     int Open = 0;
-    for (int i = 0; i < Condition.size(); ++i) {
+    for (int i = 0; Parts && i < Condition.size(); ++i) {
         const QChar Ch = Condition.at(i);
         if (Ch == QLatin1Char('"'))
             Quoted = !Quoted;
@@ -521,9 +527,10 @@ bool TRTFReport2::EvaluateChain(const QString& C, const QString& Joiner, bool De
 
 bool TRTFReport2::EvaluateComparison(const QString& Condition)
 {
-    static const char* const Operators[] = {"==", ">=", "<=", "<>", "=", ">", "<"};
-    for (const char* Op : Operators) {
-        const QString OpText = QLatin1String(Op);
+    static const QString Operators[] = {QStringLiteral("=="), QStringLiteral(">="), QStringLiteral("<="),
+                                        QStringLiteral("<>"), QStringLiteral("="),  QStringLiteral(">"),
+                                        QStringLiteral("<")};
+    for (const QString& OpText : Operators) {
         const int P = PosOutsideQuotes(OpText, Condition);
         if (P < 0)
             continue;

@@ -116,6 +116,8 @@ TEST_F(RTFReport2, ConditionTable)
         {"A.Qty > 4", true},
         {"A.Qty*2 = 10", true},
         {"A.Qty >= 5 and A.Price < 3", true},
+        {"A.Qty >= 5 AND A.Price > 3", false},
+        {"A.Qty > 10 Or A.Flag", true},
         {R"(A.Name <> "Jones")", true},
         {R"(A.Name > "jones")", true},
         {R"("FALSE" and "TRUE" or "TRUE")", false},
