@@ -121,6 +121,8 @@ public:
     bool GetFieldInt(const TField* Field, qint64& Value) const;
     // Whether GetFieldValue would give null, without building the value for a stored column.
     bool FieldIsNull(const TField* Field) const;
+    // Fast read of a stored text column; false when the field is null or not stored as text.
+    bool GetFieldText(const TField* Field, QString& Value) const;
     void SetFieldValue(TField* Field, const QVariant& Value);
     QVariant GetOldValue(const TField* Field) const;
     // Position of the cursor and of the active record among the visible rows; -1 when none.
@@ -222,6 +224,19 @@ private:
     void NotifyState();
     void Fire(const TDataSetNotifyEvent& Event);
     int DataColumn(const TField* Field) const { return Field->FieldNo() - 1; }
+    // The stored row and column a data field reads while browsing: the common case, read straight from the
+    // store. False in any other state (an edit buffer, an inner state) or for a field without a column.
+    bool BrowseCell(const TField* Field, TRowStore::Row& R, int& Col) const
+    {
+        if (FState != dsBrowse || Field->FieldKind() != fkData)
+            return false;
+        const int Index = ActiveIndex();
+        Col = DataColumn(Field);
+        if (Index < 0 || Col < 0 || Col >= FStore.ColumnCount())
+            return false;
+        R = FView[static_cast<std::size_t>(Index)];
+        return R != kNewRow;
+    }
     int CalcSlot(const TField* Field) const;
 
     TFieldDefs FFieldDefs;

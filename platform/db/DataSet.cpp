@@ -346,7 +346,8 @@ void TDataSet::DataEvent(TDataEvent Event, void* Info)
     if (Event == deDataSetChange || Event == deDataSetScroll || Event == deLayoutChange) {
         FActiveOverride = -1;
         // Calculated values are taken afresh after every move, as records are fetched again.
-        FCalcCache.clear();
+        if (!FCalcCache.isEmpty())
+            FCalcCache.clear();
     }
     if (FDisableCount > 0) {
         // Closed (and perhaps reopened with other columns) meanwhile: the links must rebind their fields.
@@ -354,6 +355,9 @@ void TDataSet::DataEvent(TDataEvent Event, void* Info)
             FEnableEvent = deLayoutChange;
         return;
     }
+    // A copy: a source may be removed while it hears the event. None to tell is the common case of a scan.
+    if (FDataSources.empty())
+        return;
     for (TDataSource* source : std::vector<TDataSource*>(FDataSources))
         source->DataEvent(Event, Info);
 }

@@ -68,12 +68,16 @@ QVariant TDataSet::GetFieldValue(const TField* Field) const
 
 bool TDataSet::FieldIsNull(const TField* Field) const
 {
+    TRowStore::Row Row = 0;
+    int Col = 0;
+    if (BrowseCell(Field, Row, Col))
+        return FStore.IsNull(Row, Col);
     // A stored column of a record that is not being edited: the store knows (as GetFieldValue reads it).
     const bool Reading = FState != dsInactive && FState != dsOpening
         && (FState == dsCalcFields || FState == dsFilter || ActiveIndex() >= 0);
     if (Reading && Field->FieldKind() == fkData) {
-        const TRowStore::Row Row = ActiveRow();
-        const int Col = DataColumn(Field);
+        Row = ActiveRow();
+        Col = DataColumn(Field);
         if (Row != kNewRow)
             return Col < 0 || Col >= FStore.ColumnCount() || FStore.IsNull(Row, Col);
     }
@@ -83,14 +87,9 @@ bool TDataSet::FieldIsNull(const TField* Field) const
 
 bool TDataSet::GetFieldInt(const TField* Field, qint64& Value) const
 {
-    if (FState != dsBrowse || Field->FieldKind() != fkData)
-        return false;
-    const int Index = ActiveIndex();
-    const int Col = DataColumn(Field);
-    if (Index < 0 || Col < 0)
-        return false;
-    const TRowStore::Row Row = FView[static_cast<std::size_t>(Index)];
-    if (Row == kNewRow || Col >= FStore.ColumnCount() || FStore.IsNull(Row, Col) || FStore.Kind(Col) != TStorage::Int)
+    TRowStore::Row Row = 0;
+    int Col = 0;
+    if (!BrowseCell(Field, Row, Col) || FStore.Kind(Col) != TStorage::Int || FStore.IsNull(Row, Col))
         return false;
     Value = FStore.Int(Row, Col);
     return true;
@@ -98,20 +97,26 @@ bool TDataSet::GetFieldInt(const TField* Field, qint64& Value) const
 
 bool TDataSet::GetFieldFloat(const TField* Field, double& Value) const
 {
-    if (FState != dsBrowse || Field->FieldKind() != fkData)
+    TRowStore::Row Row = 0;
+    int Col = 0;
+    if (!BrowseCell(Field, Row, Col) || FStore.IsNull(Row, Col))
         return false;
-    int index = ActiveIndex();
-    int col = DataColumn(Field);
-    if (index < 0 || col < 0)
-        return false;
-    TRowStore::Row row = FView[static_cast<std::size_t>(index)];
-    if (FStore.IsNull(row, col))
-        return false;
-    switch (FStore.Kind(col)) {
-    case TStorage::Int: Value = static_cast<double>(FStore.Int(row, col)); return true;
-    case TStorage::Float: Value = FStore.Float(row, col); return true;
+    switch (FStore.Kind(Col)) {
+    case TStorage::Int: Value = static_cast<double>(FStore.Int(Row, Col)); return true;
+    case TStorage::Float: Value = FStore.Float(Row, Col); return true;
     default: return false;
     }
+}
+
+bool TDataSet::GetFieldText(const TField* Field, QString& Value) const
+{
+    TRowStore::Row Row = 0;
+    int Col = 0;
+    if (!BrowseCell(Field, Row, Col) || FStore.Kind(Col) != TStorage::Text || FStore.IsNull(Row, Col))
+        return false;
+    const std::string_view Text = FStore.Text(Row, Col);
+    Value = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    return true;
 }
 
 QVariant TDataSet::GetOldValue(const TField* Field) const

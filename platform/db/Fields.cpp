@@ -164,8 +164,7 @@ void TField::ConvertError(const QString& Text, const QString& TypeName) const
 
 QString TField::AsString() const
 {
-    QVariant v = GetAsVariant();
-    return IsNullValue(v) ? QString() : GetText(false);
+    return IsNull() ? QString() : GetText(false);
 }
 
 void TField::SetAsString(const QString& V)
@@ -309,6 +308,10 @@ void TField::SetAsBytes(const QByteArray& V)
 QString TField::GetText(bool Display) const
 {
     (void)Display;
+    // A stored text is decoded straight from the store, without a variant on the way.
+    QString Text;
+    if (FDataSet && FDataSet->GetFieldText(this, Text))
+        return Text;
     return GetAsVariant().toString();
 }
 

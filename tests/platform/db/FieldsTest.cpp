@@ -1,5 +1,7 @@
 #include "DbFixture.h"
 
+#include <limits>
+
 namespace {
 
 class FieldsTest : public DbTest {
@@ -138,4 +140,57 @@ TEST_F(FieldsTest, IndexMovesTheField)
     EXPECT_EQ(T->Fields(0), qty);
     EXPECT_EQ(qty->Index(), 0);
     EXPECT_EQ(qty->AsInteger(), 5);
+}
+
+TEST_F(FieldsTest, ValuesReadAlikeFromTheEditBufferTheStoreAndTheFile)
+{
+    Exec({QStringLiteral("CREATE TABLE Vals (Id INTEGER PRIMARY KEY, S VARCHAR(30), I INTEGER, B BIGINT, F DOUBLE)"),
+          QStringLiteral("INSERT INTO Vals (S) VALUES ('first'), ('second')")});
+    TADOTable* V = Table(QStringLiteral("Vals"));
+    V->Open();
+    struct TCase {
+        const char* Field;
+        QVariant Value;
+        bool Null;
+        QString Text;
+    };
+    const TCase Cases[] = {
+        {"S", QVariant(), true, QString()},
+        {"S", QString(""), false, QString()},
+        {"S", QStringLiteral("N\u00e4me \u65e5\u672c \U0001F600"), false, QStringLiteral("N\u00e4me \u65e5\u672c \U0001F600")},
+        {"I", std::numeric_limits<int>::min(), false, QStringLiteral("-2147483648")},
+        {"I", std::numeric_limits<int>::max(), false, QStringLiteral("2147483647")},
+        {"I", QVariant(), true, QString()},
+        {"B", std::numeric_limits<qint64>::max(), false, QStringLiteral("9223372036854775807")},
+        {"B", std::numeric_limits<qint64>::min(), false, QStringLiteral("-9223372036854775808")},
+        {"F", 0.125, false, QStringLiteral("0.125")},
+        {"F", QVariant(), true, QString()},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.Field) + " <- " + C.Value.toString().toStdString());
+        TField* Field = V->FieldByName(QString::fromLatin1(C.Field));
+        const auto Expect = [&](const char* Where) {
+            SCOPED_TRACE(Where);
+            EXPECT_EQ(Field->IsNull(), C.Null);
+            EXPECT_EQ(Field->AsString(), C.Text);
+            EXPECT_EQ(Field->Text(), C.Text);
+            EXPECT_EQ(Field->Value().isNull(), C.Null);
+            if ((C.Field[0] == 'I' || C.Field[0] == 'B') && !C.Null) {
+                EXPECT_EQ(Field->AsLargeInt(), C.Value.toLongLong());
+            }
+        };
+        V->First();
+        V->Edit();
+        Field->SetValue(C.Value);
+        Expect("editing");
+        V->Post();
+        Expect("posted");
+        V->Next();
+        EXPECT_EQ(Field->AsString(), C.Field[0] == 'S' ? QStringLiteral("second") : QString());
+        V->Prior();
+        Expect("moved away and back");
+        V->Close();
+        V->Open();
+        Expect("read again from the file");
+    }
 }
