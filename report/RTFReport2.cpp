@@ -1,5 +1,6 @@
 // The report component and its run: template in, directives, expansion, output written, opened or printed.
 #include "report/RTFReport2.h"
+#include "report/RTFReport2_Compiled.h"
 #include "report/RTFReport2_Text.h"
 
 #include "base/vdlg.h"
@@ -155,6 +156,7 @@ void TRTFReport2::Run()
     FExtendedInfo->Clear();
     PrinterName.clear();
     FExpanding.clear();
+    FCalcTrees.clear();
     ProcessMessages();
     RepStr = ReadTemplate();
     // Scan bodies are read once and kept: a few times the template, whatever its blocks choose.
@@ -176,6 +178,7 @@ void TRTFReport2::Run()
     }
     ClearCalcFields();
     FreeBookmarks();
+    FCalcTrees.clear();
     QCoreApplication::processEvents();
     CheckAborted();
     if (OnModifyBeforeSave) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
@@ -49,6 +50,7 @@ struct TCompiledPlain;
 struct TScanPlan;
 struct TTagNode;
 struct TFieldRef;
+struct TCalcTree;
 
 // A piece of a text: [From, To).
 struct TTextRange {
@@ -262,8 +264,9 @@ private:
     void ClearCalcFields();
     double GetAggregate(int Kind, const QString& Name) const;
     double EvaluateNumber(const QString& Expression, bool FieldErrorsAsZero);
-    double EvaluateOperand(const QString& S, bool FieldErrorsAsZero);
-    bool TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value);
+    // Ref, when given, is an operand of a read calculation: known not to be a number, and the field it names kept.
+    double EvaluateOperand(const QString& S, bool FieldErrorsAsZero, TFieldRef* Ref = nullptr);
+    bool TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value, TFieldRef* Ref = nullptr);
     TTagValue FormatCalculation(const QString& Expression, const QString& Format);
     TTagValue ConvertScientific(const QString& S) const;
     bool EvaluateCondition(const QString& Condition);
@@ -274,7 +277,8 @@ private:
     bool EvaluateChain(const QString& C, const QString& Joiner, bool Decisive, bool (TRTFReport2::*Part)(const QString&));
     bool EvaluateComparison(const QString& Condition);
     bool EvaluateSingleOperand(const QString& S);
-    bool TryTextToNumber(const QString& S, double& Value) const;
+    // Depends only on S and the separators of the format settings.
+    static bool TryTextToNumber(const QString& S, double& Value);
 
     friend class TCalcParser;
     friend class TCalcNesting;
@@ -320,6 +324,8 @@ private:
     QStringList FExpanding;
     // Characters of template text the run may still keep read (bounds what hostile templates can make it keep).
     qsizetype FCacheRoom = 0;
+    // Calculations read for the run, by their text.
+    std::unordered_map<QString, std::unique_ptr<TCalcTree>> FCalcTrees;
     // How deep the calculator is nested now.
     int FCalcNesting = 0;
     QElapsedTimer FMessageTimer;

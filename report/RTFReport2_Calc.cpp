@@ -1,5 +1,6 @@
 // The template calculator: arithmetic expressions, conditions and calculated fields with their aggregates.
 #include "report/RTFReport2.h"
+#include "report/RTFReport2_Compiled.h"
 #include "report/RTFReport2_Text.h"
 
 #include "base/vtool.h"
@@ -118,25 +119,45 @@ private:
 };
 
 // Recursive descent over an expression: + and - below * and /, both grouping from the left, unary signs, parentheses.
-// Operands are whatever stands between operators outside square brackets and quotes.
+// Operands are whatever stands between operators outside square brackets and quotes. The expression is read once
+// into a tree that evaluation walks in the order of the text, each level of signs and parentheses one level of
+// calculation nesting, so that errors come where and when reading and evaluating at once would give them.
 class TCalcParser {
 public:
-    TCalcParser(TRTFReport2& Report, const QString& Expression, bool FieldErrorsAsZero)
-        : R(Report), S(Expression), ErrorsAsZero(FieldErrorsAsZero)
-    {
-    }
+    explicit TCalcParser(const QString& Expression) : S(Expression) {}
 
-    double Parse()
+    std::unique_ptr<TCalcTree> Parse()
     {
         TCalcNesting::CheckBrackets(S);
-        const double Value = Sum();
+        auto Tree = std::make_unique<TCalcTree>();
+        Tree->Expression = S;
+        Tree->DecimalSeparator = FormatSettings.DecimalSeparator;
+        Tree->ThousandSeparator = FormatSettings.ThousandSeparator;
+        Tree->Root = Sum();
         SkipBlanks();
-        if (i < S.size())
-            RaiseReportError(4, S);
+        Tree->Trailing = i < S.size();
+        return Tree;
+    }
+
+    static double Evaluate(TRTFReport2& R, TCalcTree& Tree, bool FieldErrorsAsZero)
+    {
+        const double Value = Evaluate(R, Tree, *Tree.Root, FieldErrorsAsZero);
+        if (Tree.Trailing)
+            RaiseReportError(4, Tree.Expression);
         return Value;
     }
 
 private:
+    using TNode = std::unique_ptr<TCalcNode>;
+
+    static TNode Make(TCalcNode::TKind Kind, TNode Inner = nullptr)
+    {
+        auto N = std::make_unique<TCalcNode>();
+        N->Kind = Kind;
+        N->Inner = std::move(Inner);
+        return N;
+    }
+
     void SkipBlanks()
     {
         while (i < S.size() && S.at(i).isSpace())
@@ -145,6 +166,8 @@ private:
 
     bool Take(QChar C)
     {
+        if (Stopped)
+            return false;
         SkipBlanks();
         if (i < S.size() && S.at(i) == C) {
             ++i;
@@ -153,57 +176,55 @@ private:
         return false;
     }
 
-    double Sum()
+    // Terms joined by one of two operators, from the left; a single term stands alone.
+    TNode Chain(TCalcNode::TKind Kind, QChar Op1, QChar Op2, TNode (TCalcParser::*Term)())
     {
-        double Value = Product();
+        TNode First = (this->*Term)();
+        TNode Node;
         for (;;) {
-            if (Take(QLatin1Char('+')))
-                Value += Product();
-            else if (Take(QLatin1Char('-')))
-                Value -= Product();
-            else
-                return Value;
-        }
-    }
-
-    double Product()
-    {
-        double Value = Factor();
-        for (;;) {
-            if (Take(QLatin1Char('*'))) {
-                Value *= Factor();
-            } else if (Take(QLatin1Char('/'))) {
-                const double Divisor = Factor();
-                if (Divisor == 0)
-                    RaiseReportError(4, S);
-                Value /= Divisor;
-            } else {
-                return Value;
+            const QChar Op = Take(Op1) ? Op1 : (Take(Op2) ? Op2 : QChar());
+            if (Op.isNull())
+                return Node ? std::move(Node) : std::move(First);
+            if (!Node) {
+                Node = Make(Kind);
+                Node->Terms.push_back({QChar(), std::move(First)});
             }
+            Node->Terms.push_back({Op, (this->*Term)()});
         }
     }
 
-    double Factor()
+    TNode Sum() { return Chain(TCalcNode::Sum, QLatin1Char('+'), QLatin1Char('-'), &TCalcParser::Product); }
+    TNode Product() { return Chain(TCalcNode::Product, QLatin1Char('*'), QLatin1Char('/'), &TCalcParser::Factor); }
+
+    TNode Factor()
     {
-        if (Take(QLatin1Char('-'))) {
-            const TCalcNesting Level(R);
-            return -Factor();
-        }
-        if (Take(QLatin1Char('+'))) {
-            const TCalcNesting Level(R);
-            return Factor();
-        }
+        if (Stopped)
+            return Make(TCalcNode::Number);
+        const auto Nested = [this](TCalcNode::TKind Kind, TNode (TCalcParser::*Inner)()) {
+            // Deeper than any evaluation may nest: evaluating fails there, and nothing past it is read.
+            if (Depth >= MaxCalcNesting) {
+                Stopped = true;
+                return Make(TCalcNode::TooDeep);
+            }
+            ++Depth;
+            TNode N = Make(Kind, (this->*Inner)());
+            --Depth;
+            return N;
+        };
+        if (Take(QLatin1Char('-')))
+            return Nested(TCalcNode::Negate, &TCalcParser::Factor);
+        if (Take(QLatin1Char('+')))
+            return Nested(TCalcNode::Plus, &TCalcParser::Factor);
         if (Take(QLatin1Char('('))) {
-            const TCalcNesting Level(R);
-            const double Value = Sum();
-            if (!Take(QLatin1Char(')')))
-                RaiseReportError(0, S);
-            return Value;
+            TNode N = Nested(TCalcNode::Group, &TCalcParser::Sum);
+            if (N->Kind == TCalcNode::Group && !Take(QLatin1Char(')')))
+                N->Kind = TCalcNode::Unclosed;
+            return N;
         }
         return Operand();
     }
 
-    double Operand()
+    TNode Operand()
     {
         SkipBlanks();
         static const QRegularExpression Mantissa(QStringLiteral("^(\\d+[.,]?\\d*|[.,]\\d+)[eE]$"));
@@ -228,14 +249,58 @@ private:
             if (Sign || C == QLatin1Char('*') || C == QLatin1Char('/') || C == QLatin1Char('(') || C == QLatin1Char(')'))
                 break;
         }
-        const QString Text = S.mid(Start, i - Start).trimmed();
-        return Text.isEmpty() ? 0 : R.EvaluateOperand(Text, ErrorsAsZero);
+        TNode N = Make(TCalcNode::Number);
+        N->Text = S.mid(Start, i - Start).trimmed();
+        // A number written out is read now; nothing stands for 0.
+        if (!N->Text.isEmpty() && !TRTFReport2::TryTextToNumber(N->Text, N->Value))
+            N->Kind = TCalcNode::Operand;
+        return N;
     }
 
-    TRTFReport2& R;
+    static double Evaluate(TRTFReport2& R, TCalcTree& Tree, TCalcNode& N, bool ErrorsAsZero)
+    {
+        switch (N.Kind) {
+        case TCalcNode::Number:
+            return N.Value;
+        case TCalcNode::Operand:
+            return R.EvaluateOperand(N.Text, ErrorsAsZero, &N.Field);
+        case TCalcNode::TooDeep:
+            RaiseNestingError(QStringLiteral("Calculations"), MaxCalcNesting);
+        case TCalcNode::Sum:
+        case TCalcNode::Product:
+            return EvaluateTerms(R, Tree, N, ErrorsAsZero);
+        default:
+            break;
+        }
+        const TCalcNesting Level(R);
+        const double Value = Evaluate(R, Tree, *N.Inner, ErrorsAsZero);
+        if (N.Kind == TCalcNode::Unclosed)
+            RaiseReportError(0, Tree.Expression);
+        return N.Kind == TCalcNode::Negate ? -Value : Value;
+    }
+
+    static double EvaluateTerms(TRTFReport2& R, TCalcTree& Tree, TCalcNode& N, bool ErrorsAsZero)
+    {
+        double Value = Evaluate(R, Tree, *N.Terms.front().Node, ErrorsAsZero);
+        for (std::size_t k = 1; k < N.Terms.size(); ++k) {
+            const double V = Evaluate(R, Tree, *N.Terms[k].Node, ErrorsAsZero);
+            switch (N.Terms[k].Op.unicode()) {
+            case u'+': Value += V; break;
+            case u'-': Value -= V; break;
+            case u'*': Value *= V; break;
+            default:
+                if (V == 0)
+                    RaiseReportError(4, Tree.Expression);
+                Value /= V;
+            }
+        }
+        return Value;
+    }
+
     const QString& S;
-    bool ErrorsAsZero;
     int i = 0;
+    int Depth = 0;
+    bool Stopped = false;
 };
 
 void TRTFReport2::DefineCalcFields(int DSindex, const QString& Definitions)
@@ -327,16 +392,30 @@ double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAs
     const QString Text = Expression.trimmed();
     if (Text.isEmpty())
         return 0;
-    return TCalcParser(*this, Text, FieldErrorsAsZero).Parse();
+    // Read once for the run while there is room; again when the separators its numbers were read with changed.
+    auto It = FCalcTrees.find(Text);
+    if (It != FCalcTrees.end() && (It->second->DecimalSeparator != FormatSettings.DecimalSeparator
+                                   || It->second->ThousandSeparator != FormatSettings.ThousandSeparator)) {
+        FCalcTrees.erase(It);
+        It = FCalcTrees.end();
+    }
+    if (It == FCalcTrees.end()) {
+        std::unique_ptr<TCalcTree> Tree = TCalcParser(Text).Parse();
+        if (!TakeCacheRoom(8 * Text.size()))
+            return TCalcParser::Evaluate(*this, *Tree, FieldErrorsAsZero);
+        It = FCalcTrees.emplace(Text, std::move(Tree)).first;
+    }
+    return TCalcParser::Evaluate(*this, *It->second, FieldErrorsAsZero);
 }
 
-bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value)
+bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value, TFieldRef* Ref)
 {
-    if (TryTextToNumber(S, Value))
+    // An operand read into a tree is known not to be a number.
+    if (!Ref && TryTextToNumber(S, Value))
         return true;
     if (IsSlotLetter(S) && DataSetActive(S.at(0).unicode() - 'A')) {
         TDataSet* D = DS[S.at(0).unicode() - 'A'];
-        const QString Part = S.mid(2);
+        const QStringView Part = QStringView(S).mid(2);
         if (Part == QLatin1String("#")) {
             Value = D->RecNo();
             return true;
@@ -345,7 +424,12 @@ bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& V
             Value = D->RecordCount();
             return true;
         }
-        TField* Field = D->FindField(Part);
+        TField* Field = Ref && Ref->DataSet == D ? Ref->Field.data() : nullptr;
+        if (!Field) {
+            Field = D->FindField(Part.toString());
+            if (Ref && Field)
+                *Ref = {D, Field};
+        }
         if (Field) {
             try {
                 Value = Field->DataType() == ftBoolean ? (Field->AsBoolean() ? 1 : 0) : Field->AsFloat();
@@ -378,10 +462,10 @@ bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& V
     return false;
 }
 
-double TRTFReport2::EvaluateOperand(const QString& S, bool FieldErrorsAsZero)
+double TRTFReport2::EvaluateOperand(const QString& S, bool FieldErrorsAsZero, TFieldRef* Ref)
 {
     double Value = 0;
-    if (TryOperand(S, FieldErrorsAsZero, Value))
+    if (TryOperand(S, FieldErrorsAsZero, Value, Ref))
         return Value;
     // The functions below evaluate their arguments: a level deeper.
     const TCalcNesting Level(*this);
@@ -454,7 +538,7 @@ TTagValue TRTFReport2::ConvertScientific(const QString& S) const
     return {Mantissa + QStringLiteral(" x 10\\super ") + Sign + Exponent + QStringLiteral("\\nosupersub "), true};
 }
 
-bool TRTFReport2::TryTextToNumber(const QString& S, double& Value) const
+bool TRTFReport2::TryTextToNumber(const QString& S, double& Value)
 {
     // A number starts, past blanks and a sign, with a digit or a separator. Fields, aggregates and functions are
     // told apart here without the conversion, which calculations would otherwise try for every operand.

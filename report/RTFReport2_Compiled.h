@@ -105,3 +105,28 @@ struct TScanPlan {
     QString HeaderText, BodyText, FooterText;
     std::unique_ptr<TCompiledBody> Header, Body, Footer;
 };
+
+// An arithmetic expression read once (see TCalcParser). Sums and products keep their terms in a row, so that long
+// chains are walked without going deeper.
+struct TCalcNode {
+    enum TKind { Number, Operand, Negate, Plus, Group, Unclosed, Sum, Product, TooDeep };
+    struct TTerm {
+        QChar Op; // before the term; none before the first
+        std::unique_ptr<TCalcNode> Node;
+    };
+    TKind Kind = Number;
+    double Value = 0; // a number written out, or 0 for nothing
+    QString Text;     // an operand's text
+    TFieldRef Field;  // the field an operand names, once found
+    std::unique_ptr<TCalcNode> Inner; // of a sign or a parenthesis
+    std::vector<TTerm> Terms;
+};
+
+struct TCalcTree {
+    QString Expression;
+    std::unique_ptr<TCalcNode> Root;
+    // Text is left over after the expression: an error once it is evaluated.
+    bool Trailing = false;
+    // The separators numbers were read with.
+    QChar DecimalSeparator, ThousandSeparator;
+};

@@ -323,6 +323,9 @@ TEST_F(RTFReport2, ErrorTable)
         {R"(\\iif(xyz)\\a\\endiif\\)", "Calculation error in function \"xyz\"."},
         {R"(\\=1/0\\)", "Calculation error in function \"1/0\"."},
         {R"(\\=10/(2-2)\\)", "Calculation error in function \"10/(2-2)\"."},
+        {R"(\\=2(3)\\)", "Calculation error in function \"2(3)\"."},
+        {R"(\\=(2(3))\\)", "Bracket error in function: \"(2(3))\"."},
+        {R"(\\=xyz*(2(3))\\)", "Calculation error in function \"xyz\"."},
         {R"(\\scan(A);foo\\x\\endscan(A)\\)", "Incorrect tag \"scan(A);foo\"."},
         {R"(\\scan(A);sep(x)y\\x\\endscan(A)\\)", "Incorrect tag \"scan(A);sep(x)y\"."},
     };
