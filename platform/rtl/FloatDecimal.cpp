@@ -1,6 +1,9 @@
 #include "platform/rtl/FloatDecimal.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +11,56 @@
 namespace {
 
 constexpr int ExpansionDigits = 18;
+constexpr std::uint64_t Limit = 1000000000000000000ULL;  // 10^18: numbers below it have at most 18 digits
+
+// The expansion of a value that is a whole number of halves, quarters, ... with at most 18 digits in all (whole
+// numbers, prices in quarters): it is exact, so its digits come from integer arithmetic, with the same result as
+// the correctly rounded conversion and many times quicker. False for any other value.
+bool ExpandExact(double Abs, TFloatExpansion& E)
+{
+    // Abs = M * 2^Exp2 exactly, M a whole number of at most 53 bits (read from the bits), made odd.
+    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Abs);
+    const int Biased = static_cast<int>(Bits >> 52);
+    std::uint64_t M = Bits & ((std::uint64_t(1) << 52) - 1);
+    int Exp2 = -1074;
+    if (Biased > 0) {
+        M |= std::uint64_t(1) << 52;
+        Exp2 = Biased - 1075;
+    }
+    const int Zeros = std::countr_zero(M);
+    M >>= Zeros;
+    Exp2 += Zeros;
+    // Abs = N / 10^K: M * 2^Exp2 for a whole number, else M * 5^K / 10^K with K = -Exp2.
+    unsigned __int128 N = M;
+    int K = 0;
+    if (Exp2 >= 0) {
+        if (Exp2 > 63)
+            return false;
+        N <<= Exp2;
+    } else {
+        K = -Exp2;
+        if (K > 26)
+            return false;
+        static constexpr auto Powers = [] {
+            std::array<std::uint64_t, 27> P{};
+            P[0] = 1;
+            for (std::size_t I = 1; I < P.size(); ++I)
+                P[I] = P[I - 1] * 5;
+            return P;
+        }();
+        N *= Powers[static_cast<std::size_t>(K)];
+    }
+    if (N >= Limit)
+        return false;
+    char Buffer[ExpansionDigits];
+    int Length = 0;
+    for (std::uint64_t V = static_cast<std::uint64_t>(N); V > 0; V /= 10)
+        Buffer[Length++] = static_cast<char>('0' + V % 10);
+    for (int I = 0; I < ExpansionDigits; ++I)
+        E.Digits[I] = I < Length ? Buffer[Length - 1 - I] : '0';
+    E.Exponent = Length - K;
+    return true;
+}
 
 } // namespace
 
@@ -16,6 +69,8 @@ TFloatExpansion ExpandFloat(double Value)
     TFloatExpansion E;
     E.Value = Value;
     if (std::isnan(Value) || std::isinf(Value) || Value == 0)
+        return E;
+    if (ExpandExact(std::fabs(Value), E))
         return E;
     // Correctly rounded like printf's "%.17e", and several times quicker.
     char Buffer[64];
