@@ -36,6 +36,9 @@ struct TTagNode {
     bool IsField = false;
     int Slot = -1;
     QString FieldPart, Format;
+    // A calculation tag ("="), taken apart: its expression, format and justification.
+    bool IsCalculation = false;
+    QString Expression;
     int LeftWidth = 0, RightWidth = 0;
     TFieldRef Field;
     // The next tag when this one gave a value and when it did not: an index, Unknown until first needed, or None.

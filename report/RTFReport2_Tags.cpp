@@ -170,17 +170,23 @@ bool TRTFReport2::EvaluateTagText(QString T, TTagValue& Value)
 void TRTFReport2::ReadTag(TTagNode& Node) const
 {
     const QString T = (FTxtTemplate ? Node.Text : DecodeHexEscapes(Node.Text)).trimmed();
-    // A field tag has a "." second: no other kind of tag starts like one. A tag that cannot be taken apart is left
-    // to EvaluateTag, which reports it when it is reached.
-    if (T.size() < 2 || T.at(1) != QLatin1Char('.'))
+    // A field tag has a "." second, a calculation "=" first: no other kind of tag starts like them. A tag that
+    // cannot be taken apart is left to EvaluateTag, which reports it when it is reached.
+    const bool Calculation = T.size() >= 2 && T.at(0) == QLatin1Char('=');
+    if (!Calculation && (T.size() < 2 || T.at(1) != QLatin1Char('.')))
         return;
     try {
         const TTextTag Tag = SplitTextTag(T);
-        if (!IsFieldTag(Tag.Text))
+        if (Calculation) {
+            Node.IsCalculation = true;
+            Node.Expression = Tag.Text.mid(1);
+        } else if (IsFieldTag(Tag.Text)) {
+            Node.IsField = true;
+            Node.Slot = Tag.Text.at(0).unicode() - 'A';
+            Node.FieldPart = Tag.Text.mid(2);
+        } else {
             return;
-        Node.IsField = true;
-        Node.Slot = Tag.Text.at(0).unicode() - 'A';
-        Node.FieldPart = Tag.Text.mid(2);
+        }
         Node.Format = Tag.Format;
         Node.LeftWidth = Tag.LeftWidth;
         Node.RightWidth = Tag.RightWidth;
@@ -190,9 +196,12 @@ void TRTFReport2::ReadTag(TTagNode& Node) const
 
 bool TRTFReport2::EvaluateTag(TTagNode& Node, TTagValue& Value)
 {
-    if (!Node.IsField)
+    if (Node.IsCalculation)
+        Value = FormatCalculation(Node.Expression, Node.Format.isEmpty() ? FDefaultCalcFormat : Node.Format);
+    else if (Node.IsField)
+        Value = FieldTagValue(Node.Slot, Node.FieldPart, Node.Format, &Node.Field);
+    else
         return EvaluateTag(Node.Text, Value);
-    Value = FieldTagValue(Node.Slot, Node.FieldPart, Node.Format, &Node.Field);
     Justify(Value.Text, Node.LeftWidth, Node.RightWidth);
     return true;
 }
