@@ -62,7 +62,8 @@ void RegisterRTFReport2()
 
 TRTFReport2::TRTFReport2(TComponent* AOwner)
     : TComponent(AOwner), FVariables(std::make_unique<TStringList>()),
-      FMemoReplaces(std::make_unique<TStringList>()), FExtendedInfo(std::make_unique<TStringList>())
+      FMemoReplaces(std::make_unique<TStringList>()), FExtendedInfo(std::make_unique<TStringList>()),
+      FCalcCache(std::make_unique<TCalcCache>())
 {
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, 1101);
 }
@@ -156,7 +157,7 @@ void TRTFReport2::Run()
     FExtendedInfo->Clear();
     PrinterName.clear();
     FExpanding.clear();
-    FCalcTrees.clear();
+    *FCalcCache = TCalcCache();
     ProcessMessages();
     RepStr = ReadTemplate();
     // Scan bodies are read once and kept: a few times the template, whatever its blocks choose.
@@ -178,7 +179,7 @@ void TRTFReport2::Run()
     }
     ClearCalcFields();
     FreeBookmarks();
-    FCalcTrees.clear();
+    *FCalcCache = TCalcCache();
     QCoreApplication::processEvents();
     CheckAborted();
     if (OnModifyBeforeSave) {

@@ -14,7 +14,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 // In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
@@ -50,7 +49,8 @@ struct TCompiledPlain;
 struct TScanPlan;
 struct TTagNode;
 struct TFieldRef;
-struct TCalcTree;
+struct TCalcCache;
+struct TComparison;
 
 // A piece of a text: [From, To).
 struct TTextRange {
@@ -276,6 +276,8 @@ private:
     // turns everything after it in the chain.
     bool EvaluateChain(const QString& C, const QString& Joiner, bool Decisive, bool (TRTFReport2::*Part)(const QString&));
     bool EvaluateComparison(const QString& Condition);
+    // Condition as read: its operator and sides.
+    bool EvaluateComparison(const TComparison& Comparison, const QString& Condition);
     bool EvaluateSingleOperand(const QString& S);
     // Depends only on S and the separators of the format settings.
     static bool TryTextToNumber(const QString& S, double& Value);
@@ -324,8 +326,8 @@ private:
     QStringList FExpanding;
     // Characters of template text the run may still keep read (bounds what hostile templates can make it keep).
     qsizetype FCacheRoom = 0;
-    // Calculations read for the run, by their text.
-    std::unordered_map<QString, std::unique_ptr<TCalcTree>> FCalcTrees;
+    // Calculations and conditions read for the run, by their text.
+    std::unique_ptr<TCalcCache> FCalcCache;
     // How deep the calculator is nested now.
     int FCalcNesting = 0;
     QElapsedTimer FMessageTimer;

@@ -18,6 +18,9 @@ const char* const AggregateNames[] = {"Sum[",      "Max[",      "Min[",      "Co
                                       "GrandSum[", "GrandMax[", "GrandMin[", "GrandCount[", "GrandAvg["};
 
 const QString TrueLiteral = QStringLiteral("\"TRUE\"");
+// In the order a comparison is searched for them: the longer ones first.
+const QString Operators[] = {QStringLiteral("=="), QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>"),
+                             QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<")};
 const QString FalseLiteral = QStringLiteral("\"FALSE\"");
 
 // The text between the first "[" and the last "]" when S is Name + "[" ... "]"; Ok false otherwise.
@@ -393,17 +396,18 @@ double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAs
     if (Text.isEmpty())
         return 0;
     // Read once for the run while there is room; again when the separators its numbers were read with changed.
-    auto It = FCalcTrees.find(Text);
-    if (It != FCalcTrees.end() && (It->second->DecimalSeparator != FormatSettings.DecimalSeparator
-                                   || It->second->ThousandSeparator != FormatSettings.ThousandSeparator)) {
-        FCalcTrees.erase(It);
-        It = FCalcTrees.end();
+    auto& Trees = FCalcCache->Trees;
+    auto It = Trees.find(Text);
+    if (It != Trees.end() && (It->second->DecimalSeparator != FormatSettings.DecimalSeparator
+                              || It->second->ThousandSeparator != FormatSettings.ThousandSeparator)) {
+        Trees.erase(It);
+        It = Trees.end();
     }
-    if (It == FCalcTrees.end()) {
+    if (It == Trees.end()) {
         std::unique_ptr<TCalcTree> Tree = TCalcParser(Text).Parse();
         if (!TakeCacheRoom(8 * Text.size()))
             return TCalcParser::Evaluate(*this, *Tree, FieldErrorsAsZero);
-        It = FCalcTrees.emplace(Text, std::move(Tree)).first;
+        It = Trees.emplace(Text, std::move(Tree)).first;
     }
     return TCalcParser::Evaluate(*this, *It->second, FieldErrorsAsZero);
 }
@@ -596,28 +600,57 @@ bool TRTFReport2::EvaluateOrChain(const QString& C)
 
 bool TRTFReport2::EvaluateChain(const QString& C, const QString& Joiner, bool Decisive, bool (TRTFReport2::*Part)(const QString&))
 {
-    bool Negate = false;
-    int From = 0;
-    for (;;) {
-        From = SkipNots(C, From, Negate);
-        const int P = PosOutsideQuotes(Joiner, C, From);
-        if (P < 0)
-            return Negate != (this->*Part)(C.mid(From).trimmed());
-        if ((this->*Part)(C.mid(From, P - From).trimmed()) == Decisive)
-            return Negate != Decisive;
-        From = P + static_cast<int>(Joiner.size());
+    // Read once for the run while there is room (the map keeps its entries in place while it grows).
+    auto& Chains = FCalcCache->Chains[Decisive ? 1 : 0];
+    auto It = Chains.find(C);
+    std::vector<TChainPart> Unkept;
+    if (It == Chains.end()) {
+        bool Negate = false;
+        int From = 0;
+        for (;;) {
+            From = SkipNots(C, From, Negate);
+            const int P = PosOutsideQuotes(Joiner, C, From);
+            Unkept.push_back({(P < 0 ? C.mid(From) : C.mid(From, P - From)).trimmed(), Negate});
+            if (P < 0)
+                break;
+            From = P + static_cast<int>(Joiner.size());
+        }
+        if (TakeCacheRoom(2 * C.size()))
+            It = Chains.emplace(C, std::move(Unkept)).first;
+    }
+    const std::vector<TChainPart>& Parts = It != Chains.end() ? It->second : Unkept;
+    for (std::size_t k = 0;; ++k) {
+        const bool Result = (this->*Part)(Parts[k].Text);
+        if (k + 1 == Parts.size())
+            return Parts[k].Negate != Result;
+        if (Result == Decisive)
+            return Parts[k].Negate != Decisive;
     }
 }
 
 bool TRTFReport2::EvaluateComparison(const QString& Condition)
 {
-    static const QString Operators[] = {QStringLiteral("=="), QStringLiteral(">="), QStringLiteral("<="),
-                                        QStringLiteral("<>"), QStringLiteral("="),  QStringLiteral(">"),
-                                        QStringLiteral("<")};
-    for (const QString& OpText : Operators) {
-        const int P = PosOutsideQuotes(OpText, Condition);
-        if (P < 0)
-            continue;
+    // The first operator found and the sides around it, read once for the run while there is room.
+    auto& Comparisons = FCalcCache->Comparisons;
+    auto It = Comparisons.find(Condition);
+    if (It == Comparisons.end()) {
+        TComparison Read;
+        for (int Op = 0; Op < static_cast<int>(std::size(Operators)) && Read.Operator < 0; ++Op) {
+            const int P = PosOutsideQuotes(Operators[Op], Condition);
+            if (P >= 0)
+                Read = {Op, Condition.left(P), Condition.mid(P + Operators[Op].size())};
+        }
+        if (!TakeCacheRoom(2 * Condition.size()))
+            return EvaluateComparison(Read, Condition);
+        It = Comparisons.emplace(Condition, std::move(Read)).first;
+    }
+    return EvaluateComparison(It->second, Condition);
+}
+
+bool TRTFReport2::EvaluateComparison(const TComparison& Comparison, const QString& Condition)
+{
+    if (Comparison.Operator >= 0) {
+        const QString& OpText = Operators[Comparison.Operator];
         const auto Convert = [this](const QString& Text) {
             TOperand R;
             const QString S = Text.trimmed();
@@ -651,8 +684,8 @@ bool TRTFReport2::EvaluateComparison(const QString& Condition)
                 RaiseReportError(4, S);
             return R;
         };
-        const TOperand L = Convert(Condition.left(P));
-        const TOperand Rt = Convert(Condition.mid(P + OpText.size()));
+        const TOperand L = Convert(Comparison.Left);
+        const TOperand Rt = Convert(Comparison.Right);
         int Cmp = 0;
         if (L.IsNumber && Rt.IsNumber) {
             Cmp = L.Number < Rt.Number ? -1 : (L.Number > Rt.Number ? 1 : 0);

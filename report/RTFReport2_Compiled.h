@@ -133,3 +133,24 @@ struct TCalcTree {
     // The separators numbers were read with.
     QChar DecimalSeparator, ThousandSeparator;
 };
+
+// A chain of conditions joined by " and " or " or ": its parts, each with whether the "not "s before it (and before
+// the parts ahead of it) turn it.
+struct TChainPart {
+    QString Text;
+    bool Negate = false;
+};
+
+// A comparison: its operator (an index, or -1 for a single operand) and the two sides.
+struct TComparison {
+    int Operator = -1;
+    QString Left, Right;
+};
+
+// What calculations and conditions a run has read, by their text.
+struct TCalcCache {
+    std::unordered_map<QString, std::unique_ptr<TCalcTree>> Trees;
+    // By joiner: " and " chains, " or " chains.
+    std::unordered_map<QString, std::vector<TChainPart>> Chains[2];
+    std::unordered_map<QString, TComparison> Comparisons;
+};
