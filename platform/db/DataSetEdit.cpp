@@ -304,6 +304,9 @@ void TDataSet::UpdateRecord()
 
 void TDataSet::CheckBrowseMode()
 {
+    // Browsing with no source attached: no control to ask and nothing to post, as at every step of a scan.
+    if (FState == dsBrowse && FDataSources.empty())
+        return;
     CheckActive();
     DataEvent(deCheckBrowseMode);
     if (IsEditState(FState)) {
