@@ -59,6 +59,18 @@ TTextTag SplitTextTag(QString T)
     return Tag;
 }
 
+// The kinds of field whose values FieldValue shows as texts and as numbers.
+bool IsTextType(TFieldType Type)
+{
+    return Type == ftString || Type == ftWideString || Type == ftFixedChar || Type == ftFixedWideChar;
+}
+
+bool IsNumberType(TFieldType Type)
+{
+    return Type == ftSmallint || Type == ftInteger || Type == ftWord || Type == ftFloat || Type == ftCurrency
+        || Type == ftBCD || Type == ftAutoInc;
+}
+
 bool IsWholeNumberType(TFieldType Type)
 {
     return Type != ftFloat && Type != ftCurrency && Type != ftBCD;
@@ -67,25 +79,12 @@ bool IsWholeNumberType(TFieldType Type)
 // How a value of Field shown with Format can be written straight into the output.
 TFieldOutput OutputOf(const TField* Field, const QString& Format)
 {
-    if (Format.compare(QLatin1String("label"), Qt::CaseInsensitive) == 0)
-        return TFieldOutput::General;
-    switch (Field->DataType()) {
-    case ftString:
-    case ftWideString:
-    case ftFixedChar:
-    case ftFixedWideChar:
-        return Format.isEmpty() ? TFieldOutput::Text : TFieldOutput::General;
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc:
-        return dynamic_cast<const TNumericField*>(Field) ? TFieldOutput::Number : TFieldOutput::General;
-    default:
-        return TFieldOutput::General;
-    }
+    if (IsTextType(Field->DataType()) && Format.isEmpty())
+        return TFieldOutput::Text;
+    if (IsNumberType(Field->DataType()) && dynamic_cast<const TNumericField*>(Field)
+        && Format.compare(QLatin1String("label"), Qt::CaseInsensitive) != 0)
+        return TFieldOutput::Number;
+    return TFieldOutput::General;
 }
 
 // The number as QString::number writes it, without making a string for it.
@@ -315,28 +314,20 @@ TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
     const auto Pick = [&Format](const QString& Display, const QString& Default) {
         return !Format.isEmpty() ? Format : (!Display.isEmpty() ? Display : Default);
     };
-    switch (Field->DataType()) {
-    case ftString:
-    case ftWideString:
-    case ftFixedChar:
-    case ftFixedWideChar:
+    if (IsTextType(Field->DataType())) {
         if (Format.isEmpty())
             return {Field->Text(), false};
         if (Format == QLatin1String("|*"))
             return {FTxtTemplate ? Field->AsString().replace(QLatin1Char('\\'), QStringLiteral("\\\\")) : Field->AsString(), false};
         return {FormatMaskText(Format + QStringLiteral(";0;"), Field->AsString()), false};
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc: {
+    }
+    if (IsNumberType(Field->DataType())) {
         const QString F = NumberFormat(dynamic_cast<const TNumericField*>(Field), Format);
         if (F.isEmpty() && IsWholeNumberType(Field->DataType()))
             return {QString::number(Field->AsLargeInt()), false}; // the general form of a whole number, quicker
         return FormattedNumber(F, Field->AsFloat());
     }
+    switch (Field->DataType()) {
     case ftBoolean: {
         const auto* Boolean = dynamic_cast<const TBooleanField*>(Field);
         const QString F = Pick(Boolean ? Boolean->DisplayValues() : QString(), FDefaultBooleanFormat);
