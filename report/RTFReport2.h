@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
@@ -216,8 +217,10 @@ private:
     TScanInfo ParseScanHeader(QString& Text, QString& Tag, QStringList& CalcArgs);
     // Text with every conditional block (inline or not) replaced by its chosen part.
     QString ResolveConditions(const QString& Text, bool Inline);
-    // The part of Block that its condition chooses, as a range of Text.
-    TTextRange ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block);
+    // The part of Block that its condition chooses, as a range of Text. Conditions, when given, keeps the
+    // conditions of Text's blocks read so far.
+    TTextRange ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block,
+                            std::unordered_map<int, QString>* Conditions = nullptr);
     QString LineBreak() const;
     QString PageBreak() const;
     void AppendForOutput(QString& Out, const TTagValue& Value) const;

@@ -88,6 +88,8 @@ struct TCompiledBody {
     const TBodyLayout Layout;
     std::unordered_map<qint64, std::unique_ptr<TCompiledPlain>> Plains;
     std::unordered_map<qint64, std::unique_ptr<TScanPlan>> Scans;
+    // The conditions of its blocks, by where they open.
+    std::unordered_map<int, QString> Conditions;
     // A body without blocks takes the same passes for every record: once all they need is kept, they are kept
     // in order and walked without looking anything up.
     std::vector<TBodyStep> Steps;

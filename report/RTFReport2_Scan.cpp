@@ -131,6 +131,12 @@ TCompiledBody::~TCompiledBody() = default;
 
 namespace {
 
+// The condition in a block's opening tag.
+QString BlockCondition(const QString& Text, const TConditionBlock& Block)
+{
+    return SplitBrackets(Text.mid(Block.Open + 2, Block.TagEnd - Block.Open - 4)).Inner;
+}
+
 qint64 RangeKey(int From, int To)
 {
     return (static_cast<qint64>(From) << 32) | static_cast<quint32>(To);
@@ -205,7 +211,7 @@ void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
         } else {
             // The chosen part is expanded in the following passes, before the rest.
             ProcessPlainPiece(Body, R.From, B->Open, Out);
-            const TTextRange Chosen = ChooseBranch(Text, Blocks, *B);
+            const TTextRange Chosen = ChooseBranch(Text, Blocks, *B, &Body.Conditions);
             R.From = B->End + static_cast<int>(Blocks.EndMarker().size());
             Rest.PushFront(Chosen);
         }
@@ -494,11 +500,19 @@ TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, QStringList&
     return SI;
 }
 
-TTextRange TRTFReport2::ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block)
+TTextRange TRTFReport2::ChooseBranch(const QString& Text, const TConditionBlocks& Blocks, const TConditionBlock& Block,
+                                     std::unordered_map<int, QString>* Conditions)
 {
     if (Block.End < 0)
         RaiseReportError(3, Text.mid(Block.Open, 100) + QLatin1Char('-') + Blocks.EndMarker());
-    const QString Condition = SplitBrackets(Text.mid(Block.Open + 2, Block.TagEnd - Block.Open - 4)).Inner;
+    const QString* Kept = nullptr;
+    if (Conditions) {
+        auto It = Conditions->find(Block.Open);
+        if (It == Conditions->end() && TakeCacheRoom(Block.TagEnd - Block.Open))
+            It = Conditions->emplace(Block.Open, BlockCondition(Text, Block)).first;
+        Kept = It != Conditions->end() ? &It->second : nullptr;
+    }
+    const QString Condition = Kept ? *Kept : BlockCondition(Text, Block);
     TTextRange Chosen;
     if (EvaluateCondition(Condition))
         Chosen = {Block.TagEnd, Block.Else < 0 ? Block.End : Block.Else};
