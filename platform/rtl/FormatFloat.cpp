@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ struct TLayout {
     int LastZero = -1;     // index of the last "0" placeholder
     bool Thousands = false;
     bool Scientific = false;
+    bool Plain = false;    // only placeholders and at most one point: the number and nothing else
 };
 
 TLayout Scan(const QString& Section)
@@ -68,48 +70,85 @@ TLayout Scan(const QString& Section)
     }
     if (L.DecimalIndex < 0)
         L.DecimalIndex = L.DigitCount;
+    L.Plain = L.DigitCount > 0 && Section.count(u'.') <= 1
+              && std::all_of(Section.begin(), Section.end(), [](QChar C) { return C == u'0' || C == u'#' || C == u'.'; });
     return L;
+}
+
+// The integer and fraction digits a section shows for the rounded digits, with the zeros its "0" placeholders
+// ask for; and the exponent a scientific section shows.
+struct TParts {
+    std::string Int;
+    std::string Frac;
+    int Exponent = 0;
+};
+
+TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
+{
+    TParts P;
+    const std::string_view Digits(Rec.Digits, static_cast<std::size_t>(Rec.Count));
+    const std::size_t MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
+                                   ? static_cast<std::size_t>(Layout.DecimalIndex - Layout.FirstZero)
+                                   : 0;
+    const std::size_t MinFrac = Layout.LastZero >= Layout.DecimalIndex
+                                    ? static_cast<std::size_t>(Layout.LastZero - Layout.DecimalIndex + 1)
+                                    : 0;
+    if (Layout.Scientific) {
+        const std::size_t IntCount = static_cast<std::size_t>(Layout.DecimalIndex);
+        if (Digits.empty()) {
+            P.Int.assign(MinInt, '0');
+        } else {
+            P.Int = Digits.substr(0, IntCount);
+            P.Int.resize(std::max(P.Int.size(), IntCount), '0');
+            P.Frac = Digits.substr(std::min(IntCount, Digits.size()));
+            P.Exponent = Rec.Exponent - static_cast<int>(IntCount);
+        }
+    } else {
+        if (Rec.Exponent > 0) {
+            const std::size_t IntCount = static_cast<std::size_t>(Rec.Exponent);
+            P.Int = Digits.substr(0, IntCount);
+            P.Int.resize(IntCount, '0');
+            P.Frac = Digits.substr(std::min(IntCount, Digits.size()));
+        } else {
+            P.Frac.assign(static_cast<std::size_t>(-Rec.Exponent), '0');
+            P.Frac += Digits;
+        }
+        if (P.Int.size() < MinInt)
+            P.Int.insert(0, MinInt - P.Int.size(), '0');
+    }
+    if (P.Frac.size() < MinFrac)
+        P.Frac.resize(MinFrac, '0');
+    return P;
+}
+
+// A plain section shows its integer digits, and the point and fraction digits when there are any, as the
+// general writer below would lay them out; written straight into a string of the right length.
+QString PlainNumber(const TParts& P, bool Minus, const TFormatSettings& Settings)
+{
+    const qsizetype Length = (Minus ? 1 : 0) + static_cast<qsizetype>(P.Int.size())
+                             + (P.Frac.empty() ? 0 : 1 + static_cast<qsizetype>(P.Frac.size()));
+    QString Result(Length, Qt::Uninitialized);
+    QChar* Out = Result.data();
+    if (Minus)
+        *Out++ = u'-';
+    for (char C : P.Int)
+        *Out++ = QLatin1Char(C);
+    if (!P.Frac.empty()) {
+        *Out++ = Settings.DecimalSeparator;
+        for (char C : P.Frac)
+            *Out++ = QLatin1Char(C);
+    }
+    return Result;
 }
 
 // Writes one section for the (already rounded) digits. Digits are kept as bytes and the text is gathered in a
 // buffer that becomes one string: a value is formatted without a string for each part of it.
 class TWriter {
 public:
-    TWriter(const QString& Section, const TLayout& Layout, const TDecimalDigits& Rec, const TFormatSettings& Settings)
-        : FSection(Section), FLayout(Layout), FSettings(Settings)
+    TWriter(const QString& Section, const TLayout& Layout, TParts Parts, const TFormatSettings& Settings)
+        : FSection(Section), FLayout(Layout), FSettings(Settings), FInt(std::move(Parts.Int)),
+          FFrac(std::move(Parts.Frac)), FExponent(Parts.Exponent)
     {
-        const std::string_view Digits(Rec.Digits, static_cast<std::size_t>(Rec.Count));
-        const std::size_t MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
-                                       ? static_cast<std::size_t>(Layout.DecimalIndex - Layout.FirstZero)
-                                       : 0;
-        const std::size_t MinFrac = Layout.LastZero >= Layout.DecimalIndex
-                                        ? static_cast<std::size_t>(Layout.LastZero - Layout.DecimalIndex + 1)
-                                        : 0;
-        if (Layout.Scientific) {
-            const std::size_t IntCount = static_cast<std::size_t>(Layout.DecimalIndex);
-            if (Digits.empty()) {
-                FInt.assign(MinInt, '0');
-            } else {
-                FInt = Digits.substr(0, IntCount);
-                FInt.resize(std::max(FInt.size(), IntCount), '0');
-                FFrac = Digits.substr(std::min(IntCount, Digits.size()));
-                FExponent = Rec.Exponent - static_cast<int>(IntCount);
-            }
-        } else {
-            if (Rec.Exponent > 0) {
-                const std::size_t IntCount = static_cast<std::size_t>(Rec.Exponent);
-                FInt = Digits.substr(0, IntCount);
-                FInt.resize(IntCount, '0');
-                FFrac = Digits.substr(std::min(IntCount, Digits.size()));
-            } else {
-                FFrac.assign(static_cast<std::size_t>(-Rec.Exponent), '0');
-                FFrac += Digits;
-            }
-            if (FInt.size() < MinInt)
-                FInt.insert(0, MinInt - FInt.size(), '0');
-        }
-        if (FFrac.size() < MinFrac)
-            FFrac.resize(MinFrac, '0');
     }
 
     QString Run(bool Minus)
@@ -268,7 +307,10 @@ QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Set
     }
     // A value that rounds to zero is shown without a minus sign.
     const bool Minus = SectionIndex == 0 && Negative && Rec.Count > 0;
-    return TWriter(Section, Layout, Rec, Settings).Run(Minus);
+    TParts Digits = SplitDigits(Layout, Rec);
+    if (Layout.Plain)
+        return PlainNumber(Digits, Minus, Settings);
+    return TWriter(Section, Layout, std::move(Digits), Settings).Run(Minus);
 }
 
 QString FormatFloat(const QString& Fmt, double Value)

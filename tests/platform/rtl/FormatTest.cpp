@@ -81,6 +81,7 @@ TEST(FormatFloat, FollowsTheInjectedSeparators)
     FormatSettings.ThousandSeparator = u'.';
     EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5), "1.234.567,50");
     EXPECT_EQ(FormatFloat("0.0E+00", 1500), "1,5E+03");
+    EXPECT_EQ(FormatFloat("0.00", -2.5), "-2,50");
     EXPECT_EQ(FloatToStr(-0.25), "-0,25");
     EXPECT_EQ(Format("%n|%.1f", {1234.5, 2.25}), "1.234,50|2,3");
     FormatSettings = Saved;
