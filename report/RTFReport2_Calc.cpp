@@ -139,6 +139,8 @@ public:
         Tree->Root = Sum();
         SkipBlanks();
         Tree->Trailing = i < S.size();
+        // What keeping it costs, in characters: its text, nodes and operands.
+        Tree->Weight = S.size() + Weight;
         return Tree;
     }
 
@@ -153,8 +155,9 @@ public:
 private:
     using TNode = std::unique_ptr<TCalcNode>;
 
-    static TNode Make(TCalcNode::TKind Kind, TNode Inner = nullptr)
+    TNode Make(TCalcNode::TKind Kind, TNode Inner = nullptr)
     {
+        Weight += qsizetype((sizeof(TCalcNode) + sizeof(TCalcNode::TTerm)) / sizeof(QChar));
         auto N = std::make_unique<TCalcNode>();
         N->Kind = Kind;
         N->Inner = std::move(Inner);
@@ -253,10 +256,14 @@ private:
                 break;
         }
         TNode N = Make(TCalcNode::Number);
-        N->Text = S.mid(Start, i - Start).trimmed();
+        const QString Text = S.mid(Start, i - Start).trimmed();
         // A number written out is read now; nothing stands for 0.
-        if (!N->Text.isEmpty() && !TRTFReport2::TryTextToNumber(N->Text, N->Value))
+        if (!Text.isEmpty() && !TRTFReport2::TryTextToNumber(Text, N->Value)) {
             N->Kind = TCalcNode::Operand;
+            N->Named = std::make_unique<TCalcNode::TOperand>();
+            N->Named->Text = Text;
+            Weight += Text.size() + qsizetype(sizeof(TCalcNode::TOperand) / sizeof(QChar));
+        }
         return N;
     }
 
@@ -266,7 +273,7 @@ private:
         case TCalcNode::Number:
             return N.Value;
         case TCalcNode::Operand:
-            return R.EvaluateOperand(N.Text, ErrorsAsZero, &N.Field);
+            return R.EvaluateOperand(N.Named->Text, ErrorsAsZero, &N.Named->Field);
         case TCalcNode::TooDeep:
             RaiseNestingError(QStringLiteral("Calculations"), MaxCalcNesting);
         case TCalcNode::Sum:
@@ -304,6 +311,7 @@ private:
     int i = 0;
     int Depth = 0;
     bool Stopped = false;
+    qsizetype Weight = 0;
 };
 
 void TRTFReport2::DefineCalcFields(int DSindex, const QString& Definitions)
@@ -405,7 +413,7 @@ double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAs
     }
     if (It == Trees.end()) {
         std::unique_ptr<TCalcTree> Tree = TCalcParser(Text).Parse();
-        if (!TakeCacheRoom(8 * Text.size()))
+        if (!TakeCacheRoom(Tree->Weight))
             return TCalcParser::Evaluate(*this, *Tree, FieldErrorsAsZero);
         It = Trees.emplace(Text, std::move(Tree)).first;
     }
@@ -615,7 +623,7 @@ bool TRTFReport2::EvaluateChain(const QString& C, const QString& Joiner, bool De
                 break;
             From = P + static_cast<int>(Joiner.size());
         }
-        if (TakeCacheRoom(2 * C.size()))
+        if (TakeCacheRoom(2 * C.size() + qsizetype(Unkept.size() * sizeof(TChainPart) / sizeof(QChar))))
             It = Chains.emplace(C, std::move(Unkept)).first;
     }
     const std::vector<TChainPart>& Parts = It != Chains.end() ? It->second : Unkept;
@@ -640,7 +648,7 @@ bool TRTFReport2::EvaluateComparison(const QString& Condition)
             if (P >= 0)
                 Read = {Op, Condition.left(P), Condition.mid(P + Operators[Op].size())};
         }
-        if (!TakeCacheRoom(2 * Condition.size()))
+        if (!TakeCacheRoom(2 * Condition.size() + qsizetype(sizeof(TComparison) / sizeof(QChar))))
             return EvaluateComparison(Read, Condition);
         It = Comparisons.emplace(Condition, std::move(Read)).first;
     }

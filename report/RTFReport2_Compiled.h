@@ -119,10 +119,14 @@ struct TCalcNode {
         QChar Op; // before the term; none before the first
         std::unique_ptr<TCalcNode> Node;
     };
+    // An operand other than a number: its text, and the field it names once found.
+    struct TOperand {
+        QString Text;
+        TFieldRef Field;
+    };
     TKind Kind = Number;
     double Value = 0; // a number written out, or 0 for nothing
-    QString Text;     // an operand's text
-    TFieldRef Field;  // the field an operand names, once found
+    std::unique_ptr<TOperand> Named;
     std::unique_ptr<TCalcNode> Inner; // of a sign or a parenthesis
     std::vector<TTerm> Terms;
 };
@@ -134,6 +138,8 @@ struct TCalcTree {
     bool Trailing = false;
     // The separators numbers were read with.
     QChar DecimalSeparator, ThousandSeparator;
+    // What keeping it costs, in characters.
+    qsizetype Weight = 0;
 };
 
 // A chain of conditions joined by " and " or " or ": its parts, each with whether the "not "s before it (and before

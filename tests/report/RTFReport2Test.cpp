@@ -456,6 +456,10 @@ TEST_F(RTFReport2, LongConditionsAndManyBlocksTakeLinearTime)
     EXPECT_EQ(Run("\\\\iif(" + Chain + ")\\\\T\\\\elseiif\\\\F\\\\endiif\\\\"), QStringLiteral("T"));
     EXPECT_EQ(Run("\\\\iif(" + Chain + " and not A.N = 1)\\\\T\\\\elseiif\\\\F\\\\endiif\\\\"), QStringLiteral("F"));
 
+    // A calculation of 200,000 terms is read and evaluated without going deeper for each term.
+    const QString Terms = Repeated(QStringLiteral("A.N*2-1+"), 200000) + QStringLiteral("0");
+    EXPECT_EQ(Run("\\\\iif(" + Terms + " = 200000)\\\\T\\\\elseiif\\\\F\\\\endiif\\\\"), QStringLiteral("T"));
+
     // 20,000 blocks, nested ten deep, one after another: each resolved once.
     const QString Nested = Repeated(R"(\\iif(A.N = 1)\\)", 10) + "x" + Repeated(R"(\\elseiif\\y\\endiif\\)", 10);
     EXPECT_EQ(Run(Repeated(Nested, 2000)), QString(2000, u'x'));
