@@ -646,7 +646,7 @@ bool TRTFReport2::EvaluateComparison(const QString& Condition)
         for (int Op = 0; Op < static_cast<int>(std::size(Operators)) && Read.Operator < 0; ++Op) {
             const int P = PosOutsideQuotes(Operators[Op], Condition);
             if (P >= 0)
-                Read = {Op, Condition.left(P), Condition.mid(P + Operators[Op].size())};
+                Read = {Op, Condition.left(P).trimmed(), Condition.mid(P + Operators[Op].size()).trimmed()};
         }
         if (!TakeCacheRoom(2 * Condition.size() + qsizetype(sizeof(TComparison) / sizeof(QChar))))
             return EvaluateComparison(Read, Condition);
@@ -659,9 +659,9 @@ bool TRTFReport2::EvaluateComparison(const TComparison& Comparison, const QStrin
 {
     if (Comparison.Operator >= 0) {
         const QString& OpText = Operators[Comparison.Operator];
-        const auto Convert = [this](const QString& Text) {
+        // Each side as read, trimmed.
+        const auto Convert = [this](const QString& S) {
             TOperand R;
-            const QString S = Text.trimmed();
             if (IsQuotedText(S)) {
                 R.Text = FTxtTemplate ? S : DecodeHexEscapes(S);
                 R.Text.remove(QLatin1Char('"'));

@@ -149,7 +149,7 @@ struct TChainPart {
     bool Negate = false;
 };
 
-// A comparison: its operator (an index, or -1 for a single operand) and the two sides.
+// A comparison: its operator (an index, or -1 for a single operand) and the two sides, trimmed.
 struct TComparison {
     int Operator = -1;
     QString Left, Right;
