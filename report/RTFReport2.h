@@ -251,7 +251,7 @@ private:
     QString ListAllFields() const;
     int ParseDataSetToken(const QString& Token) const;
     int NavigationSlot(const QString& Token) const;
-    bool DataSetActive(int Slot) const;
+    bool DataSetActive(int Slot) const { return Slot >= 0 && Slot < 26 && DS[Slot] && DS[Slot]->Active(); }
     bool DataSetNotEof(int Slot) const;
     enum TMove { mvFirst, mvLast, mvNext, mvPrior };
     // Moves a slot's dataset; whether the slot then stands on a record (DS_eof tells the opposite).

@@ -509,11 +509,6 @@ int TRTFReport2::NavigationSlot(const QString& Token) const
     return Slot;
 }
 
-bool TRTFReport2::DataSetActive(int Slot) const
-{
-    return Slot >= 0 && Slot < 26 && DS[Slot] && DS[Slot]->Active();
-}
-
 bool TRTFReport2::DataSetNotEof(int Slot) const
 {
     if (Slot < 0)
