@@ -120,7 +120,12 @@ public:
     // Fast read of a stored integer column; false when the field is null or not stored as an integer.
     bool GetFieldInt(const TField* Field, qint64& Value) const;
     // Whether GetFieldValue would give null, without building the value for a stored column.
-    bool FieldIsNull(const TField* Field) const;
+    bool FieldIsNull(const TField* Field) const
+    {
+        TRowStore::Row R = 0;
+        int Col = 0;
+        return BrowseCell(Field, R, Col) ? FStore.IsNull(R, Col) : FieldIsNullInState(Field);
+    }
     // Fast read of a stored text column; false when the field is null or not stored as text.
     bool GetFieldText(const TField* Field, QString& Value) const;
     void SetFieldValue(TField* Field, const QVariant& Value);
@@ -224,6 +229,8 @@ private:
     void NotifyState();
     void Fire(const TDataSetNotifyEvent& Event);
     int DataColumn(const TField* Field) const { return Field->FieldNo() - 1; }
+    // FieldIsNull outside browsing: in an inner state, an edit, or for a field that is not stored.
+    bool FieldIsNullInState(const TField* Field) const;
     // The stored row and column a data field reads while browsing: the common case, read straight from the
     // store. False in any other state (an edit buffer, an inner state) or for a field without a column.
     bool BrowseCell(const TField* Field, TRowStore::Row& R, int& Col) const

@@ -66,18 +66,14 @@ QVariant TDataSet::GetFieldValue(const TField* Field) const
     }
 }
 
-bool TDataSet::FieldIsNull(const TField* Field) const
+bool TDataSet::FieldIsNullInState(const TField* Field) const
 {
-    TRowStore::Row Row = 0;
-    int Col = 0;
-    if (BrowseCell(Field, Row, Col))
-        return FStore.IsNull(Row, Col);
     // A stored column of a record that is not being edited: the store knows (as GetFieldValue reads it).
     const bool Reading = FState != dsInactive && FState != dsOpening
         && (FState == dsCalcFields || FState == dsFilter || ActiveIndex() >= 0);
     if (Reading && Field->FieldKind() == fkData) {
-        Row = ActiveRow();
-        Col = DataColumn(Field);
+        const TRowStore::Row Row = ActiveRow();
+        const int Col = DataColumn(Field);
         if (Row != kNewRow)
             return Col < 0 || Col >= FStore.ColumnCount() || FStore.IsNull(Row, Col);
     }

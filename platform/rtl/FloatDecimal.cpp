@@ -53,11 +53,12 @@ bool ExpandExact(double Abs, TFloatExpansion& E)
     if (N >= Limit)
         return false;
     char Buffer[ExpansionDigits];
-    int Length = 0;
+    int First = ExpansionDigits;
     for (std::uint64_t V = static_cast<std::uint64_t>(N); V > 0; V /= 10)
-        Buffer[Length++] = static_cast<char>('0' + V % 10);
-    for (int I = 0; I < ExpansionDigits; ++I)
-        E.Digits[I] = I < Length ? Buffer[Length - 1 - I] : '0';
+        Buffer[--First] = static_cast<char>('0' + V % 10);
+    const int Length = ExpansionDigits - First;
+    std::memcpy(E.Digits, Buffer + First, static_cast<std::size_t>(Length));
+    std::memset(E.Digits + Length, '0', static_cast<std::size_t>(ExpansionDigits - Length));
     E.Exponent = Length - K;
     return true;
 }

@@ -122,21 +122,36 @@ TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
 }
 
 // A plain section shows its integer digits, and the point and fraction digits when there are any, as the
-// general writer below would lay them out; written straight into a string of the right length.
-QString PlainNumber(const TParts& P, bool Minus, const TFormatSettings& Settings)
+// general writer below would lay them out (see SplitDigits); written straight into a string of the right length.
+QString PlainNumber(const TLayout& Layout, const TDecimalDigits& Rec, bool Minus, const TFormatSettings& Settings)
 {
-    const qsizetype Length = (Minus ? 1 : 0) + static_cast<qsizetype>(P.Int.size())
-                             + (P.Frac.empty() ? 0 : 1 + static_cast<qsizetype>(P.Frac.size()));
-    QString Result(Length, Qt::Uninitialized);
+    const qsizetype Count = Rec.Count;
+    const qsizetype Exp = Rec.Exponent;
+    const qsizetype MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
+                                 ? Layout.DecimalIndex - Layout.FirstZero
+                                 : 0;
+    const qsizetype MinFrac = Layout.LastZero >= Layout.DecimalIndex ? Layout.LastZero - Layout.DecimalIndex + 1 : 0;
+    // Integer digits: the first Exp digits, zeros for the ones past the last; fraction digits: the rest, after
+    // -Exp zeros for a value below 0.1.
+    const qsizetype IntDigits = std::max<qsizetype>(Exp, 0);
+    const qsizetype IntZeros = std::max<qsizetype>(MinInt - IntDigits, 0);
+    const qsizetype FracLead = std::max<qsizetype>(-Exp, 0);
+    const qsizetype FracDigits = std::max<qsizetype>(Count - IntDigits, 0);
+    const qsizetype FracZeros = std::max<qsizetype>(MinFrac - FracLead - FracDigits, 0);
+    const qsizetype Frac = FracLead + FracDigits + FracZeros;
+    QString Result((Minus ? 1 : 0) + IntZeros + IntDigits + (Frac > 0 ? 1 + Frac : 0), Qt::Uninitialized);
     QChar* Out = Result.data();
     if (Minus)
         *Out++ = u'-';
-    for (char C : P.Int)
-        *Out++ = QLatin1Char(C);
-    if (!P.Frac.empty()) {
+    Out = std::fill_n(Out, IntZeros, QLatin1Char('0'));
+    for (qsizetype I = 0; I < IntDigits; ++I)
+        *Out++ = QLatin1Char(I < Count ? Rec.Digits[I] : '0');
+    if (Frac > 0) {
         *Out++ = Settings.DecimalSeparator;
-        for (char C : P.Frac)
-            *Out++ = QLatin1Char(C);
+        Out = std::fill_n(Out, FracLead, QLatin1Char('0'));
+        for (qsizetype I = IntDigits; I < Count; ++I)
+            *Out++ = QLatin1Char(Rec.Digits[I]);
+        std::fill_n(Out, FracZeros, QLatin1Char('0'));
     }
     return Result;
 }
@@ -307,10 +322,9 @@ QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Set
     }
     // A value that rounds to zero is shown without a minus sign.
     const bool Minus = SectionIndex == 0 && Negative && Rec.Count > 0;
-    TParts Digits = SplitDigits(Layout, Rec);
     if (Layout.Plain)
-        return PlainNumber(Digits, Minus, Settings);
-    return TWriter(Section, Layout, std::move(Digits), Settings).Run(Minus);
+        return PlainNumber(Layout, Rec, Minus, Settings);
+    return TWriter(Section, Layout, SplitDigits(Layout, Rec), Settings).Run(Minus);
 }
 
 QString FormatFloat(const QString& Fmt, double Value)
