@@ -18,10 +18,10 @@ const char* const AggregateNames[] = {"Sum[",      "Max[",      "Min[",      "Co
                                       "GrandSum[", "GrandMax[", "GrandMin[", "GrandCount[", "GrandAvg["};
 
 const QString TrueLiteral = QStringLiteral("\"TRUE\"");
+const QString FalseLiteral = QStringLiteral("\"FALSE\"");
 // In the order a comparison is searched for them: the longer ones first.
 const QString Operators[] = {QStringLiteral("=="), QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>"),
                              QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<")};
-const QString FalseLiteral = QStringLiteral("\"FALSE\"");
 
 // The text between the first "[" and the last "]" when S is Name + "[" ... "]"; Ok false otherwise.
 QString BracketArgument(const QString& Name, const QString& S, bool& Ok)
@@ -403,17 +403,16 @@ double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAs
     const QString Text = Expression.trimmed();
     if (Text.isEmpty())
         return 0;
-    // Read once for the run while there is room; again when the separators its numbers were read with changed.
+    // Read once for the run while there is room. When the separators its numbers were read with have changed since,
+    // it is read again for this time only: the kept tree may be in use further up (a value's tags evaluated inside).
     auto& Trees = FCalcCache->Trees;
     auto It = Trees.find(Text);
-    if (It != Trees.end() && (It->second->DecimalSeparator != FormatSettings.DecimalSeparator
-                              || It->second->ThousandSeparator != FormatSettings.ThousandSeparator)) {
-        Trees.erase(It);
-        It = Trees.end();
-    }
-    if (It == Trees.end()) {
+    const bool Current = It == Trees.end()
+        || (It->second->DecimalSeparator == FormatSettings.DecimalSeparator
+            && It->second->ThousandSeparator == FormatSettings.ThousandSeparator);
+    if (It == Trees.end() || !Current) {
         std::unique_ptr<TCalcTree> Tree = TCalcParser(Text).Parse();
-        if (!TakeCacheRoom(Tree->Weight))
+        if (!Current || !TakeCacheRoom(Tree->Weight))
             return TCalcParser::Evaluate(*this, *Tree, FieldErrorsAsZero);
         It = Trees.emplace(Text, std::move(Tree)).first;
     }
