@@ -67,6 +67,11 @@ struct TScanInfo {
     int MinRows = 0, MaxRows = 0;
 };
 
+// A calculated field as a scan's options define it.
+struct TCalcDefinition {
+    QString Name, Expression;
+};
+
 // One calculated field: aggregates of an expression over the records of a slot, per scan and for the whole run.
 struct TCalcField {
     bool Init = false;
@@ -213,8 +218,8 @@ private:
     QString RowSeparator(const TScanInfo& SI) const;
     // Text: the scan's text between its opening tag and its end marker.
     void SplitScanText(TScanPlan& Plan, QString Text) const;
-    // CalcArgs: the calculated fields it defined, in order.
-    TScanInfo ParseScanHeader(QString& Text, QString& Tag, QStringList& CalcArgs);
+    // CalcDefinitions: the calculated fields it defined, in order.
+    TScanInfo ParseScanHeader(QString& Text, QString& Tag, std::vector<TCalcDefinition>& CalcDefinitions);
     // Text with every conditional block (inline or not) replaced by its chosen part.
     QString ResolveConditions(const QString& Text, bool Inline);
     // The part of Block that its condition chooses, as a range of Text. Conditions, when given, keeps the
@@ -262,7 +267,9 @@ private:
     QString ExpandValue(const QString& Key, const QString& Text, bool DataText);
 
     // Calculator and calculated fields (RTFReport2_Calc.cpp).
-    void DefineCalcFields(int DSindex, const QString& Definitions);
+    // The calculated fields of a "calc(...)" option, as their names and expressions.
+    static std::vector<TCalcDefinition> ReadCalcDefinitions(int DSindex, const QString& Definitions);
+    void DefineCalcFields(int DSindex, const std::vector<TCalcDefinition>& Definitions);
     void UpdateCalcFields(int DSindex);
     void ClearCalcFields();
     double GetAggregate(int Kind, const QString& Name) const;

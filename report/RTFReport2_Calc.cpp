@@ -314,8 +314,9 @@ private:
     qsizetype Weight = 0;
 };
 
-void TRTFReport2::DefineCalcFields(int DSindex, const QString& Definitions)
+std::vector<TCalcDefinition> TRTFReport2::ReadCalcDefinitions(int DSindex, const QString& Definitions)
 {
+    std::vector<TCalcDefinition> Read;
     QString Rest = Definitions;
     while (!Rest.isEmpty()) {
         const int P = PosOutside(QLatin1Char(','), Rest);
@@ -333,14 +334,22 @@ void TRTFReport2::DefineCalcFields(int DSindex, const QString& Definitions)
             Name = QChar(u'A' + DSindex) + QLatin1Char('.') + Piece;
             Expression = Name;
         }
+        Read.push_back({Name, Expression});
+    }
+    return Read;
+}
+
+void TRTFReport2::DefineCalcFields(int DSindex, const std::vector<TCalcDefinition>& Definitions)
+{
+    for (const TCalcDefinition& D : Definitions) {
         TCalcField* Existing = nullptr;
         for (const auto& F : LCalcField) {
-            if (F->DSindex == DSindex && F->Name == Name)
+            if (F->DSindex == DSindex && F->Name == D.Name)
                 Existing = F.get();
         }
         if (Existing) {
             // A new run of the scan: its per-scan values start again, the grand values go on.
-            Existing->Expression = Expression;
+            Existing->Expression = D.Expression;
             Existing->Sum = Existing->Max = Existing->Min = 0;
             Existing->Count = 0;
             Existing->Init = false;
@@ -348,8 +357,8 @@ void TRTFReport2::DefineCalcFields(int DSindex, const QString& Definitions)
         } else {
             auto F = std::make_unique<TCalcField>();
             F->DSindex = DSindex;
-            F->Name = Name;
-            F->Expression = Expression;
+            F->Name = D.Name;
+            F->Expression = D.Expression;
             cf = F.get();
             LCalcField.push_back(std::move(F));
         }

@@ -104,7 +104,7 @@ struct TScanPlan {
     QString Between;
     QString Tag;
     // The calculated fields its header defines, defined again for each run of the scan.
-    QStringList CalcArgs;
+    std::vector<TCalcDefinition> CalcDefinitions;
     int End = 0;
     bool HasHeader = false;
     QString HeaderText, BodyText, FooterText;

@@ -337,7 +337,7 @@ TScanPlan* TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QStrin
     QString Header;
     if (!Rest.TakeThrough(TagDelim, 2, Header))
         RaiseReportError(3, QStringLiteral("\\\\endscan()\\\\"));
-    Plan->SI = ParseScanHeader(Header, Plan->Tag, Plan->CalcArgs);
+    Plan->SI = ParseScanHeader(Header, Plan->Tag, Plan->CalcDefinitions);
     Plan->Between = RowSeparator(Plan->SI);
     Rest.SkipLeadingBreak(true, FTxtTemplate);
     const QString Letter = Plan->SI.DSindex < 0 ? QString() : Plan->SI.DS;
@@ -398,10 +398,8 @@ void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
 void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out, bool DefineCalc)
 {
     const TScanInfo& SI = Plan.SI;
-    if (DefineCalc) {
-        for (const QString& Arg : Plan.CalcArgs)
-            DefineCalcFields(SI.DSindex, Arg);
-    }
+    if (DefineCalc)
+        DefineCalcFields(SI.DSindex, Plan.CalcDefinitions);
     if (SI.DSindex >= 0 && !SI.NoFirst)
         DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
@@ -445,7 +443,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out, bool DefineCalc)
     ProcessBody(Compiled(Plan.Footer, Plan.FooterText), Out);
 }
 
-TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, QStringList& CalcArgs)
+TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, std::vector<TCalcDefinition>& CalcDefinitions)
 {
     TScanInfo SI;
     int Pos = 0;
@@ -486,8 +484,9 @@ TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, QStringList&
         else if (Is("nofirst"))
             SI.NoFirst = true;
         else if (Is("calc")) {
-            DefineCalcFields(SI.DSindex, Arg);
-            CalcArgs << Arg;
+            const std::vector<TCalcDefinition> Read = ReadCalcDefinitions(SI.DSindex, Arg);
+            DefineCalcFields(SI.DSindex, Read);
+            CalcDefinitions.insert(CalcDefinitions.end(), Read.begin(), Read.end());
         }
         else if (Is("minrows"))
             SI.MinRows = qMax(0, Arg.toInt());
