@@ -278,7 +278,11 @@ QByteArray TRTFReport2::EncodeOutput() const
 {
     if (!FTxtTemplate) {
         // Values arrive escaped: only the template's own text may still hold characters beyond ASCII.
-        return (QtPrivate::isAscii(RepStr) ? RepStr : EncodeRTFUnicode(RepStr)).toLatin1();
+        // All bits of all characters at once, without stopping early, so that the compiler can use vectors.
+        char16_t Bits = 0;
+        for (const QChar C : RepStr)
+            Bits |= C.unicode();
+        return (Bits < 128 ? RepStr : EncodeRTFUnicode(RepStr)).toLatin1();
     }
     if (FTxtCodePage != 0)
         return WideStringToAnsi(RepStr, static_cast<quint16>(FTxtCodePage));

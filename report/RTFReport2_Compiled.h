@@ -131,6 +131,7 @@ struct TCalcNode {
     std::vector<TTerm> Terms;
 };
 
+// A calculation read once: its text, its nodes and what evaluating them needs besides.
 struct TCalcTree {
     QString Expression;
     std::unique_ptr<TCalcNode> Root;
