@@ -115,10 +115,31 @@ public:
 
     // --- used by fields and data links ---
     QVariant GetFieldValue(const TField* Field) const;
-    // Fast read of a stored float or integer column; false when the field is null.
-    bool GetFieldFloat(const TField* Field, double& Value) const;
-    // Fast read of a stored integer column; false when the field is null or not stored as an integer.
-    bool GetFieldInt(const TField* Field, qint64& Value) const;
+    // Fast read of a stored float or integer column while browsing; false when the field is null or the value
+    // is not read from the store.
+    bool GetFieldFloat(const TField* Field, double& Value) const
+    {
+        TRowStore::Row R = 0;
+        int Col = 0;
+        if (!BrowseCell(Field, R, Col) || FStore.IsNull(R, Col))
+            return false;
+        switch (FStore.Kind(Col)) {
+        case TStorage::Int: Value = static_cast<double>(FStore.Int(R, Col)); return true;
+        case TStorage::Float: Value = FStore.Float(R, Col); return true;
+        default: return false;
+        }
+    }
+    // Fast read of a stored integer column while browsing; false when the field is null or not stored as an
+    // integer, or the value is not read from the store.
+    bool GetFieldInt(const TField* Field, qint64& Value) const
+    {
+        TRowStore::Row R = 0;
+        int Col = 0;
+        if (!BrowseCell(Field, R, Col) || FStore.Kind(Col) != TStorage::Int || FStore.IsNull(R, Col))
+            return false;
+        Value = FStore.Int(R, Col);
+        return true;
+    }
     // Whether GetFieldValue would give null, without building the value for a stored column.
     bool FieldIsNull(const TField* Field) const
     {

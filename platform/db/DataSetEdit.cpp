@@ -81,29 +81,6 @@ bool TDataSet::FieldIsNullInState(const TField* Field) const
     return !V.isValid() || V.isNull();
 }
 
-bool TDataSet::GetFieldInt(const TField* Field, qint64& Value) const
-{
-    TRowStore::Row Row = 0;
-    int Col = 0;
-    if (!BrowseCell(Field, Row, Col) || FStore.Kind(Col) != TStorage::Int || FStore.IsNull(Row, Col))
-        return false;
-    Value = FStore.Int(Row, Col);
-    return true;
-}
-
-bool TDataSet::GetFieldFloat(const TField* Field, double& Value) const
-{
-    TRowStore::Row Row = 0;
-    int Col = 0;
-    if (!BrowseCell(Field, Row, Col) || FStore.IsNull(Row, Col))
-        return false;
-    switch (FStore.Kind(Col)) {
-    case TStorage::Int: Value = static_cast<double>(FStore.Int(Row, Col)); return true;
-    case TStorage::Float: Value = FStore.Float(Row, Col); return true;
-    default: return false;
-    }
-}
-
 bool TDataSet::GetFieldText(const TField* Field, QString& Value) const
 {
     TRowStore::Row Row = 0;
