@@ -51,6 +51,7 @@ struct TScanPlan;
 struct TTagNode;
 struct TFieldRef;
 struct TCalcCache;
+struct TCalcTree;
 struct TComparison;
 
 // A piece of a text: [From, To).
@@ -274,8 +275,15 @@ private:
     void ClearCalcFields();
     double GetAggregate(int Kind, const QString& Name) const;
     double EvaluateNumber(const QString& Expression, bool FieldErrorsAsZero);
+    // As EvaluateNumber (field errors raised), but false instead of the calculation error when the expression is a
+    // single operand that gives no number.
+    bool TryEvaluateNumber(const QString& Expression, double& Value);
+    // Text read as a calculation, kept for the run or, when it cannot be kept, in Unkept.
+    TCalcTree& CalcTree(const QString& Text, std::unique_ptr<TCalcTree>& Unkept);
     // Ref, when given, is an operand of a read calculation: known not to be a number, and the field it names kept.
     double EvaluateOperand(const QString& S, bool FieldErrorsAsZero, TFieldRef* Ref = nullptr);
+    // As EvaluateOperand, but false instead of the calculation error for an operand that gives no number.
+    bool TryEvaluateOperand(const QString& S, bool FieldErrorsAsZero, TFieldRef* Ref, double& Value);
     bool TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value, TFieldRef* Ref = nullptr);
     TTagValue FormatCalculation(const QString& Expression, const QString& Format);
     TTagValue ConvertScientific(const QString& S) const;

@@ -407,11 +407,8 @@ double TRTFReport2::GetAggregate(int Kind, const QString& Name) const
     }
 }
 
-double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAsZero)
+TCalcTree& TRTFReport2::CalcTree(const QString& Text, std::unique_ptr<TCalcTree>& Unkept)
 {
-    const QString Text = Expression.trimmed();
-    if (Text.isEmpty())
-        return 0;
     // Read once for the run while there is room. When the separators its numbers were read with have changed since,
     // it is read again for this time only: the kept tree may be in use further up (a value's tags evaluated inside).
     auto& Trees = FCalcCache->Trees;
@@ -419,13 +416,38 @@ double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAs
     const bool Current = It == Trees.end()
         || (It->second->DecimalSeparator == FormatSettings.DecimalSeparator
             && It->second->ThousandSeparator == FormatSettings.ThousandSeparator);
-    if (It == Trees.end() || !Current) {
-        std::unique_ptr<TCalcTree> Tree = TCalcParser(Text).Parse();
-        if (!Current || !TakeCacheRoom(Tree->Weight))
-            return TCalcParser::Evaluate(*this, *Tree, FieldErrorsAsZero);
-        It = Trees.emplace(Text, std::move(Tree)).first;
+    if (It != Trees.end() && Current)
+        return *It->second;
+    Unkept = TCalcParser(Text).Parse();
+    if (!Current || !TakeCacheRoom(Unkept->Weight))
+        return *Unkept;
+    return *Trees.emplace(Text, std::move(Unkept)).first->second;
+}
+
+double TRTFReport2::EvaluateNumber(const QString& Expression, bool FieldErrorsAsZero)
+{
+    const QString Text = Expression.trimmed();
+    if (Text.isEmpty())
+        return 0;
+    std::unique_ptr<TCalcTree> Unkept;
+    return TCalcParser::Evaluate(*this, CalcTree(Text, Unkept), FieldErrorsAsZero);
+}
+
+bool TRTFReport2::TryEvaluateNumber(const QString& Expression, double& Value)
+{
+    const QString Text = Expression.trimmed();
+    if (Text.isEmpty()) {
+        Value = 0;
+        return true;
     }
-    return TCalcParser::Evaluate(*this, *It->second, FieldErrorsAsZero);
+    std::unique_ptr<TCalcTree> Unkept;
+    TCalcTree& Tree = CalcTree(Text, Unkept);
+    // A lone operand that is not a number (a text field, a name) says so instead of raising the error that a
+    // comparison would only catch.
+    if (Tree.Root->Kind == TCalcNode::Operand && !Tree.Trailing)
+        return TryEvaluateOperand(Tree.Root->Named->Text, false, &Tree.Root->Named->Field, Value);
+    Value = TCalcParser::Evaluate(*this, Tree, false);
+    return true;
 }
 
 bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& Value, TFieldRef* Ref)
@@ -485,19 +507,29 @@ bool TRTFReport2::TryOperand(const QString& S, bool FieldErrorsAsZero, double& V
 double TRTFReport2::EvaluateOperand(const QString& S, bool FieldErrorsAsZero, TFieldRef* Ref)
 {
     double Value = 0;
+    if (!TryEvaluateOperand(S, FieldErrorsAsZero, Ref, Value))
+        RaiseReportError(4, S);
+    return Value;
+}
+
+bool TRTFReport2::TryEvaluateOperand(const QString& S, bool FieldErrorsAsZero, TFieldRef* Ref, double& Value)
+{
     if (TryOperand(S, FieldErrorsAsZero, Value, Ref))
-        return Value;
+        return true;
     // The functions below evaluate their arguments: a level deeper.
     const TCalcNesting Level(*this);
     bool Ok = false;
     QString X = BracketArgument(QStringLiteral("abs["), S, Ok);
-    if (Ok && !X.isEmpty())
-        return std::fabs(EvaluateNumber(X, false));
+    if (Ok && !X.isEmpty()) {
+        Value = std::fabs(EvaluateNumber(X, false));
+        return true;
+    }
     X = BracketArgument(QStringLiteral("strlen["), S, Ok);
     if (Ok && X.size() > 1) {
         TTagValue V;
         EvaluateTag(X, V);
-        return V.Text.size();
+        Value = V.Text.size();
+        return true;
     }
     bool CaseSensitive = false;
     X = BracketArgument(QStringLiteral("strpos["), S, Ok);
@@ -524,14 +556,13 @@ double TRTFReport2::EvaluateOperand(const QString& S, bool FieldErrorsAsZero, TF
             EvaluateTag(For, V);
             Needle = V.Text;
         }
-        return Searched.Text.indexOf(Needle, 0, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) + 1;
+        Value = Searched.Text.indexOf(Needle, 0, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive) + 1;
+        return true;
     }
     QString Text;
     if (!GetVariable(S, Text))
         Text = S;
-    if (!TryStrToFloat(Text.trimmed(), Value))
-        RaiseReportError(4, S);
-    return Value;
+    return TryStrToFloat(Text.trimmed(), Value);
 }
 
 TTagValue TRTFReport2::FormatCalculation(const QString& Expression, const QString& Format)
@@ -685,15 +716,16 @@ bool TRTFReport2::EvaluateComparison(const TComparison& Comparison, const QStrin
                     if (!DT.isValid())
                         throw EConvertError(S);
                     R.Number = QDateTimeToDateTime(DT);
+                    R.IsNumber = true;
                 } else {
-                    R.Number = EvaluateNumber(S, false);
+                    R.IsNumber = TryEvaluateNumber(S, R.Number);
                 }
-                R.IsNumber = true;
-                return R;
             } catch (const ETemplateNesting&) {
                 throw;
             } catch (const Exception&) {
             }
+            if (R.IsNumber)
+                return R;
             if (IsSlotLetter(S))
                 R.Text = FieldTagValue(S.at(0).unicode() - 'A', S.mid(2), QString()).Text;
             else if (!GetVariable(S, R.Text))
