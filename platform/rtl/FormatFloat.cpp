@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -268,24 +269,37 @@ private:
     QVarLengthArray<QChar, 64> FOut;
 };
 
-// A mask taken apart. Values are mostly formatted many in a row with one mask: the last one is kept.
+// A mask taken apart.
 struct TMask {
     QString Fmt;
     QStringList Parts;
     std::vector<TLayout> Layouts;
 };
 
+// Values are formatted many in a row with a few masks (a report's columns take turns): the last few masks are
+// kept, the oldest giving way to a new one.
 const TMask& MaskOf(const QString& Fmt)
 {
-    thread_local TMask Last;
-    if (Last.Parts.isEmpty() || Last.Fmt != Fmt) {
-        Last.Fmt = Fmt;
-        Last.Parts = Sections(Fmt);
-        Last.Layouts.clear();
-        for (const QString& Part : Last.Parts)
-            Last.Layouts.push_back(Scan(Part));
-    }
-    return Last;
+    constexpr std::size_t Kept = 8;
+    thread_local std::array<TMask, Kept> Masks;
+    thread_local std::size_t Next = 0;
+    thread_local std::size_t Last = 0;
+    if (!Masks[Last].Parts.isEmpty() && Masks[Last].Fmt == Fmt)
+        return Masks[Last];
+    for (std::size_t I = 0; I < Kept; ++I)
+        if (!Masks[I].Parts.isEmpty() && Masks[I].Fmt == Fmt) {
+            Last = I;
+            return Masks[I];
+        }
+    TMask& M = Masks[Next];
+    M.Fmt = Fmt;
+    M.Parts = Sections(Fmt);
+    M.Layouts.clear();
+    for (const QString& Part : M.Parts)
+        M.Layouts.push_back(Scan(Part));
+    Last = Next;
+    Next = (Next + 1) % Kept;
+    return M;
 }
 
 } // namespace
