@@ -41,6 +41,8 @@ struct TLayout {
     bool Thousands = false;
     bool Scientific = false;
     bool Plain = false;    // only placeholders and at most one point: the number and nothing else
+    int MinInt = 0;        // integer digits the "0" placeholders ask for
+    int MinFrac = 0;       // fraction digits the "0" placeholders ask for
 };
 
 TLayout Scan(const QString& Section)
@@ -73,6 +75,8 @@ TLayout Scan(const QString& Section)
         L.DecimalIndex = L.DigitCount;
     L.Plain = L.DigitCount > 0 && Section.count(u'.') <= 1
               && std::all_of(Section.begin(), Section.end(), [](QChar C) { return C == u'0' || C == u'#' || C == u'.'; });
+    L.MinInt = L.FirstZero >= 0 && L.FirstZero < L.DecimalIndex ? L.DecimalIndex - L.FirstZero : 0;
+    L.MinFrac = L.LastZero >= L.DecimalIndex ? L.LastZero - L.DecimalIndex + 1 : 0;
     return L;
 }
 
@@ -88,12 +92,8 @@ TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
 {
     TParts P;
     const std::string_view Digits(Rec.Digits, static_cast<std::size_t>(Rec.Count));
-    const std::size_t MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
-                                   ? static_cast<std::size_t>(Layout.DecimalIndex - Layout.FirstZero)
-                                   : 0;
-    const std::size_t MinFrac = Layout.LastZero >= Layout.DecimalIndex
-                                    ? static_cast<std::size_t>(Layout.LastZero - Layout.DecimalIndex + 1)
-                                    : 0;
+    const std::size_t MinInt = static_cast<std::size_t>(Layout.MinInt);
+    const std::size_t MinFrac = static_cast<std::size_t>(Layout.MinFrac);
     if (Layout.Scientific) {
         const std::size_t IntCount = static_cast<std::size_t>(Layout.DecimalIndex);
         if (Digits.empty()) {
@@ -128,17 +128,13 @@ QString PlainNumber(const TLayout& Layout, const TDecimalDigits& Rec, bool Minus
 {
     const qsizetype Count = Rec.Count;
     const qsizetype Exp = Rec.Exponent;
-    const qsizetype MinInt = Layout.FirstZero >= 0 && Layout.FirstZero < Layout.DecimalIndex
-                                 ? Layout.DecimalIndex - Layout.FirstZero
-                                 : 0;
-    const qsizetype MinFrac = Layout.LastZero >= Layout.DecimalIndex ? Layout.LastZero - Layout.DecimalIndex + 1 : 0;
     // Integer digits: the first Exp digits, zeros for the ones past the last; fraction digits: the rest, after
     // -Exp zeros for a value below 0.1.
     const qsizetype IntDigits = std::max<qsizetype>(Exp, 0);
-    const qsizetype IntZeros = std::max<qsizetype>(MinInt - IntDigits, 0);
+    const qsizetype IntZeros = std::max<qsizetype>(Layout.MinInt - IntDigits, 0);
     const qsizetype FracLead = std::max<qsizetype>(-Exp, 0);
     const qsizetype FracDigits = std::max<qsizetype>(Count - IntDigits, 0);
-    const qsizetype FracZeros = std::max<qsizetype>(MinFrac - FracLead - FracDigits, 0);
+    const qsizetype FracZeros = std::max<qsizetype>(Layout.MinFrac - FracLead - FracDigits, 0);
     const qsizetype Frac = FracLead + FracDigits + FracZeros;
     QString Result((Minus ? 1 : 0) + IntZeros + IntDigits + (Frac > 0 ? 1 + Frac : 0), Qt::Uninitialized);
     QChar* Out = Result.data();
