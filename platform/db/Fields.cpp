@@ -254,6 +254,10 @@ void TField::SetAsFloat(double V)
 
 bool TField::AsBoolean() const
 {
+    // A stored flag, read without building its value.
+    qint64 Stored = 0;
+    if (FDataType == ftBoolean && FDataSet && FDataSet->GetFieldInt(this, Stored))
+        return Stored != 0;
     QVariant v = GetAsVariant();
     if (IsNullValue(v))
         return false;
@@ -275,6 +279,11 @@ void TField::SetAsBoolean(bool V)
 
 TDateTime TField::AsDateTime() const
 {
+    // A stored date or time, read without building its value.
+    TDateTime Stored = 0;
+    if ((FDataType == ftDate || FDataType == ftTime || FDataType == ftDateTime || FDataType == ftTimeStamp) && FDataSet
+        && FDataSet->GetFieldFloat(this, Stored))
+        return Stored;
     QVariant v = GetAsVariant();
     if (IsNullValue(v))
         return 0;

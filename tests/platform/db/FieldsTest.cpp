@@ -144,7 +144,8 @@ TEST_F(FieldsTest, IndexMovesTheField)
 
 TEST_F(FieldsTest, ValuesReadAlikeFromTheEditBufferTheStoreAndTheFile)
 {
-    Exec({QStringLiteral("CREATE TABLE Vals (Id INTEGER PRIMARY KEY, S VARCHAR(30), I INTEGER, B BIGINT, F DOUBLE)"),
+    Exec({QStringLiteral("CREATE TABLE Vals (Id INTEGER PRIMARY KEY, S VARCHAR(30), I INTEGER, B BIGINT, F DOUBLE,"
+                         " Bo BOOLEAN, Dt DATETIME)"),
           QStringLiteral("INSERT INTO Vals (S) VALUES ('first'), ('second')")});
     TADOTable* V = Table(QStringLiteral("Vals"));
     V->Open();
@@ -165,6 +166,12 @@ TEST_F(FieldsTest, ValuesReadAlikeFromTheEditBufferTheStoreAndTheFile)
         {"B", std::numeric_limits<qint64>::min(), false, QStringLiteral("-9223372036854775808")},
         {"F", 0.125, false, QStringLiteral("0.125")},
         {"F", QVariant(), true, QString()},
+        {"Bo", true, false, QStringLiteral("True")},
+        {"Bo", false, false, QStringLiteral("False")},
+        {"Bo", QVariant(), true, QString()},
+        {"Dt", 45322.0, false, QStringLiteral("01/31/2024")},
+        {"Dt", 45322.75, false, QStringLiteral("01/31/2024 18:00:00")},
+        {"Dt", QVariant(), true, QString()},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(std::string(C.Field) + " <- " + C.Value.toString().toStdString());
@@ -175,7 +182,11 @@ TEST_F(FieldsTest, ValuesReadAlikeFromTheEditBufferTheStoreAndTheFile)
             EXPECT_EQ(Field->AsString(), C.Text);
             EXPECT_EQ(Field->Text(), C.Text);
             EXPECT_EQ(Field->Value().isNull(), C.Null);
-            if ((C.Field[0] == 'I' || C.Field[0] == 'B') && !C.Null) {
+            if (Field->DataType() == ftBoolean) {
+                EXPECT_EQ(Field->AsBoolean(), C.Value.toBool());
+            } else if (Field->DataType() == ftDateTime) {
+                EXPECT_EQ(Field->AsDateTime(), C.Value.toDouble());
+            } else if ((C.Field[0] == 'I' || C.Field[0] == 'B') && !C.Null) {
                 EXPECT_EQ(Field->AsLargeInt(), C.Value.toLongLong());
             }
         };
