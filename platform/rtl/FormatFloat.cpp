@@ -277,24 +277,27 @@ struct TMask {
 const TMask& MaskOf(const QString& Fmt)
 {
     constexpr std::size_t Kept = 8;
-    thread_local std::array<TMask, Kept> Masks;
-    thread_local std::size_t Next = 0;
-    thread_local std::size_t Last = 0;
-    if (!Masks[Last].Parts.isEmpty() && Masks[Last].Fmt == Fmt)
-        return Masks[Last];
+    struct TCache {
+        std::array<TMask, Kept> Masks;
+        std::size_t Next = 0;
+        std::size_t Last = 0;
+    };
+    thread_local TCache Cache;
+    if (!Cache.Masks[Cache.Last].Parts.isEmpty() && Cache.Masks[Cache.Last].Fmt == Fmt)
+        return Cache.Masks[Cache.Last];
     for (std::size_t I = 0; I < Kept; ++I)
-        if (!Masks[I].Parts.isEmpty() && Masks[I].Fmt == Fmt) {
-            Last = I;
-            return Masks[I];
+        if (!Cache.Masks[I].Parts.isEmpty() && Cache.Masks[I].Fmt == Fmt) {
+            Cache.Last = I;
+            return Cache.Masks[I];
         }
-    TMask& M = Masks[Next];
+    TMask& M = Cache.Masks[Cache.Next];
     M.Fmt = Fmt;
     M.Parts = Sections(Fmt);
     M.Layouts.clear();
     for (const QString& Part : M.Parts)
         M.Layouts.push_back(Scan(Part));
-    Last = Next;
-    Next = (Next + 1) % Kept;
+    Cache.Last = Cache.Next;
+    Cache.Next = (Cache.Next + 1) % Kept;
     return M;
 }
 
