@@ -1,15 +1,15 @@
 #include "GridBench.h"
 
+#include "bench/support/BenchChild.h"
+
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QWindow>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <sqlite3.h>
 
@@ -66,13 +66,9 @@ namespace {
 
 TBenchTimes Child(const QString& SideFlag, const QString& Side, const QString& File)
 {
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(), {SideFlag, Side, File});
-    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
-        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
-        std::exit(1);
-    }
-    const QString Out = QString::fromUtf8(P.readAllStandardOutput()).trimmed();
+    const QString Out =
+        QString::fromUtf8(RunBenchChild(QStringLiteral("the %1 side").arg(Side), {SideFlag, Side, File}, 600000))
+            .trimmed();
     TBenchTimes T;
     T.First = Out.section(u' ', 0, 0).toDouble();
     T.Total = Out.section(u' ', 1, 1).toDouble();

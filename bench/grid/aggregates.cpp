@@ -7,6 +7,8 @@
 #include "AggregatesBench.h"
 #include "GridBench.h"
 
+#include "bench/support/BenchChild.h"
+
 #include "base/LibraryInit.h"
 #include "controls/ControlsInit.h"
 #include "grid/GridInit.h"
@@ -14,9 +16,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -167,13 +167,10 @@ TAggResult RunAggSqlite(const QString& File)
 
 TAggResult AggChild(const QString& Side, const QString& File)
 {
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--aggregates-side"), Side, File});
-    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
-        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
-        std::exit(1);
-    }
-    const QList<QByteArray> Fields = P.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> Fields = RunBenchChild(QStringLiteral("the %1 side").arg(Side),
+                                                   {QStringLiteral("--aggregates-side"), Side, File}, 600000)
+                                         .trimmed()
+                                         .split(' ');
     TAggResult R;
     if (Fields.size() != 2 + kAggColumnCount * 5) {
         std::fprintf(stderr, "the %s side answered %lld values\n", qPrintable(Side), static_cast<long long>(Fields.size()));

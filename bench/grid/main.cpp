@@ -13,6 +13,8 @@
 #include "GridBench.h"
 #include "SortBench.h"
 
+#include "bench/support/BenchChild.h"
+
 #include "platform/db/ADODB.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/Application.h"
@@ -24,7 +26,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QStyledItemDelegate>
 #include <QWindow>
 #include <QTableView>
@@ -273,13 +274,10 @@ int RunSide(const QString& Side, const QString& File)
 // Runs one side in a process of its own.
 TResult Child(const QString& Side, const QString& File)
 {
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), Side, File});
-    if (!P.waitForFinished(600000) || P.exitCode() != 0) {
-        std::fprintf(stderr, "the %s side failed\n", qPrintable(Side));
-        std::exit(1);
-    }
-    const QList<QByteArray> Fields = P.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> Fields =
+        RunBenchChild(QStringLiteral("the %1 side").arg(Side), {QStringLiteral("--side"), Side, File}, 600000)
+            .trimmed()
+            .split(' ');
     TResult R;
     if (Fields.size() == 5) {
         R.First = Fields[0].toDouble();
