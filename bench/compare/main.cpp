@@ -4,6 +4,7 @@
 //     printing the cost per table at both sizes: it must not grow with the number of tables;
 //   - on the large Access pair, beside `mdb-schema --indexes --relations` reading both files.
 // The last line is the Access pair's ratio.
+#include "bench/support/BenchChild.h"
 #include "bench/support/PerfPair.h"
 #include "editor/dm_eddata.h"
 #include "platform/shell/DialogService.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -131,14 +131,11 @@ double Median(std::vector<double> Times)
 // One comparison in a fresh process: its time in milliseconds; Rows gets the change rows written.
 double RunChild(const QString& Dir, const QString& NewDb, const QString& OldDb, int& Rows)
 {
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), Dir, NewDb, OldDb});
-    const QList<QByteArray> Out = P.waitForFinished(-1) && P.exitCode() == 0
-                                      ? P.readAllStandardOutput().trimmed().split(' ')
-                                      : QList<QByteArray>();
+    const QString What = QStringLiteral("the comparison of %1 and %2").arg(NewDb, OldDb);
+    const QList<QByteArray> Out =
+        RunBenchChild(What, {QStringLiteral("--child"), Dir, NewDb, OldDb}).trimmed().split(' ');
     if (Out.size() != 2) {
-        std::fprintf(stderr, "the comparison of %s and %s failed: %s\n", qPrintable(NewDb), qPrintable(OldDb),
-                     P.readAllStandardError().constData());
+        std::fprintf(stderr, "%s answered %lld values\n", qPrintable(What), static_cast<long long>(Out.size()));
         std::exit(1);
     }
     Rows = Out[1].toInt();

@@ -11,13 +11,13 @@
 // counts), so that neither leaves its allocator's pages to the other. Memory is the resident growth of the
 // first open against the size of the raw values. The last line is the worst time ratio at the larger size.
 
+#include "bench/support/BenchChild.h"
 #include "platform/db/ADODB.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -280,14 +280,10 @@ TFigures RunSqlite(const QString& File, int Rows)
 
 TFigures RunChild(const QString& Side, const QString& File, int Rows)
 {
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), Side, File, QString::number(Rows)});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "the %s side failed: %s\n", qPrintable(Side), p.readAllStandardError().constData());
-        std::exit(1);
-    }
+    const QByteArray out = RunBenchChild(QStringLiteral("the %1 side").arg(Side),
+                                         {QStringLiteral("--child"), Side, File, QString::number(Rows)});
     TFigures f;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : out.split('\n')) {
         QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 2)
             f[parts[0].toStdString()] = parts[1].toDouble();

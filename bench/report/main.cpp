@@ -4,6 +4,7 @@
 // Each side runs in a fresh process of its own, the two alternating over several rounds (the median counts); each
 // process times its first run (reading the template included) and the best of its next runs. The last line is
 // the worst ratio.
+#include "bench/support/BenchChild.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/RTFReport2.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -205,14 +205,13 @@ std::pair<double, double> RunPlain(const QString& Dir, bool Rtf)
 
 std::pair<double, double> RunChild(const QString& Dir, const QString& Side, bool Rtf)
 {
-    QProcess P;
-    P.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--child"), Dir, Side, Rtf ? QStringLiteral("rtf") : QStringLiteral("text")});
-    const QList<QByteArray> Out = P.waitForFinished(-1) && P.exitCode() == 0
-                                      ? P.readAllStandardOutput().trimmed().split(' ')
-                                      : QList<QByteArray>();
+    const QString What = QStringLiteral("the %1 side").arg(Side);
+    const QList<QByteArray> Out =
+        RunBenchChild(What, {QStringLiteral("--child"), Dir, Side, Rtf ? QStringLiteral("rtf") : QStringLiteral("text")})
+            .trimmed()
+            .split(' ');
     if (Out.size() != 2) {
-        std::fprintf(stderr, "the %s side failed: %s\n", qPrintable(Side), P.readAllStandardError().constData());
+        std::fprintf(stderr, "%s answered %lld values\n", qPrintable(What), static_cast<long long>(Out.size()));
         std::exit(1);
     }
     return {Out[0].toDouble(), Out[1].toDouble()};
