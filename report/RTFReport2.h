@@ -213,13 +213,13 @@ private:
     int TagNodeAt(TCompiledPlain& Plain, int From);
     // The scan block at the front of Rest taken off and expanded; its plan as kept, nullptr when it is not.
     TScanPlan* ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out);
-    // DefineCalc: its calculated fields are defined again first (not when its header was just read).
-    void ProcessScan(TScanPlan& Plan, QString& Out, bool DefineCalc = true);
+    // Its calculated fields are defined (again) first.
+    void ProcessScan(TScanPlan& Plan, QString& Out);
     // What a scan writes between two rows.
     QString RowSeparator(const TScanInfo& SI) const;
     // Text: the scan's text between its opening tag and its end marker.
     void SplitScanText(TScanPlan& Plan, QString Text) const;
-    // CalcDefinitions: the calculated fields it defined, in order.
+    // CalcDefinitions: the calculated fields it defines, in order.
     TScanInfo ParseScanHeader(QString& Text, QString& Tag, std::vector<TCalcDefinition>& CalcDefinitions);
     // Text with every conditional block (inline or not) replaced by its chosen part.
     QString ResolveConditions(const QString& Text, bool Inline);

@@ -351,14 +351,9 @@ TScanPlan* TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QStrin
     Plan->End = Rest.Front().From;
     Rest.SkipLeadingBreak(true, FTxtTemplate);
     SplitScanText(*Plan, Text);
-    if (!Keep) {
-        // Its calculated fields were defined as its header was read.
-        ProcessScan(*Plan, Out, false);
-        return nullptr;
-    }
-    TScanPlan& Kept = *Body.Scans.emplace(Key, std::move(Plan)).first->second;
-    ProcessScan(Kept, Out, false);
-    return &Kept;
+    TScanPlan* Kept = Keep ? Body.Scans.emplace(Key, std::move(Plan)).first->second.get() : nullptr;
+    ProcessScan(Kept ? *Kept : *Plan, Out);
+    return Kept;
 }
 
 QString TRTFReport2::RowSeparator(const TScanInfo& SI) const
@@ -395,11 +390,10 @@ void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
     Plan.BodyText = std::move(Text);
 }
 
-void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out, bool DefineCalc)
+void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
 {
     const TScanInfo& SI = Plan.SI;
-    if (DefineCalc)
-        DefineCalcFields(SI.DSindex, Plan.CalcDefinitions);
+    DefineCalcFields(SI.DSindex, Plan.CalcDefinitions);
     if (SI.DSindex >= 0 && !SI.NoFirst)
         DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
@@ -485,7 +479,6 @@ TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, std::vector<
             SI.NoFirst = true;
         else if (Is("calc")) {
             const std::vector<TCalcDefinition> Read = ReadCalcDefinitions(SI.DSindex, Arg);
-            DefineCalcFields(SI.DSindex, Read);
             CalcDefinitions.insert(CalcDefinitions.end(), Read.begin(), Read.end());
         }
         else if (Is("minrows"))
