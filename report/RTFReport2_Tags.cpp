@@ -215,13 +215,8 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, QString& Out)
         && Node.RightWidth == 0) {
         switch (Node.Field.Output) {
         case TFieldOutput::Text:
-            if (!Field->IsNull()) {
-                const QString Text = Field->Text();
-                if (FTxtTemplate)
-                    Out += Text;
-                else
-                    AppendRTFText(Out, Text);
-            }
+            if (!Field->IsNull())
+                AppendForOutput(Out, {Field->Text(), false});
             return;
         case TFieldOutput::Number:
             if (!Field->IsNull()) {
