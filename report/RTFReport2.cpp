@@ -16,7 +16,6 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
-#include <algorithm>
 
 namespace {
 
@@ -276,14 +275,8 @@ void TRTFReport2::ProcessInsertFiles(const QString& Kind, bool Expand)
 
 QByteArray TRTFReport2::EncodeOutput() const
 {
-    if (!FTxtTemplate) {
-        // Values arrive escaped: only the template's own text may still hold characters beyond ASCII.
-        // All bits of all characters at once, without stopping early, so that the compiler can use vectors.
-        char16_t Bits = 0;
-        for (const QChar C : RepStr)
-            Bits |= C.unicode();
-        return (Bits < 128 ? RepStr : EncodeRTFUnicode(RepStr)).toLatin1();
-    }
+    if (!FTxtTemplate)
+        return EncodeRTFUnicode(RepStr).toLatin1();
     if (FTxtCodePage != 0)
         return WideStringToAnsi(RepStr, static_cast<quint16>(FTxtCodePage));
     return RepStr.toUtf8();

@@ -282,6 +282,14 @@ QString Unquoted(const QString& S)
 
 QString EncodeRTFUnicode(const QString& S)
 {
+    // Mostly there is nothing to escape (values arrive escaped, a report's own text is mostly ASCII): the text is
+    // then shared, not copied. All bits of all characters at once, without stopping early, so that the compiler can
+    // use vectors.
+    char16_t Bits = 0;
+    for (const QChar C : S)
+        Bits |= C.unicode();
+    if (Bits < 128)
+        return S;
     QString Out;
     Out.reserve(S.size());
     AppendRTFUnicode(Out, S);
