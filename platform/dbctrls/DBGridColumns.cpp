@@ -156,14 +156,10 @@ void TColumn::SetIndex(int Value)
     TField* Mine = Field();
     TField* Target = FCollection->Items(Value)->Field();
     if (!FStored && G && G->DataLink()->Active() && Mine && Target && Mine != Target && G->AcquireLayoutLock()) {
-        try {
+        G->ChangeLayout([&] {
             Mine->SetIndex(Target->Index());
             FCollection->Move(this, Value);
-        } catch (...) {
-            G->EndLayout();
-            throw;
-        }
-        G->EndLayoutChange();
+        });
         return;
     }
     FCollection->Move(this, Value);

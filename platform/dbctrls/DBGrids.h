@@ -418,7 +418,19 @@ protected:
     virtual void ColEnter();
     virtual void ColExit();
     bool AcquireLayoutLock();
-    void EndLayoutChange();
+    // Makes Change to the columns under the layout lock AcquireLayoutLock took, then ends the lock: through
+    // EndLayoutChange, or through EndLayout when Change raises.
+    template <class F>
+    void ChangeLayout(F&& Change)
+    {
+        try {
+            Change();
+        } catch (...) {
+            EndLayout();
+            throw;
+        }
+        EndLayoutChange();
+    }
     bool AcquireFocus();
     // Moves to grid column RawCol (Direction steps over hidden columns), writing a pending edit first.
     void MoveCol(int RawCol, int Direction);
@@ -478,6 +490,7 @@ protected:
 private:
     void InternalLayout();
     void ReleaseLayoutLock();
+    void EndLayoutChange();
     void DrawDataRowCell(const TRect& ARect, int DataCol, int DataRow, TColumn* Column, TGridDrawState AState);
     void UpdateRowCount();
     void UpdateActive();

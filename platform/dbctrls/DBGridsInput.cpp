@@ -379,14 +379,10 @@ void TCustomDBGrid::ColWidthsChanged()
     TCustomGrid::ColWidthsChanged();
     if (!(FDataLink->Active() || FColumns->State() == csCustomized) || !AcquireLayoutLock())
         return;
-    try {
+    ChangeLayout([this] {
         for (int I = FIndicatorOffset; I < ColCount() && I - FIndicatorOffset < FColumns->Count(); ++I)
             FColumns->Items(I - FIndicatorOffset)->SetWidth(ColWidths(I));
-    } catch (...) {
-        EndLayout();
-        throw;
-    }
-    EndLayoutChange();
+    });
 }
 
 bool TCustomDBGrid::BeginColumnDrag(int& Origin, int& Destination, const TPoint& MousePt)
