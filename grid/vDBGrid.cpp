@@ -134,10 +134,12 @@ void TvDBGrid::StoreColumnProps()
 }
 
 template <class T>
-void TvDBGrid::ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component)
+bool TvDBGrid::ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component)
 {
-    if (Ref == Component)
-        Ref = nullptr;
+    if (!Ref || Ref != Component)
+        return false;
+    Ref = nullptr;
+    return true;
 }
 
 void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
@@ -151,10 +153,8 @@ void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     ClearIfRemoved(FDataImageList, AComponent);
     ClearIfRemoved(FFooterGrid, AComponent);
     ClearIfRemoved(FSorter, AComponent);
-    if (FCustomGlyphs && FCustomGlyphs == AComponent) {
-        FCustomGlyphs = nullptr;
+    if (ClearIfRemoved(FCustomGlyphs, AComponent))
         Invalidate();
-    }
 }
 
 void TvDBGrid::SetParent(TWinControl* AParent)

@@ -885,9 +885,9 @@ private:
     int GetColumnFilterIndex(const TField* Fld);
     void BuildFilteredFieldNames();
     void DoFilterChanged();
-    // Clears Ref when Component goes.
+    // Clears Ref when Component goes; true when it did.
     template <class T>
-    void ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component);
+    bool ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component);
 
     // Published values.
     std::unique_ptr<TOptionsEx2> FOptionsEx2;
