@@ -236,6 +236,8 @@ private:
     QVariant ReadLookup(const TField* Field) const;
     QVariant ReadStored(TRowStore::Row R, const TField* Field) const;
     TRowStore::Row ActiveRow() const;
+    // Whether there is a record whose values can be read: open, and an inner state's row or a visible record.
+    bool HasRecordToRead() const;
     int FindIdentity(qint64 Identity) const;
     // The view index of a stored row, -1 when it is hidden; kept cheap while rows come and go.
     int ViewIndexOf(TRowStore::Row R) const;

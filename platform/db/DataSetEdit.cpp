@@ -26,6 +26,13 @@ TRowStore::Row TDataSet::ActiveRow() const
     return FView[static_cast<std::size_t>(index)];
 }
 
+bool TDataSet::HasRecordToRead() const
+{
+    if (FState == dsInactive || FState == dsOpening)
+        return false;
+    return FState == dsCalcFields || FState == dsFilter || ActiveIndex() >= 0;
+}
+
 QVariant TDataSet::ReadStored(TRowStore::Row R, const TField* Field) const
 {
     int col = DataColumn(Field);
@@ -39,9 +46,7 @@ QVariant TDataSet::ReadStored(TRowStore::Row R, const TField* Field) const
 
 QVariant TDataSet::GetFieldValue(const TField* Field) const
 {
-    if (FState == dsInactive || FState == dsOpening)
-        return QVariant();
-    if (FState != dsCalcFields && FState != dsFilter && ActiveIndex() < 0)
+    if (!HasRecordToRead())
         return QVariant();
     switch (Field->FieldKind()) {
     case fkData:
@@ -69,9 +74,7 @@ QVariant TDataSet::GetFieldValue(const TField* Field) const
 bool TDataSet::FieldIsNullInState(const TField* Field) const
 {
     // A stored column of a record that is not being edited: the store knows (as GetFieldValue reads it).
-    const bool Reading = FState != dsInactive && FState != dsOpening
-        && (FState == dsCalcFields || FState == dsFilter || ActiveIndex() >= 0);
-    if (Reading && Field->FieldKind() == fkData) {
+    if (HasRecordToRead() && Field->FieldKind() == fkData) {
         const TRowStore::Row Row = ActiveRow();
         const int Col = DataColumn(Field);
         if (Row != kNewRow)
