@@ -237,13 +237,9 @@ TEST(vDBComponents, VisibilityFromFieldFollowsTheTwoSwitches)
         {true, true, false, true, false},   {true, true, true, false, true},
     };
     TComponent Owner;
-    auto* Table = new TADOTable(&Owner);
-    auto* Conn = new TADOConnection(&Owner);
-    Conn->SetConnectionString(QStringLiteral("Data Source=:memory:"));
-    Conn->SetLoginPrompt(false);
+    TADOConnection* Conn = NewMemoryDatabase(&Owner);
     Conn->Execute(QStringLiteral("CREATE TABLE T (A INTEGER)"));
-    Table->SetConnection(Conn);
-    Table->SetTableName(QStringLiteral("T"));
+    TADOTable* Table = NewTableOf(Conn, QStringLiteral("T"));
     Table->Open();
     TDataSource Source;
     Source.SetDataSet(Table);
