@@ -345,10 +345,17 @@ bool TvDBImage::ShowEditorWindow()
     const bool Modal = ShowEditor() != ieShowNoModal;
     // Asked here, the record is put into edit state only once there is a change to write.
     const bool Editable = ShowEditor() == ieEditModal && CanModify();
-    if (!ShowImageEditor(nullptr, Picture(), nullptr, Modal, Editable))
+    // The editor works on a copy: putting the record into edit state shows the field's picture again, over
+    // whatever the control's own picture held.
+    TPicture Edited;
+    Edited.Assign(Picture());
+    const TvGraphicType Kind = ImgGraphicType;
+    if (!ShowImageEditor(nullptr, &Edited, nullptr, Modal, Editable) || !Editable)
         return false;
-    PictureChanged();
-    return !Editable || EditCommand([this] { return StorePicture(ImgGraphicType); });
+    return EditCommand([this, &Edited, Kind] {
+        Picture()->Assign(&Edited);
+        return StorePicture(Kind);
+    });
 }
 
 // ---- menu

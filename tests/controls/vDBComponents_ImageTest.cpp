@@ -4,9 +4,11 @@
 #include "base/PropSaveFile.h"
 #include "base/PropSaveMain.h"
 #include "controls/vDBGrid_GraphicForm.h"
+#include "controls/vImageEdit.h"
 #include "controls/vImprovedComps_Button.h"
 #include "platform/db/ADODB.h"
 #include "platform/shell/DialogService.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ComCtrls_ToolBar.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/Menus.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +190,51 @@ TEST_F(TvDBImageTest, StoresJPGOrBMPAsTheMenuSwitchSays)
     Table->Post();
     GoTo(4);
     EXPECT_EQ(Img->ImgGraphicType, gtBMP);
+}
+
+TEST_F(TvDBImageTest, APictureEditedInTheEditorIsStoredWhenTheRecordWasBrowsing)
+{
+    Img->SetShowEditor(ieEditModal);
+    Img->BoundButtons()->SetVisible(true);
+    GoTo(1);
+    ASSERT_EQ(Table->State(), dsBrowse);
+    const QColor Before = Img->Picture()->Graphic()->ToImage().pixelColor(0, 0);
+    const QByteArray Unedited = Pic()->AsBytes();
+    int Brightness = 0;
+    const auto Edit = [&](bool Ok) {
+        TScriptedDialogService::TAnswer A;
+        A.Result = mrNone;
+        A.Act = [&Brightness, Ok](TForm& Form) {
+            auto& F = static_cast<TvImageEditForm&>(Form);
+            F.trBrAll->SetFocus();
+            QTest::keyClick(F.trBrAll->Widget(), Qt::Key_PageDown);
+            Brightness = F.trBrAll->Position();
+            QTest::mouseClick((Ok ? F.btOk : F.btCancel)->Widget(), Qt::LeftButton);
+        };
+        Dlg.Answer(A);
+        QTest::mouseClick(Img->BoundButton(4)->Widget(), Qt::LeftButton);
+    };
+    // Cancelled, the edit changes nothing.
+    Edit(false);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Pic()->AsBytes(), Unedited);
+    EXPECT_EQ(Img->Picture()->Graphic()->ToImage().pixelColor(0, 0), Before);
+    Edit(true);
+    ASSERT_NE(Brightness, 0);
+    ASSERT_EQ(Table->State(), dsEdit);
+    Table->Post();
+
+    // What the database holds now: the first pixel moved by the brightness.
+    TADOQuery Q;
+    Q.SetConnection(Conn);
+    Q.SQL()->SetText(QStringLiteral("SELECT Pic FROM Pics WHERE Id = 1"));
+    Q.Open();
+    TPicture Stored;
+    ASSERT_EQ(LoadPictureFromField(Q.Fields(0), &Stored), gtBMP);
+    const auto Moved = [Brightness](int C) { return std::clamp(C + Brightness, 0, 255); };
+    const QColor Edited(Moved(Before.red()), Moved(Before.green()), Moved(Before.blue()));
+    EXPECT_EQ(Stored.Graphic()->ToImage().pixelColor(0, 0), Edited);
+    EXPECT_EQ(Img->Picture()->Graphic()->ToImage().pixelColor(0, 0), Edited);
 }
 
 TEST_F(TvDBImageTest, ChangesAreRefusedSilentlyWhereTheRecordCannotBeEdited)
