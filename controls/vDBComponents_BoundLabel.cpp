@@ -129,13 +129,12 @@ void TDBBoundLabel::RefreshCaption(bool RecalcBounds)
 
 void TDBBoundLabel::ChangeVisible(bool AVisible)
 {
-    if (AVisible == Visible())
-        return;
+    // A label already hidden as its control goes records that too, or it would come back with the control.
     if (!AVisible) {
         FOldVisible = Visible();
         SetVisible(false);
     }
-    else
+    else if (!Visible())
         SetVisible(FOldVisible);
 }
 

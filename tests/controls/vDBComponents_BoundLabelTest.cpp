@@ -141,6 +141,23 @@ TEST_F(BoundLabelTest, FollowsItsControlsPlaceVisibilityAndEnabledState)
     EXPECT_FALSE(Label()->Visible());
 }
 
+TEST_F(BoundLabelTest, ALabelHiddenAfterItsControlCameBackStaysHidden)
+{
+    Edit->Hide();
+    Edit->Show();
+    ASSERT_TRUE(Label()->Visible());
+    Label()->Hide();
+    Edit->Hide();
+    Edit->Show();
+    EXPECT_FALSE(Label()->Visible());
+    // Shown again by the developer, it follows its control once more.
+    Label()->Show();
+    Edit->Hide();
+    EXPECT_FALSE(Label()->Visible());
+    Edit->Show();
+    EXPECT_TRUE(Label()->Visible());
+}
+
 TEST(TBoundButtons, EveryChangeRefreshesOnceAndAFreedImageListIsForgotten)
 {
     TForm Form;
