@@ -97,10 +97,13 @@ bool TvEditNum::ValidateValue()
 void TvEditNum::KeyDown(Word& Key, TShiftState Shift)
 {
     if (Key == VK_UP || Key == VK_DOWN) {
-        if (Key == VK_UP)
-            StepUp();
-        else
-            StepDown();
+        // Without a step the key is used up and changes nothing: the text would only be written anew and selected.
+        if (FStepValue != 0) {
+            if (Key == VK_UP)
+                StepUp();
+            else
+                StepDown();
+        }
         Key = 0;
         return;
     }

@@ -122,6 +122,21 @@ TEST(TvEditNum, ArrowKeysStepWithinTheRange)
     EXPECT_EQ(E.Text(), QStringLiteral("0"));
 }
 
+TEST(TvEditNum, ArrowKeysWithoutAStepLeaveTextAndCaretAlone)
+{
+    TvEditNum E;
+    E.SetStyle(enFloat);
+    E.SetFormat(QStringLiteral("0.00"));
+    Type(E, QStringLiteral("12"));
+    QTest::keyClick(E.Widget(), Qt::Key_Left);
+    for (const Qt::Key Key : {Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(E.Widget(), Key);
+        EXPECT_EQ(E.Text(), QStringLiteral("12")) << Key;
+        EXPECT_EQ(E.SelStart(), 1) << Key;
+        EXPECT_EQ(E.SelLength(), 0) << Key;
+    }
+}
+
 TEST(TvEditNum, ValueAsIntegerAndFormat)
 {
     TvEditNum E;
