@@ -164,6 +164,8 @@ TvDBMoveButton::TvDBMoveButton(TComponent* AOwner)
 {
     const TNotifyEvent Update = [this](TObject*) { UpdateEnabled(); };
     FDataLink = std::make_unique<TvDataLink>(Update, Update, Update);
+    // A button made in code without a data source is off from the start, as one loaded from a form is.
+    UpdateEnabled();
 }
 
 TvDBMoveButton::~TvDBMoveButton()

@@ -226,6 +226,24 @@ TEST_F(DBButtonsTest, EnabledAllKeepsTheButtonOffWhateverTheDatasetDoes)
     EXPECT_FALSE(Post->Enabled());
 }
 
+TEST_F(DBButtonsTest, AButtonMadeInCodeWithoutADataSourceIsDisabled)
+{
+    Start();
+    auto* B = new TvDBMoveButton(&Form);
+    B->SetParent(&Form);
+    B->SetBounds(5, 10, 50, 25);
+    B->SetButtonType(btEnaIfBrowse);
+    int Clicks = 0;
+    B->OnClick = [&Clicks](TObject*) { ++Clicks; };
+    EXPECT_FALSE(B->Enabled());
+    QTest::mouseClick(B->Widget(), Qt::LeftButton);
+    EXPECT_EQ(Clicks, 0);
+    B->SetDataSource(Source);
+    EXPECT_TRUE(B->Enabled());
+    QTest::mouseClick(B->Widget(), Qt::LeftButton);
+    EXPECT_EQ(Clicks, 1);
+}
+
 TEST(vDBComponents, VisibilityFromFieldFollowsTheTwoSwitches)
 {
     struct TCase {
