@@ -233,9 +233,14 @@ void TvMemoHighlighting::UpdateHighlights()
     QStringList Texts;
     for (const TMemo::TDisplayLine& L : Lines)
         Texts << L.Text;
+    // Ranges are followed over every line in sight, but only the lines seen whole show highlights.
+    const int Height = FMemo->TextAreaRect().Height();
     std::vector<TMemo::TTextHighlight> Shown;
-    for (const THighlightPiece& P : HighlightPieces(Texts, Rules()))
-        Shown.push_back({Lines[size_t(P.Line)].Start + P.Pos - 1, P.Length, P.FontColor, P.BrushColor});
+    for (const THighlightPiece& P : HighlightPieces(Texts, Rules())) {
+        const TMemo::TDisplayLine& L = Lines[size_t(P.Line)];
+        if (L.Top >= 0 && L.Top + L.Height <= Height)
+            Shown.push_back({L.Start + P.Pos - 1, P.Length, P.FontColor, P.BrushColor});
+    }
     // Setting the same highlights again would ask for another update, and so on.
     if (Shown == FShown)
         return;

@@ -316,13 +316,20 @@ public:
                 if (Top + Line.height() <= 0 || Top >= Height)
                     continue;
                 Lines.push_back({B.position() + Line.textStart(), B.text().mid(Line.textStart(), Line.textLength()),
-                                 Top});
+                                 Top, static_cast<int>(Line.height())});
             }
         }
         return Lines;
     }
 
 protected:
+    // Another size shows other lines.
+    void resizeEvent(QResizeEvent* Event) override
+    {
+        QPlainTextEdit::resizeEvent(Event);
+        if (auto* M = static_cast<TMemo*>(Control()))
+            M->TextAreaUpdated();
+    }
     void paintEvent(QPaintEvent* Event) override
     {
         QPlainTextEdit::paintEvent(Event);

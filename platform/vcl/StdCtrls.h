@@ -173,11 +173,12 @@ public:
     void ClearSelection();
 
     // A line as the text area shows it (a wrapped paragraph shows as several): where it starts in the text,
-    // counting each line break as one character, its text, and its top in the text area.
+    // counting each line break as one character, its text, its top in the text area and its height.
     struct TDisplayLine {
         int Start;
         QString Text;
         int Top;
+        int Height;
     };
     // The display lines that can be seen, top to bottom, the partly visible ones included.
     std::vector<TDisplayLine> VisibleLines() const;

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -171,6 +172,49 @@ TEST(TvMemoEx, HighlightsTheVisibleLinesThroughItsFormats)
     QTRY_VERIFY(!T.Edit()->extraSelections().isEmpty()
                 && T.Edit()->extraSelections().value(0).cursor.selectionStart() >= Line100);
     EXPECT_LT(T.Edit()->extraSelections().size(), 40);
+}
+
+TEST(TvMemoEx, HighlightsOnlyTheLinesWhoseWholeHeightIsInSight)
+{
+    TMemoForm T;
+    T.M->HighlightWords()->Add(QStringLiteral("select"));
+    QStringList Many;
+    for (int i = 0; i < 40; ++i)
+        Many << QStringLiteral("select %1").arg(i);
+    T.M->Lines()->SetStringList(Many);
+    QPlainTextEdit* E = T.Edit();
+    // Where a line stands in the text area: its top and its bottom (exclusive).
+    const auto Place = [E](const QTextBlock& B) {
+        const QRect R = E->cursorRect(QTextCursor(B));
+        return std::make_pair(R.top(), R.top() + R.height());
+    };
+    const QTextBlock First = E->document()->firstBlock();
+    const int Top = Place(First).first;
+    const int Spacing = Place(First.next()).first - Top;
+    const int Frame = E->height() - E->viewport()->height();
+    // Each line shown highlighted is wholly in sight, and the line below the last of them is partly so.
+    const auto Check = [&](int Lines, const char* When) {
+        QCoreApplication::processEvents();
+        const int Height = E->viewport()->height();
+        const QList<QTextEdit::ExtraSelection> Shown = E->extraSelections();
+        ASSERT_EQ(Shown.size(), Lines) << When;
+        for (const QTextEdit::ExtraSelection& X : Shown)
+            EXPECT_LE(Place(X.cursor.block()).second, Height) << When << " " << X.cursor.block().text().toStdString();
+        const QTextBlock Next = Shown.last().cursor.block().next();
+        ASSERT_TRUE(Next.isValid()) << When;
+        EXPECT_LT(Place(Next).first, Height) << When;
+    };
+    // Five and a half lines in sight.
+    T.M->SetHeight(Frame + Top + 5 * Spacing + Spacing / 2);
+    Check(5, "made smaller");
+    T.M->SetFocus();
+    QTest::keyClick(T.M->Widget(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(T.M->Widget(), Qt::Key_Down);
+    Check(5, "scrolled down");
+    SaveShot(T.F.Widget()->grab().toImage(), QStringLiteral("memo_partly_visible_line"));
+    T.M->SetHeight(T.M->Height() + 2 * Spacing);
+    Check(7, "made taller");
 }
 
 TEST(TvMemoEx, SearchSelectsEachHitAndSaysWhenThereIsNone)
