@@ -446,8 +446,11 @@ void TvDBRecView::RefreshData()
 {
     if (!IsReady())
         return;
-    if (!IsDataSetEditing(DataSource()))
+    if (!IsDataSetEditing(DataSource())) {
         HideEditor();
+        // The record is posted, cancelled or another one: a choice made on it is no longer to be taken back.
+        ForgetLookupChoice();
+    }
     ClearPendingEdit();
     Invalidate();
 }

@@ -215,6 +215,9 @@ private:
     void SetPendingEdit(TField* Field, const QString& Text);
     void ClearPendingEdit();
     bool LookupSetKey(TField* Field, const QVariant& ResultValue, bool Partial, QString* FoundText);
+    // Gives the key field back the value it had before a lookup choice that was not confirmed.
+    void TakeBackLookupChoice();
+    void ForgetLookupChoice();
     bool PickListKeyPress(QChar& Key);
     void ClearFieldValue();
     void CopyFieldText();
@@ -244,6 +247,9 @@ private:
     QString LastEditedValue;
     std::unique_ptr<TStringList> GridPickList;
     QString FLookupText;
+    // A lookup choice not yet confirmed: the key field it changed and the value the field had before.
+    TComponentRef<TField> FLookupKeyField;
+    QVariant FLookupKeyBefore;
     std::unique_ptr<TStringList> FPickLists;
     TGridDlgVisibleTabs FGridDlgVisibleTabs = vtFieldsSetup | vtSpecFields | vtFieldsAsLink | vtPickLists | vtEllipsisFields;
     std::unique_ptr<TvDBRecordLink> FDataLink;

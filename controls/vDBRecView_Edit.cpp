@@ -144,17 +144,37 @@ bool TvDBRecView::LookupSetKey(TField* Field, const QVariant& ResultValue, bool 
             return false;
         if (FoundText)
             *FoundText = Lookup->FieldByName(Field->LookupResultField())->AsString();
-        Field->DataSet()->FieldByName(Field->KeyFields())->SetValue(
-            Lookup->FieldByName(Field->LookupKeyFields())->Value());
+        TField* Key = Field->DataSet()->FieldByName(Field->KeyFields());
+        if (!FLookupKeyField) {
+            FLookupKeyField = Key;
+            FLookupKeyBefore = Key->Value();
+        }
+        Key->SetValue(Lookup->FieldByName(Field->LookupKeyFields())->Value());
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
+void TvDBRecView::TakeBackLookupChoice()
+{
+    TField* Key = FLookupKeyField;
+    const QVariant Before = FLookupKeyBefore;
+    ForgetLookupChoice();
+    if (Key && IsDataSetEditing(DataSource()))
+        Key->SetValue(Before);
+}
+
+void TvDBRecView::ForgetLookupChoice()
+{
+    FLookupKeyField = nullptr;
+    FLookupKeyBefore.clear();
+}
+
 void TvDBRecView::PostEditedValue()
 {
     FLookupText.clear();
+    ForgetLookupChoice();
     if (!FLastEditedField || !IsDataSetEditing(DataSource()))
         return;
     TField* F = FLastEditedField;
@@ -302,6 +322,7 @@ void TvDBRecView::KeyDown(Word& Key, TShiftState Shift)
     if (Key == VK_ESCAPE) {
         HideEditor();
         ClearPendingEdit();
+        TakeBackLookupChoice();
         Key = 0;
     } else if (Key == VK_SPACE && !Ctrl && IsBooleanField(F)) {
         ToggleBooleanValue();

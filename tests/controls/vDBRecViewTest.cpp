@@ -254,6 +254,68 @@ TEST_F(TvDBRecViewTest, TypingIntoAPickListFindsTheFirstLineThatBeginsSo)
     EXPECT_EQ(Field("Kind")->AsString(), QStringLiteral("b"));
 }
 
+TEST_F(TvDBRecViewTest, EscapeTakesBackALookupChoiceTypedButNotConfirmed)
+{
+    Conn->Execute(QStringLiteral("CREATE TABLE Kinds (Code INTEGER PRIMARY KEY, Label VARCHAR(20))"));
+    Conn->Execute(QStringLiteral("INSERT INTO Kinds VALUES (1, 'metal'), (2, 'paper'), (3, 'plastic')"));
+    Conn->Execute(QStringLiteral("CREATE TABLE Orders (Id INTEGER PRIMARY KEY, KindCode INTEGER)"));
+    Conn->Execute(QStringLiteral("INSERT INTO Orders VALUES (1, 1)"));
+    TADOTable* Kinds = NewTableOf(Conn, QStringLiteral("Kinds"));
+    Kinds->Open();
+    TADOTable* Orders = NewTableOf(Conn, QStringLiteral("Orders"));
+    for (const char* Name : {"Id", "KindCode"}) {
+        auto* F = new TIntegerField(&Form);
+        F->SetFieldName(QString::fromLatin1(Name));
+        F->SetDataSet(Orders);
+    }
+    auto* Kind = new TStringField(&Form);
+    Kind->SetFieldName(QStringLiteral("Kind"));
+    Kind->SetFieldKind(fkLookup);
+    Kind->SetLookupDataSet(Kinds);
+    Kind->SetLookupKeyFields(QStringLiteral("Code"));
+    Kind->SetLookupResultField(QStringLiteral("Label"));
+    Kind->SetKeyFields(QStringLiteral("KindCode"));
+    Kind->SetSize(20);
+    Kind->SetDataSet(Orders);
+    Orders->Open();
+    auto* OrdersSource = new TDataSource(&Form);
+    OrdersSource->SetDataSet(Orders);
+    View->SetDataSource(OrdersSource);
+    const auto StoredCode = [this] {
+        TADOQuery Q;
+        Q.SetConnection(Conn);
+        Q.SQL()->SetText(QStringLiteral("SELECT KindCode FROM Orders WHERE Id = 1"));
+        Q.Open();
+        return Q.Fields(0)->AsInteger();
+    };
+    // Types the first letters of a kind into the lookup row's editor.
+    const auto Choose = [this](const QString& Typed) {
+        ClickValue(QStringLiteral("Kind"));
+        if (!View->EditorMode())
+            QTest::keyClick(Keys(), Qt::Key_Return);
+        ASSERT_TRUE(View->EditorMode());
+        View->InplaceEditor()->SetText(QString());
+        Type(Typed);
+    };
+
+    Choose(QStringLiteral("pa"));
+    EXPECT_EQ(View->InplaceEditor()->Text(), QStringLiteral("paper"));
+    EXPECT_EQ(Orders->FieldByName(QStringLiteral("KindCode"))->AsInteger(), 2);
+    QTest::keyClick(Keys(), Qt::Key_Escape);
+    EXPECT_EQ(Orders->FieldByName(QStringLiteral("KindCode"))->AsInteger(), 1);
+    EXPECT_EQ(Kind->AsString(), QStringLiteral("metal"));
+    Orders->Post();
+    EXPECT_EQ(StoredCode(), 1);
+
+    // Confirmed with Enter, the choice stays, and a later Escape leaves it.
+    Choose(QStringLiteral("pl"));
+    QTest::keyClick(Keys(), Qt::Key_Return);
+    QTest::keyClick(Keys(), Qt::Key_Escape);
+    EXPECT_EQ(Kind->AsString(), QStringLiteral("plastic"));
+    Orders->Post();
+    EXPECT_EQ(StoredCode(), 3);
+}
+
 TEST_F(TvDBRecViewTest, WithOnlyListValuesTypedCharactersNeverReachTheEditor)
 {
     View->PickLists()->SetText(QStringLiteral("[Kind]\r\nbolt\r\nnut"));
