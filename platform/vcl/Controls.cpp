@@ -192,6 +192,8 @@ void TControl::ApplyFont()
     QPalette Pal = FWidget->palette();
     Pal.setColor(FWidget->foregroundRole(), ColorToQColor(FFont->Color()));
     Pal.setColor(QPalette::Text, ColorToQColor(FFont->Color()));
+    if (GreysDisabledText())
+        Pal.setColor(QPalette::Disabled, FWidget->foregroundRole(), ColorToQColor(clGrayText));
     FWidget->setPalette(Pal);
 }
 

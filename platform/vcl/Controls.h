@@ -306,6 +306,9 @@ protected:
 
     void ApplyPalette();
     void ApplyFont();
+    // Whether the text turns to the disabled text colour while the control is disabled, whatever its font's
+    // colour, as a button's caption does.
+    virtual bool GreysDisabledText() const { return false; }
 
 private:
     friend class TWinControl;

@@ -628,7 +628,7 @@ void TButton::Paint()
         FImages->Draw(Canvas(), X, Y, FImageIndex, Enabled() || !GreysDisabledImage());
         Content.setLeft(std::max(Content.left(), X + FImages->Width() + FImageMargins->Right()));
     }
-    const QPalette::ColorGroup Group = Enabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette::ColorGroup Group = B->isEnabled() ? QPalette::Active : QPalette::Disabled;
     P->setPen(B->palette().color(Group, QPalette::ButtonText));
     P->setFont(B->font());
     const int Flags = Qt::AlignCenter | Qt::TextShowMnemonic | (FWordWrap ? Qt::TextWordWrap : 0);
