@@ -250,6 +250,9 @@ private:
     // A lookup choice not yet confirmed: the key field it changed and the value the field had before.
     TComponentRef<TField> FLookupKeyField;
     QVariant FLookupKeyBefore;
+    // The field the date picker is shown for and the value it held then.
+    TComponentRef<TField> FPickerField;
+    QVariant FPickerBefore;
     std::unique_ptr<TStringList> FPickLists;
     TGridDlgVisibleTabs FGridDlgVisibleTabs = vtFieldsSetup | vtSpecFields | vtFieldsAsLink | vtPickLists | vtEllipsisFields;
     std::unique_ptr<TvDBRecordLink> FDataLink;

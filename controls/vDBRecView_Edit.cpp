@@ -469,6 +469,8 @@ void TvDBRecView::ShowDateTimePicker(TField* Field, TRect Rect)
         Value = 0;
     }
     FDateTimePicker->SetDateTime(Value == 0 ? Date() : Value);
+    FPickerField = Field;
+    FPickerBefore = Field->Value();
     FDateTimePicker->SetVisible(true);
     FDateTimePicker->Widget()->raise();
     FDateTimePicker->SetFocus();
@@ -492,6 +494,15 @@ void TvDBRecView::DateTimePickerChange(TObject*)
 void TvDBRecView::DateTimePickerCloseUp(TObject*)
 {
     try {
+        // The days gone through on the way are written as they come; a calendar closed without a choice gives
+        // the field back what it held.
+        TField* F = FPickerField;
+        FPickerField = nullptr;
+        if (F && !FDateTimePicker->Picked() && IsDataSetEditing(DataSource()) && F->Value() != FPickerBefore) {
+            F->SetValue(FPickerBefore);
+            if (TInplaceEdit* E = InplaceEditor())
+                E->SetText(F->EditText());
+        }
         FDateTimePicker->SetVisible(false);
         SetFocus();
         if (TInplaceEdit* E = InplaceEditor(); E && E->Visible()) {

@@ -463,6 +463,13 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner)
 {
     auto* W = new THookedWidget<QDateTimeEdit>(this);
     W->setCalendarPopup(true);
+    // The calendar is ours so that a day chosen in it is known before the calendar closes on the choice: a day
+    // clicked, or taken with Enter, is a pick; Escape or a click elsewhere closes the calendar without one.
+    auto* Calendar = new QCalendarWidget(W);
+    Calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QObject::connect(Calendar, &QCalendarWidget::clicked, this, [this] { FPicked = true; });
+    QObject::connect(Calendar, &QCalendarWidget::activated, this, [this] { FPicked = true; });
+    W->setCalendarWidget(Calendar);
     SetWidget(W);
     SetTabStop(true);
     SetBounds(0, 0, 186, 21);
@@ -477,18 +484,24 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner)
 
 namespace {
 
-// Tells its picker when the calendar window hides.
+// Tells its picker when the calendar window shows and when it hides.
 class TCalendarCloseFilter : public QObject {
 public:
-    TCalendarCloseFilter(QObject* Parent, std::function<void()> OnHide) : QObject(Parent), FOnHide(std::move(OnHide)) {}
+    TCalendarCloseFilter(QObject* Parent, std::function<void()> OnShow, std::function<void()> OnHide)
+        : QObject(Parent), FOnShow(std::move(OnShow)), FOnHide(std::move(OnHide))
+    {
+    }
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Event->type() == QEvent::Hide)
+        if (Event->type() == QEvent::Show)
+            FOnShow();
+        else if (Event->type() == QEvent::Hide)
             FOnHide();
         return QObject::eventFilter(Watched, Event);
     }
 
 private:
+    std::function<void()> FOnShow;
     std::function<void()> FOnHide;
 };
 
@@ -501,6 +514,7 @@ void TDateTimePicker::DropDown()
         return;
     // The edit opens its calendar on a press of its arrow button, at its right end.
     const QPointF At(W->width() - 4, W->height() / 2);
+    FPicked = false;
     QMouseEvent Press(QEvent::MouseButtonPress, At, W->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(W, &Press);
     QCalendarWidget* Calendar = W->calendarWidget();
@@ -508,10 +522,12 @@ void TDateTimePicker::DropDown()
         return;
     QWidget* Popup = Calendar->window();
     Popup->setProperty("closeWatched", true);
-    FCloseWatch = new TCalendarCloseFilter(Popup, [this] {
-        if (OnCloseUp)
-            Guard([this] { OnCloseUp(this); });
-    });
+    FCloseWatch = new TCalendarCloseFilter(
+        Popup, [this] { FPicked = false; },
+        [this] {
+            if (OnCloseUp)
+                Guard([this] { OnCloseUp(this); });
+        });
     Popup->installEventFilter(FCloseWatch);
 }
 

@@ -201,6 +201,8 @@ public:
 
     // Opens the calendar of a date picker.
     void DropDown();
+    // Whether the calendar last closed by a day the user chose, not by Escape or a click elsewhere.
+    bool Picked() const { return FPicked; }
 
     TNotifyEvent OnChange;
     // The calendar closed.
@@ -216,4 +218,5 @@ private:
     QPointer<QObject> FCloseWatch;
     bool FChecked = true;
     bool FSetting = false;
+    bool FPicked = false;
 };

@@ -348,6 +348,37 @@ TEST_F(TvDBRecViewTest, APickedDateIsStoredAtMidnight)
     EXPECT_FALSE(P->Visible());
 }
 
+TEST_F(TvDBRecViewTest, ACalendarClosedWithoutAChoiceLeavesTheDateAsItWas)
+{
+    Table->Next(); // the part without a date
+    ASSERT_TRUE(Field("Made")->IsNull());
+    // Opens the calendar on the date row and moves a week on in it, as the user does with the keys.
+    const auto OpenAndMove = [this] {
+        ClickValue(QStringLiteral("Made"));
+        const TRect R = View->CellRect(1, View->Row());
+        QTest::mouseDClick(View->Viewport(), Qt::LeftButton, {}, QPoint(R.Left + 6, R.Top + 6));
+        QWidget* Calendar = QApplication::activePopupWidget();
+        EXPECT_NE(Calendar, nullptr);
+        QWidget* Keys = Calendar && Calendar->focusWidget() ? Calendar->focusWidget() : Calendar;
+        if (Keys)
+            QTest::keyClick(Keys, Qt::Key_Down);
+        return Keys;
+    };
+    QWidget* Keys = OpenAndMove();
+    ASSERT_NE(Keys, nullptr);
+    QTest::keyClick(Keys, Qt::Key_Escape);
+    EXPECT_FALSE(View->DateTimePicker()->Visible());
+    EXPECT_TRUE(Field("Made")->IsNull());
+
+    // Chosen with Enter, the day is taken.
+    Keys = OpenAndMove();
+    ASSERT_NE(Keys, nullptr);
+    QTest::keyClick(Keys, Qt::Key_Return);
+    EXPECT_EQ(Field("Made")->AsDateTime(), Date() + 7);
+    Table->Post();
+    EXPECT_EQ(Field("Made")->AsDateTime(), Date() + 7);
+}
+
 TEST_F(TvDBRecViewTest, EnterInAMemoRowCanStartANewLine)
 {
     View->SetOptionsEx(goEnterNewLineMemo);

@@ -144,6 +144,29 @@ TEST(ChoiceControls, DatePickerTellsOfItsCalendarClosingButNotWhenItIsFreed)
     EXPECT_EQ(CloseUps, 1);
 }
 
+TEST(ChoiceControls, DatePickerTellsWhetherADayWasChosen)
+{
+    TForm F;
+    auto* D = new TDateTimePicker(&F);
+    D->SetParent(&F);
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+    const struct {
+        Qt::Key Closing;
+        bool Picked;
+    } Cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}, {Qt::Key_Escape, false}};
+    for (const auto& C : Cases) {
+        D->DropDown();
+        QWidget* Popup = QApplication::activePopupWidget();
+        ASSERT_NE(Popup, nullptr);
+        QWidget* Keys = Popup->focusWidget() ? Popup->focusWidget() : Popup;
+        QTest::keyClick(Keys, Qt::Key_Right);
+        QTest::keyClick(Keys, C.Closing);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(D->Picked(), C.Picked) << C.Closing;
+    }
+}
+
 TEST(ChoiceControls, FormFollowsItsWindow)
 {
     TForm F;
