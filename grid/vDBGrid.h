@@ -759,6 +759,9 @@ protected:
     std::unique_ptr<TStringList> FHintFieldValues;
     int FDropDownRowsCount = 15;
     TComponentRef<TWinControl> FDateTimePicker;
+    // The field the date picker is shown for and the value it held then.
+    TComponentRef<TField> FPickerField;
+    QVariant FPickerBefore;
     TComponentRef<TvComboBoxEx> FFilterCombo;
     TComponentRef<TTimer> FTimer;
     int FLastColWidthChangedIdx = -1;

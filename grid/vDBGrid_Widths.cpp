@@ -547,6 +547,8 @@ void TvDBGrid::EditButtonClick()
     if (!FDateTimePicker)
         FDateTimePicker = CreateDateTimePicker();
     SetDateTimePickerValue(Value);
+    FPickerField = F;
+    FPickerBefore = F->Value();
     ShowDateTimePicker(CellRect(Col(), Row()));
 }
 
@@ -633,6 +635,16 @@ void TvDBGrid::DateTimePickerChange()
 
 void TvDBGrid::DateTimePickerClose()
 {
+    // Days only passed over in a calendar closed without a choice are not kept.
+    TField* F = FPickerField;
+    FPickerField = nullptr;
+    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data());
+        P && F && !P->Picked() && DataLink()->Editing() && F->Value() != FPickerBefore)
+        Quietly([&] {
+            F->SetValue(FPickerBefore);
+            if (TInplaceEdit* E = InplaceEditor())
+                E->SetText(GetEditText(Col(), Row()));
+        });
     TDateTime Value = 0;
     bool Done = false;
     if (DateTimePickerEvent)

@@ -311,3 +311,30 @@ TEST_F(vDBGridPickerTest, DateCellsAreEditedWithThePicker)
     Grid->SetSelectedField(Table->FieldByName(QStringLiteral("Made")));
     EXPECT_EQ(Table->State(), dsBrowse);
 }
+
+TEST_F(vDBGridPickerTest, ACalendarClosedWithoutAChoiceLeavesTheDateAsItWas)
+{
+    // Opens the empty date's calendar and moves a week on in it, as the user does with the keys.
+    const auto OpenAndMove = [this] {
+        EXPECT_NE(OpenPicker("Made"), nullptr);
+        QWidget* Calendar = QApplication::activePopupWidget();
+        EXPECT_NE(Calendar, nullptr);
+        QWidget* Keys = Calendar && Calendar->focusWidget() ? Calendar->focusWidget() : Calendar;
+        if (Keys)
+            QTest::keyClick(Keys, Qt::Key_Down);
+        return Keys;
+    };
+    TField* Made = Table->FieldByName(QStringLiteral("Made"));
+    QWidget* Keys = OpenAndMove();
+    ASSERT_NE(Keys, nullptr);
+    EXPECT_FALSE(Made->IsNull());
+    QTest::keyClick(Keys, Qt::Key_Escape);
+    EXPECT_TRUE(Made->IsNull());
+    Table->Post();
+    EXPECT_TRUE(Made->IsNull());
+
+    Keys = OpenAndMove();
+    ASSERT_NE(Keys, nullptr);
+    QTest::keyClick(Keys, Qt::Key_Return);
+    EXPECT_EQ(Made->AsDateTime(), Date() + 7);
+}
