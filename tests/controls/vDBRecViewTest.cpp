@@ -1,5 +1,6 @@
 #include "controls/vDBRecView.h"
 
+#include "support/CalendarKeys.h"
 #include "support/SaveShot.h"
 #include "platform/db/ADODB.h"
 #include "platform/shell/ShellService.h"
@@ -357,12 +358,7 @@ TEST_F(TvDBRecViewTest, ACalendarClosedWithoutAChoiceLeavesTheDateAsItWas)
         ClickValue(QStringLiteral("Made"));
         const TRect R = View->CellRect(1, View->Row());
         QTest::mouseDClick(View->Viewport(), Qt::LeftButton, {}, QPoint(R.Left + 6, R.Top + 6));
-        QWidget* Calendar = QApplication::activePopupWidget();
-        EXPECT_NE(Calendar, nullptr);
-        QWidget* Keys = Calendar && Calendar->focusWidget() ? Calendar->focusWidget() : Calendar;
-        if (Keys)
-            QTest::keyClick(Keys, Qt::Key_Down);
-        return Keys;
+        return CalendarWeekOn();
     };
     QWidget* Keys = OpenAndMove();
     ASSERT_NE(Keys, nullptr);

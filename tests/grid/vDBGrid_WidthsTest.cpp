@@ -4,6 +4,7 @@
 
 #include "base/VelmoCompGlobalCfg.h"
 #include "platform/vcl/ComCtrls.h"
+#include "support/CalendarKeys.h"
 
 #include <QDateTimeEdit>
 #include <set>
@@ -317,12 +318,7 @@ TEST_F(vDBGridPickerTest, ACalendarClosedWithoutAChoiceLeavesTheDateAsItWas)
     // Opens the empty date's calendar and moves a week on in it, as the user does with the keys.
     const auto OpenAndMove = [this] {
         EXPECT_NE(OpenPicker("Made"), nullptr);
-        QWidget* Calendar = QApplication::activePopupWidget();
-        EXPECT_NE(Calendar, nullptr);
-        QWidget* Keys = Calendar && Calendar->focusWidget() ? Calendar->focusWidget() : Calendar;
-        if (Keys)
-            QTest::keyClick(Keys, Qt::Key_Down);
-        return Keys;
+        return CalendarWeekOn();
     };
     TField* Made = Table->FieldByName(QStringLiteral("Made"));
     QWidget* Keys = OpenAndMove();

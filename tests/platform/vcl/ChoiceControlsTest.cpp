@@ -5,6 +5,7 @@
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "support/CalendarKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -157,10 +158,8 @@ TEST(ChoiceControls, DatePickerTellsWhetherADayWasChosen)
     } Cases[] = {{Qt::Key_Escape, false}, {Qt::Key_Return, true}, {Qt::Key_Escape, false}};
     for (const auto& C : Cases) {
         D->DropDown();
-        QWidget* Popup = QApplication::activePopupWidget();
-        ASSERT_NE(Popup, nullptr);
-        QWidget* Keys = Popup->focusWidget() ? Popup->focusWidget() : Popup;
-        QTest::keyClick(Keys, Qt::Key_Right);
+        QWidget* Keys = CalendarWeekOn();
+        ASSERT_NE(Keys, nullptr);
         QTest::keyClick(Keys, C.Closing);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(D->Picked(), C.Picked) << C.Closing;
