@@ -1,15 +1,18 @@
 // The comparison as the editor's compare command runs it (reading both structures and writing every change
 // row into a fresh project), each run in a fresh process of its own:
-//   - on generated SQLite pairs of a tenth of the table count and the table count (5,000 when none is given),
+//   - on generated SQLite pairs of a tenth of the table count and the table count (5,000 unless
+//     NORVANE_BENCH_SIZE says otherwise),
 //     printing the cost per table at both sizes: it must not grow with the number of tables;
 //   - on the large Access pair, beside `mdb-schema --indexes --relations` reading both files.
 // The last line is the Access pair's ratio.
+#include "bench/support/BenchApplication.h"
 #include "bench/support/BenchChild.h"
+#include "bench/support/BenchData.h"
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchOptions.h"
 #include "bench/support/PerfPair.h"
 #include "editor/dm_eddata.h"
-#include "platform/shell/DialogService.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,8 +21,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-constexpr int Rounds = 5;
 
 class TSilentView : public TEdDataView {
 public:
@@ -81,15 +82,6 @@ int CompareOnce(const QString& Dir, const QString& NewDb, const QString& OldDb, 
     return Rows + Details;
 }
 
-void Exec(sqlite3* Db, const QString& Sql)
-{
-    char* Error = nullptr;
-    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, &Error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", Error);
-        std::exit(1);
-    }
-}
-
 // A pair of SQLite databases of Tables tables of six fields and two indexes each. Every tenth table is only in
 // NEW, and three in ten differ (a field more in OLD, a field of another size, an index fewer); one in twenty
 // OLD tables is not in NEW. OLD writes the names in capitals and makes its tables in the reverse order.
@@ -100,7 +92,7 @@ void GeneratePair(const QString& NewFile, const QString& OldFile, int Tables)
         QFile::remove(File);
         sqlite3* Db = nullptr;
         sqlite3_open(QFile::encodeName(File).constData(), &Db);
-        Exec(Db, QStringLiteral("BEGIN"));
+        BenchExec(Db, "BEGIN");
         for (int K = 0; K < Tables; ++K) {
             const int I = Old ? Tables - 1 - K : K;
             if (Old && I % 10 == 1)
@@ -108,68 +100,51 @@ void GeneratePair(const QString& NewFile, const QString& OldFile, int Tables)
             const QString Name = (Old ? QStringLiteral("TABLE_%1") : QStringLiteral("Table_%1")).arg(I);
             const QString NameSize = Old && I % 10 == 3 ? QStringLiteral("40") : QStringLiteral("50");
             const QString Extra = Old && I % 10 == 2 ? QStringLiteral(", Removed INTEGER") : QString();
-            Exec(Db, QStringLiteral("CREATE TABLE \"%1\" (Id INTEGER PRIMARY KEY, Name VARCHAR(%2) NOT NULL, Qty INTEGER,"
+            BenchExec(Db, QStringLiteral("CREATE TABLE \"%1\" (Id INTEGER PRIMARY KEY, Name VARCHAR(%2) NOT NULL, Qty INTEGER,"
                                     " Price REAL, Note TEXT, Made DATETIME%3)")
-                         .arg(Name, NameSize, Extra));
-            Exec(Db, QStringLiteral("CREATE INDEX \"%1_Name\" ON \"%1\" (Name)").arg(Name));
+                              .arg(Name, NameSize, Extra)
+                              .toStdString());
+            BenchExec(Db, QStringLiteral("CREATE INDEX \"%1_Name\" ON \"%1\" (Name)").arg(Name).toStdString());
             if (!(Old && I % 10 == 4))
-                Exec(Db, QStringLiteral("CREATE UNIQUE INDEX \"%1_QtyPrice\" ON \"%1\" (Qty, Price)").arg(Name));
+                BenchExec(Db, QStringLiteral("CREATE UNIQUE INDEX \"%1_QtyPrice\" ON \"%1\" (Qty, Price)").arg(Name).toStdString());
             if (Old && I % 20 == 0)
-                Exec(Db, QStringLiteral("CREATE TABLE \"Gone_%1\" (Id INTEGER PRIMARY KEY, Value TEXT)").arg(I));
+                BenchExec(Db, QStringLiteral("CREATE TABLE \"Gone_%1\" (Id INTEGER PRIMARY KEY, Value TEXT)").arg(I).toStdString());
         }
-        Exec(Db, QStringLiteral("COMMIT"));
+        BenchExec(Db, "COMMIT");
         sqlite3_close(Db);
     }
-}
-
-double Median(std::vector<double> Times)
-{
-    std::sort(Times.begin(), Times.end());
-    return Times[Times.size() / 2];
 }
 
 // One comparison in a fresh process: its time in milliseconds; Rows gets the change rows written.
 double RunChild(const QString& Dir, const QString& NewDb, const QString& OldDb, int& Rows)
 {
     const QString What = QStringLiteral("the comparison of %1 and %2").arg(NewDb, OldDb);
-    const QList<QByteArray> Out =
-        RunBenchChild(What, {QStringLiteral("--child"), Dir, NewDb, OldDb}).trimmed().split(' ');
-    if (Out.size() != 2) {
-        std::fprintf(stderr, "%s answered %lld values\n", qPrintable(What), static_cast<long long>(Out.size()));
-        std::exit(1);
-    }
+    const QList<QByteArray> Out = BenchFields(What, RunBenchChild(What, {QStringLiteral("--child"), Dir, NewDb, OldDb}), 2);
     Rows = Out[1].toInt();
     return Out[0].toDouble();
 }
 
+// A message the comparison shows on failure ends the child through the benchmark's dialog service.
 int Child(const QStringList& Args)
 {
-    TScriptedDialogService Dialogs;  // no dialog may wait for a user here
     double Milliseconds = 0;
     const int Rows = CompareOnce(Args[2], Args[3], Args[4], Milliseconds);
-    if (Rows < 0) {
-        for (const auto& S : Dialogs.Shown())
-            std::fprintf(stderr, "%s\n", qPrintable(S.Text));
-        return 1;
-    }
+    if (Rows < 0)
+        throw Exception(QStringLiteral("the comparison of %1 and %2 failed").arg(Args[3], Args[4]));
     std::printf("%.3f %d\n", Milliseconds, Rows);
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(const QStringList& Args)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    const QStringList Args = App.arguments();
     if (Args.size() == 5 && Args[1] == QStringLiteral("--child"))
         return Child(Args);
-    const int Tables = Args.size() > 1 ? Args[1].toInt() : 5000;
-    if (Tables < 100) {
-        std::fprintf(stderr, "usage: bench_compare [tables, at least 100]\n");
+    if (Args.size() > 1) {
+        std::fprintf(stderr, "usage: bench_compare (NORVANE_BENCH_SIZE: the tables, at least 100)\n");
         return 2;
     }
+    const int Tables = BenchSize(5000, 100);
+    const int Rounds = BenchRounds(5);
     QTemporaryDir Dir;
 
     // Generated SQLite pairs at two sizes, run in alternating rounds so that a busy machine slows both alike:
@@ -200,10 +175,8 @@ int main(int argc, char** argv)
     for (const char* Name : {"PerfOld.mdb", "PerfNew.mdb"}) {
         const QString File = QString::fromLatin1(Name);
         if (!Gunzip(QStringLiteral(NORVANE_FIXTURES "/access/perf/") + File + QStringLiteral(".gz"),
-                    Dir.path() + u'/' + File)) {
-            std::fprintf(stderr, "cannot unpack %s\n", Name);
-            return 1;
-        }
+                    Dir.path() + u'/' + File))
+            throw Exception(QStringLiteral("cannot unpack %1").arg(File));
     }
     std::vector<double> Ours, Reference;
     int Rows = 0;
@@ -212,10 +185,8 @@ int main(int argc, char** argv)
         QElapsedTimer Timer;
         Timer.start();
         for (const char* Name : {"PerfOld.mdb", "PerfNew.mdb"})
-            if (!RunReference(Dir.path() + u'/' + QString::fromLatin1(Name))) {
-                std::fprintf(stderr, "mdb-schema failed\n");
-                return 1;
-            }
+            if (!RunReference(Dir.path() + u'/' + QString::fromLatin1(Name)))
+                throw Exception(QStringLiteral("mdb-schema failed on %1").arg(QLatin1String(Name)));
         Reference.push_back(double(Timer.nsecsElapsed()) / 1e6);
     }
     const double Our = Median(Ours);
@@ -225,4 +196,12 @@ int main(int argc, char** argv)
     std::printf("Access pair: mdb-schema --indexes --relations, both files: %.1f ms (median of %d)\n", Ref, Rounds);
     std::printf("ratio=%.2f\n", Our / Ref);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TBenchApplication App(argc, argv);
+    return App.Run([&App] { return Run(App.Arguments()); });
 }

@@ -1,10 +1,14 @@
-// Speed of the settings store against Qt's QSettings in INI form, on the same work: 10,000 typed values in 20
-// sections are written, the file saved, loaded anew and every value read back. The last line is the time
-// ratio (ours / QSettings).
+// Speed of the settings store against Qt's QSettings in INI form, on the same work: 10,000 typed values
+// (NORVANE_BENCH_SIZE) in 20 sections are written, the file saved, loaded anew and every value read back. Each side
+// runs in a fresh process, the two alternating over several rounds; a process counts the best of its runs, and the
+// median of the rounds counts. The values read back are compared. The last line is the time ratio (ours / QSettings).
 
 #include "base/PropSaveFile.h"
+#include "bench/support/BenchApplication.h"
+#include "bench/support/BenchChild.h"
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchOptions.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -12,12 +16,18 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr int kSections = 20;
-constexpr int kKeys = 500; // per section
 constexpr int kRuns = 5;
+
+// Keys per section.
+int KeysPerSection()
+{
+    return std::max(1, BenchSize(kSections * 500) / kSections);
+}
 
 double Seconds(const std::function<void()>& Work)
 {
@@ -46,7 +56,7 @@ QString Text(int S, int K)
 }
 
 // Every fourth key of each kind: text, integer, Boolean, float.
-double Ours(const QString& File)
+double Ours(const QString& File, int Keys)
 {
     double Sum = 0;
     {
@@ -54,7 +64,7 @@ double Ours(const QString& File)
         Store.LoadFile(File);
         for (int S = 0; S < kSections; ++S) {
             const QString Sec = Section(S);
-            for (int K = 0; K < kKeys; ++K) {
+            for (int K = 0; K < Keys; ++K) {
                 switch (K % 4) {
                 case 0: Store.WriteString(Sec, Key(K), Text(S, K)); break;
                 case 1: Store.WriteInteger(Sec, Key(K), S * K); break;
@@ -71,7 +81,7 @@ double Ours(const QString& File)
     Store.LoadFile(File);
     for (int S = 0; S < kSections; ++S) {
         const QString Sec = Section(S);
-        for (int K = 0; K < kKeys; ++K) {
+        for (int K = 0; K < Keys; ++K) {
             switch (K % 4) {
             case 0: Sum += Store.ReadString(Sec, Key(K), QString()).size(); break;
             case 1: Sum += Store.ReadInteger(Sec, Key(K), 0); break;
@@ -83,14 +93,14 @@ double Ours(const QString& File)
     return Sum;
 }
 
-double Reference(const QString& File)
+double Reference(const QString& File, int Keys)
 {
     double Sum = 0;
     {
         QSettings Settings(File, QSettings::IniFormat);
         for (int S = 0; S < kSections; ++S) {
             Settings.beginGroup(Section(S));
-            for (int K = 0; K < kKeys; ++K) {
+            for (int K = 0; K < Keys; ++K) {
                 switch (K % 4) {
                 case 0: Settings.setValue(Key(K), Text(S, K)); break;
                 case 1: Settings.setValue(Key(K), S * K); break;
@@ -105,7 +115,7 @@ double Reference(const QString& File)
     QSettings Settings(File, QSettings::IniFormat);
     for (int S = 0; S < kSections; ++S) {
         Settings.beginGroup(Section(S));
-        for (int K = 0; K < kKeys; ++K) {
+        for (int K = 0; K < Keys; ++K) {
             switch (K % 4) {
             case 0: Sum += Settings.value(Key(K), QString()).toString().size(); break;
             case 1: Sum += Settings.value(Key(K), 0).toInt(); break;
@@ -118,28 +128,54 @@ double Reference(const QString& File)
     return Sum;
 }
 
+// One side in this process: its best time of kRuns and the sum of the values it read back.
+int RunSide(const QString& Side, const QString& File)
+{
+    double Sum = 0;
+    const double Time = Seconds([&] {
+        QFile::remove(File);
+        Sum = Side == QLatin1String("ours") ? Ours(File, KeysPerSection()) : Reference(File, KeysPerSection());
+    });
+    std::printf("%.9f %.17g\n", Time, Sum);
+    return 0;
+}
+
+int Run(const QStringList& Args)
+{
+    if (Args.size() == 4 && Args[1] == QLatin1String("--side"))
+        return RunSide(Args[2], Args[3]);
+    QTemporaryDir Dir;
+    const QStringList Sides {QStringLiteral("ours"), QStringLiteral("qsettings")};
+    std::vector<double> Times[2];
+    QString Sums[2];
+    const int Rounds = BenchRounds(5);
+    for (int R = 0; R < Rounds; ++R)
+        for (int K = 0; K < 2; ++K) {
+            const int Side = (K + R) % 2;
+            const QString What = QStringLiteral("the %1 side").arg(Sides[Side]);
+            const QList<QByteArray> Answer = BenchFields(
+                What,
+                RunBenchChild(What, {QStringLiteral("--side"), Sides[Side], Dir.filePath(Sides[Side] + QStringLiteral(".ini"))}),
+                2);
+            Times[Side].push_back(Answer[0].toDouble());
+            Sums[Side] = QString::fromUtf8(Answer[1]);
+        }
+    if (Sums[0] != Sums[1])
+        throw Exception(QStringLiteral("the two sides read different values: %1 / %2").arg(Sums[0], Sums[1]));
+    const double Our = Median(Times[0]), Ref = Median(Times[1]);
+    std::printf("keys=%d, median of %d rounds, each side in a fresh process: ours=%.4fs (%.4f to %.4f) "
+                "qsettings=%.4fs (%.4f to %.4f)\n",
+                kSections * KeysPerSection(), Rounds, Our, *std::min_element(Times[0].begin(), Times[0].end()),
+                *std::max_element(Times[0].begin(), Times[0].end()), Ref,
+                *std::min_element(Times[1].begin(), Times[1].end()), *std::max_element(Times[1].begin(), Times[1].end()));
+    std::printf("ratio=%.2f\n", Our / Ref);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication App(argc, argv);
-    QTemporaryDir Dir;
-    const QString OurFile = Dir.filePath(QStringLiteral("ours.ini"));
-    const QString RefFile = Dir.filePath(QStringLiteral("reference.ini"));
-    double OurSum = 0, RefSum = 0;
-    const double OurTime = Seconds([&] {
-        QFile::remove(OurFile);
-        OurSum = Ours(OurFile);
-    });
-    const double RefTime = Seconds([&] {
-        QFile::remove(RefFile);
-        RefSum = Reference(RefFile);
-    });
-    if (OurSum != RefSum) {
-        std::fprintf(stderr, "the two runs read different values: %.2f / %.2f\n", OurSum, RefSum);
-        return 1;
-    }
-    std::printf("keys=%d ours=%.4fs qsettings=%.4fs\n", kSections * kKeys, OurTime, RefTime);
-    std::printf("ratio=%.2f\n", OurTime / RefTime);
-    return 0;
+    TBenchApplication App(argc, argv);
+    return App.Run([&App] { return Run(App.Arguments()); });
 }
