@@ -1,23 +1,26 @@
 // Speed of the in-memory dataset against SQLite doing the same work, on generated tables of 8 columns at two
-// sizes (a tenth of the row count and the row count; 1,000,000 when no count is given):
+// sizes (a tenth of the row count and the row count; 1,000,000 unless NORVANE_BENCH_SIZE says otherwise):
 //   open       all rows into memory: the first time in a fresh process, and again after closing;
 //              SQLite steps the same query into a vector of plain rows
 //   sort       on one text column, then on a second one; SQLite: ORDER BY ... COLLATE NOCASE
-//   filter     a condition that keeps 10% of the rows; SQLite: the same WHERE
+//   filter     a condition that keeps 10% of the rows; SQLite: the same WHERE; and a plain scan of the rows SQLite
+//              read into memory, applying the same condition
 //   aggregate  one pass of sum/min/max over a float column
 //   edit       Append+Post+GotoBookmark on the dataset alone, at a hundredth of the row count and the row count
 // Sort, filter and aggregate run over rows in memory on both sides: SQLite over an in-memory copy of the table.
 // Each side runs in a fresh process of its own, the two sides alternating over several rounds (the median
 // counts), so that neither leaves its allocator's pages to the other. Memory is the resident growth of the
-// first open against the size of the raw values. The last line is the worst time ratio at the larger size.
+// first open against the size of the raw values. The dataset's sort is also timed alone at four times the row
+// count, to show how its cost per row grows. The last line is the worst time ratio at the larger size.
 
+#include "bench/support/BenchApplication.h"
 #include "bench/support/BenchChild.h"
+#include "bench/support/BenchData.h"
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchOptions.h"
 #include "platform/db/ADODB.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -33,7 +36,6 @@
 
 namespace {
 
-constexpr int kRounds = 3;
 using TFigures = std::map<std::string, double>;
 
 double Seconds(const std::function<void()>& Work)
@@ -51,50 +53,22 @@ double BestOf(int Runs, const std::function<void()>& Work)
     return best;
 }
 
-long ResidentBytes()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toLong() * 4096L : 0;
-}
-
-void Exec(sqlite3* Db, const char* Sql)
-{
-    char* error = nullptr;
-    if (sqlite3_exec(Db, Sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", error);
-        std::exit(1);
-    }
-}
-
-std::string Word(std::mt19937& Rng)
-{
-    static const char* const syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "Be", "Do", "Ga", "Po"};
-    std::string w;
-    int n = 2 + static_cast<int>(Rng() % 4);
-    for (int i = 0; i < n; ++i)
-        w += syllables[Rng() % 12];
-    return w;
-}
-
 // Writes the table; returns the size of the raw values: 8 bytes a number, the UTF-8 length of a text.
 double Generate(const QString& File, int Rows)
 {
     QFile::remove(File);
     sqlite3* db = nullptr;
     sqlite3_open(File.toUtf8().constData(), &db);
-    Exec(db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, A INTEGER, B INTEGER, C REAL, D REAL, E INTEGER,"
+    BenchExec(db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, A INTEGER, B INTEGER, C REAL, D REAL, E INTEGER,"
              " S1 VARCHAR(20), S2 VARCHAR(20))");
-    Exec(db, "BEGIN");
+    BenchExec(db, "BEGIN");
     sqlite3_stmt* ins = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO T VALUES (?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
     std::mt19937 rng(42);
     double raw = 0;
     for (int i = 1; i <= Rows; ++i) {
-        std::string s1 = Word(rng);
-        std::string s2 = Word(rng);
+        std::string s1 = BenchWord(rng);
+        std::string s2 = BenchWord(rng);
         sqlite3_bind_int64(ins, 1, i);
         sqlite3_bind_int64(ins, 2, rng() % static_cast<unsigned>(Rows));
         sqlite3_bind_int64(ins, 3, rng() % 1000);
@@ -108,7 +82,7 @@ double Generate(const QString& File, int Rows)
         raw += 6 * 8 + static_cast<double>(s1.size() + s2.size());
     }
     sqlite3_finalize(ins);
-    Exec(db, "COMMIT");
+    BenchExec(db, "COMMIT");
     sqlite3_close(db);
     return raw;
 }
@@ -159,6 +133,22 @@ TFigures RunOurs(const QString& File, int Rows)
         t->EnableControls();
     });
     f["sum"] = sum;
+    return f;
+}
+
+// The two sorts alone, for the growth of their cost with the row count.
+TFigures RunSorts(const QString& File)
+{
+    TFigures f;
+    TComponent owner;
+    auto* conn = new TADOConnection(&owner);
+    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
+    auto* t = new TADOTable(&owner);
+    t->SetConnection(conn);
+    t->SetTableName(QStringLiteral("T"));
+    t->Open();
+    f["sort"] = Seconds([t] { t->SetSort(QStringLiteral("S1")); });
+    f["sort_second"] = Seconds([t] { t->SetSort(QStringLiteral("S2")); });
     return f;
 }
 
@@ -252,6 +242,15 @@ TFigures RunSqlite(const QString& File, int Rows)
         std::vector<TRefRow>().swap(rows);
         read();
     });
+    // A plain program filters the rows it holds in memory: the same condition, the Ids of the rows kept collected.
+    std::vector<sqlite3_int64> kept;
+    f["filter_plain"] = Seconds([&rows, &kept, Rows] {
+        kept.clear();
+        for (const TRefRow& r : rows)
+            if (r.A < Rows / 10)
+                kept.push_back(r.Id);
+    });
+    f["filter_plain_rows"] = static_cast<double>(kept.size());
 
     sqlite3* mem = nullptr;
     sqlite3_open(":memory:", &mem);
@@ -261,11 +260,11 @@ TFigures RunSqlite(const QString& File, int Rows)
     sqlite3_close(db);
     f["sort"] = Seconds([mem] { Ids(mem, QStringLiteral("SELECT Id FROM T ORDER BY S1 COLLATE NOCASE")); });
     f["sort_second"] = Seconds([mem] { Ids(mem, QStringLiteral("SELECT Id FROM T ORDER BY S2 COLLATE NOCASE")); });
-    std::size_t kept = 0;
-    f["filter"] = Seconds([mem, Rows, &kept] {
-        kept = Ids(mem, QStringLiteral("SELECT Id FROM T WHERE A < %1").arg(Rows / 10)).size();
+    std::size_t where = 0;
+    f["filter"] = Seconds([mem, Rows, &where] {
+        where = Ids(mem, QStringLiteral("SELECT Id FROM T WHERE A < %1").arg(Rows / 10)).size();
     });
-    f["filter_rows"] = static_cast<double>(kept);
+    f["filter_rows"] = static_cast<double>(where);
     double sum = 0;
     f["aggregate"] = Seconds([mem, &sum] {
         Step(mem, QStringLiteral("SELECT sum(C), min(C), max(C) FROM T"),
@@ -291,17 +290,11 @@ TFigures RunChild(const QString& Side, const QString& File, int Rows)
     return f;
 }
 
-double Median(std::vector<double> V)
-{
-    std::sort(V.begin(), V.end());
-    return V[V.size() / 2];
-}
-
 // The median of each figure over the rounds; the two sides alternate which goes first.
-std::pair<TFigures, TFigures> Compare(const QString& File, int Rows)
+std::pair<TFigures, TFigures> Compare(const QString& File, int Rows, int Rounds)
 {
     std::map<std::string, std::vector<double>> ours, theirs;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         for (int side = 0; side < 2; ++side) {
             bool oursNow = (side == 0) == (round % 2 == 0);
             TFigures f = RunChild(oursNow ? QStringLiteral("ours") : QStringLiteral("sqlite"), File, Rows);
@@ -317,11 +310,12 @@ std::pair<TFigures, TFigures> Compare(const QString& File, int Rows)
     return result;
 }
 
-TFigures EditFigures(const QString& File, int Rows)
+// The median of each figure of the side Side over Rounds rounds.
+TFigures SideFigures(const QString& Side, const QString& File, int Rows, int Rounds)
 {
     std::map<std::string, std::vector<double>> all;
-    for (int round = 0; round < kRounds; ++round)
-        for (const auto& [key, value] : RunChild(QStringLiteral("edits"), File, Rows))
+    for (int round = 0; round < Rounds; ++round)
+        for (const auto& [key, value] : RunChild(Side, File, Rows))
             all[key].push_back(value);
     TFigures f;
     for (const auto& [key, values] : all)
@@ -332,48 +326,61 @@ TFigures EditFigures(const QString& File, int Rows)
 int Parent(int Rows)
 {
     QTemporaryDir dir;
+    const int Rounds = BenchRounds(3);
     const int small = Rows / 10;
     const int tiny = Rows / 100;
-    std::printf("generating tables of %d, %d and %d rows x 8 columns...\n", tiny, small, Rows);
+    const int huge = Rows * 4;
+    std::printf("generating tables of %d, %d, %d and %d rows x 8 columns...\n", tiny, small, Rows, huge);
     const QString tinyFile = dir.filePath(QStringLiteral("tiny.db"));
     const QString smallFile = dir.filePath(QStringLiteral("small.db"));
     const QString largeFile = dir.filePath(QStringLiteral("large.db"));
+    const QString hugeFile = dir.filePath(QStringLiteral("huge.db"));
     Generate(tinyFile, tiny);
     Generate(smallFile, small);
     const double raw = Generate(largeFile, Rows);
+    Generate(hugeFile, huge);
 
-    auto [oursSmall, sqliteSmall] = Compare(smallFile, small);
-    auto [oursLarge, sqliteLarge] = Compare(largeFile, Rows);
+    auto [oursSmall, sqliteSmall] = Compare(smallFile, small, Rounds);
+    auto [oursLarge, sqliteLarge] = Compare(largeFile, Rows, Rounds);
     if (oursLarge["filter_rows"] != sqliteLarge["filter_rows"]
-        || std::fabs(oursLarge["sum"] - sqliteLarge["sum"]) > 1e-6 * std::fabs(sqliteLarge["sum"])) {
-        std::fprintf(stderr, "the two sides disagree on the results\n");
-        return 1;
-    }
-    std::printf("\nper row, in nanoseconds (median of %d rounds, each side in a fresh process)\n", kRounds);
+        || oursLarge["filter_rows"] != sqliteLarge["filter_plain_rows"]
+        || std::fabs(oursLarge["sum"] - sqliteLarge["sum"]) > 1e-6 * std::fabs(sqliteLarge["sum"]))
+        throw Exception(QStringLiteral("the two sides disagree on the results"));
+    std::printf("\nper row, in nanoseconds (median of %d rounds, each side in a fresh process)\n", Rounds);
     std::printf("%-12s %10s %10s %10s %10s %7s   target\n", "step", "ours", "sqlite", "ours", "sqlite", "ratio");
     std::printf("%-12s %21d %21d rows\n", "", small, Rows);
+    auto perRow = [](double Seconds, int N) { return Seconds * 1e9 / N; };
     double worst = 0;
     const std::pair<const char*, const char*> steps[] = {
         {"open_first", "open first"}, {"open_again", "open again"}, {"sort", "sort"},
         {"sort_second", "sort again"}, {"filter", "filter"},         {"aggregate", "aggregate"},
     };
     for (const auto& [key, label] : steps) {
-        auto perRow = [](double Seconds, int N) { return Seconds * 1e9 / N; };
         double ratio = oursLarge[key] / sqliteLarge[key];
         worst = std::max(worst, ratio);
-        std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %7.2f   <= 1.5\n", label, perRow(oursSmall[key], small),
+        std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %7.2f   <= 1.0\n", label, perRow(oursSmall[key], small),
                     perRow(sqliteSmall[key], small), perRow(oursLarge[key], Rows), perRow(sqliteLarge[key], Rows),
                     ratio);
     }
+    std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %7.2f   <= 2.0 (against a plain scan of the rows in memory)\n",
+                "filter", perRow(oursSmall["filter"], small), perRow(sqliteSmall["filter_plain"], small),
+                perRow(oursLarge["filter"], Rows), perRow(sqliteLarge["filter_plain"], Rows),
+                oursLarge["filter"] / sqliteLarge["filter_plain"]);
     double sortGrowth = (oursLarge["sort"] / Rows) / (oursSmall["sort"] / small);
     double sqliteSortGrowth = (sqliteLarge["sort"] / Rows) / (sqliteSmall["sort"] / small);
-    std::printf("sort cost per row grows %.2fx from %d to %d rows (sqlite %.2fx; target <= 1.5)\n", sortGrowth, small,
-                Rows, sqliteSortGrowth);
+    std::printf("sort cost per row grows %.2fx from %d to %d rows (sqlite %.2fx)\n", sortGrowth, small, Rows,
+                sqliteSortGrowth);
+    TFigures sortsLarge = SideFigures(QStringLiteral("sorts"), largeFile, Rows, Rounds);
+    TFigures sortsHuge = SideFigures(QStringLiteral("sorts"), hugeFile, huge, Rounds);
+    for (const char* key : {"sort", "sort_second"})
+        std::printf("%s alone: %.1f ns a row at %d rows, %.1f at %d, growth %.2fx (target <= 1.15)\n", key,
+                    perRow(sortsLarge[key], Rows), Rows, perRow(sortsHuge[key], huge), huge,
+                    (sortsHuge[key] / huge) / (sortsLarge[key] / Rows));
     std::printf("memory: resident %.1f MB for raw values of %.1f MB, ratio %.2f (target <= 2.0)\n",
                 oursLarge["memory"] / 1e6, raw / 1e6, oursLarge["memory"] / raw);
 
-    TFigures editTiny = EditFigures(tinyFile, tiny);
-    TFigures editLarge = EditFigures(largeFile, Rows);
+    TFigures editTiny = SideFigures(QStringLiteral("edits"), tinyFile, tiny, Rounds);
+    TFigures editLarge = SideFigures(QStringLiteral("edits"), largeFile, Rows, Rounds);
     std::printf("Append+Post+GotoBookmark: %.1f us at %d rows, %.1f us at %d rows, ratio %.2f (target <= 2.0);"
                 " first edit %.1f ms and %.1f ms\n",
                 editTiny["edit"] * 1e6, tiny, editLarge["edit"] * 1e6, Rows, editLarge["edit"] / editTiny["edit"],
@@ -382,26 +389,31 @@ int Parent(int Rows)
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(const QStringList& args)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QStringLiteral("--child")) {
         const int rows = args[4].toInt();
         if (args[2] == QStringLiteral("ours"))
             Print(RunOurs(args[3], rows));
         else if (args[2] == QStringLiteral("sqlite"))
             Print(RunSqlite(args[3], rows));
+        else if (args[2] == QStringLiteral("sorts"))
+            Print(RunSorts(args[3]));
         else
             Print(RunEdits(args[3]));
         return 0;
     }
-    const int rows = args.size() > 1 ? args[1].toInt() : 1000000;
-    if (rows < 1000) {
-        std::fprintf(stderr, "usage: bench_dataset [rows, at least 1000]\n");
+    if (args.size() > 1) {
+        std::fprintf(stderr, "usage: bench_dataset (NORVANE_BENCH_SIZE: the rows, at least 100)\n");
         return 2;
     }
-    return Parent(rows);
+    return Parent(BenchSize(1000000, 100));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TBenchApplication app(argc, argv);
+    return app.Run([&app] { return Run(app.Arguments()); });
 }

@@ -1,36 +1,40 @@
-// Fills a text template and an RTF template, each with a scan over 10,000 records holding a nested scan of three,
-// beside a plain program that writes the same bytes by concatenating values it has already taken out of the
-// database into vectors. The report gets its datasets open; neither side's reading of the rows is timed.
+// Fills a text template and an RTF template, each with a scan over 10,000 records (NORVANE_BENCH_SIZE) holding a
+// nested scan of three, beside a tight writer that produces the same bytes straight from values it has already
+// taken out of the database into vectors. The report gets its datasets open; neither side's reading of the rows is
+// timed.
 // Each side runs in a fresh process of its own, the two alternating over several rounds (the median counts); each
 // process times its first run (reading the template included) and the best of its next runs. The last line is
 // the worst ratio.
+#include "bench/support/BenchApplication.h"
 #include "bench/support/BenchChild.h"
+#include "bench/support/BenchData.h"
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchOptions.h"
 #include "platform/db/ADODB.h"
 #include "platform/rtl/SysUtils.h"
 #include "report/RTFReport2.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr int Records = 10000;
-constexpr int Rounds = 5;
 constexpr int Repeats = 5;
 
-// Master records and their detail values, taken out of the database.
+// Master records and their detail values, taken out of the database; texts as UTF-8.
 struct TPlainData {
     std::vector<qint64> N;
-    std::vector<QString> Name;
+    std::vector<std::string> Name;
     std::vector<double> Price;
     std::vector<qint64> V;
 };
@@ -54,14 +58,6 @@ QString OutputFile(const QString& Dir, const QString& Side, bool Rtf)
     return Dir + QStringLiteral("/") + Side + (Rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt"));
 }
 
-void Exec(sqlite3* Db, const QString& Sql)
-{
-    if (sqlite3_exec(Db, Sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(Db));
-        std::exit(1);
-    }
-}
-
 void WriteFile(const QString& Name, const QByteArray& Bytes)
 {
     QFile F(Name);
@@ -72,16 +68,15 @@ void WriteFile(const QString& Name, const QByteArray& Bytes)
 }
 
 // The database and both templates. Names hold a letter beyond ASCII, which the RTF output escapes.
-void Prepare(const QString& Dir)
+void Prepare(const QString& Dir, int Records)
 {
     sqlite3* Db = nullptr;
     sqlite3_open(QFile::encodeName(DatabaseFile(Dir)).constData(), &Db);
-    Exec(Db, QStringLiteral("CREATE TABLE Master (N INTEGER, Name VARCHAR(20), Price DOUBLE)"));
-    Exec(Db, QStringLiteral("CREATE TABLE Detail (V INTEGER)"));
-    Exec(Db, QStringLiteral("INSERT INTO Detail VALUES (1), (2), (3)"));
-    Exec(Db, QStringLiteral("WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R WHERE N < %1) "
-                            "INSERT INTO Master SELECT N, 'Näme ' || N, N * 1.25 FROM R")
-                 .arg(Records));
+    BenchExec(Db, "CREATE TABLE Master (N INTEGER, Name VARCHAR(20), Price DOUBLE)");
+    BenchExec(Db, "CREATE TABLE Detail (V INTEGER)");
+    BenchExec(Db, "INSERT INTO Detail VALUES (1), (2), (3)");
+    BenchExec(Db, "WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R WHERE N < " + std::to_string(Records)
+                      + ") INSERT INTO Master SELECT N, 'Näme ' || N, N * 1.25 FROM R");
     sqlite3_close(Db);
     WriteFile(TemplateFile(Dir, false), TextTemplate);
     WriteFile(TemplateFile(Dir, true), QByteArray(RtfHead) + TextTemplate + '}');
@@ -131,7 +126,7 @@ std::pair<double, double> RunReport(const QString& Dir, bool Rtf)
     return FirstAndAgain([&] { Report.Execute({A, B}); });
 }
 
-// ---- The plain side --------------------------------------------------------------------------------------------
+// ---- The tight writer -----------------------------------------------------------------------------------------
 
 TPlainData ReadPlain(const QString& Dir)
 {
@@ -142,7 +137,8 @@ TPlainData ReadPlain(const QString& Dir)
     sqlite3_prepare_v2(Db, "SELECT N, Name, Price FROM Master", -1, &S, nullptr);
     while (sqlite3_step(S) == SQLITE_ROW) {
         D.N.push_back(sqlite3_column_int64(S, 0));
-        D.Name.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(S, 1))));
+        D.Name.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(S, 1)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(S, 1)));
         D.Price.push_back(sqlite3_column_double(S, 2));
     }
     sqlite3_finalize(S);
@@ -154,51 +150,90 @@ TPlainData ReadPlain(const QString& Dir)
     return D;
 }
 
-// RTF text: the three characters RTF reserves escaped, and every character beyond ASCII as \uN with '?' for
-// readers that do not know it.
-void AppendRtf(QString& Out, const QString& Text)
-{
-    for (const QChar C : Text) {
-        const char16_t U = C.unicode();
-        if (U == u'\\' || U == u'{' || U == u'}')
-            Out += QLatin1Char('\\') + C;
-        else if (U < 0x80)
-            Out += C;
-        else
-            Out += QStringLiteral("\\u%1\\'3f").arg(int(qint16(U)));
-    }
-}
-
-QByteArray Concatenate(const TPlainData& D, bool Rtf)
-{
-    QString Out;
-    if (Rtf)
-        Out += QLatin1String(RtfHead);
-    for (size_t I = 0; I < D.N.size(); ++I) {
-        if (I > 0)
-            Out += Rtf ? QStringLiteral("\\par ") : QStringLiteral("\r\n");
-        Out += QString::number(D.N[I]) + QLatin1Char(';');
-        if (Rtf)
-            AppendRtf(Out, D.Name[I]);
-        else
-            Out += D.Name[I];
-        Out += QLatin1Char(';') + QString::number(D.Price[I], 'f', 2) + QStringLiteral(" [");
-        for (size_t J = 0; J < D.V.size(); ++J) {
-            if (J > 0)
-                Out += QLatin1Char(',');
-            Out += QString::number(D.V[J]);
+// Writes bytes into one growing buffer, numbers without a text in between.
+class TTightWriter {
+public:
+    explicit TTightWriter(std::size_t Expected) { FOut.reserve(Expected); }
+    void Add(std::string_view Bytes) { FOut.append(Bytes); }
+    void Add(char C) { FOut.push_back(C); }
+    void Add(qint64 V) { Put(std::to_chars(FBuffer, FBuffer + sizeof FBuffer, V)); }
+    // V with two decimals.
+    void AddFixed2(double V) { Put(std::to_chars(FBuffer, FBuffer + sizeof FBuffer, V, std::chars_format::fixed, 2)); }
+    // UTF-8 Text as RTF: the three characters RTF reserves escaped, and every UTF-16 unit beyond ASCII as \uN with
+    // '?' for readers that do not know it.
+    void AddRtf(std::string_view Text)
+    {
+        for (std::size_t I = 0; I < Text.size();) {
+            const auto Lead = static_cast<unsigned char>(Text[I++]);
+            if (Lead < 0x80) {
+                if (Lead == '\\' || Lead == '{' || Lead == '}')
+                    Add('\\');
+                Add(static_cast<char>(Lead));
+                continue;
+            }
+            int More = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : 1;
+            char32_t C = Lead & (0x3F >> More);
+            for (; More > 0 && I < Text.size(); --More)
+                C = (C << 6) | (static_cast<unsigned char>(Text[I++]) & 0x3F);
+            if (C > 0xFFFF) {
+                AddUnit(static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10)));
+                AddUnit(static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF)));
+            } else {
+                AddUnit(static_cast<char16_t>(C));
+            }
         }
-        Out += QLatin1Char(']');
+    }
+    const std::string& Bytes() const { return FOut; }
+
+private:
+    void AddUnit(char16_t U)
+    {
+        Add("\\u");
+        Add(static_cast<qint64>(static_cast<qint16>(U)));
+        Add("\\'3f");
+    }
+    void Put(std::to_chars_result R) { FOut.append(FBuffer, R.ptr); }
+
+    std::string FOut;
+    char FBuffer[32];
+};
+
+std::string WriteTight(const TPlainData& D, bool Rtf)
+{
+    TTightWriter W(D.N.size() * 48);
+    if (Rtf)
+        W.Add(RtfHead);
+    for (std::size_t I = 0; I < D.N.size(); ++I) {
+        if (I > 0)
+            W.Add(Rtf ? std::string_view("\\par ") : std::string_view("\r\n"));
+        W.Add(D.N[I]);
+        W.Add(';');
+        if (Rtf)
+            W.AddRtf(D.Name[I]);
+        else
+            W.Add(D.Name[I]);
+        W.Add(';');
+        W.AddFixed2(D.Price[I]);
+        W.Add(" [");
+        for (std::size_t J = 0; J < D.V.size(); ++J) {
+            if (J > 0)
+                W.Add(',');
+            W.Add(D.V[J]);
+        }
+        W.Add(']');
     }
     if (Rtf)
-        Out += QLatin1Char('}');
-    return Rtf ? Out.toLatin1() : Out.toUtf8();
+        W.Add('}');
+    return W.Bytes();
 }
 
 std::pair<double, double> RunPlain(const QString& Dir, bool Rtf)
 {
     const TPlainData D = ReadPlain(Dir);
-    return FirstAndAgain([&] { WriteFile(OutputFile(Dir, QStringLiteral("plain"), Rtf), Concatenate(D, Rtf)); });
+    return FirstAndAgain([&] {
+        const std::string Bytes = WriteTight(D, Rtf);
+        WriteFile(OutputFile(Dir, QStringLiteral("plain"), Rtf), QByteArray::fromRawData(Bytes.data(), qsizetype(Bytes.size())));
+    });
 }
 
 // ---- The parent ------------------------------------------------------------------------------------------------
@@ -206,21 +241,11 @@ std::pair<double, double> RunPlain(const QString& Dir, bool Rtf)
 std::pair<double, double> RunChild(const QString& Dir, const QString& Side, bool Rtf)
 {
     const QString What = QStringLiteral("the %1 side").arg(Side);
-    const QList<QByteArray> Out =
-        RunBenchChild(What, {QStringLiteral("--child"), Dir, Side, Rtf ? QStringLiteral("rtf") : QStringLiteral("text")})
-            .trimmed()
-            .split(' ');
-    if (Out.size() != 2) {
-        std::fprintf(stderr, "%s answered %lld values\n", qPrintable(What), static_cast<long long>(Out.size()));
-        std::exit(1);
-    }
+    const QList<QByteArray> Out = BenchFields(
+        What,
+        RunBenchChild(What, {QStringLiteral("--child"), Dir, Side, Rtf ? QStringLiteral("rtf") : QStringLiteral("text")}),
+        2);
     return {Out[0].toDouble(), Out[1].toDouble()};
-}
-
-double Median(std::vector<double> V)
-{
-    std::sort(V.begin(), V.end());
-    return V[V.size() / 2];
 }
 
 QByteArray ReadFile(const QString& Name)
@@ -231,8 +256,10 @@ QByteArray ReadFile(const QString& Name)
 
 int Parent()
 {
+    const int Records = BenchSize(10000);
+    const int Rounds = BenchRounds(5);
     QTemporaryDir Dir;
-    Prepare(Dir.path());
+    Prepare(Dir.path(), Records);
     std::printf("%d records, each with a nested scan of 3; median of %d rounds, each side in a fresh process\n",
                 Records, Rounds);
     double Worst = 0;
@@ -254,7 +281,7 @@ int Parent()
             const double Ours = Median((*Times)[QStringLiteral("report")]);
             const double Plain = Median((*Times)[QStringLiteral("plain")]);
             Worst = std::max(Worst, Ours / Plain);
-            std::printf("%s %s: report %.1f ms, concatenation %.1f ms, ratio %.2f (target <= 2.0)\n", Kind, Label,
+            std::printf("%s %s: report %.1f ms, tight writer %.1f ms, ratio %.2f (target <= 3.0)\n", Kind, Label,
                         Ours * 1e3, Plain * 1e3, Ours / Plain);
         }
         std::printf("%s: same bytes: %s\n", Kind, SameBytes ? "yes" : "no");
@@ -263,14 +290,10 @@ int Parent()
     return Same ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(const QStringList& Args)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
+    // The same bytes on any machine: the report formats its numbers as the tight writer does.
     FormatSettings = TFormatSettings::Invariant();
-    const QStringList Args = App.arguments();
     if (Args.size() == 5 && Args[1] == QStringLiteral("--child")) {
         const bool Rtf = Args[4] == QStringLiteral("rtf");
         const auto [First, Again] = Args[3] == QStringLiteral("report") ? RunReport(Args[2], Rtf) : RunPlain(Args[2], Rtf);
@@ -278,4 +301,12 @@ int main(int argc, char** argv)
         return 0;
     }
     return Parent();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TBenchApplication App(argc, argv);
+    return App.Run([&App] { return Run(App.Arguments()); });
 }
