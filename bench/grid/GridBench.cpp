@@ -1,17 +1,46 @@
 #include "GridBench.h"
 
 #include "bench/support/BenchChild.h"
+#include "bench/support/BenchData.h"
+#include "bench/support/BenchMeasure.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <sqlite3.h>
+
+void GenerateBenchTable(const QString& File, int Rows)
+{
+    sqlite3* Db = nullptr;
+    sqlite3_open(File.toUtf8().constData(), &Db);
+    BenchExec(Db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(24), Qty INTEGER, Price REAL, Note VARCHAR(30))");
+    BenchExec(Db, "BEGIN");
+    sqlite3_stmt* Ins = nullptr;
+    sqlite3_prepare_v2(Db, "INSERT INTO T VALUES (?,?,?,?,?)", -1, &Ins, nullptr);
+    std::mt19937 Rng(7);
+    for (int I = 1; I <= Rows; ++I) {
+        const std::string Name = BenchWord(Rng);
+        const std::string Note = BenchWord(Rng) + " " + BenchWord(Rng);
+        sqlite3_bind_int64(Ins, 1, I);
+        sqlite3_bind_text(Ins, 2, Name.c_str(), static_cast<int>(Name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(Ins, 3, Rng() % 1000);
+        sqlite3_bind_double(Ins, 4, (Rng() % 1000000) / 100.0);
+        sqlite3_bind_text(Ins, 5, Note.c_str(), static_cast<int>(Note.size()), SQLITE_TRANSIENT);
+        sqlite3_step(Ins);
+        sqlite3_reset(Ins);
+    }
+    sqlite3_finalize(Ins);
+    BenchExec(Db, "COMMIT");
+    sqlite3_close(Db);
+}
 
 TDataSource* OpenBenchTable(TComponent* Owner, const QString& File, const QString& TableName)
 {
@@ -37,56 +66,105 @@ TvDBGrid* NewBenchGrid(TForm& Form, TDataSource* Source)
     return Grid;
 }
 
-sqlite3* OpenBenchSqlite(const QString& File)
+void ShowBenchWindow(QWidget* Window)
+{
+    Window->show();
+    QElapsedTimer Wait;
+    Wait.start();
+    while ((!Window->windowHandle() || !Window->windowHandle()->isExposed()) && Wait.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
+std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column)
 {
     sqlite3* Db = nullptr;
     sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(Db, "PRAGMA cache_size=-2000000", nullptr, nullptr, nullptr);
-    return Db;
-}
-
-void ShowBenchForm(TForm& Form)
-{
-    Form.Show();
-    QElapsedTimer Wait;
-    Wait.start();
-    QWindow* Window = Form.Widget()->windowHandle();
-    while ((!Window || !Window->isExposed()) && Wait.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        Window = Form.Widget()->windowHandle();
-    }
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, (std::string("SELECT ") + Column + " FROM T ORDER BY Id").c_str(), -1, &S, nullptr);
+    std::vector<std::string> Texts;
+    while (sqlite3_step(S) == SQLITE_ROW)
+        Texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(S, 0)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(S, 0)));
+    sqlite3_finalize(S);
+    sqlite3_close(Db);
+    return Texts;
 }
 
 void PrintBenchTimes(const TBenchTimes& T)
 {
-    std::printf("%.6f %.6f %s\n", T.First, T.Total, qPrintable(T.Check));
+    std::printf("%.6f %.6f %ld %ld %s\n", T.First, T.Total, T.Cells, T.Extra, qPrintable(T.Check));
 }
 
 namespace {
 
-TBenchTimes Child(const QString& SideFlag, const QString& Side, const QString& File)
+double MedianOf(const std::vector<TBenchTimes>& Rounds, double TBenchTimes::*Figure)
 {
-    const QString Out =
-        QString::fromUtf8(RunBenchChild(QStringLiteral("the %1 side").arg(Side), {SideFlag, Side, File}, 600000))
-            .trimmed();
+    std::vector<double> Values;
+    for (const TBenchTimes& T : Rounds)
+        Values.push_back(T.*Figure);
+    return Median(Values);
+}
+
+TBenchTimes Child(const QString& Mode, const QString& Side, const QString& File)
+{
+    const QString What = QStringLiteral("the %1 side of %2").arg(Side, Mode);
+    const QList<QByteArray> Fields =
+        BenchFields(What, RunBenchChild(What, {QStringLiteral("--side"), Mode, Side, File}, 600000), 5);
     TBenchTimes T;
-    T.First = Out.section(u' ', 0, 0).toDouble();
-    T.Total = Out.section(u' ', 1, 1).toDouble();
-    T.Check = Out.section(u' ', 2);
+    T.First = Fields[0].toDouble();
+    T.Total = Fields[1].toDouble();
+    T.Cells = Fields[2].toLong();
+    T.Extra = Fields[3].toLong();
+    T.Check = QString::fromUtf8(Fields[4]);
     return T;
 }
 
 } // namespace
 
-void RunBenchRounds(const QString& SideFlag, const QString& File, int Rounds, TBenchTimes& Grid, TBenchTimes& Sql)
+double TBenchSide::First() const
 {
-    Grid = Sql = TBenchTimes {0, std::numeric_limits<double>::max(), {}};
-    for (int Round = 0; Round < Rounds; ++Round) {
-        const TBenchTimes G = Child(SideFlag, QStringLiteral("grid"), File);
-        const TBenchTimes S = Child(SideFlag, QStringLiteral("sqlite"), File);
-        if (G.Total < Grid.Total)
-            Grid = G;
-        if (S.Total < Sql.Total)
-            Sql = S;
-    }
+    return MedianOf(Rounds, &TBenchTimes::First);
+}
+
+double TBenchSide::Total() const
+{
+    return MedianOf(Rounds, &TBenchTimes::Total);
+}
+
+QString TBenchSide::Figure() const
+{
+    const auto [Low, High] = std::minmax_element(Rounds.begin(), Rounds.end(),
+                                                 [](const TBenchTimes& A, const TBenchTimes& B) { return A.Total < B.Total; });
+    return QStringLiteral("%1 s (%2 to %3)").arg(Total(), 0, 'f', 3).arg(Low->Total, 0, 'f', 3).arg(High->Total, 0, 'f', 3);
+}
+
+std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File, int Rounds,
+                                       const TCheckDiffer& Differ)
+{
+    std::vector<TBenchSide> Result;
+    for (const QString& Side : Sides)
+        Result.push_back({Side, {}});
+    const auto Count = static_cast<int>(Result.size());
+    for (int Round = 0; Round < Rounds; ++Round)
+        for (int K = 0; K < Count; ++K) {
+            TBenchSide& Side = Result[static_cast<std::size_t>((Round + K) % Count)];
+            Side.Rounds.push_back(Child(Mode, Side.Name, File));
+        }
+    const QString& Expected = Result.front().Rounds.front().Check;
+    for (const TBenchSide& Side : Result)
+        for (const TBenchTimes& T : Side.Rounds) {
+            const QString Why = Differ ? Differ(Expected, T.Check)
+                                       : T.Check == Expected ? QString()
+                                                             : QStringLiteral("%1 against %2").arg(T.Check, Expected);
+            if (!Why.isEmpty())
+                throw Exception(QStringLiteral("the %1 side of %2 did other work than the %3 side: %4")
+                                    .arg(Side.Name, Mode, Result.front().Name, Why));
+        }
+    return Result;
+}
+
+void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference)
+{
+    std::printf("ratio=%.2f\n", Ours.Total() / Reference.Total());
 }

@@ -1,30 +1,38 @@
 #pragma once
-// What the grid's measurements share: the table they open, the shown form, and the two sides run in fresh
+// What the grid's measurements share: the table they work on, the grid that shows it, and the sides run in fresh
 // processes in alternating rounds.
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
 
-struct sqlite3;
 class TComponent;
 class TDataSource;
 class TForm;
 class TvDBGrid;
+class QWidget;
 
+// A table T of Rows records in the SQLite file File: Id (1 to Rows, in stored order), Name, Qty, Price, Note.
+void GenerateBenchTable(const QString& File, int Rows);
 // The table Table of File, opened, with a data source owned by Owner.
 TDataSource* OpenBenchTable(TComponent* Owner, const QString& File, const QString& Table = QStringLiteral("T"));
-// A grid over Source filling Form, at the size every grid measurement uses.
+// A grid with its default options over Source filling Form, at the size every grid measurement uses.
 TvDBGrid* NewBenchGrid(TForm& Form, TDataSource* Source);
-// Shows Form and waits until the desktop has it on screen, so that repaints really paint.
-void ShowBenchForm(TForm& Form);
-// File opened read-only by SQLite with room for the whole table in its page cache, as the dataset holds it in
-// memory.
-sqlite3* OpenBenchSqlite(const QString& File);
+// Shows Window and waits until the desktop has it on screen, so that repaints really paint.
+void ShowBenchWindow(QWidget* Window);
+// The texts of column Column of table T in File in stored order, in memory as the dataset holds them (UTF-8).
+std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column);
 
-// What one side measured: its first step, all steps, and a text that shows it did the same work.
+// What one side measured in one process: its first step, all its steps, what a view painted and the memory it
+// added (where the measurement counts them), and a text that shows it did the same work as the other sides.
 struct TBenchTimes {
     double First = 0;
     double Total = 0;
-    QString Check;
+    long Cells = 0;
+    long Extra = 0;
+    QString Check;  // no blanks
     // Counts Seconds as step Step (the first one is also kept on its own).
     void Add(int Step, double Seconds)
     {
@@ -35,6 +43,22 @@ struct TBenchTimes {
 };
 // Prints T as the side's one line of output.
 void PrintBenchTimes(const TBenchTimes& T);
-// Runs the program again with SideFlag, Side and File for each side ("grid", "sqlite") in Rounds alternating
-// rounds; the best round of each side counts.
-void RunBenchRounds(const QString& SideFlag, const QString& File, int Rounds, TBenchTimes& Grid, TBenchTimes& Sql);
+
+// One side over all rounds.
+struct TBenchSide {
+    QString Name;
+    std::vector<TBenchTimes> Rounds;
+    double First() const;  // the median of the rounds
+    double Total() const;  // the median of the rounds
+    // "median s (min to max)" of all steps.
+    QString Figure() const;
+};
+// Why the checks of two sides differ; empty when they agree.
+using TCheckDiffer = std::function<QString(const QString& A, const QString& B)>;
+// Runs the program again as "--side Mode Side File" for each of Sides in Rounds rounds, the side that goes first
+// changing from round to round. Raises an Exception when a side fails or when a side's check differs from the
+// first side's (by Differ, else as texts).
+std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File,
+                                       int Rounds, const TCheckDiffer& Differ = {});
+// Prints the last line: the ratio of the two sides' median times.
+void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference);

@@ -1,23 +1,23 @@
-// The footer aggregates of the library grid over 8 columns of 1,000,000 records against SQLite's SUM, MIN, MAX, AVG
-// and COUNT of the same columns in an in-memory database holding the same rows. Each side loads its rows untimed,
-// then times its first calculation and three more; each runs in a fresh process, in alternating rounds, and the
-// best round of each side counts. The two sides' results are compared. The last line is the time ratio
-// (grid / SQLite).
+// The footer aggregates of the library grid over 8 columns of 1,000,000 records against plain loops over the same
+// values in memory, one loop a column: sum, minimum, maximum, average and the count of values. Each side loads its
+// rows untimed, then times its first calculation and three more; each runs in a fresh process, in alternating
+// rounds, and the median of each side counts. All 40 values of the two sides are compared. The last line is the
+// time ratio (grid / loops).
 
 #include "AggregatesBench.h"
 #include "GridBench.h"
 
-#include "bench/support/BenchChild.h"
+#include "bench/support/BenchData.h"
+#include "bench/support/BenchOptions.h"
 
-#include "base/LibraryInit.h"
-#include "controls/ControlsInit.h"
-#include "grid/GridInit.h"
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -27,31 +27,20 @@
 
 namespace {
 
-constexpr int kAggRounds = 3;
-
-void Exec(sqlite3* Db, const char* Sql)
-{
-    char* Error = nullptr;
-    if (sqlite3_exec(Db, Sql, nullptr, nullptr, &Error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", Error);
-        std::exit(1);
-    }
-}
-
-constexpr int kAggRepeats = 3;
-const char* const kAggColumns[] = {"Id", "Qty", "Price", "Amount", "Discount", "Made", "Weight", "Score"};
-constexpr int kAggColumnCount = 8;
-
-} // namespace
+constexpr int kCalculations = 4;  // the first and three more
+const char* const kColumns[] = {"Id", "Qty", "Price", "Amount", "Discount", "Made", "Weight", "Score"};
+constexpr int kColumnCount = 8;
+constexpr int kKinds = 5;  // sum, min, max, avg, count
+using TAggregates = std::array<std::array<double, kKinds>, kColumnCount>;
 
 // Integers, floats, currency, dates (as day numbers) and two columns with nulls.
 void GenerateAggregates(const QString& File, int Rows)
 {
     sqlite3* Db = nullptr;
     sqlite3_open(File.toUtf8().constData(), &Db);
-    Exec(Db, "CREATE TABLE A (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Amount CURRENCY, Discount REAL, "
-             "Made DATETIME, Weight REAL, Score INTEGER)");
-    Exec(Db, "BEGIN");
+    BenchExec(Db, "CREATE TABLE A (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Amount CURRENCY, Discount REAL, "
+                  "Made DATETIME, Weight REAL, Score INTEGER)");
+    BenchExec(Db, "BEGIN");
     sqlite3_stmt* Ins = nullptr;
     sqlite3_prepare_v2(Db, "INSERT INTO A VALUES (?,?,?,?,?,?,?,?)", -1, &Ins, nullptr);
     std::mt19937 Rng(11);
@@ -74,163 +63,143 @@ void GenerateAggregates(const QString& File, int Rows)
         sqlite3_reset(Ins);
     }
     sqlite3_finalize(Ins);
-    Exec(Db, "COMMIT");
+    BenchExec(Db, "COMMIT");
     sqlite3_close(Db);
 }
 
-namespace {
-
-// Per column: sum, minimum, maximum, average and the count of values.
-struct TAggResult {
-    double First = 0;
-    double Repeat = 0;  // mean of the repeated calculations
-    double Values[kAggColumnCount][5] = {};
-};
-
-void PrintAgg(const TAggResult& R)
+QString AggregatesText(const TAggregates& A)
 {
-    std::printf("%.6f %.6f", R.First, R.Repeat);
-    for (const auto& C : R.Values)
-        for (double V : C)
-            std::printf(" %.17g", V);
-    std::printf("\n");
+    QStringList Values;
+    for (const auto& Column : A)
+        for (double V : Column)
+            Values << QString::number(V, 'g', 17);
+    return Values.join(u',');
 }
 
-TAggResult RunAggGrid(const QString& File)
+TBenchTimes AggregatesGrid(const QString& File)
 {
-    InitializeLibraryBase();
-    InitializeLibraryControls();
-    InitializeLibraryGrid();
-    TAggResult R;
-    {
-        TComponent Owner;
-        TDataSource* Source = OpenBenchTable(&Owner, File, QStringLiteral("A"));
-        TDataSet* Table = Source->DataSet();
-        TForm Form;
-        TvDBGrid* Grid = NewBenchGrid(Form, Source);
-        QElapsedTimer Clock;
+    TComponent Owner;
+    TDataSource* Source = OpenBenchTable(&Owner, File, QStringLiteral("A"));
+    TDataSet* Table = Source->DataSet();
+    TForm Form;
+    TvDBGrid* Grid = NewBenchGrid(Form, Source);
+    TBenchTimes T;
+    QElapsedTimer Clock;
+    for (int I = 0; I < kCalculations; ++I) {
         Clock.start();
         Grid->RecalculateSummaryResults(false);
-        R.First = Clock.nsecsElapsed() / 1e9;
-        Clock.restart();
-        for (int I = 0; I < kAggRepeats; ++I)
-            Grid->RecalculateSummaryResults(false);
-        R.Repeat = Clock.nsecsElapsed() / 1e9 / kAggRepeats;
-        for (int C = 0; C < kAggColumnCount; ++C) {
-            const TSummaryResults S = Grid->SummaryResults(Table->FieldByName(QString::fromLatin1(kAggColumns[C])),
-                                                           false);
-            const double V[5] = {S.Sum, S.Min, S.Max, S.Avg, static_cast<double>(S.CountValues)};
-            std::copy(std::begin(V), std::end(V), R.Values[C]);
-        }
+        T.Add(I, Clock.nsecsElapsed() / 1e9);
     }
-    FinalizeLibraryBase();
-    return R;
+    TAggregates A {};
+    for (int C = 0; C < kColumnCount; ++C) {
+        const TSummaryResults S = Grid->SummaryResults(Table->FieldByName(QString::fromLatin1(kColumns[C])), false);
+        A[C] = {S.Sum, S.Min, S.Max, S.Avg, static_cast<double>(S.CountValues)};
+    }
+    T.Check = AggregatesText(A);
+    return T;
 }
 
-TAggResult RunAggSqlite(const QString& File)
+// One column's values as a plain program keeps them, with a flag for each value that is there.
+struct TPlainColumn {
+    std::vector<double> Values;
+    std::vector<unsigned char> Present;
+};
+
+std::vector<TPlainColumn> ReadColumns(const QString& File)
 {
+    std::vector<TPlainColumn> Columns(kColumnCount);
     sqlite3* Db = nullptr;
-    sqlite3_open(":memory:", &Db);
-    Exec(Db, "CREATE TABLE A (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Amount CURRENCY, Discount REAL, "
-             "Made DATETIME, Weight REAL, Score INTEGER)");
-    const std::string Attach = "ATTACH DATABASE '" + File.toStdString() + "' AS src";
-    Exec(Db, Attach.c_str());
-    Exec(Db, "INSERT INTO A SELECT * FROM src.A");
-    Exec(Db, "DETACH DATABASE src");
-    std::string Sql = "SELECT ";
-    for (int C = 0; C < kAggColumnCount; ++C) {
-        const std::string N = kAggColumns[C];
-        Sql += (C ? ", " : "") + ("SUM(" + N + "), MIN(" + N + "), MAX(" + N + "), AVG(" + N + "), COUNT(" + N + ")");
-    }
-    Sql += " FROM A";
-    TAggResult R;
-    auto Query = [&] {
-        sqlite3_stmt* S = nullptr;
-        sqlite3_prepare_v2(Db, Sql.c_str(), -1, &S, nullptr);
-        if (sqlite3_step(S) == SQLITE_ROW)
-            for (int C = 0; C < kAggColumnCount; ++C)
-                for (int K = 0; K < 5; ++K)
-                    R.Values[C][K] = sqlite3_column_double(S, C * 5 + K);
-        sqlite3_finalize(S);
-    };
-    QElapsedTimer Clock;
-    Clock.start();
-    Query();
-    R.First = Clock.nsecsElapsed() / 1e9;
-    Clock.restart();
-    for (int I = 0; I < kAggRepeats; ++I)
-        Query();
-    R.Repeat = Clock.nsecsElapsed() / 1e9 / kAggRepeats;
+    sqlite3_open_v2(File.toUtf8().constData(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* S = nullptr;
+    sqlite3_prepare_v2(Db, "SELECT Id, Qty, Price, Amount, Discount, Made, Weight, Score FROM A ORDER BY Id", -1, &S,
+                       nullptr);
+    while (sqlite3_step(S) == SQLITE_ROW)
+        for (int C = 0; C < kColumnCount; ++C) {
+            const bool Null = sqlite3_column_type(S, C) == SQLITE_NULL;
+            Columns[C].Values.push_back(Null ? 0 : sqlite3_column_double(S, C));
+            Columns[C].Present.push_back(Null ? 0 : 1);
+        }
+    sqlite3_finalize(S);
     sqlite3_close(Db);
-    return R;
+    return Columns;
 }
 
-TAggResult AggChild(const QString& Side, const QString& File)
+std::array<double, kKinds> Aggregate(const TPlainColumn& Column)
 {
-    const QList<QByteArray> Fields = RunBenchChild(QStringLiteral("the %1 side").arg(Side),
-                                                   {QStringLiteral("--aggregates-side"), Side, File}, 600000)
-                                         .trimmed()
-                                         .split(' ');
-    TAggResult R;
-    if (Fields.size() != 2 + kAggColumnCount * 5) {
-        std::fprintf(stderr, "the %s side answered %lld values\n", qPrintable(Side), static_cast<long long>(Fields.size()));
-        std::exit(1);
+    double Sum = 0, Min = std::numeric_limits<double>::max(), Max = std::numeric_limits<double>::lowest();
+    std::size_t Count = 0;
+    for (std::size_t R = 0; R < Column.Values.size(); ++R)
+        if (Column.Present[R]) {
+            const double V = Column.Values[R];
+            Sum += V;
+            Min = std::min(Min, V);
+            Max = std::max(Max, V);
+            ++Count;
+        }
+    if (Count == 0)
+        return {0, 0, 0, 0, 0};
+    return {Sum, Min, Max, Sum / static_cast<double>(Count), static_cast<double>(Count)};
+}
+
+TBenchTimes AggregatesPlain(const QString& File)
+{
+    const std::vector<TPlainColumn> Columns = ReadColumns(File);
+    TBenchTimes T;
+    TAggregates A {};
+    QElapsedTimer Clock;
+    for (int I = 0; I < kCalculations; ++I) {
+        Clock.start();
+        for (int C = 0; C < kColumnCount; ++C)
+            A[C] = Aggregate(Columns[C]);
+        T.Add(I, Clock.nsecsElapsed() / 1e9);
     }
-    R.First = Fields[0].toDouble();
-    R.Repeat = Fields[1].toDouble();
-    for (int C = 0; C < kAggColumnCount; ++C)
-        for (int K = 0; K < 5; ++K)
-            R.Values[C][K] = Fields[2 + C * 5 + K].toDouble();
-    return R;
+    T.Check = AggregatesText(A);
+    return T;
 }
 
 // The two sides' values agree: sums to rounding, extremes and counts exactly, averages to six digits.
-bool SameAggregates(const TAggResult& A, const TAggResult& B)
+QString AggregatesDiffer(const QString& A, const QString& B)
 {
-    bool Same = true;
-    for (int C = 0; C < kAggColumnCount; ++C)
-        for (int K = 0; K < 5; ++K) {
-            const double X = A.Values[C][K], Y = B.Values[C][K];
-            const double Tolerance = K == 0 ? 1e-12 : K == 3 ? 1e-5 : 0;
-            if (std::fabs(X - Y) > Tolerance * std::max(std::fabs(X), std::fabs(Y))) {
-                static const char* const Kinds[] = {"sum", "min", "max", "avg", "count"};
-                std::printf("  %s: %s %.17g against %.17g\n", kAggColumns[C], Kinds[K], X, Y);
-                Same = false;
-            }
-        }
-    return Same;
+    const QStringList X = A.split(u','), Y = B.split(u',');
+    if (X.size() != Y.size())
+        return QStringLiteral("%1 values against %2").arg(X.size()).arg(Y.size());
+    static const char* const Kinds[] = {"sum", "min", "max", "avg", "count"};
+    QStringList Differences;
+    for (qsizetype I = 0; I < X.size(); ++I) {
+        const double U = X[I].toDouble(), V = Y[I].toDouble();
+        const int Kind = static_cast<int>(I % kKinds);
+        const double Tolerance = Kind == 0 ? 1e-12 : Kind == 3 ? 1e-5 : 0;
+        if (std::fabs(U - V) > Tolerance * std::max(std::fabs(U), std::fabs(V)))
+            Differences << QStringLiteral("%1 %2: %3 against %4")
+                               .arg(QLatin1String(kColumns[I / kKinds]), QLatin1String(Kinds[Kind]), X[I], Y[I]);
+    }
+    return Differences.join(QStringLiteral("; "));
 }
 
 } // namespace
 
 int RunAggregatesSide(const QString& Side, const QString& File)
 {
-    PrintAgg(Side == QLatin1String("grid") ? RunAggGrid(File) : RunAggSqlite(File));
+    PrintBenchTimes(Side == QLatin1String("grid") ? AggregatesGrid(File) : AggregatesPlain(File));
     return 0;
 }
 
-int RunAggregatesBench(const QString& File)
+int RunAggregatesBench(int Rows)
 {
-    TAggResult Grid, Ref;
-    double GridBest = std::numeric_limits<double>::max(), RefBest = GridBest;
-    for (int Round = 0; Round < kAggRounds; ++Round) {
-        const TAggResult G = AggChild(QStringLiteral("grid"), File);
-        const TAggResult S = AggChild(QStringLiteral("sqlite"), File);
-        if (G.First + G.Repeat < GridBest) {
-            GridBest = G.First + G.Repeat;
-            Grid = G;
-        }
-        if (S.First + S.Repeat < RefBest) {
-            RefBest = S.First + S.Repeat;
-            Ref = S;
-        }
-    }
-    std::printf("footer aggregates of 8 columns on 1,000,000 records: grid first %.3f s, then %.3f s each; "
-                "SQLite first %.3f s, then %.3f s each\n",
-                Grid.First, Grid.Repeat, Ref.First, Ref.Repeat);
-    std::printf("the two sides' results %s\n", SameAggregates(Grid, Ref) ? "agree" : "DIFFER");
-    const double Ratio = GridBest / RefBest;
-    std::printf("ratio=%.2f\n", Ratio);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("aggregates.db"));
+    std::printf("generating %d records x 8 columns...\n", Rows);
+    GenerateAggregates(File, Rows);
+    const int Rounds = BenchRounds(3);
+    const std::vector<TBenchSide> Result = RunBenchRounds(
+        QStringLiteral("aggregates"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, Rounds, AggregatesDiffer);
+    std::printf("aggregates of 8 columns on %d records, a first calculation and %d more; median of %d rounds "
+                "(spread); all 40 values agree\n",
+                Rows, kCalculations - 1, Rounds);
+    for (const TBenchSide& Side : Result)
+        std::printf("  %s first %.3f s, then %.3f s each; all %s\n",
+                    Side.Name == QLatin1String("grid") ? "grid footer:" : "plain loops:", Side.First(),
+                    (Side.Total() - Side.First()) / (kCalculations - 1), qPrintable(Side.Figure()));
+    PrintBenchRatio(Result[0], Result[1]);
     return 0;
 }
-

@@ -1,12 +1,14 @@
-// Filtering 1,000,000 records by text typed into the library grid's filter bar, against SQLite's WHERE with the
-// same condition over the same rows from the same file: three texts typed one after the other into the bar of the
-// Name column, each applied with Enter and ending with the grid painted, against the three queries
-// WHERE Name LIKE '%text%', each stepped through to its last row. Both compare without regard to case. Each side
-// runs in a fresh process, in alternating rounds; the first filter and the first query are timed like the others,
-// and the best round of each side counts. The last line is the time ratio (grid / SQLite).
+// Filtering 1,000,000 records by text typed into the library grid's filter bar, against a plain scan over the same
+// values in memory applying the same condition: three texts typed one after the other into the bar of the Name
+// column, each applied with Enter and ending with the grid painted, against three scans that collect the rows whose
+// Name holds the text anywhere, both without regard to case (each character folded to upper case). Both sides
+// start with their values in memory, and their row counts after each step are compared. Each side runs in a fresh
+// process, in alternating rounds; the median of each side counts. The last line is the time ratio (grid / scan).
 
 #include "FilterBench.h"
 #include "GridBench.h"
+
+#include "bench/support/BenchOptions.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
@@ -16,12 +18,14 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
-#include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
-constexpr int kFilterRounds = 3;
 const char* const kTexts[] = {"kalo", "miru", "Be"};
 constexpr int kFilters = 3;
 
@@ -52,10 +56,11 @@ TBenchTimes FilterGrid(const QString& File)
     TvDBGrid* Grid = NewBenchGrid(Form, Source);
     Grid->OptionsEx2()->Filters()->SetTextBar(true);
     Grid->OptionsEx2()->Filters()->SetSetFilterDelay(600000);
-    ShowBenchForm(Form);
+    ShowBenchWindow(Form.Widget());
     QWidget* View = Grid->Viewport();
     View->repaint();
     TBenchTimes T;
+    QStringList Counts;
     QElapsedTimer Clock;
     for (int I = 0; I < kFilters; ++I) {
         Grid->ShowTextFilter(Grid->Columns()->Items(1));
@@ -64,31 +69,63 @@ TBenchTimes FilterGrid(const QString& File)
         Type(Edit, QString::fromLatin1(kTexts[I]));
         View->repaint();
         T.Add(I, Clock.nsecsElapsed() / 1e9);
+        Counts << QString::number(Table->RecordCount());
     }
-    T.Check = QString::number(Table->RecordCount());
+    T.Check = Counts.join(u',');
     return T;
 }
 
-TBenchTimes FilterSqlite(const QString& File)
+// The character of UTF-8 text at P folded to upper case; P moves past it.
+char32_t NextUpper(const unsigned char*& P, const unsigned char* End)
 {
-    sqlite3* Db = OpenBenchSqlite(File);
+    const unsigned char Lead = *P++;
+    if (Lead < 0x80)
+        return Lead >= 'a' && Lead <= 'z' ? Lead - 32 : Lead;
+    int More = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : 1;
+    char32_t C = Lead & (0x3F >> More);
+    for (; More > 0 && P < End; --More)
+        C = (C << 6) | (*P++ & 0x3F);
+    return QChar::toUpper(C);
+}
+
+// Whether Text holds Upper (folded to upper case) anywhere, without regard to case.
+bool HoldsFolded(std::string_view Text, const std::u32string& Upper)
+{
+    const auto* Start = reinterpret_cast<const unsigned char*>(Text.data());
+    const auto* End = Start + Text.size();
+    for (;;) {
+        const unsigned char* P = Start;
+        std::size_t Matched = 0;
+        while (Matched < Upper.size() && P < End && NextUpper(P, End) == Upper[Matched])
+            ++Matched;
+        if (Matched == Upper.size())
+            return true;
+        if (Start == End)
+            return false;
+        NextUpper(Start, End);
+    }
+}
+
+TBenchTimes FilterPlain(const QString& File)
+{
+    const std::vector<std::string> Names = ReadBenchTexts(File, "Name");
+    std::vector<std::uint32_t> Kept;
     TBenchTimes T;
+    QStringList Counts;
     QElapsedTimer Clock;
-    int Count = 0;
     for (int I = 0; I < kFilters; ++I) {
         Clock.start();
-        sqlite3_stmt* S = nullptr;
-        sqlite3_prepare_v2(Db, "SELECT Id, Name, Qty, Price, Note FROM T WHERE Name LIKE ?", -1, &S, nullptr);
-        const QByteArray Pattern = QByteArray("%") + kTexts[I] + "%";
-        sqlite3_bind_text(S, 1, Pattern.constData(), static_cast<int>(Pattern.size()), SQLITE_TRANSIENT);
-        Count = 0;
-        while (sqlite3_step(S) == SQLITE_ROW)
-            ++Count;
-        sqlite3_finalize(S);
+        std::u32string Upper;
+        for (const char* C = kTexts[I]; *C; ++C)
+            Upper.push_back(QChar::toUpper(char32_t(*C)));
+        Kept.clear();
+        for (std::uint32_t Row = 0; Row < Names.size(); ++Row)
+            if (HoldsFolded(Names[Row], Upper))
+                Kept.push_back(Row);
         T.Add(I, Clock.nsecsElapsed() / 1e9);
+        Counts << QString::number(Kept.size());
     }
-    sqlite3_close(Db);
-    T.Check = QString::number(Count);
+    T.Check = Counts.join(u',');
     return T;
 }
 
@@ -96,19 +133,26 @@ TBenchTimes FilterSqlite(const QString& File)
 
 int RunFilterSide(const QString& Side, const QString& File)
 {
-    const TBenchTimes T = Side == QLatin1String("grid") ? FilterGrid(File) : FilterSqlite(File);
-    PrintBenchTimes(T);
+    PrintBenchTimes(Side == QLatin1String("grid") ? FilterGrid(File) : FilterPlain(File));
     return 0;
 }
 
-int RunFilterBench(const QString& File)
+int RunFilterBench(int Rows)
 {
-    TBenchTimes Grid, Sql;
-    RunBenchRounds(QStringLiteral("--filter-side"), File, kFilterRounds, Grid, Sql);
-    std::printf("grid   filter bar on 1,000,000 records, %d typed texts: first %.3f s, all %.3f s (%s rows left)\n",
-                kFilters, Grid.First, Grid.Total, qPrintable(Grid.Check));
-    std::printf("SQLite WHERE ... LIKE of the same rows, %d queries:   first %.3f s, all %.3f s (%s rows)\n", kFilters,
-                Sql.First, Sql.Total, qPrintable(Sql.Check));
-    std::printf("ratio=%.2f\n", Grid.Total / Sql.Total);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("filter.db"));
+    std::printf("generating %d records x 5 columns...\n", Rows);
+    GenerateBenchTable(File, Rows);
+    const int Rounds = BenchRounds(3);
+    const std::vector<TBenchSide> Result =
+        RunBenchRounds(QStringLiteral("filter"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, Rounds);
+    std::printf("filtering %d records by Name holding \"%s\", \"%s\", \"%s\"; median of %d rounds (spread); rows left "
+                "after each: %s\n",
+                Rows, kTexts[0], kTexts[1], kTexts[2], Rounds, qPrintable(Result[0].Rounds[0].Check));
+    std::printf("  grid filter bar, typed and painted: first %.3f s, all %s\n", Result[0].First(),
+                qPrintable(Result[0].Figure()));
+    std::printf("  plain scan of the values in memory: first %.3f s, all %s\n", Result[1].First(),
+                qPrintable(Result[1].Figure()));
+    PrintBenchRatio(Result[0], Result[1]);
     return 0;
 }

@@ -1,27 +1,60 @@
-// Sorting 1,000,000 records by a click on a column title of the library grid, against SQLite's ORDER BY of the
-// same rows from the same file: three clicks (ascending, descending, ascending again), each ending with the
-// grid painted, against the three queries ORDER BY Name COLLATE NOCASE, ... DESC and ... again, each stepped
-// through to its last row. The grid compares texts without regard to case, as NOCASE does. Each side runs in a
-// fresh process, in alternating rounds; the first click and the first query are timed like the others, and the
-// best round of each side counts. The last line is the time ratio (grid / SQLite).
+// Sorting 1,000,000 records by a click on a column title of the library grid, against std::stable_sort of the same
+// values in memory by the same collation: three clicks (ascending, descending, ascending again), each ending with
+// the grid painted, against three stable sorts of the row numbers comparing their texts as the dataset does
+// (without regard to case, equal texts in stored order). Both sides start with their values in memory. The order
+// of the records after each step is compared. Each side runs in a fresh process, in alternating rounds; the median
+// of each side counts. The last line is the time ratio (grid / std::stable_sort).
 
 #include "GridBench.h"
 #include "SortBench.h"
 
+#include "bench/support/BenchOptions.h"
+
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
+#include "platform/db/RowStore.h"
 #include "platform/vcl/Forms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <sqlite3.h>
+#include <numeric>
 
 namespace {
 
-constexpr int kSortRounds = 3;
 constexpr int kClicks = 3;
+
+// A digest of record numbers in the order they come.
+class TOrderDigest {
+public:
+    void Add(qint64 Id)
+    {
+        for (int I = 0; I < 8; ++I)
+            FHash = (FHash ^ ((static_cast<std::uint64_t>(Id) >> (8 * I)) & 0xFF)) * 1099511628211ULL;
+    }
+    QString Text() const { return QString::number(FHash, 16); }
+
+private:
+    std::uint64_t FHash = 14695981039346656037ULL;
+};
+
+// The Ids of Table in the order the grid shows them; the current record stays.
+QString ShownOrder(TDataSet* Table)
+{
+    TOrderDigest Digest;
+    Table->DisableControls();
+    const TBookmark Current = Table->GetBookmark();
+    TField* Id = Table->FieldByName(QStringLiteral("Id"));
+    for (Table->First(); !Table->Eof(); Table->Next())
+        Digest.Add(Id->AsLargeInt());
+    Table->GotoBookmark(Current);
+    Table->EnableControls();
+    return Digest.Text();
+}
 
 void Click(QWidget* Target, const QPoint& At)
 {
@@ -41,51 +74,47 @@ TBenchTimes SortGrid(const QString& File)
     TvDBGrid* Grid = NewBenchGrid(Form, Source);
     TvDBGridDataSetSorter Sorter(&Owner);
     Grid->SetSorter(&Sorter);
-    ShowBenchForm(Form);
+    ShowBenchWindow(Form.Widget());
     QWidget* View = Grid->Viewport();
     View->repaint();
     const QPoint Title = ToQRect(Grid->CellRect(Grid->DataToRawColumn(1), 0)).center();
     TBenchTimes T;
+    QStringList Orders;
     QElapsedTimer Clock;
     for (int I = 0; I < kClicks; ++I) {
         Clock.start();
         Click(View, Title);
         View->repaint();
         T.Add(I, Clock.nsecsElapsed() / 1e9);
+        Orders << ShownOrder(Table);
     }
-    Table->First();
-    T.Check = Grid->SortFieldName() + u' ' + Grid->SortDirections() + u' '
-        + Table->FieldByName(QStringLiteral("Name"))->AsString();
+    T.Check = Orders.join(u',');
     return T;
 }
 
-TBenchTimes SortSqlite(const QString& File)
+TBenchTimes SortPlain(const QString& File)
 {
-    sqlite3* Db = OpenBenchSqlite(File);
-    // Its sorter works in memory too.
-    sqlite3_exec(Db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-    static const char* const Queries[kClicks] = {
-        "SELECT Id, Name, Qty, Price, Note FROM T ORDER BY Name COLLATE NOCASE",
-        "SELECT Id, Name, Qty, Price, Note FROM T ORDER BY Name COLLATE NOCASE DESC",
-        "SELECT Id, Name, Qty, Price, Note FROM T ORDER BY Name COLLATE NOCASE"};
+    const std::vector<std::string> Names = ReadBenchTexts(File, "Name");
     TBenchTimes T;
+    QStringList Orders;
     QElapsedTimer Clock;
-    QString First;
     for (int I = 0; I < kClicks; ++I) {
+        const bool Descending = I == 1;
         Clock.start();
-        sqlite3_stmt* S = nullptr;
-        sqlite3_prepare_v2(Db, Queries[I], -1, &S, nullptr);
-        bool Top = true;
-        while (sqlite3_step(S) == SQLITE_ROW) {
-            if (Top)
-                First = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(S, 1)));
-            Top = false;
-        }
-        sqlite3_finalize(S);
+        std::vector<std::uint32_t> Order(Names.size());
+        std::iota(Order.begin(), Order.end(), 0u);
+        std::stable_sort(Order.begin(), Order.end(), [&Names, Descending](std::uint32_t A, std::uint32_t B) {
+            const int C = CompareUtf8(Names[A], Names[B], true);
+            return Descending ? C > 0 : C < 0;
+        });
         T.Add(I, Clock.nsecsElapsed() / 1e9);
+        TOrderDigest Digest;
+        // Ids count the rows in stored order from 1.
+        for (std::uint32_t Row : Order)
+            Digest.Add(Row + 1);
+        Orders << Digest.Text();
     }
-    sqlite3_close(Db);
-    T.Check = QStringLiteral("NAME A ") + First;
+    T.Check = Orders.join(u',');
     return T;
 }
 
@@ -93,19 +122,26 @@ TBenchTimes SortSqlite(const QString& File)
 
 int RunSortSide(const QString& Side, const QString& File)
 {
-    const TBenchTimes T = Side == QLatin1String("grid") ? SortGrid(File) : SortSqlite(File);
-    PrintBenchTimes(T);
+    PrintBenchTimes(Side == QLatin1String("grid") ? SortGrid(File) : SortPlain(File));
     return 0;
 }
 
-int RunSortBench(const QString& File)
+int RunSortBench(int Rows)
 {
-    TBenchTimes Grid, Sql;
-    RunBenchRounds(QStringLiteral("--sort-side"), File, kSortRounds, Grid, Sql);
-    std::printf("grid   sort of 1,000,000 records by title clicks: first %.3f s, %d clicks %.3f s (%s)\n", Grid.First,
-                kClicks, Grid.Total, qPrintable(Grid.Check));
-    std::printf("SQLite ORDER BY of the same rows:                  first %.3f s, %d queries %.3f s (%s)\n",
-                Sql.First, kClicks, Sql.Total, qPrintable(Sql.Check));
-    std::printf("ratio=%.2f\n", Grid.Total / Sql.Total);
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("sort.db"));
+    std::printf("generating %d records x 5 columns...\n", Rows);
+    GenerateBenchTable(File, Rows);
+    const int Rounds = BenchRounds(3);
+    const std::vector<TBenchSide> Result =
+        RunBenchRounds(QStringLiteral("sort"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, Rounds);
+    std::printf("sorting %d records by Name, ascending, descending, ascending; median of %d rounds (spread); the same "
+                "order after each step\n",
+                Rows, Rounds);
+    std::printf("  grid title clicks, each painted: first %.3f s, all %s\n", Result[0].First(),
+                qPrintable(Result[0].Figure()));
+    std::printf("  std::stable_sort of the row numbers: first %.3f s, all %s\n", Result[1].First(),
+                qPrintable(Result[1].Figure()));
+    PrintBenchRatio(Result[0], Result[1]);
     return 0;
 }
