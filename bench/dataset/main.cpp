@@ -95,15 +95,29 @@ void Print(const TFigures& Figures)
 
 // ---- The dataset's side --------------------------------------------------------------------------------------
 
+// Table T of File, not open yet, with its connection, owned by Owner.
+TADOTable* NewTable(TComponent& Owner, const QString& File)
+{
+    auto* conn = new TADOConnection(&Owner);
+    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
+    auto* t = new TADOTable(&Owner);
+    t->SetConnection(conn);
+    t->SetTableName(QStringLiteral("T"));
+    return t;
+}
+
+// Sorts T on one text column, then on a second one.
+void TimeSorts(TADOTable* t, TFigures& f)
+{
+    f["sort"] = Seconds([t] { t->SetSort(QStringLiteral("S1")); });
+    f["sort_second"] = Seconds([t] { t->SetSort(QStringLiteral("S2")); });
+}
+
 TFigures RunOurs(const QString& File, int Rows)
 {
     TFigures f;
     TComponent owner;
-    auto* conn = new TADOConnection(&owner);
-    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-    auto* t = new TADOTable(&owner);
-    t->SetConnection(conn);
-    t->SetTableName(QStringLiteral("T"));
+    TADOTable* t = NewTable(owner, File);
     long before = ResidentBytes();
     f["open_first"] = Seconds([t] { t->Open(); });
     f["memory"] = static_cast<double>(ResidentBytes() - before);
@@ -111,8 +125,7 @@ TFigures RunOurs(const QString& File, int Rows)
         t->Close();
         t->Open();
     });
-    f["sort"] = Seconds([t] { t->SetSort(QStringLiteral("S1")); });
-    f["sort_second"] = Seconds([t] { t->SetSort(QStringLiteral("S2")); });
+    TimeSorts(t, f);
     t->SetSort(QString());
     t->SetFilter(QStringLiteral("A < %1").arg(Rows / 10));
     f["filter"] = Seconds([t] { t->SetFiltered(true); });
@@ -141,14 +154,9 @@ TFigures RunSorts(const QString& File)
 {
     TFigures f;
     TComponent owner;
-    auto* conn = new TADOConnection(&owner);
-    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-    auto* t = new TADOTable(&owner);
-    t->SetConnection(conn);
-    t->SetTableName(QStringLiteral("T"));
+    TADOTable* t = NewTable(owner, File);
     t->Open();
-    f["sort"] = Seconds([t] { t->SetSort(QStringLiteral("S1")); });
-    f["sort_second"] = Seconds([t] { t->SetSort(QStringLiteral("S2")); });
+    TimeSorts(t, f);
     return f;
 }
 
@@ -159,11 +167,8 @@ TFigures RunEdits(const QString& File)
     constexpr int kEdits = 200;
     TFigures f;
     TComponent owner;
-    auto* conn = new TADOConnection(&owner);
-    conn->SetConnectionString(QStringLiteral("Data Source=") + File);
-    auto* t = new TADOTable(&owner);
-    t->SetConnection(conn);
-    t->SetTableName(QStringLiteral("T"));
+    TADOTable* t = NewTable(owner, File);
+    TADOConnection* conn = t->Connection();
     t->Open();
     t->MoveBy(t->RecordCount() / 2);
     const TBookmark middle = t->GetBookmark();

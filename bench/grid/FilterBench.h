@@ -5,5 +5,6 @@
 
 // One side in a process of its own ("grid" or "plain") over the records of File; prints its times.
 int RunFilterSide(const QString& Side, const QString& File);
-// Both sides in alternating rounds over a generated table of Rows records; prints the figures and the ratio last.
-int RunFilterBench(int Rows);
+// Both sides in alternating rounds over File, a generated table of Rows records; prints the figures and the ratio
+// last.
+int RunFilterBench(const QString& File, int Rows);

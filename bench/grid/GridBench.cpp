@@ -3,6 +3,7 @@
 #include "bench/support/BenchChild.h"
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchOptions.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
@@ -76,6 +77,13 @@ void ShowBenchWindow(QWidget* Window)
     QCoreApplication::processEvents();
 }
 
+char32_t FoldUpper(char32_t C)
+{
+    if (C < 0x80)
+        return C >= 'a' && C <= 'z' ? C - 32 : C;
+    return QChar::toUpper(C);
+}
+
 std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column)
 {
     sqlite3* Db = nullptr;
@@ -139,9 +147,10 @@ QString TBenchSide::Figure() const
     return QStringLiteral("%1 s (%2 to %3)").arg(Total(), 0, 'f', 3).arg(Low->Total, 0, 'f', 3).arg(High->Total, 0, 'f', 3);
 }
 
-std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File, int Rounds,
+std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File,
                                        const TCheckDiffer& Differ)
 {
+    const int Rounds = BenchRounds(3);
     std::vector<TBenchSide> Result;
     for (const QString& Side : Sides)
         Result.push_back({Side, {}});
@@ -162,6 +171,11 @@ std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& S
                                     .arg(Side.Name, Mode, Result.front().Name, Why));
         }
     return Result;
+}
+
+void PrintBenchSide(const char* Label, const TBenchSide& Side)
+{
+    std::printf("  %s first %.3f s, all %s\n", Label, Side.First(), qPrintable(Side.Figure()));
 }
 
 void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference)

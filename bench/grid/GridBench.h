@@ -22,6 +22,8 @@ TDataSource* OpenBenchTable(TComponent* Owner, const QString& File, const QStrin
 TvDBGrid* NewBenchGrid(TForm& Form, TDataSource* Source);
 // Shows Window and waits until the desktop has it on screen, so that repaints really paint.
 void ShowBenchWindow(QWidget* Window);
+// C folded to upper case, as the dataset folds texts it compares without regard to case.
+char32_t FoldUpper(char32_t C);
 // The texts of column Column of table T in File in stored order, in memory as the dataset holds them (UTF-8).
 std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column);
 
@@ -55,10 +57,12 @@ struct TBenchSide {
 };
 // Why the checks of two sides differ; empty when they agree.
 using TCheckDiffer = std::function<QString(const QString& A, const QString& B)>;
-// Runs the program again as "--side Mode Side File" for each of Sides in Rounds rounds, the side that goes first
-// changing from round to round. Raises an Exception when a side fails or when a side's check differs from the
-// first side's (by Differ, else as texts).
+// Runs the program again as "--side Mode Side File" for each of Sides in rounds (3 unless NORVANE_BENCH_ROUNDS says
+// otherwise), the side that goes first changing from round to round. Raises an Exception when a side fails or when
+// a side's check differs from the first side's (by Differ, else as texts).
 std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File,
-                                       int Rounds, const TCheckDiffer& Differ = {});
+                                       const TCheckDiffer& Differ = {});
+// Prints Side's figures on a line of their own, after Label.
+void PrintBenchSide(const char* Label, const TBenchSide& Side);
 // Prints the last line: the ratio of the two sides' median times.
 void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference);

@@ -6,8 +6,9 @@
 // One side in a process of its own over the records of File: "grid" (the library grid with its default options),
 // "base" (the data-aware grid it is built on) or "table" (QTableView over the same values); prints its times.
 int RunPagingSide(const QString& Side, const QString& File);
-// The resident memory the view Side (as above) adds over the records of File, at three moments: made, shown and
-// painted, and a second one made and shown beside it; prints the three.
+// The resident memory the view Side (as above) adds over the records of File, at four moments: made, shown and
+// painted, paged through as the paging measurement does, and a second one made and shown beside it (counted from
+// the third); prints the four.
 int RunMemorySide(const QString& Side, const QString& File);
 // Both measurements over generated tables of Rows records; prints the figures and the ratio last.
 int RunPagingBench(int Rows);

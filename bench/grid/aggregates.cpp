@@ -8,7 +8,6 @@
 #include "GridBench.h"
 
 #include "bench/support/BenchData.h"
-#include "bench/support/BenchOptions.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
@@ -190,12 +189,11 @@ int RunAggregatesBench(int Rows)
     const QString File = Dir.filePath(QStringLiteral("aggregates.db"));
     std::printf("generating %d records x 8 columns...\n", Rows);
     GenerateAggregates(File, Rows);
-    const int Rounds = BenchRounds(3);
     const std::vector<TBenchSide> Result = RunBenchRounds(
-        QStringLiteral("aggregates"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, Rounds, AggregatesDiffer);
-    std::printf("aggregates of 8 columns on %d records, a first calculation and %d more; median of %d rounds "
+        QStringLiteral("aggregates"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, AggregatesDiffer);
+    std::printf("aggregates of 8 columns on %d records, a first calculation and %d more; median of %zu rounds "
                 "(spread); all 40 values agree\n",
-                Rows, kCalculations - 1, Rounds);
+                Rows, kCalculations - 1, Result[0].Rounds.size());
     for (const TBenchSide& Side : Result)
         std::printf("  %s first %.3f s, then %.3f s each; all %s\n",
                     Side.Name == QLatin1String("grid") ? "grid footer:" : "plain loops:", Side.First(),

@@ -8,7 +8,7 @@
 #include "FilterBench.h"
 #include "GridBench.h"
 
-#include "bench/support/BenchOptions.h"
+#include "bench/support/BenchData.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -75,19 +74,6 @@ TBenchTimes FilterGrid(const QString& File)
     return T;
 }
 
-// The character of UTF-8 text at P folded to upper case; P moves past it.
-char32_t NextUpper(const unsigned char*& P, const unsigned char* End)
-{
-    const unsigned char Lead = *P++;
-    if (Lead < 0x80)
-        return Lead >= 'a' && Lead <= 'z' ? Lead - 32 : Lead;
-    int More = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : 1;
-    char32_t C = Lead & (0x3F >> More);
-    for (; More > 0 && P < End; --More)
-        C = (C << 6) | (*P++ & 0x3F);
-    return QChar::toUpper(C);
-}
-
 // Whether Text holds Upper (folded to upper case) anywhere, without regard to case.
 bool HoldsFolded(std::string_view Text, const std::u32string& Upper)
 {
@@ -96,13 +82,13 @@ bool HoldsFolded(std::string_view Text, const std::u32string& Upper)
     for (;;) {
         const unsigned char* P = Start;
         std::size_t Matched = 0;
-        while (Matched < Upper.size() && P < End && NextUpper(P, End) == Upper[Matched])
+        while (Matched < Upper.size() && P < End && FoldUpper(NextUtf8(P, End)) == Upper[Matched])
             ++Matched;
         if (Matched == Upper.size())
             return true;
         if (Start == End)
             return false;
-        NextUpper(Start, End);
+        NextUtf8(Start, End);
     }
 }
 
@@ -117,7 +103,7 @@ TBenchTimes FilterPlain(const QString& File)
         Clock.start();
         std::u32string Upper;
         for (const char* C = kTexts[I]; *C; ++C)
-            Upper.push_back(QChar::toUpper(char32_t(*C)));
+            Upper.push_back(FoldUpper(static_cast<unsigned char>(*C)));
         Kept.clear();
         for (std::uint32_t Row = 0; Row < Names.size(); ++Row)
             if (HoldsFolded(Names[Row], Upper))
@@ -137,22 +123,15 @@ int RunFilterSide(const QString& Side, const QString& File)
     return 0;
 }
 
-int RunFilterBench(int Rows)
+int RunFilterBench(const QString& File, int Rows)
 {
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath(QStringLiteral("filter.db"));
-    std::printf("generating %d records x 5 columns...\n", Rows);
-    GenerateBenchTable(File, Rows);
-    const int Rounds = BenchRounds(3);
     const std::vector<TBenchSide> Result =
-        RunBenchRounds(QStringLiteral("filter"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, Rounds);
-    std::printf("filtering %d records by Name holding \"%s\", \"%s\", \"%s\"; median of %d rounds (spread); rows left "
+        RunBenchRounds(QStringLiteral("filter"), {QStringLiteral("grid"), QStringLiteral("plain")}, File);
+    std::printf("filtering %d records by Name holding \"%s\", \"%s\", \"%s\"; median of %zu rounds (spread); rows left "
                 "after each: %s\n",
-                Rows, kTexts[0], kTexts[1], kTexts[2], Rounds, qPrintable(Result[0].Rounds[0].Check));
-    std::printf("  grid filter bar, typed and painted: first %.3f s, all %s\n", Result[0].First(),
-                qPrintable(Result[0].Figure()));
-    std::printf("  plain scan of the values in memory: first %.3f s, all %s\n", Result[1].First(),
-                qPrintable(Result[1].Figure()));
+                Rows, kTexts[0], kTexts[1], kTexts[2], Result[0].Rounds.size(), qPrintable(Result[0].Rounds[0].Check));
+    PrintBenchSide("grid filter bar, typed and painted:", Result[0]);
+    PrintBenchSide("plain scan of the values in memory:", Result[1]);
     PrintBenchRatio(Result[0], Result[1]);
     return 0;
 }

@@ -5,12 +5,14 @@
 
 #include "AggregatesBench.h"
 #include "FilterBench.h"
+#include "GridBench.h"
 #include "PagingBench.h"
 #include "SortBench.h"
 
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchOptions.h"
 
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -37,10 +39,13 @@ int Run(const QStringList& Args)
     const int Rows = BenchSize(1000000);
     if (Args.size() == 1)
         return RunPagingBench(Rows);
-    if (Mode == QLatin1String("sort"))
-        return RunSortBench(Rows);
-    if (Mode == QLatin1String("filter"))
-        return RunFilterBench(Rows);
+    if (Mode == QLatin1String("sort") || Mode == QLatin1String("filter")) {
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("records.db"));
+        std::printf("generating %d records x 5 columns...\n", Rows);
+        GenerateBenchTable(File, Rows);
+        return Mode == QLatin1String("sort") ? RunSortBench(File, Rows) : RunFilterBench(File, Rows);
+    }
     if (Mode == QLatin1String("aggregates"))
         return RunAggregatesBench(Rows);
     std::fprintf(stderr, "usage: bench_grid [sort | filter | aggregates]\n");

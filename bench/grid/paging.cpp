@@ -4,14 +4,13 @@
 // The data-aware grid the library grid is built on is measured the same way as a second figure. Each side runs in
 // a fresh process, in alternating rounds; the median of each side counts, and all must end on the same record.
 // Also the resident memory each view adds once its data is loaded, on no records and on all of them: made, shown
-// and painted, and a second one beside it. The last line is the time ratio (library grid / table).
+// and painted, after the pages, and a second one beside it. The last line is the time ratio (library grid / table).
 
 #include "PagingBench.h"
 #include "GridBench.h"
 
 #include "bench/support/BenchChild.h"
 #include "bench/support/BenchMeasure.h"
-#include "bench/support/BenchOptions.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
@@ -259,9 +258,14 @@ int RunMemorySide(const QString& Side, const QString& File)
     const long Made = ResidentBytes() - Before;
     ShowAndPaint(*First);
     const long Shown = ResidentBytes() - Before;
+    for (int I = 0; I < PagesFor(Records.Count()); ++I) {
+        PageDown(First->KeyTarget());
+        First->Painted()->repaint();
+    }
+    const long Paged = ResidentBytes() - Before;
     std::unique_ptr<TBenchView> Second = Records.NewView(Side);
     ShowAndPaint(*Second);
-    std::printf("%ld %ld %ld\n", Made, Shown, ResidentBytes() - Before - Shown);
+    std::printf("%ld %ld %ld %ld\n", Made, Shown, Paged, ResidentBytes() - Before - Paged);
     return 0;
 }
 
@@ -282,11 +286,11 @@ QString MemoryFigures(const QString& Side, const QString& File)
 {
     const QString What = QStringLiteral("the memory of %1").arg(QLatin1String(ViewName(Side)).trimmed());
     const QList<QByteArray> F =
-        BenchFields(What, RunBenchChild(What, {QStringLiteral("--side"), QStringLiteral("memory"), Side, File}, 600000), 3);
-    return QStringLiteral("%1 / %2 / %3")
-        .arg(Mb(F[0].toDouble()), 5, 'f', 1)
-        .arg(Mb(F[1].toDouble()), 5, 'f', 1)
-        .arg(Mb(F[2].toDouble()), 5, 'f', 1);
+        BenchFields(What, RunBenchChild(What, {QStringLiteral("--side"), QStringLiteral("memory"), Side, File}, 600000), 4);
+    QStringList Figures;
+    for (const QByteArray& Bytes : F)
+        Figures << QStringLiteral("%1").arg(Mb(Bytes.toDouble()), 5, 'f', 1);
+    return Figures.join(QStringLiteral(" / "));
 }
 
 } // namespace
@@ -300,23 +304,22 @@ int RunPagingBench(int Rows)
     GenerateBenchTable(Large, Rows);
     GenerateBenchTable(Empty, 0);
     const QStringList Sides {QStringLiteral("grid"), QStringLiteral("base"), QStringLiteral("table")};
-    const int Rounds = BenchRounds(3);
     // A page is what a view shows in full: the table counts a row that shows in part, so it may end a row further
     // on for each page.
     const int Pages = PagesFor(Rows);
     const std::vector<TBenchSide> Result =
-        RunBenchRounds(QStringLiteral("paging"), Sides, Large, Rounds, [Pages](const QString& A, const QString& B) {
+        RunBenchRounds(QStringLiteral("paging"), Sides, Large, [Pages](const QString& A, const QString& B) {
             return std::abs(A.toInt() - B.toInt()) <= Pages ? QString() : QStringLiteral("record %1 against %2").arg(A, B);
         });
-    std::printf("on %d records, median of %d rounds (spread): first page, then %d pages by PageDown, each painted\n", Rows,
-                Rounds, Pages);
+    std::printf("on %d records, median of %zu rounds (spread): first page, then %d pages by PageDown, each painted\n",
+                Rows, Result[0].Rounds.size(), Pages);
     for (const TBenchSide& Side : Result) {
         const TBenchTimes& Last = Side.Rounds.back();
         std::printf("  %s first %.3f s, all %s, at record %s, %ld cells painted, extra memory %.1f MB\n", ViewName(Side.Name),
                     Side.First(), qPrintable(Side.Figure()), qPrintable(Last.Check), Last.Cells, Mb(Last.Extra));
     }
-    std::printf("extra resident memory in MB, once the records are loaded: made / shown and painted / a second one "
-                "made and shown\n");
+    std::printf("extra resident memory in MB, once the records are loaded: made / shown and painted / after the pages "
+                "/ a second one made and shown beside it\n");
     for (const QString& Side : Sides)
         std::printf("  %s on 0 records: %s; on %d: %s\n", ViewName(Side), qPrintable(MemoryFigures(Side, Empty)), Rows,
                     qPrintable(MemoryFigures(Side, Large)));

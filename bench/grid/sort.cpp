@@ -1,28 +1,29 @@
 // Sorting 1,000,000 records by a click on a column title of the library grid, against std::stable_sort of the same
-// values in memory by the same collation: three clicks (ascending, descending, ascending again), each ending with
-// the grid painted, against three stable sorts of the row numbers comparing their texts as the dataset does
-// (without regard to case, equal texts in stored order). Both sides start with their values in memory. The order
-// of the records after each step is compared. Each side runs in a fresh process, in alternating rounds; the median
+// values in memory by the same key and collation: three clicks (ascending, descending, ascending again), each ending
+// with the grid painted, against three times taking each text's key (folded to upper case character by character,
+// as the dataset compares texts without regard to case) and sorting the row numbers stably by it, so that equal
+// texts stay in stored order as in the dataset. Both sides start with their values in memory. The order of the
+// records after each step is compared. Each side runs in a fresh process, in alternating rounds; the median
 // of each side counts. The last line is the time ratio (grid / std::stable_sort).
 
 #include "GridBench.h"
 #include "SortBench.h"
 
-#include "bench/support/BenchOptions.h"
+#include "bench/support/BenchData.h"
 
 #include "grid/vDBGrid.h"
 #include "platform/db/ADODB.h"
-#include "platform/db/RowStore.h"
 #include "platform/vcl/Forms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -92,6 +93,33 @@ TBenchTimes SortGrid(const QString& File)
     return T;
 }
 
+// Text folded to upper case character by character, in UTF-8: the keys' bytes order texts as CompareUtf8 does
+// without regard to case.
+void FoldedKey(std::string_view Text, std::string& Key)
+{
+    Key.clear();
+    const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
+    const auto* End = P + Text.size();
+    while (P < End) {
+        const char32_t C = FoldUpper(NextUtf8(P, End));
+        if (C < 0x80) {
+            Key += static_cast<char>(C);
+        } else if (C < 0x800) {
+            Key += static_cast<char>(0xC0 | (C >> 6));
+            Key += static_cast<char>(0x80 | (C & 0x3F));
+        } else if (C < 0x10000) {
+            Key += static_cast<char>(0xE0 | (C >> 12));
+            Key += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+            Key += static_cast<char>(0x80 | (C & 0x3F));
+        } else {
+            Key += static_cast<char>(0xF0 | (C >> 18));
+            Key += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+            Key += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+            Key += static_cast<char>(0x80 | (C & 0x3F));
+        }
+    }
+}
+
 TBenchTimes SortPlain(const QString& File)
 {
     const std::vector<std::string> Names = ReadBenchTexts(File, "Name");
@@ -101,11 +129,13 @@ TBenchTimes SortPlain(const QString& File)
     for (int I = 0; I < kClicks; ++I) {
         const bool Descending = I == 1;
         Clock.start();
+        std::vector<std::string> Keys(Names.size());
+        for (std::size_t Row = 0; Row < Names.size(); ++Row)
+            FoldedKey(Names[Row], Keys[Row]);
         std::vector<std::uint32_t> Order(Names.size());
         std::iota(Order.begin(), Order.end(), 0u);
-        std::stable_sort(Order.begin(), Order.end(), [&Names, Descending](std::uint32_t A, std::uint32_t B) {
-            const int C = CompareUtf8(Names[A], Names[B], true);
-            return Descending ? C > 0 : C < 0;
+        std::stable_sort(Order.begin(), Order.end(), [&Keys, Descending](std::uint32_t A, std::uint32_t B) {
+            return Descending ? Keys[B] < Keys[A] : Keys[A] < Keys[B];
         });
         T.Add(I, Clock.nsecsElapsed() / 1e9);
         TOrderDigest Digest;
@@ -126,22 +156,15 @@ int RunSortSide(const QString& Side, const QString& File)
     return 0;
 }
 
-int RunSortBench(int Rows)
+int RunSortBench(const QString& File, int Rows)
 {
-    QTemporaryDir Dir;
-    const QString File = Dir.filePath(QStringLiteral("sort.db"));
-    std::printf("generating %d records x 5 columns...\n", Rows);
-    GenerateBenchTable(File, Rows);
-    const int Rounds = BenchRounds(3);
     const std::vector<TBenchSide> Result =
-        RunBenchRounds(QStringLiteral("sort"), {QStringLiteral("grid"), QStringLiteral("plain")}, File, Rounds);
-    std::printf("sorting %d records by Name, ascending, descending, ascending; median of %d rounds (spread); the same "
+        RunBenchRounds(QStringLiteral("sort"), {QStringLiteral("grid"), QStringLiteral("plain")}, File);
+    std::printf("sorting %d records by Name, ascending, descending, ascending; median of %zu rounds (spread); the same "
                 "order after each step\n",
-                Rows, Rounds);
-    std::printf("  grid title clicks, each painted: first %.3f s, all %s\n", Result[0].First(),
-                qPrintable(Result[0].Figure()));
-    std::printf("  std::stable_sort of the row numbers: first %.3f s, all %s\n", Result[1].First(),
-                qPrintable(Result[1].Figure()));
+                Rows, Result[0].Rounds.size());
+    PrintBenchSide("grid title clicks, each painted:", Result[0]);
+    PrintBenchSide("keys, then std::stable_sort of the row numbers:", Result[1]);
     PrintBenchRatio(Result[0], Result[1]);
     return 0;
 }

@@ -163,19 +163,15 @@ public:
     // '?' for readers that do not know it.
     void AddRtf(std::string_view Text)
     {
-        for (std::size_t I = 0; I < Text.size();) {
-            const auto Lead = static_cast<unsigned char>(Text[I++]);
-            if (Lead < 0x80) {
-                if (Lead == '\\' || Lead == '{' || Lead == '}')
+        const auto* P = reinterpret_cast<const unsigned char*>(Text.data());
+        const auto* End = P + Text.size();
+        while (P < End) {
+            const char32_t C = NextUtf8(P, End);
+            if (C < 0x80) {
+                if (C == '\\' || C == '{' || C == '}')
                     Add('\\');
-                Add(static_cast<char>(Lead));
-                continue;
-            }
-            int More = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : 1;
-            char32_t C = Lead & (0x3F >> More);
-            for (; More > 0 && I < Text.size(); --More)
-                C = (C << 6) | (static_cast<unsigned char>(Text[I++]) & 0x3F);
-            if (C > 0xFFFF) {
+                Add(static_cast<char>(C));
+            } else if (C > 0xFFFF) {
                 AddUnit(static_cast<char16_t>(0xD800 + ((C - 0x10000) >> 10)));
                 AddUnit(static_cast<char16_t>(0xDC00 + ((C - 0x10000) & 0x3FF)));
             } else {
