@@ -3,8 +3,8 @@
 //   open       all rows into memory: the first time in a fresh process, and again after closing;
 //              SQLite steps the same query into a vector of plain rows
 //   sort       on one text column, then on a second one; SQLite: ORDER BY ... COLLATE NOCASE
-//   filter     a condition that keeps 10% of the rows; SQLite: the same WHERE; and a plain scan of the rows SQLite
-//              read into memory, applying the same condition
+//   filter     a condition that keeps 10% of the rows; SQLite: the same WHERE; and a plain scan applying the same
+//              condition to the column's values in memory, as the rows SQLite read hold them
 //   aggregate  one pass of sum/min/max over a float column
 //   edit       Append+Post+GotoBookmark on the dataset alone, at a hundredth of the row count and the row count
 // Sort, filter and aggregate run over rows in memory on both sides: SQLite over an in-memory copy of the table.
@@ -247,13 +247,18 @@ TFigures RunSqlite(const QString& File, int Rows)
         std::vector<TRefRow>().swap(rows);
         read();
     });
-    // A plain program filters the rows it holds in memory: the same condition, the Ids of the rows kept collected.
-    std::vector<sqlite3_int64> kept;
-    f["filter_plain"] = Seconds([&rows, &kept, Rows] {
+    // A plain program filters the values it holds in memory, column by column as the dataset holds them: the same
+    // condition over column A, the Ids of the rows kept collected.
+    std::vector<sqlite3_int64> a, id, kept;
+    for (const TRefRow& r : rows) {
+        a.push_back(r.A);
+        id.push_back(r.Id);
+    }
+    f["filter_plain"] = Seconds([&a, &id, &kept, Rows] {
         kept.clear();
-        for (const TRefRow& r : rows)
-            if (r.A < Rows / 10)
-                kept.push_back(r.Id);
+        for (std::size_t r = 0; r < a.size(); ++r)
+            if (a[r] < Rows / 10)
+                kept.push_back(id[r]);
     });
     f["filter_plain_rows"] = static_cast<double>(kept.size());
 

@@ -77,13 +77,6 @@ void ShowBenchWindow(QWidget* Window)
     QCoreApplication::processEvents();
 }
 
-char32_t FoldUpper(char32_t C)
-{
-    if (C < 0x80)
-        return C >= 'a' && C <= 'z' ? C - 32 : C;
-    return QChar::toUpper(C);
-}
-
 std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column)
 {
     sqlite3* Db = nullptr;

@@ -2,6 +2,7 @@
 // What the grid's measurements share: the table they work on, the grid that shows it, and the sides run in fresh
 // processes in alternating rounds.
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,8 +23,14 @@ TDataSource* OpenBenchTable(TComponent* Owner, const QString& File, const QStrin
 TvDBGrid* NewBenchGrid(TForm& Form, TDataSource* Source);
 // Shows Window and waits until the desktop has it on screen, so that repaints really paint.
 void ShowBenchWindow(QWidget* Window);
-// C folded to upper case, as the dataset folds texts it compares without regard to case.
-char32_t FoldUpper(char32_t C);
+// C folded to upper case, as the dataset folds texts it compares without regard to case. Inline: the references
+// fold millions of characters.
+inline char32_t FoldUpper(char32_t C)
+{
+    if (C < 0x80)
+        return C >= 'a' && C <= 'z' ? C - 32 : C;
+    return QChar::toUpper(C);
+}
 // The texts of column Column of table T in File in stored order, in memory as the dataset holds them (UTF-8).
 std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column);
 

@@ -11,6 +11,7 @@
 
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchOptions.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -28,7 +29,9 @@ int RunSide(const QString& Mode, const QString& Side, const QString& File)
         return RunSortSide(Side, File);
     if (Mode == QLatin1String("filter"))
         return RunFilterSide(Side, File);
-    return RunAggregatesSide(Side, File);
+    if (Mode == QLatin1String("aggregates"))
+        return RunAggregatesSide(Side, File);
+    throw Exception(QStringLiteral("no measurement is called %1").arg(Mode));
 }
 
 int Run(const QStringList& Args)

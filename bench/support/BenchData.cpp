@@ -14,18 +14,6 @@ void BenchExec(sqlite3* Db, const std::string& Sql)
     throw Exception(QStringLiteral("%1: %2").arg(QString::fromStdString(Sql), Message));
 }
 
-char32_t NextUtf8(const unsigned char*& P, const unsigned char* End)
-{
-    const unsigned char Lead = *P++;
-    if (Lead < 0x80)
-        return Lead;
-    int More = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : 1;
-    char32_t C = Lead & (0x3F >> More);
-    for (; More > 0 && P < End; --More)
-        C = (C << 6) | (*P++ & 0x3F);
-    return C;
-}
-
 std::string BenchWord(std::mt19937& Rng)
 {
     static const char* const Syllables[] = {"ka", "lo", "mi", "ne", "ru", "sa", "to", "vi", "Be", "Do", "Ga", "Po"};

@@ -10,5 +10,15 @@ struct sqlite3;
 void BenchExec(sqlite3* Db, const std::string& Sql);
 // A made-up word of 2 to 5 syllables, some of them capitalised.
 std::string BenchWord(std::mt19937& Rng);
-// The character of UTF-8 text at P; P moves past it.
-char32_t NextUtf8(const unsigned char*& P, const unsigned char* End);
+// The character of UTF-8 text at P; P moves past it. Inline: the references scan millions of texts with it.
+inline char32_t NextUtf8(const unsigned char*& P, const unsigned char* End)
+{
+    const unsigned char Lead = *P++;
+    if (Lead < 0x80)
+        return Lead;
+    int More = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : 1;
+    char32_t C = Lead & (0x3F >> More);
+    for (; More > 0 && P < End; --More)
+        C = (C << 6) | (*P++ & 0x3F);
+    return C;
+}
