@@ -100,15 +100,15 @@ void GeneratePair(const QString& NewFile, const QString& OldFile, int Tables)
             const QString Name = (Old ? QStringLiteral("TABLE_%1") : QStringLiteral("Table_%1")).arg(I);
             const QString NameSize = Old && I % 10 == 3 ? QStringLiteral("40") : QStringLiteral("50");
             const QString Extra = Old && I % 10 == 2 ? QStringLiteral(", Removed INTEGER") : QString();
-            BenchExec(Db, QStringLiteral("CREATE TABLE \"%1\" (Id INTEGER PRIMARY KEY, Name VARCHAR(%2) NOT NULL, Qty INTEGER,"
-                                    " Price REAL, Note TEXT, Made DATETIME%3)")
-                              .arg(Name, NameSize, Extra)
-                              .toStdString());
-            BenchExec(Db, QStringLiteral("CREATE INDEX \"%1_Name\" ON \"%1\" (Name)").arg(Name).toStdString());
+            auto Run = [Db](const QString& Sql) { BenchExec(Db, Sql.toStdString()); };
+            Run(QStringLiteral("CREATE TABLE \"%1\" (Id INTEGER PRIMARY KEY, Name VARCHAR(%2) NOT NULL, Qty INTEGER,"
+                               " Price REAL, Note TEXT, Made DATETIME%3)")
+                    .arg(Name, NameSize, Extra));
+            Run(QStringLiteral("CREATE INDEX \"%1_Name\" ON \"%1\" (Name)").arg(Name));
             if (!(Old && I % 10 == 4))
-                BenchExec(Db, QStringLiteral("CREATE UNIQUE INDEX \"%1_QtyPrice\" ON \"%1\" (Qty, Price)").arg(Name).toStdString());
+                Run(QStringLiteral("CREATE UNIQUE INDEX \"%1_QtyPrice\" ON \"%1\" (Qty, Price)").arg(Name));
             if (Old && I % 20 == 0)
-                BenchExec(Db, QStringLiteral("CREATE TABLE \"Gone_%1\" (Id INTEGER PRIMARY KEY, Value TEXT)").arg(I).toStdString());
+                Run(QStringLiteral("CREATE TABLE \"Gone_%1\" (Id INTEGER PRIMARY KEY, Value TEXT)").arg(I));
         }
         BenchExec(Db, "COMMIT");
         sqlite3_close(Db);
@@ -119,7 +119,8 @@ void GeneratePair(const QString& NewFile, const QString& OldFile, int Tables)
 double RunChild(const QString& Dir, const QString& NewDb, const QString& OldDb, int& Rows)
 {
     const QString What = QStringLiteral("the comparison of %1 and %2").arg(NewDb, OldDb);
-    const QList<QByteArray> Out = BenchFields(What, RunBenchChild(What, {QStringLiteral("--child"), Dir, NewDb, OldDb}), 2);
+    const QList<QByteArray> Out =
+        BenchFields(What, RunBenchChild(What, {QStringLiteral("--child"), Dir, NewDb, OldDb}), 2);
     Rows = Out[1].toInt();
     return Out[0].toDouble();
 }

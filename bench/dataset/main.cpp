@@ -372,7 +372,7 @@ int Parent(int Rows)
                     perRow(sqliteSmall[key], small), perRow(oursLarge[key], Rows), perRow(sqliteLarge[key], Rows),
                     ratio);
     }
-    std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %7.2f   <= 2.0 (against a plain scan of the rows in memory)\n",
+    std::printf("%-12s %10.1f %10.1f %10.1f %10.1f %7.2f   <= 2.0 (against a plain scan of the column in memory)\n",
                 "filter", perRow(oursSmall["filter"], small), perRow(sqliteSmall["filter_plain"], small),
                 perRow(oursLarge["filter"], Rows), perRow(sqliteLarge["filter_plain"], Rows),
                 oursLarge["filter"] / sqliteLarge["filter_plain"]);

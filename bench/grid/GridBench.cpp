@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -22,7 +21,8 @@ void GenerateBenchTable(const QString& File, int Rows)
 {
     sqlite3* Db = nullptr;
     sqlite3_open(File.toUtf8().constData(), &Db);
-    BenchExec(Db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(24), Qty INTEGER, Price REAL, Note VARCHAR(30))");
+    BenchExec(Db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(24), Qty INTEGER, Price REAL, "
+                  "Note VARCHAR(30))");
     BenchExec(Db, "BEGIN");
     sqlite3_stmt* Ins = nullptr;
     sqlite3_prepare_v2(Db, "INSERT INTO T VALUES (?,?,?,?,?)", -1, &Ins, nullptr);
@@ -99,12 +99,12 @@ void PrintBenchTimes(const TBenchTimes& T)
 
 namespace {
 
-double MedianOf(const std::vector<TBenchTimes>& Rounds, double TBenchTimes::*Figure)
+std::vector<double> Each(const std::vector<TBenchTimes>& Rounds, double TBenchTimes::*Figure)
 {
     std::vector<double> Values;
     for (const TBenchTimes& T : Rounds)
         Values.push_back(T.*Figure);
-    return Median(Values);
+    return Values;
 }
 
 TBenchTimes Child(const QString& Mode, const QString& Side, const QString& File)
@@ -125,19 +125,17 @@ TBenchTimes Child(const QString& Mode, const QString& Side, const QString& File)
 
 double TBenchSide::First() const
 {
-    return MedianOf(Rounds, &TBenchTimes::First);
+    return Median(Each(Rounds, &TBenchTimes::First));
 }
 
 double TBenchSide::Total() const
 {
-    return MedianOf(Rounds, &TBenchTimes::Total);
+    return Median(Each(Rounds, &TBenchTimes::Total));
 }
 
 QString TBenchSide::Figure() const
 {
-    const auto [Low, High] = std::minmax_element(Rounds.begin(), Rounds.end(),
-                                                 [](const TBenchTimes& A, const TBenchTimes& B) { return A.Total < B.Total; });
-    return QStringLiteral("%1 s (%2 to %3)").arg(Total(), 0, 'f', 3).arg(Low->Total, 0, 'f', 3).arg(High->Total, 0, 'f', 3);
+    return MedianAndSpread(Each(Rounds, &TBenchTimes::Total));
 }
 
 std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File,

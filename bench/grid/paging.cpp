@@ -285,8 +285,8 @@ double Mb(double Bytes)
 QString MemoryFigures(const QString& Side, const QString& File)
 {
     const QString What = QStringLiteral("the memory of %1").arg(QLatin1String(ViewName(Side)).trimmed());
-    const QList<QByteArray> F =
-        BenchFields(What, RunBenchChild(What, {QStringLiteral("--side"), QStringLiteral("memory"), Side, File}, 600000), 4);
+    const QStringList Args {QStringLiteral("--side"), QStringLiteral("memory"), Side, File};
+    const QList<QByteArray> F = BenchFields(What, RunBenchChild(What, Args, 600000), 4);
     QStringList Figures;
     for (const QByteArray& Bytes : F)
         Figures << QStringLiteral("%1").arg(Mb(Bytes.toDouble()), 5, 'f', 1);
@@ -309,14 +309,16 @@ int RunPagingBench(int Rows)
     const int Pages = PagesFor(Rows);
     const std::vector<TBenchSide> Result =
         RunBenchRounds(QStringLiteral("paging"), Sides, Large, [Pages](const QString& A, const QString& B) {
-            return std::abs(A.toInt() - B.toInt()) <= Pages ? QString() : QStringLiteral("record %1 against %2").arg(A, B);
+            return std::abs(A.toInt() - B.toInt()) <= Pages ? QString()
+                                                            : QStringLiteral("record %1 against %2").arg(A, B);
         });
     std::printf("on %d records, median of %zu rounds (spread): first page, then %d pages by PageDown, each painted\n",
                 Rows, Result[0].Rounds.size(), Pages);
     for (const TBenchSide& Side : Result) {
         const TBenchTimes& Last = Side.Rounds.back();
-        std::printf("  %s first %.3f s, all %s, at record %s, %ld cells painted, extra memory %.1f MB\n", ViewName(Side.Name),
-                    Side.First(), qPrintable(Side.Figure()), qPrintable(Last.Check), Last.Cells, Mb(Last.Extra));
+        std::printf("  %s first %.3f s, all %s, at record %s, %ld cells painted, extra memory %.1f MB\n",
+                    ViewName(Side.Name), Side.First(), qPrintable(Side.Figure()), qPrintable(Last.Check), Last.Cells,
+                    Mb(Last.Extra));
     }
     std::printf("extra resident memory in MB, once the records are loaded: made / shown and painted / after the pages "
                 "/ a second one made and shown beside it\n");

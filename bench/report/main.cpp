@@ -228,7 +228,8 @@ std::pair<double, double> RunPlain(const QString& Dir, bool Rtf)
     const TPlainData D = ReadPlain(Dir);
     return FirstAndAgain([&] {
         const std::string Bytes = WriteTight(D, Rtf);
-        WriteFile(OutputFile(Dir, QStringLiteral("plain"), Rtf), QByteArray::fromRawData(Bytes.data(), qsizetype(Bytes.size())));
+        WriteFile(OutputFile(Dir, QStringLiteral("plain"), Rtf),
+                  QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     });
 }
 
@@ -237,10 +238,8 @@ std::pair<double, double> RunPlain(const QString& Dir, bool Rtf)
 std::pair<double, double> RunChild(const QString& Dir, const QString& Side, bool Rtf)
 {
     const QString What = QStringLiteral("the %1 side").arg(Side);
-    const QList<QByteArray> Out = BenchFields(
-        What,
-        RunBenchChild(What, {QStringLiteral("--child"), Dir, Side, Rtf ? QStringLiteral("rtf") : QStringLiteral("text")}),
-        2);
+    const QStringList Args {QStringLiteral("--child"), Dir, Side, Rtf ? QStringLiteral("rtf") : QStringLiteral("text")};
+    const QList<QByteArray> Out = BenchFields(What, RunBenchChild(What, Args), 2);
     return {Out[0].toDouble(), Out[1].toDouble()};
 }
 
@@ -292,7 +291,8 @@ int Run(const QStringList& Args)
     FormatSettings = TFormatSettings::Invariant();
     if (Args.size() == 5 && Args[1] == QStringLiteral("--child")) {
         const bool Rtf = Args[4] == QStringLiteral("rtf");
-        const auto [First, Again] = Args[3] == QStringLiteral("report") ? RunReport(Args[2], Rtf) : RunPlain(Args[2], Rtf);
+        const auto [First, Again] =
+            Args[3] == QStringLiteral("report") ? RunReport(Args[2], Rtf) : RunPlain(Args[2], Rtf);
         std::printf("%.6f %.6f\n", First, Again);
         return 0;
     }

@@ -153,22 +153,18 @@ int Run(const QStringList& Args)
         for (int K = 0; K < 2; ++K) {
             const int Side = (K + R) % 2;
             const QString What = QStringLiteral("the %1 side").arg(Sides[Side]);
-            const QList<QByteArray> Answer = BenchFields(
-                What,
-                RunBenchChild(What, {QStringLiteral("--side"), Sides[Side], Dir.filePath(Sides[Side] + QStringLiteral(".ini"))}),
-                2);
+            const QString File = Dir.filePath(Sides[Side] + QStringLiteral(".ini"));
+            const QList<QByteArray> Answer =
+                BenchFields(What, RunBenchChild(What, {QStringLiteral("--side"), Sides[Side], File}), 2);
             Times[Side].push_back(Answer[0].toDouble());
             Sums[Side] = QString::fromUtf8(Answer[1]);
         }
     if (Sums[0] != Sums[1])
         throw Exception(QStringLiteral("the two sides read different values: %1 / %2").arg(Sums[0], Sums[1]));
-    const double Our = Median(Times[0]), Ref = Median(Times[1]);
-    std::printf("keys=%d, median of %d rounds, each side in a fresh process: ours=%.4fs (%.4f to %.4f) "
-                "qsettings=%.4fs (%.4f to %.4f)\n",
-                kSections * KeysPerSection(), Rounds, Our, *std::min_element(Times[0].begin(), Times[0].end()),
-                *std::max_element(Times[0].begin(), Times[0].end()), Ref,
-                *std::min_element(Times[1].begin(), Times[1].end()), *std::max_element(Times[1].begin(), Times[1].end()));
-    std::printf("ratio=%.2f\n", Our / Ref);
+    std::printf("keys=%d, median of %d rounds, each side in a fresh process: ours %s, qsettings %s\n",
+                kSections * KeysPerSection(), Rounds, qPrintable(MedianAndSpread(Times[0], 4)),
+                qPrintable(MedianAndSpread(Times[1], 4)));
+    std::printf("ratio=%.2f\n", Median(Times[0]) / Median(Times[1]));
     return 0;
 }
 

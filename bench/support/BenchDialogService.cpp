@@ -46,7 +46,8 @@ TModalResult TBenchDialogService::MessageDlg(const TMessageRequest& Request)
 
 void TBenchDialogService::RunModal(TForm& Form)
 {
-    FailBench(QStringLiteral("a modal form was shown"), Form.ClassName() + QStringLiteral(" \"") + Form.Caption() + u'"');
+    FailBench(QStringLiteral("a modal form was shown"),
+              QStringLiteral("%1 \"%2\"").arg(Form.ClassName(), Form.Caption()));
 }
 
 std::optional<TFileSelection> TBenchDialogService::SelectFiles(const TFileDialogRequest& Request)
