@@ -57,33 +57,24 @@ double BestOf(int Runs, const std::function<void()>& Work)
 double Generate(const QString& File, int Rows)
 {
     QFile::remove(File);
-    sqlite3* db = nullptr;
-    sqlite3_open(File.toUtf8().constData(), &db);
-    BenchExec(db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, A INTEGER, B INTEGER, C REAL, D REAL, E INTEGER,"
-             " S1 VARCHAR(20), S2 VARCHAR(20))");
-    BenchExec(db, "BEGIN");
-    sqlite3_stmt* ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO T VALUES (?,?,?,?,?,?,?,?)", -1, &ins, nullptr);
     std::mt19937 rng(42);
     double raw = 0;
-    for (int i = 1; i <= Rows; ++i) {
-        std::string s1 = BenchWord(rng);
-        std::string s2 = BenchWord(rng);
-        sqlite3_bind_int64(ins, 1, i);
-        sqlite3_bind_int64(ins, 2, rng() % static_cast<unsigned>(Rows));
-        sqlite3_bind_int64(ins, 3, rng() % 1000);
-        sqlite3_bind_double(ins, 4, (rng() % 1000000) / 100.0);
-        sqlite3_bind_double(ins, 5, (rng() % 1000) / 7.0);
-        sqlite3_bind_int64(ins, 6, rng() % 2);
-        sqlite3_bind_text(ins, 7, s1.c_str(), static_cast<int>(s1.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(ins, 8, s2.c_str(), static_cast<int>(s2.size()), SQLITE_TRANSIENT);
-        sqlite3_step(ins);
-        sqlite3_reset(ins);
-        raw += 6 * 8 + static_cast<double>(s1.size() + s2.size());
-    }
-    sqlite3_finalize(ins);
-    BenchExec(db, "COMMIT");
-    sqlite3_close(db);
+    GenerateBenchRows(File,
+                      "CREATE TABLE T (Id INTEGER PRIMARY KEY, A INTEGER, B INTEGER, C REAL, D REAL, E INTEGER,"
+                      " S1 VARCHAR(20), S2 VARCHAR(20))",
+                      "INSERT INTO T VALUES (?,?,?,?,?,?,?,?)", Rows, [&rng, &raw, Rows](sqlite3_stmt* ins, int i) {
+                          std::string s1 = BenchWord(rng);
+                          std::string s2 = BenchWord(rng);
+                          sqlite3_bind_int64(ins, 1, i);
+                          sqlite3_bind_int64(ins, 2, rng() % static_cast<unsigned>(Rows));
+                          sqlite3_bind_int64(ins, 3, rng() % 1000);
+                          sqlite3_bind_double(ins, 4, (rng() % 1000000) / 100.0);
+                          sqlite3_bind_double(ins, 5, (rng() % 1000) / 7.0);
+                          sqlite3_bind_int64(ins, 6, rng() % 2);
+                          sqlite3_bind_text(ins, 7, s1.c_str(), static_cast<int>(s1.size()), SQLITE_TRANSIENT);
+                          sqlite3_bind_text(ins, 8, s2.c_str(), static_cast<int>(s2.size()), SQLITE_TRANSIENT);
+                          raw += 6 * 8 + static_cast<double>(s1.size() + s2.size());
+                      });
     return raw;
 }
 

@@ -19,28 +19,19 @@
 
 void GenerateBenchTable(const QString& File, int Rows)
 {
-    sqlite3* Db = nullptr;
-    sqlite3_open(File.toUtf8().constData(), &Db);
-    BenchExec(Db, "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(24), Qty INTEGER, Price REAL, "
-                  "Note VARCHAR(30))");
-    BenchExec(Db, "BEGIN");
-    sqlite3_stmt* Ins = nullptr;
-    sqlite3_prepare_v2(Db, "INSERT INTO T VALUES (?,?,?,?,?)", -1, &Ins, nullptr);
     std::mt19937 Rng(7);
-    for (int I = 1; I <= Rows; ++I) {
-        const std::string Name = BenchWord(Rng);
-        const std::string Note = BenchWord(Rng) + " " + BenchWord(Rng);
-        sqlite3_bind_int64(Ins, 1, I);
-        sqlite3_bind_text(Ins, 2, Name.c_str(), static_cast<int>(Name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(Ins, 3, Rng() % 1000);
-        sqlite3_bind_double(Ins, 4, (Rng() % 1000000) / 100.0);
-        sqlite3_bind_text(Ins, 5, Note.c_str(), static_cast<int>(Note.size()), SQLITE_TRANSIENT);
-        sqlite3_step(Ins);
-        sqlite3_reset(Ins);
-    }
-    sqlite3_finalize(Ins);
-    BenchExec(Db, "COMMIT");
-    sqlite3_close(Db);
+    GenerateBenchRows(File,
+                      "CREATE TABLE T (Id INTEGER PRIMARY KEY, Name VARCHAR(24), Qty INTEGER, Price REAL, "
+                      "Note VARCHAR(30))",
+                      "INSERT INTO T VALUES (?,?,?,?,?)", Rows, [&Rng](sqlite3_stmt* Ins, int I) {
+                          const std::string Name = BenchWord(Rng);
+                          const std::string Note = BenchWord(Rng) + " " + BenchWord(Rng);
+                          sqlite3_bind_int64(Ins, 1, I);
+                          sqlite3_bind_text(Ins, 2, Name.c_str(), static_cast<int>(Name.size()), SQLITE_TRANSIENT);
+                          sqlite3_bind_int64(Ins, 3, Rng() % 1000);
+                          sqlite3_bind_double(Ins, 4, (Rng() % 1000000) / 100.0);
+                          sqlite3_bind_text(Ins, 5, Note.c_str(), static_cast<int>(Note.size()), SQLITE_TRANSIENT);
+                      });
 }
 
 TDataSource* OpenBenchTable(TComponent* Owner, const QString& File, const QString& TableName)

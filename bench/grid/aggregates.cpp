@@ -35,35 +35,26 @@ using TAggregates = std::array<std::array<double, kKinds>, kColumnCount>;
 // Integers, floats, currency, dates (as day numbers) and two columns with nulls.
 void GenerateAggregates(const QString& File, int Rows)
 {
-    sqlite3* Db = nullptr;
-    sqlite3_open(File.toUtf8().constData(), &Db);
-    BenchExec(Db, "CREATE TABLE A (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Amount CURRENCY, Discount REAL, "
-                  "Made DATETIME, Weight REAL, Score INTEGER)");
-    BenchExec(Db, "BEGIN");
-    sqlite3_stmt* Ins = nullptr;
-    sqlite3_prepare_v2(Db, "INSERT INTO A VALUES (?,?,?,?,?,?,?,?)", -1, &Ins, nullptr);
     std::mt19937 Rng(11);
-    for (int I = 1; I <= Rows; ++I) {
-        sqlite3_bind_int64(Ins, 1, I);
-        sqlite3_bind_int64(Ins, 2, static_cast<int>(Rng() % 2001) - 1000);
-        sqlite3_bind_double(Ins, 3, (Rng() % 10000000) / 100.0);
-        sqlite3_bind_double(Ins, 4, (Rng() % 100000000) / 100.0);
-        if (Rng() % 4 == 0)
-            sqlite3_bind_null(Ins, 5);
-        else
-            sqlite3_bind_double(Ins, 5, (Rng() % 5000) / 10000.0);
-        sqlite3_bind_double(Ins, 6, 40000 + (Rng() % 8000) + (Rng() % 1440) / 1440.0);
-        sqlite3_bind_double(Ins, 7, (Rng() % 1000000) / 1000.0);
-        if (Rng() % 10 == 0)
-            sqlite3_bind_null(Ins, 8);
-        else
-            sqlite3_bind_int64(Ins, 8, Rng() % 101);
-        sqlite3_step(Ins);
-        sqlite3_reset(Ins);
-    }
-    sqlite3_finalize(Ins);
-    BenchExec(Db, "COMMIT");
-    sqlite3_close(Db);
+    GenerateBenchRows(File,
+                      "CREATE TABLE A (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Amount CURRENCY, "
+                      "Discount REAL, Made DATETIME, Weight REAL, Score INTEGER)",
+                      "INSERT INTO A VALUES (?,?,?,?,?,?,?,?)", Rows, [&Rng](sqlite3_stmt* Ins, int I) {
+                          sqlite3_bind_int64(Ins, 1, I);
+                          sqlite3_bind_int64(Ins, 2, static_cast<int>(Rng() % 2001) - 1000);
+                          sqlite3_bind_double(Ins, 3, (Rng() % 10000000) / 100.0);
+                          sqlite3_bind_double(Ins, 4, (Rng() % 100000000) / 100.0);
+                          if (Rng() % 4 == 0)
+                              sqlite3_bind_null(Ins, 5);
+                          else
+                              sqlite3_bind_double(Ins, 5, (Rng() % 5000) / 10000.0);
+                          sqlite3_bind_double(Ins, 6, 40000 + (Rng() % 8000) + (Rng() % 1440) / 1440.0);
+                          sqlite3_bind_double(Ins, 7, (Rng() % 1000000) / 1000.0);
+                          if (Rng() % 10 == 0)
+                              sqlite3_bind_null(Ins, 8);
+                          else
+                              sqlite3_bind_int64(Ins, 8, Rng() % 101);
+                      });
 }
 
 QString AggregatesText(const TAggregates& A)
