@@ -624,12 +624,12 @@ void ShowPlainError(const QString& Title, const QString& Msg)
 
 void ShowExceptionDlg(const QString& Title, const std::exception& E, bool TerminateApp)
 {
-    if (QCoreApplication::closingDown())
+    if (QCoreApplication::closingDown() || (Application && Application->Terminated()))
         return;
     QApplication::beep();
     // The failure's own text (paths, database names, driver messages) comes from outside the program: it is
     // shown as text, never read as markup; so is the title, which callers build from names too.
     ShowPlainError(Title, LoadResString(TResText::ErrorDescription) + u'\r' + MessageOf(E));
-    if (TerminateApp)
-        QCoreApplication::quit();
+    if (TerminateApp && Application)
+        Application->Terminate();
 }

@@ -19,8 +19,8 @@ int main(int argc, char** argv)
     {
         // The window makes the data module before it reads its own description.
         TEdMain Main;
-        Main.Show();
-        Result = app.exec();
+        application.SetMainForm(&Main);
+        Result = application.Run();
     }
     FinalizeLibraryBase();
     return Result;

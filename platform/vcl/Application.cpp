@@ -73,6 +73,36 @@ void TApplication::ProcessMessages()
         QCoreApplication::processEvents();
 }
 
+TForm* TApplication::MainForm() const
+{
+    return FMainForm.data();
+}
+
+void TApplication::SetMainForm(TForm* Form)
+{
+    FMainForm = Form;
+}
+
+int TApplication::Run()
+{
+    // The program ends with its main form, not when its last window happens to close.
+    if (qGuiApp)
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (TForm* Main = MainForm(); Main && !FTerminated)
+        Main->Show();
+    const int Result = FTerminated || !QCoreApplication::instance() ? 0 : QCoreApplication::exec();
+    if (TForm* Main = MainForm(); Main && Main->Visible())
+        Main->Hide();
+    return Result;
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    // Leaves the loop without asking the windows again: the main form has been asked already.
+    QCoreApplication::exit(0);
+}
+
 void TApplication::HandleException(TObject* Sender)
 {
     if (!std::current_exception())

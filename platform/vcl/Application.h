@@ -6,6 +6,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRef.h"
 #include "platform/vcl/Types.h"
 
 #include <QString>
@@ -42,6 +43,16 @@ public:
 
     void ProcessMessages();
 
+    // The form whose closing ends the program; other forms only hide when they close.
+    TForm* MainForm() const;
+    void SetMainForm(TForm* Form);
+    // Shows the main form and runs the message loop until Terminate; the exit status. The main form leaves the
+    // screen when the loop ends, before it is destroyed, so that what it keeps when hidden is kept at exit.
+    int Run();
+    // Ends the message loop; a Run that has not started yet returns at once.
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
     // Called inside a catch block for an exception that must not go further: EAbort stays silent; otherwise
     // OnException when assigned, else the standard error message.
     void HandleException(TObject* Sender);
@@ -70,6 +81,8 @@ private:
     QString FProgramFolder;
     QString FHint;
     int FHintPause = 500;
+    TComponentRef<TForm> FMainForm;
+    bool FTerminated = false;
     std::unique_ptr<TScreen> FScreen;
 };
 

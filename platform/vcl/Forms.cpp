@@ -325,6 +325,11 @@ void TForm::Close()
         return;
     TCloseAction Action = caHide;
     DoClose(Action);
+    // Closing the main form ends the application.
+    if (Action != caNone && Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
     switch (Action) {
     case caNone: break;
     case caHide: Hide(); break;
@@ -384,7 +389,9 @@ bool TForm::WidgetEvent(QEvent* Event)
         Guard([this] { Close(); });
         return true;
     case QEvent::WindowActivate:
-        Guard([this] { Activate(); });
+        // The window system may tell of an activation asked for before the form was hidden again.
+        if (Widget()->isVisible())
+            Guard([this] { Activate(); });
         break;
     case QEvent::WindowDeactivate:
         Guard([this] { Deactivate(); });

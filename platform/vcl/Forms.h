@@ -88,7 +88,8 @@ public:
     void SetVisible(bool V) override;
     // Shows the form and waits, through the dialog service, until its ModalResult is set and it may close.
     virtual TModalResult ShowModal();
-    // Asks OnCloseQuery, then OnClose decides: hide (the default), free, minimise or stay.
+    // Asks OnCloseQuery, then OnClose decides: hide (the default), free, minimise or stay. The application's main
+    // form does not hide: closing it ends the application.
     void Close();
     // Frees the form once the events being handled are done.
     void Release();

@@ -3,8 +3,12 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -173,4 +177,66 @@ TEST(Form, MainMenuSitsAboveTheClientArea)
     EXPECT_GT(Bar, 0);
     EXPECT_EQ(P->BoundsRect(), Rect(0, 0, 300, 200 - Bar));
     EXPECT_EQ(P->Widget()->mapTo(F.Widget(), QPoint(0, 0)), QPoint(0, Bar));
+}
+
+namespace {
+
+// An application object of the test's own, so that its main form and its end do not outlive the test; the test
+// program's own comes back afterwards.
+class TOwnApplication {
+public:
+    TOwnApplication() : FApp(std::make_unique<TApplication>()) {}
+    ~TOwnApplication()
+    {
+        FApp.reset();
+        Application = FSaved;
+        Screen = FSavedScreen;
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    }
+    TApplication& operator*() const { return *FApp; }
+
+private:
+    TApplication* FSaved = Application;
+    TScreen* FSavedScreen = Screen;
+    std::unique_ptr<TApplication> FApp;
+};
+
+} // namespace
+
+// The message loop runs until the main form closes through its close box; another form closing, or the main form
+// refusing, does not end it. The main form leaves the screen (OnHide) only once the loop is over.
+TEST(Form, ClosingTheMainFormEndsTheApplication)
+{
+    TOwnApplication App;
+    QStringList Log, OtherLog;
+    TForm Main, Other;
+    bool Allow = false;
+    Record(Main, Log, &Allow);
+    Record(Other, OtherLog);
+    (*App).SetMainForm(&Main);
+    const auto Step = [&Log](int Ms, std::function<void()> Act) {
+        QTimer::singleShot(Ms, [&Log, Act] {
+            Log << QStringLiteral("step");
+            Act();
+        });
+    };
+    Step(0, [&] {
+        Other.Show();
+        Other.Widget()->close();
+    });
+    Step(10, [&] { Main.Widget()->close(); });  // refused
+    Step(20, [&] {
+        Allow = true;
+        Main.Widget()->close();
+    });
+    // Should the loop not end, the test fails instead of hanging.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ((*App).Run(), 0);
+    EXPECT_TRUE((*App).Terminated());
+    EXPECT_FALSE(Main.Visible());
+    EXPECT_EQ(OtherLog, QStringList({QStringLiteral("Show"), QStringLiteral("Activate"), QStringLiteral("CloseQuery"),
+                                     QStringLiteral("Close"), QStringLiteral("Hide")}));
+    EXPECT_EQ(Log, QStringList({QStringLiteral("Show"), QStringLiteral("Activate"), QStringLiteral("step"),
+                                QStringLiteral("step"), QStringLiteral("CloseQuery"), QStringLiteral("step"),
+                                QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide")}));
 }
