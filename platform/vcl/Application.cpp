@@ -44,11 +44,10 @@ QString TApplication::Title() const
     return FTitle.isEmpty() ? QFileInfo(ExeName()).completeBaseName() : FTitle;
 }
 
+// The title names the program in its messages; the captions of its windows read as they are, without it.
 void TApplication::SetTitle(const QString& Value)
 {
     FTitle = Value;
-    if (qGuiApp)
-        QGuiApplication::setApplicationDisplayName(Value);
 }
 
 QString TApplication::ExeName() const

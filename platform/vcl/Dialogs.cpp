@@ -57,7 +57,7 @@ public:
     TModalResult MessageDlg(const TMessageRequest& Request) override
     {
         QMessageBox Box(ToQtIcon(Request.DlgType),
-                        Request.Caption.isEmpty() ? QApplication::applicationName() : Request.Caption,
+                        Request.Caption.isEmpty() && Application ? Application->Title() : Request.Caption,
                         Request.Text, QMessageBox::NoButton, ActiveWindow());
         // Message texts carry file names and failure messages: shown as they are, never as markup.
         Box.setTextFormat(Qt::PlainText);
