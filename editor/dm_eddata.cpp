@@ -276,6 +276,18 @@ void TEdData::ClearTableChanges(bool Ask)
     RequeryChangeLists();
 }
 
+// Counted in the file: a filter of the tables grid may hide rows.
+bool TEdData::HasTableChanges() const
+{
+    if (!ConProject->Connected())
+        return false;
+    TADOQuery Count;
+    Count.SetConnection(ConProject);
+    Count.SQL()->SetText(QStringLiteral("SELECT count(*) FROM \"_Tables\""));
+    Count.Open();
+    return Count.Fields(0)->AsInteger() > 0;
+}
+
 // The detail rows went with their table rows; the open lists show it.
 void TEdData::RequeryChangeLists()
 {

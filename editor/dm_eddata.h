@@ -86,6 +86,8 @@ public:
     void LoadTables();
     void LoadFI(const QString& TableName);
     void ClearTableChanges(bool Ask);
+    // The change lists hold at least one table row.
+    bool HasTableChanges() const;
     void CloseDBs();
     void CompressDBs();
     // Empties every user table of a copy; false (after a message) when that failed.

@@ -37,6 +37,9 @@ namespace {
 
 const QString sSelectProject = QStringLiteral("Select project or open new one.");
 const QString sLastProject = QStringLiteral("LastProject");
+const QString sReplaceChanges = QStringLiteral(
+    "Comparing replaces all table changes, also the names, SQL and rows entered by hand. Clear all table changes and "
+    "compare?");
 const QString sDatabaseFilter = QStringLiteral("Database MS Access (*.mdb)|*.mdb") + QStringLiteral("|")
     + QStringLiteral("All files (*.*)|*.*");
 const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
@@ -374,6 +377,9 @@ void TEdMain::btCheckVerClick(TObject*)
 // The change flags say what the lists hold: they are set only when the comparison wrote new lists.
 void TEdMain::btCompareClick(TObject*)
 {
+    // The comparison writes the lists anew: what was typed into them goes only when the user says so.
+    if (FData->HasTableChanges() && !EdAskYesNo(sReplaceChanges))
+        return;
     if (!FData->CompareVer())
         return;
     // The lists are shown from their first table, with its fields and indexes.

@@ -428,6 +428,52 @@ TEST_F(EdMainTest, AFailedComparisonLeavesTheFlags)
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
 }
 
+// Over lists that hold rows Compare asks first: No keeps every row and what was typed into it, Yes writes the lists
+// anew. Over empty lists it asks nothing.
+TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/old.db")),
+                     QStringLiteral("CREATE TABLE Kept (X INTEGER); CREATE TABLE Gone (X INTEGER);")), QString());
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/new.db")),
+                     QStringLiteral("CREATE TABLE Kept (X INTEGER, Y TEXT); CREATE TABLE Added (X INTEGER);")), QString());
+    Start();
+    NewProject();
+    for (const auto& [Button, Name] : {std::pair<TControl*, const char*> {Main->btOpen2, "db/old.db"},
+                                       std::pair<TControl*, const char*> {Main->btOpen1, "db/new.db"}}) {
+        AnswerFile(Folder.File(QLatin1String(Name)));
+        Dialogs.Answer(mrOk);  // no password
+        Click(Button);
+    }
+    Click(Main->btSave);
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    const QString Lists = QStringLiteral("SELECT \"TableName\", \"NewName\" FROM \"_Tables\" ORDER BY \"TableName\"");
+    size_t Before = Dialogs.Shown().size();
+    Click(Main->btCompare);
+    EXPECT_EQ(Dialogs.Shown().size(), Before) << "nothing to lose, nothing asked";
+    const QStringList Compared = QueryRows(Data().ProjectName(), Lists);
+    ASSERT_EQ(Compared, (QStringList {"Added|~", "Gone|~", "Kept|~"}));
+
+    ClickCell(Main->grTables, QStringLiteral("NewName"), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Renamed"));
+    Click(Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesPost")));
+    const QStringList Typed = QueryRows(Data().ProjectName(), Lists);
+    ASSERT_TRUE(Typed.join(u' ').contains(QStringLiteral("|Renamed")));
+
+    Dialogs.Answer(mrNo);
+    Before = Dialogs.Shown().size();
+    Click(Main->btCompare);
+    ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("Clear all table changes")));
+    EXPECT_EQ(QueryRows(Data().ProjectName(), Lists), Typed);
+    EXPECT_EQ(Values(Data().tTables, QStringLiteral("NewName")).join(u' ').trimmed(), QStringLiteral("Renamed"));
+
+    Dialogs.Answer(mrYes);
+    Click(Main->btCompare);
+    EXPECT_EQ(QueryRows(Data().ProjectName(), Lists), Compared);
+}
+
 } // namespace
 
 // The embedded default of a first start: the demo project that `make run` prepares opens, and Compare, Export
