@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 
@@ -278,6 +279,13 @@ bool TOpenDialog::Execute()
     if (!Sel || Sel->Files.isEmpty())
         return false;
     FFiles = Sel->Files;
+    // A name saved without an extension gets the default one (written with or without its dot), whichever dialog
+    // the desktop showed.
+    const QString Ext = FDefaultExt.startsWith(u'.') ? FDefaultExt.mid(1) : FDefaultExt;
+    if (R.Save && !Ext.isEmpty())
+        for (QString& File : FFiles)
+            if (QFileInfo(File).suffix().isEmpty())
+                File += u'.' + Ext;
     FFileName = FFiles.first();
     FFilterIndex = Sel->FilterIndex;
     return true;

@@ -39,6 +39,31 @@ TEST(DialogService, OpenDialogTakesTheScriptedChoice)
     EXPECT_EQ(Dlg.FileName(), QStringLiteral("/data/new.mdb"));
 }
 
+// A save dialog gives a name chosen without an extension its default one; an extension of its own stays, and an
+// open dialog takes names as they are.
+TEST(DialogService, SavedNameWithoutExtensionGetsTheDefaultOne)
+{
+    TScriptedDialogService Dialogs;
+    const auto Choose = [&](TOpenDialog& Dlg, const char* File) {
+        TScriptedDialogService::TAnswer A;
+        A.Files = QStringList {QLatin1String(File)};
+        Dialogs.Answer(A);
+        EXPECT_TRUE(Dlg.Execute());
+        return Dlg.FileName();
+    };
+    TSaveDialog Save;
+    Save.SetDefaultExt(QStringLiteral("prj"));
+    EXPECT_EQ(Choose(Save, "/data/second"), QStringLiteral("/data/second.prj"));
+    EXPECT_EQ(Choose(Save, "/data/third.db"), QStringLiteral("/data/third.db"));
+    EXPECT_EQ(Choose(Save, "/data.d/fourth"), QStringLiteral("/data.d/fourth.prj"));
+    EXPECT_EQ(Dialogs.Shown().back().File.DefaultExt, QStringLiteral("prj"));
+    Save.SetDefaultExt(QStringLiteral(".jpg"));
+    EXPECT_EQ(Choose(Save, "/data/shot"), QStringLiteral("/data/shot.jpg"));
+    TOpenDialog Open;
+    Open.SetDefaultExt(QStringLiteral("prj"));
+    EXPECT_EQ(Choose(Open, "/data/README"), QStringLiteral("/data/README"));
+}
+
 TEST(DialogService, FilterInQtForm)
 {
     EXPECT_EQ(FilterToQt(QStringLiteral("Access|*.mdb;*.accdb|All|*.*")),
