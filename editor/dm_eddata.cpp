@@ -189,9 +189,21 @@ void TEdData::dsProjectInfoStateChange(TObject*)
 
 bool TEdData::OpenProject(const QString& FileName)
 {
+    const QString Previous = tProjectInfo->Active() ? FProjectName : QString();
     FProjectName.clear();
     FView.SetStatusLabel(sLoadingProject);
-    bool Result = false;
+    const bool Result = TryOpenProject(FileName);
+    // A file that is no project takes nothing away: the project that was open is open again.
+    if (!Result && !Previous.isEmpty() && Previous != FileName)
+        TryOpenProject(Previous);
+    for (TEdDataView::TButton B : {TEdDataView::vbCheckVer, TEdDataView::vbOpen1, TEdDataView::vbOpen2})
+        FView.SetButtonEnabled(B, !FProjectName.isEmpty());
+    FView.SetStatusLabel(sProject + FProjectName);
+    return Result;
+}
+
+bool TEdData::TryOpenProject(const QString& FileName)
+{
     try {
         CloseProject();
         ConProject->SetConnectionString(JetProvider + FileName);
@@ -199,16 +211,13 @@ bool TEdData::OpenProject(const QString& FileName)
         CheckProjectSchema();
         FView.ReSortTables();
         FProjectName = FileName;
-        Result = true;
+        return true;
     } catch (const std::exception& E) {
         // Nothing of a file that is no project stays open.
         CloseProject();
         ShowExceptionDlg(QString(), E);
+        return false;
     }
-    for (TEdDataView::TButton B : {TEdDataView::vbCheckVer, TEdDataView::vbOpen1, TEdDataView::vbOpen2})
-        FView.SetButtonEnabled(B, Result);
-    FView.SetStatusLabel(sProject + FProjectName);
-    return Result;
 }
 
 // Opens the four tables; every persistent field must find its column.

@@ -127,6 +127,8 @@ private:
     void BindComponents(TFormBindings& B);
     void CheckProjectSchema() const;
     void CloseProject();
+    // Opens FileName as the project; false, after its message, when it is none.
+    bool TryOpenProject(const QString& FileName);
     void SelectDatabase(const QString& FileName, bool Model);
     bool OpenDatabase(bool Model, bool CheckVer);
     QString ReadVersion(const QString& FileName, const QString& Password);

@@ -42,6 +42,7 @@ const QString sReplaceChanges = QStringLiteral(
     "compare?");
 const QString sDatabaseFilter = QStringLiteral("Database MS Access (*.mdb)|*.mdb") + QStringLiteral("|")
     + QStringLiteral("All files (*.*)|*.*");
+const QString sProjectFilter = QStringLiteral("Project (*.prj)|*.prj|All files (*.*)|*.*");
 const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
 const QString sReportOutput = QStringLiteral("UpdateReport.rtf");
 constexpr int PageDifferences = 1;
@@ -129,10 +130,11 @@ void TEdMain::FormCreate(TObject*)
     for (TMenuItem* Item : {mnOpen, mnNew, mnClearTbl, mnCloseDb})
         Item->Action()->setIcon(QIcon(QPixmap::fromImage(ImgEna->Image(Item->ImageIndex()))));
     PaintEditorBanner(imBanner->Picture());
-    for (TOpenDialog* Dlg : {OpenDlg, static_cast<TOpenDialog*>(SaveDlg)}) {
+    for (TOpenDialog* Dlg : {OpenDlg, static_cast<TOpenDialog*>(SaveDlg)})
         Dlg->SetInitialDir(GetAppDir());
-        Dlg->SetFilter(sDatabaseFilter);
-    }
+    OpenDlg->SetFilter(sDatabaseFilter);
+    // "New project" is the save dialog's one use: it makes project files.
+    SaveDlg->SetFilter(sProjectFilter);
     pc->SetActivePageIndex(0);
     lblStatus1->SetCaption(QString());
 }
@@ -269,9 +271,17 @@ void TEdMain::pcChange(TObject*)
 
 // ---- Project ---------------------------------------------------------------------------------------------------
 
+// The open dialog serves projects and databases alike, each with its own files first.
+bool TEdMain::ChooseFile(const QString& Filter)
+{
+    OpenDlg->SetFilter(Filter);
+    OpenDlg->SetFilterIndex(1);
+    return OpenDlg->Execute();
+}
+
 void TEdMain::mnOpenClick(TObject*)
 {
-    if (OpenDlg->Execute() && CheckSave())
+    if (ChooseFile(sProjectFilter) && CheckSave())
         FData->OpenProject(OpenDlg->FileName());
 }
 
@@ -351,13 +361,13 @@ void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 
 void TEdMain::btOpen1Click(TObject*)
 {
-    if (OpenDlg->Execute())
+    if (ChooseFile(sDatabaseFilter))
         FData->SelNew(OpenDlg->FileName());
 }
 
 void TEdMain::btOpen2Click(TObject*)
 {
-    if (OpenDlg->Execute())
+    if (ChooseFile(sDatabaseFilter))
         FData->SelOld(OpenDlg->FileName());
 }
 

@@ -151,6 +151,8 @@ private:
     void BindComponents(TFormBindings& B);
     TColumn* FindColumn(TvDBGrid* Grid, const QString& FieldName) const;
     bool ProjectOpen() const;
+    // Runs the open dialog with Filter; true when a file was chosen.
+    bool ChooseFile(const QString& Filter);
     // Posts or cancels every pending edit of the project record and the change lists.
     void PostPending();
     void CancelPending();

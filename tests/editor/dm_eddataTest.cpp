@@ -63,10 +63,10 @@ struct BadProject {
 
 class EdDataBadProject : public EdDataTest, public ::testing::WithParamInterface<BadProject> {};
 
-// A file that is not a project is refused with one message and leaves nothing open; a missing one is not made.
-TEST_P(EdDataBadProject, IsRefusedAndNothingStaysOpen)
+// A file that is not a project is refused with one message; a missing one is not made. Without a project open,
+// nothing stays open; a project that was open stays open.
+TEST_P(EdDataBadProject, IsRefusedAndTheOpenProjectStays)
 {
-    ASSERT_TRUE(OpenDemo());
     const QString File = Folder.File(QStringLiteral("bad.prj"));
     if (GetParam().SQL) {
         QFile::copy(Folder.File(QStringLiteral("empty.prj")), File);
@@ -85,6 +85,18 @@ TEST_P(EdDataBadProject, IsRefusedAndNothingStaysOpen)
     EXPECT_FALSE(Data.ConProject->Connected());
     EXPECT_FALSE(Data.tProjectInfo->Active() || Data.tTables->Active() || Data.tFields->Active());
     EXPECT_FALSE(View.Buttons[TEdDataView::vbOpen1] || View.Buttons[TEdDataView::vbCheckVer]);
+    EXPECT_EQ(QFileInfo::exists(File), GetParam().SQL || GetParam().Text);
+
+    ASSERT_TRUE(OpenDemo());
+    const QString Open = Data.ProjectName();
+    AppendTable(QStringLiteral("Kept"));
+    EXPECT_FALSE(Data.OpenProject(File));
+    EXPECT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Data.ProjectName(), Open);
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("Project: ") + Open);
+    EXPECT_TRUE(Data.tProjectInfo->Active() && Data.tTables->Active() && Data.tFields->Active() && Data.tIndexes->Active());
+    EXPECT_EQ(Data.tTablesTableName->AsString(), QStringLiteral("Kept"));
+    EXPECT_TRUE(View.Buttons[TEdDataView::vbOpen1] && View.Buttons[TEdDataView::vbCheckVer]);
     EXPECT_EQ(QFileInfo::exists(File), GetParam().SQL || GetParam().Text);
 }
 

@@ -474,6 +474,67 @@ TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
     EXPECT_EQ(QueryRows(Data().ProjectName(), Lists), Compared);
 }
 
+// The project commands look for projects first and "New project" gives a name typed without an extension the
+// projects' one; selecting a database keeps the databases' filter.
+TEST_F(EdMainTest, ProjectDialogsAreForProjects)
+{
+    const QString sProjects = QStringLiteral("Project (*.prj)|*.prj|All files (*.*)|*.*");
+    const auto LastFileDialog = [this] {
+        for (auto It = Dialogs.Shown().rbegin(); It != Dialogs.Shown().rend(); ++It)
+            if (It->Kind == TScriptedDialogService::dkFile)
+                return It->File;
+        return TFileDialogRequest();
+    };
+    Start();
+    AnswerFile(Folder.File(QStringLiteral("second")));
+    ChooseMenu(Main->mnNew);
+    EXPECT_TRUE(LastFileDialog().Save);
+    EXPECT_EQ(LastFileDialog().Filter, sProjects);
+    EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("second.prj")));
+    EXPECT_TRUE(QFileInfo::exists(Folder.File(QStringLiteral("second.prj"))));
+    EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("second"))));
+    Click(Main->btSave);
+
+    Dialogs.Answer(mrCancel);
+    Click(Main->btOpen1);
+    EXPECT_EQ(LastFileDialog().Filter, QStringLiteral("Database MS Access (*.mdb)|*.mdb|All files (*.*)|*.*"));
+    EXPECT_EQ(LastFileDialog().FilterIndex, 1);
+    Dialogs.Answer(mrCancel);
+    ChooseMenu(Main->mnOpen);
+    EXPECT_FALSE(LastFileDialog().Save);
+    EXPECT_EQ(LastFileDialog().Filter, sProjects);
+    EXPECT_EQ(LastFileDialog().FilterIndex, 1);
+}
+
+// Opening a file that is no project, by the menu or by a drop, says so once and leaves the open project open.
+TEST_F(EdMainTest, AFileThatIsNoProjectKeepsTheOpenOne)
+{
+    const QString Text = Folder.File(QStringLiteral("notes.prj"));
+    {
+        QFile F(Text);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("not a project\n");
+    }
+    const QString Database = Folder.File(QStringLiteral("plain.db"));
+    ASSERT_EQ(RunSQL(Database, QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    Start();
+    NewProject();
+    const QString Open = Data().ProjectName();
+    for (const QString& File : {Text, Database}) {
+        SCOPED_TRACE(File.toStdString());
+        const size_t Before = Dialogs.Shown().size();
+        AnswerFile(File);
+        ChooseMenu(Main->mnOpen);
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 2) << "the file dialog and one message";
+        EXPECT_TRUE(Dialogs.Shown().back().Text.contains(File)) << Dialogs.Shown().back().Text.toStdString();
+        EXPECT_EQ(Data().ProjectName(), Open);
+        EXPECT_TRUE(Data().tProjectInfo->Active());
+        EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Demo"));
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Project: ") + Open);
+        EXPECT_TRUE(Main->btOpen1->Enabled());
+    }
+}
+
 } // namespace
 
 // The embedded default of a first start: the demo project that `make run` prepares opens, and Compare, Export
