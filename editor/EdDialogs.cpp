@@ -1,32 +1,43 @@
 #include "editor/EdDialogs.h"
 
-#include "platform/shell/DialogService.h"
+#include "base/vdlg.h"
 
 namespace {
 
-TModalResult Message(TMsgDlgType Type, const QString& Caption, const QString& Text, TMsgDlgButtons Buttons)
+TModalResult Message(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& Lines, const QString& Caption = {})
 {
-    TMessageRequest Request;
-    Request.DlgType = Type;
-    Request.Caption = Caption;
-    Request.Text = Text;
-    Request.Buttons = std::move(Buttons);
-    return DialogService().MessageDlg(Request);
+    QVariantList Items;
+    // A caption is never read as markup: it only names the window.
+    if (!Caption.isEmpty())
+        Items << QStringLiteral("^C") + Caption;
+    for (const QString& Line : Lines)
+        Items << PlainLine(Line);
+    return MessageDlgEx(Icon, Buttons, Items, true);
 }
 
 } // namespace
 
-void EdShowError(const QString& Text, const QString& Title)
+void EdShowError(const QString& Text)
 {
-    Message(mtError, Title, Text, {mbOK});
+    Message(diError, btnOk, {Text});
 }
 
 void EdShowWarning(const QString& Text)
 {
-    Message(mtWarning, QString(), Text, {mbOK});
+    Message(diWarning, btnOk, {Text});
+}
+
+void EdShowInfo(const QStringList& Lines)
+{
+    Message(diInformation, btnOk, Lines);
 }
 
 bool EdAskYesNo(const QString& Text)
 {
-    return Message(mtConfirmation, QString(), Text, {mbYes, mbNo}) == mrYes;
+    return Message(diQuestion, btnYesNo, {Text}) == mrYes;
+}
+
+void EdShowApplicationError(const QString& Caption, const QString& Text)
+{
+    Message(diError, btnOk, {Text}, Caption);
 }

@@ -1,9 +1,15 @@
 #pragma once
-// The editor's messages and questions, shown through the dialog service.
+// The editor's messages and questions, all in the library's message box. Their lines are shown exactly as given:
+// they carry file names and failure messages.
 
 #include <QString>
+#include <QStringList>
 
-void EdShowError(const QString& Text, const QString& Title = QString());
+void EdShowError(const QString& Text);
 void EdShowWarning(const QString& Text);
+// One message of what was done, a line each.
+void EdShowInfo(const QStringList& Lines);
 // True when the user answers Yes.
 bool EdAskYesNo(const QString& Text);
+// The application's standard error message (for failures that reach the event loop), captioned Caption.
+void EdShowApplicationError(const QString& Caption, const QString& Text);

@@ -19,6 +19,7 @@
 #include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid.h"
 #include "platform/dbctrls/DBCtrls.h"
+#include "platform/shell/ShellService.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -419,9 +420,19 @@ void TEdMain::btReportClick(TObject*)
     pc->SetFocus();
     if (IsDataSetEditing(FData->tProjectInfo))
         FData->tProjectInfo->Post();
+    const QString Output = FData->AppDir() + sReportOutput;
     RTFRep->SetReportFile(FData->AppDir() + sReportTemplate);
-    RTFRep->SetOutputFile(FData->AppDir() + sReportOutput);
+    RTFRep->SetOutputFile(Output);
     RTFRep->Execute({FData->tProjectInfo, FData->tTables, FData->tFields, FData->tIndexes});
+    if (!RTFRep->OutputSaved())
+        return;
+    // The report is shown by the desktop's viewer; one that cannot be started is no failure of the report.
+    const bool Shown = ShellService().OpenDocument(Output);
+    SetStatusLabel(QStringLiteral("Update report written to \"%1\".").arg(Output));
+    QStringList Lines {QStringLiteral("The update report was written to the file \"%1\".").arg(Output)};
+    if (!Shown)
+        Lines << QStringLiteral("No program could be started to show it.");
+    EdShowInfo(Lines);
 }
 
 void TEdMain::grTablesChangeSort(TObject*, TDataSet* DataSet, const QString& SortFieldName, bool SortDesc,

@@ -49,6 +49,16 @@ public:
     {
     }
 
+    // The files written, by name.
+    QStringList Written() const
+    {
+        QStringList Names;
+        for (const QString& File : {FInfo, FModel, FOut + sUpdater, FOut + sTestModel})
+            if (QFileInfo::exists(File))
+                Names << QFileInfo(File).fileName();
+        return Names;
+    }
+
     // True when the updater was in the program folder.
     bool Run()
     {
@@ -183,10 +193,17 @@ bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
     Data.View().ShowStatus(QString());
     if (!Written)
         return false;
-    if (!HasUpdater)
-        EdShowWarning(QStringLiteral("The updater \"%1\" is not in the program folder: it was not copied and no "
-                                     "test run was started.").arg(sUpdater));
     Data.LoadTables();
-    ExecuteFile(Out, QString(), QString(), 5, true);
+    // The folder is shown by the desktop's file manager; one that cannot be started is no failure of the export.
+    const bool Shown = ShellService().OpenDocument(Out);
+    Data.View().SetStatusLabel(QStringLiteral("Update files written to \"%1\".").arg(Out));
+    QStringList Lines {QStringLiteral("The update files were written to the folder \"%1\":").arg(Out),
+                       Run.Written().join(QStringLiteral(", "))};
+    if (!HasUpdater)
+        Lines << QStringLiteral("The updater \"%1\" is not in the program folder: it was not copied and no test run "
+                                "was started.").arg(sUpdater);
+    if (!Shown)
+        Lines << QStringLiteral("No file manager could be started to show the folder.");
+    EdShowInfo(Lines);
     return true;
 }

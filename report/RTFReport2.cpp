@@ -80,6 +80,7 @@ void TRTFReport2::Loaded()
 
 void TRTFReport2::Execute(const std::vector<TDataSet*>& DataSets)
 {
+    FOutputSaved = false;
     for (int i = 0; i < 26; ++i) {
         DS[i] = nullptr;
         DS_eof[i] = false;
@@ -188,6 +189,7 @@ void TRTFReport2::Run()
     }
     if (!SaveOutput())
         return;
+    FOutputSaved = true;
     if (FActionAfter == aaShow)
         ExecuteFile(FOutputFile, QString(), QString(), FShowMaximized ? 3 : 1, true);
     else if (FActionAfter == aaPrint)

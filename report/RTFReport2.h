@@ -124,6 +124,8 @@ public:
 
     // Fills the template from DataSets (the first is slot A) and writes, opens or prints the output.
     void Execute(const std::vector<TDataSet*>& DataSets);
+    // The last Execute wrote its output file (it may have ended without: a save the user gave up, an emptied text).
+    bool OutputSaved() const { return FOutputSaved; }
     // Meant for an OnModifyBeforeSave handler: both work on the report text outside picture groups.
     void FormatText(const QString& TextToFormat, TRTFTextFormats FormatTypes, bool WholeWordOnly,
                     const QString& SeekFrom, const QString& SeekTo);
@@ -328,6 +330,7 @@ private:
     int PicCount = 0;
     bool FTxtTemplate = false;
     bool Aborted = false;
+    bool FOutputSaved = false;
     int RecNbr = 1;
     int RecNbrDS0 = -1;
     int RecCountDS0 = -1;

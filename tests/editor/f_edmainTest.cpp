@@ -2,6 +2,7 @@
 
 #include "EdTestSupport.h"
 #include "base/vHTMLLabel.h"
+#include "editor/EdDialogs.h"
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_Edit.h"
 #include "controls/vImprovedComps.h"
@@ -409,7 +410,8 @@ TEST_F(EdMainTest, ANewProjectWithoutTheTemplateKeepsTheOpenOne)
     const size_t Before = Dialogs.Shown().size();
     ChooseMenu(Main->mnNew);
     EXPECT_EQ(Dialogs.Shown().size(), Before + 2) << "the file dialog and one message";
-    EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
+    EXPECT_EQ(Dialogs.Shown().back().ClassName, QStringLiteral("TvDlgForm"));
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("second.prj"))));
     EXPECT_EQ(Data().ProjectName(), Open);
     EXPECT_TRUE(Data().tProjectInfo->Active());
@@ -535,6 +537,30 @@ TEST_F(EdMainTest, AFileThatIsNoProjectKeepsTheOpenOne)
     }
 }
 
+// A report that was written says so and where, in the status bar and in one information message; a viewer that
+// cannot be started is said plainly, without an error.
+TEST_F(EdMainTest, AWrittenReportSaysWhere)
+{
+    const QString Report = Folder.File(QStringLiteral("UpdateReport.rtf"));
+    Start();
+    NewProject();
+    ClickTab(Main->pc, 2);
+    for (const bool Viewer : {true, false}) {
+        SCOPED_TRACE(Viewer ? "with a viewer" : "without a viewer");
+        Shell.SetSucceeds(Viewer);
+        const size_t Before = Dialogs.Shown().size();
+        Click(Main->btReport);
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+        const auto& Message = Dialogs.Shown().back();
+        EXPECT_EQ(Message.ClassName, QStringLiteral("TvDlgForm"));
+        EXPECT_EQ(Message.Caption, QStringLiteral("Information"));
+        EXPECT_TRUE(Message.Text.contains(Report)) << Message.Text.toStdString();
+        EXPECT_EQ(Message.Text.contains(QStringLiteral("No program could be started to show it.")), !Viewer);
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Update report written to \"%1\".").arg(Report));
+        EXPECT_EQ(Shell.Requests().back().Target, Report);
+    }
+}
+
 } // namespace
 
 // The embedded default of a first start: the demo project that `make run` prepares opens, and Compare, Export
@@ -601,6 +627,7 @@ TEST_F(EdMainTest, DroppedFilesSelectWhatTheirGroupShows)
 // whose save is refused.
 TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
 {
+    Application->ErrorMessageHook = EdShowApplicationError;  // as the program shows such failures
     Start();
     NewProject();
     QFile::remove(Folder.File(QStringLiteral("UpdateReport_template.rtf")));
@@ -609,6 +636,7 @@ TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
     Click(Main->btReport);
     EXPECT_EQ(Dialogs.Shown().size(), Before + 1);
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("UpdateReport_template.rtf"))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(Dialogs.Shown().back().ClassName, QStringLiteral("TvDlgForm")) << "the program's one message box";
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("UpdateReport.rtf"))));
     EXPECT_TRUE(Shell.Requests().empty());
     EXPECT_TRUE(Data().tProjectInfo->Active());

@@ -150,7 +150,13 @@ TEST_F(ExportTest, WholeRoadFromANewProjectToTheUpdateFiles)
     const size_t DialogsBefore = Dialogs.Shown().size();
 
     ASSERT_TRUE(ExportUpdateFiles(Data, Options));
-    EXPECT_EQ(Dialogs.Shown().size(), DialogsBefore);
+    // One message says what was written and where, and so does the status bar.
+    ASSERT_EQ(Dialogs.Shown().size(), DialogsBefore + 1);
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Information"));
+    EXPECT_EQ(Dialogs.Shown().back().Text,
+              QStringLiteral("The update files were written to the folder \"%1\":\r\n"
+                             "update_v1.2.info, update_v1.2.model, RunNorvane.exe, TestModel.mdb").arg(Out()));
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("Update files written to \"%1\".").arg(Out()));
     EXPECT_EQ(OutFiles(), (QStringList{"RunNorvane.exe", "TestModel.mdb", "update_v1.2.info", "update_v1.2.model"}));
     const QString Info = Out(QStringLiteral("update_v1.2.info"));
     EXPECT_EQ(QueryRows(Info, QStringLiteral("PRAGMA freelist_count")), QStringList{"0"});
@@ -185,7 +191,7 @@ TEST_F(ExportTest, WholeRoadFromANewProjectToTheUpdateFiles)
     ASSERT_TRUE(ExportUpdateFiles(Data, Options));
     for (const QString& Name : OutFiles())
         EXPECT_GT(QFileInfo(Out(Name)).lastModified().date().year(), 2000) << Name.toStdString();
-    EXPECT_EQ(Dialogs.Shown().size(), DialogsBefore);
+    EXPECT_EQ(Dialogs.Shown().size(), DialogsBefore + 2);
 }
 
 TEST(ExportNames, TagAndFileNameParts)
@@ -223,7 +229,7 @@ TEST_F(ExportTest, EmptyOutputFolderWarnsAndWritesNothing)
     Options.OutputDir.clear();
     EXPECT_FALSE(ExportUpdateFiles(Data, Options));
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtWarning);
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Warning"));
     EXPECT_EQ(Data.tProjectInfo->State(), dsBrowse);
     EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"db"});
 }
@@ -263,8 +269,10 @@ TEST_F(ExportTest, MissingUpdaterIsReportedAndNotStarted)
     ASSERT_TRUE(QFile::remove(Folder.File(QStringLiteral("RunNorvane.exe"))));
     EXPECT_TRUE(ExportUpdateFiles(Data, Options));
     EXPECT_EQ(OutFiles(), (QStringList{"TestModel.mdb", "update_v1.2.info", "update_v1.2.model"}));
-    ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("RunNorvane.exe")));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u) << "one message says what was written and what was not";
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Information"));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("update_v1.2.info, update_v1.2.model, TestModel.mdb")));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("The updater \"RunNorvane.exe\" is not in the program folder")));
     ASSERT_EQ(Shell.Requests().size(), 1u);
     EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saOpen);
 }
@@ -278,6 +286,10 @@ TEST_F(ExportTest, UpdaterThatDoesNotStartIsReported)
     EXPECT_EQ(Dialogs.Shown()[0].Text,
               QStringLiteral("Cannot open file \"%1\".").arg(Out(QStringLiteral("RunNorvane.exe"))));
     EXPECT_EQ(OutFiles().size(), 4);
+    // Neither can the folder be shown: the export still says what it wrote, and that plainly.
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Dialogs.Shown()[1].Caption, QStringLiteral("Information"));
+    EXPECT_TRUE(Dialogs.Shown()[1].Text.endsWith(QStringLiteral("No file manager could be started to show the folder.")));
 }
 
 // An Access model is only read here: emptying it is refused before anything is written; without emptying its
@@ -298,7 +310,8 @@ TEST_F(ExportTest, AccessModelIsRefusedForDeletingAndCopiedPlainOtherwise)
     Options.DeleteData = false;
     EXPECT_TRUE(ExportUpdateFiles(Data, Options));
     EXPECT_EQ(FileBytes(Out(QStringLiteral("update_v1.2.model"))), FileBytes(Access));
-    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Dialogs.Shown()[1].Caption, QStringLiteral("Information"));
 }
 
 } // namespace

@@ -177,6 +177,10 @@ TEST_F(RTFReport2Run, ASaveThatFailsAsksOrRaises)
     ASSERT_EQ(Dialogs.Shown().size(), 2u);
     EXPECT_EQ(Dialogs.Shown()[1].Text, Message + QStringLiteral("\r\rTry again?"));
     EXPECT_TRUE(Shell.Requests().empty());
+    EXPECT_FALSE(Report->OutputSaved()) << "the user gave the save up";
+    Report->SetOutputFile(Path(QStringLiteral("out.txt")));
+    Report->Execute({A});
+    EXPECT_TRUE(Report->OutputSaved());
 }
 
 TEST_F(RTFReport2Run, PrintingUsesTheProgramsOwnPrinterAndPutsItBack)
