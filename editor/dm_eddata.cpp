@@ -450,6 +450,8 @@ bool TEdData::OpenDatabase(bool Model, bool CheckVer)
             Db->Close();
             Db.reset();
         }
+        // A file that is no database is said once here, not again in the words of the version query.
+        DAO::DetectDatabaseKind(GetFName(Model));
         if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean())
             GetSetVer(Model);
         Db = OpenMDB(GetFName(Model), DecodeStr(ProjectField(Prefix + QStringLiteral("Password"))->AsString()), true);

@@ -357,6 +357,31 @@ TEST_F(EdDataTest, OpeningAMissingDatabaseFailsWithOneMessage)
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("Nowhere.db"))));
 }
 
+// Selecting a file that is no database, or none at all, while versions are read says so once, naming the file.
+TEST_F(EdDataTest, SelectingAFileThatIsNoDatabaseGivesOneMessage)
+{
+    const QString Garbage = Folder.File(QStringLiteral("garbage.mdb"));
+    {
+        QFile F(Garbage);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QByteArray(4096, 'x'));
+    }
+    ASSERT_TRUE(OpenDemo());
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("CheckVersion"))->SetAsBoolean(true);
+    Data.ProjectField(QStringLiteral("GetVersionSQL"))->SetAsString(QStringLiteral("SELECT 1"));
+    Data.tProjectInfo->Post();
+    for (const QString& File : {Garbage, Folder.File(QStringLiteral("gone.db"))}) {
+        SCOPED_TRACE(File.toStdString());
+        const size_t Before = Dialogs.Shown().size();
+        View.Passwords = {QString()};
+        Data.SelNew(File);
+        EXPECT_EQ(Data.ModelDatabase(), nullptr);
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+        EXPECT_TRUE(Dialogs.Shown().back().Text.contains(File)) << Dialogs.Shown().back().Text.toStdString();
+    }
+}
+
 TEST_F(EdDataTest, FieldAndIndexPickListsStayEmptyWithoutATableOrModel)
 {
     ASSERT_TRUE(OpenDemo());
