@@ -300,17 +300,11 @@ void TPageControl::UpdateTabs()
     FUpdatingTabs = true;
     while (FTabBar->count() > 0)
         FTabBar->removeTab(0);
-    int Current = -1;
-    for (TTabSheet* P : FPages) {
-        if (!P->TabVisible())
-            continue;
-        if (P == FActivePage)
-            Current = FTabBar->count();
-        FTabBar->addTab(P->Caption());
-    }
-    FTabBar->setCurrentIndex(Current);
+    for (TTabSheet* P : FPages)
+        if (P->TabVisible())
+            FTabBar->addTab(P->Caption());
     FTabBar->setVisible(FTabBar->count() > 0);
-    FUpdatingTabs = false;
+    SelectActiveTab();
     Realign();
 }
 
@@ -376,13 +370,28 @@ void TPageControl::TabClicked(int Index)
             Target = P;
     if (!Target || Target == FActivePage)
         return;
-    if (!CanChange()) {
-        UpdateTabs();
+    // The bar has selected the clicked tab already; while the change is asked for (a question may show), the tab
+    // of the page still shown is the selected one.
+    SelectActiveTab();
+    if (!CanChange())
         return;
-    }
     FActivePage = Target;
     ShowActivePage();
+    SelectActiveTab();
     Change();
+}
+
+void TPageControl::SelectActiveTab()
+{
+    int Index = 0;
+    for (TTabSheet* P : FPages) {
+        if (P == FActivePage)
+            break;
+        Index += P->TabVisible() ? 1 : 0;
+    }
+    FUpdatingTabs = true;
+    FTabBar->setCurrentIndex(FActivePage && FActivePage->TabVisible() ? Index : -1);
+    FUpdatingTabs = false;
 }
 
 bool TPageControl::CanChange()

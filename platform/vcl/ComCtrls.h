@@ -81,6 +81,8 @@ private:
     // Where the sheets lie: inside the frame, below the row of tabs.
     TRect DisplayRect() const;
     void TabClicked(int Index);
+    // Selects the active page's tab in the bar, telling nobody.
+    void SelectActiveTab();
 
     std::vector<TTabSheet*> FPages;
     TTabSheet* FActivePage = nullptr;

@@ -111,23 +111,27 @@ TEST(StdControls, PageControlChangingMayRefuse)
     B->SetPageControl(&P);
     QStringList Log;
     bool Allow = false;
-    P.OnChanging = [&](TObject*, bool& AllowChange) {
-        Log << QStringLiteral("Changing:") + P.ActivePage()->Caption();
-        AllowChange = Allow;
-    };
-    P.OnChange = [&](TObject*) { Log << QStringLiteral("Change:") + P.ActivePage()->Caption(); };
     P.Show();
     auto* Bar = P.Widget()->findChild<QTabBar*>();
     ASSERT_NE(Bar, nullptr);
-    Bar->setCurrentIndex(1);
+    // While the change is asked for (a question may be on the screen), the shown page's tab stays selected.
+    P.OnChanging = [&](TObject*, bool& AllowChange) {
+        Log << QStringLiteral("Changing:%1, tab %2").arg(P.ActivePage()->Caption()).arg(Bar->currentIndex());
+        AllowChange = Allow;
+    };
+    P.OnChange = [&](TObject*) {
+        Log << QStringLiteral("Change:%1, tab %2").arg(P.ActivePage()->Caption()).arg(Bar->currentIndex());
+    };
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(1).center());
     EXPECT_EQ(P.ActivePage(), A);
     EXPECT_EQ(Bar->currentIndex(), 0);
     Allow = true;
-    Bar->setCurrentIndex(1);
+    QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(1).center());
     EXPECT_EQ(P.ActivePage(), B);
     EXPECT_TRUE(B->Visible());
     EXPECT_FALSE(A->Visible());
-    EXPECT_EQ(Log, QStringList({QStringLiteral("Changing:A"), QStringLiteral("Changing:A"), QStringLiteral("Change:B")}));
+    EXPECT_EQ(Log, QStringList({QStringLiteral("Changing:A, tab 0"), QStringLiteral("Changing:A, tab 0"),
+                                QStringLiteral("Change:B, tab 1")}));
     // Setting the page by code asks nobody.
     P.SetActivePageIndex(0);
     EXPECT_EQ(Log.size(), 3);
