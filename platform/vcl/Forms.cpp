@@ -27,6 +27,15 @@ TForm::TForm(TComponent* AOwner)
     SetBounds(0, 0, 320, 240);
     SetColor(clBtnFace);
     ApplyWindowFlags();
+    // The window system keeps the window within the constraints too, whoever resizes it.
+    Constraints()->OnChange = [this, Inherited = Constraints()->OnChange] {
+        const TSizeConstraints& C = *Constraints();
+        Widget()->setMinimumSize(C.MinWidth(), C.MinHeight());
+        Widget()->setMaximumSize(C.MaxWidth() > 0 ? C.MaxWidth() : QWIDGETSIZE_MAX,
+                                 C.MaxHeight() > 0 ? C.MaxHeight() : QWIDGETSIZE_MAX);
+        if (Inherited)
+            Inherited();
+    };
 }
 
 TForm::~TForm()

@@ -240,3 +240,23 @@ TEST(Form, ClosingTheMainFormEndsTheApplication)
                                 QStringLiteral("step"), QStringLiteral("CloseQuery"), QStringLiteral("step"),
                                 QStringLiteral("CloseQuery"), QStringLiteral("Close"), QStringLiteral("Hide")}));
 }
+
+// The constraints hold for the window whoever sizes it: the program, or the window system at the user's drag.
+TEST(Form, ConstraintsHoldForTheWindow)
+{
+    TForm F;
+    F.Constraints()->SetMinWidth(540);
+    F.Constraints()->SetMinHeight(550);
+    F.SetBounds(10, 20, 780, 600);
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+    F.Widget()->resize(400, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(F.Widget()->size(), QSize(540, 550));
+    EXPECT_EQ(F.BoundsRect(), Bounds(10, 20, 540, 550));
+    F.SetBounds(10, 20, 500, 900);
+    EXPECT_EQ(F.Widget()->size(), QSize(540, 900));
+    F.Constraints()->SetMaxHeight(700);
+    EXPECT_EQ(F.Widget()->maximumHeight(), 700);
+    EXPECT_EQ(F.Height(), 700);
+}
