@@ -333,7 +333,8 @@ void TPageControl::SetTabHeight(int V)
 void TPageControl::SetTabWidth(int V)
 {
     FTabWidth = V;
-    FTabBar->setStyleSheet(V > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(V) : QString());
+    // A caption longer than the width widens its tab rather than being cut.
+    FTabBar->setStyleSheet(V > 0 ? QStringLiteral("QTabBar::tab { min-width: %1px; }").arg(V) : QString());
 }
 
 void TPageControl::SetActivePage(TTabSheet* V)

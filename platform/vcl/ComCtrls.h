@@ -57,6 +57,7 @@ public:
     void SetActivePageIndex(int V);
     int TabHeight() const { return FTabHeight; }
     void SetTabHeight(int V);
+    // The least width of a tab (0: as its caption needs); a longer caption widens its tab.
     int TabWidth() const { return FTabWidth; }
     void SetTabWidth(int V);
     bool MultiLine() const { return FMultiLine; }

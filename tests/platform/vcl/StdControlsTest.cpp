@@ -137,6 +137,25 @@ TEST(StdControls, PageControlChangingMayRefuse)
     EXPECT_EQ(Log.size(), 3);
 }
 
+// Tabs are TabWidth wide at least; a caption that needs more widens its tab instead of being cut.
+TEST(StdControls, PageControlTabsFitTheirCaptions)
+{
+    TPageControl P;
+    P.SetTabWidth(60);
+    for (const char* Caption : {"A", "A caption much longer than sixty pixels"}) {
+        auto* Sheet = new TTabSheet(&P);
+        Sheet->SetCaption(QLatin1String(Caption));
+        Sheet->SetPageControl(&P);
+    }
+    P.SetBounds(0, 0, 600, 100);
+    P.Show();
+    auto* Bar = P.Widget()->findChild<QTabBar*>();
+    ASSERT_NE(Bar, nullptr);
+    EXPECT_GE(Bar->tabRect(0).width(), 60);
+    EXPECT_LT(Bar->tabRect(0).width(), 100);
+    EXPECT_GT(Bar->tabRect(1).width(), Bar->fontMetrics().horizontalAdvance(Bar->tabText(1)));
+}
+
 TEST(StdControls, DroppedFilesArriveInOrderWithTheDropPoint)
 {
     TForm F;
