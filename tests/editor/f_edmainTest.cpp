@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QProcess>
 #include <QUrl>
 #include <QTabBar>
@@ -559,6 +562,82 @@ TEST_F(EdMainTest, AWrittenReportSaysWhere)
         EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Update report written to \"%1\".").arg(Report));
         EXPECT_EQ(Shell.Requests().back().Target, Report);
     }
+}
+
+// What is wrong with the layout of Container's visible controls, as lines: a control that reaches out of its
+// container, two that cover each other, a button whose caption does not fit beside its image.
+QStringList LayoutFaults(const TWinControl* Container)
+{
+    QStringList Faults;
+    std::vector<const TControl*> Shown;
+    for (int I = 0; I < Container->ControlCount(); ++I)
+        if (Container->Controls(I)->Visible())
+            Shown.push_back(Container->Controls(I));
+    const TRect Area = Rect(0, 0, Container->Width(), Container->Height());
+    for (size_t A = 0; A < Shown.size(); ++A) {
+        const TRect R = Shown[A]->BoundsRect();
+        if (R.Left < Area.Left || R.Top < Area.Top || R.Right > Area.Right || R.Bottom > Area.Bottom)
+            Faults << Shown[A]->Name() + QStringLiteral(" reaches out of ") + Container->Name();
+        for (size_t B = A + 1; B < Shown.size(); ++B)
+            if (ToQRect(R).intersects(ToQRect(Shown[B]->BoundsRect())))
+                Faults << Shown[A]->Name() + QStringLiteral(" covers ") + Shown[B]->Name();
+        if (const auto* Button = qobject_cast<const TButton*>(Shown[A])) {
+            const int Image = Button->Images() ? Button->ImageMargins()->Left() + Button->Images()->Width() : 0;
+            const int Text = Button->Widget()->fontMetrics().horizontalAdvance(QString(Button->Caption()).remove(u'&'));
+            // Some room on either side of the caption, as a button's frame needs.
+            if (Image + Text + 2 * 8 > Button->Width())
+                Faults << QStringLiteral("the caption of ") + Button->Name() + QStringLiteral(" does not fit");
+        }
+        if (const auto* Inner = qobject_cast<const TWinControl*>(Shown[A]))
+            Faults << LayoutFaults(Inner);
+    }
+    return Faults;
+}
+
+// At its smallest the window keeps every page in order: nothing covers anything, nothing is cut off, every
+// button's caption fits, every tab shows. The window system cannot make it smaller, also when it was larger.
+TEST_F(EdMainTest, AtItsSmallestNothingOverlaps)
+{
+    {
+        QFile F(Settings());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("[EdMain_XY]\nLeft=10\nTop=10\nRight=1010\nBottom=810\n");
+    }
+    Start();
+    NewProject();
+    Main->Widget()->resize(400, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(Main->Widget()->size(), QSize(540, 550));
+    EXPECT_EQ(Main->Widget()->minimumSize(), QSize(540, 550));
+    const auto* Tabs = Main->pc->Widget()->findChild<QTabBar*>();
+    EXPECT_LE(Tabs->tabRect(Tabs->count() - 1).right(), Tabs->width());
+    for (int Tab = 0; Tab < Tabs->count(); ++Tab)
+        EXPECT_GT(Tabs->tabRect(Tab).width(), Tabs->fontMetrics().horizontalAdvance(Tabs->tabText(Tab))) << Tab;
+    for (int Page = 0; Page < Main->pc->PageCount(); ++Page) {
+        ClickTab(Main->pc, Page);
+        ASSERT_EQ(Main->pc->ActivePageIndex(), Page);
+        SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("edmain_smallest_page%1").arg(Page));
+        EXPECT_EQ(LayoutFaults(Main->pc->ActivePage()), QStringList()) << "page " << Page;
+    }
+}
+
+// The project description's memo shows two lines whole.
+TEST_F(EdMainTest, TheDescriptionShowsTwoWholeLines)
+{
+    Start();
+    NewProject();
+    Type(Main->mProjectDescription, QStringLiteral("First line"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Second line"));
+    QApplication::processEvents();
+    auto* Editor = qobject_cast<QPlainTextEdit*>(Main->mProjectDescription->Widget());
+    ASSERT_NE(Editor, nullptr);
+    ASSERT_EQ(Editor->document()->blockCount(), 2);
+    Editor->verticalScrollBar()->setValue(0);
+    QTextCursor End(Editor->document());
+    End.movePosition(QTextCursor::End);
+    EXPECT_LT(Editor->cursorRect(End).bottom(), Editor->viewport()->height());
+    EXPECT_EQ(Editor->verticalScrollBar()->maximum(), 0);
 }
 
 } // namespace
