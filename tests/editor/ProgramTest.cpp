@@ -194,7 +194,8 @@ protected:
 
 // Closed by the window manager (as its close button does), then by Alt+F4: each time the program ends with
 // status 0, having written the project, the window's place and the grid's sort; the second start comes back to
-// the project and the place the first one left.
+// the project and the place the first one left. On the way the window manager cannot make the window smaller than
+// its minimum.
 TEST_F(EditNorvaneProgram, ClosingTheWindowEndsTheProgramAndKeepsItsSettings)
 {
     {
@@ -209,9 +210,16 @@ TEST_F(EditNorvaneProgram, ClosingTheWindowEndsTheProgramAndKeepsItsSettings)
         TChild Program;
         const TDesktop::TWindow Window = Start(Program);
         ASSERT_FALSE(Window.Id.isEmpty());
-        Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), Window.Id, QStringLiteral("-e"),
-                                                QStringLiteral("0,%1,%2,%3,%4").arg(Place.x()).arg(Place.y())
-                                                    .arg(Place.width()).arg(Place.height())});
+        const auto Resize = [&](const QRect& To) {
+            Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), Window.Id, QStringLiteral("-e"),
+                                                    QStringLiteral("0,%1,%2,%3,%4").arg(To.x()).arg(To.y())
+                                                        .arg(To.width()).arg(To.height())});
+        };
+        // The window manager keeps the window at its minimum size at least.
+        Resize(QRect(Place.topLeft(), QSize(400, 400)));
+        EXPECT_TRUE(WaitFor([&] { return Desktop.MainWindow(Program.processId()).Place.size() == QSize(540, 550); }, 10000))
+            << "the window is not 540 x 550 when asked to be smaller";
+        Resize(Place);
         ASSERT_TRUE(WaitFor([&] { return Desktop.MainWindow(Program.processId()).Place.size() == Place.size(); }, 10000));
         Shown = Desktop.MainWindow(Program.processId()).Place;
         Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), Window.Id});
