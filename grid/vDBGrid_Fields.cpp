@@ -416,19 +416,22 @@ void TvDBGrid::ShowMemo(TField* Field)
         BitmapToIcon(Glyph, Icon, 16);
         Dlg.Widget()->setWindowIcon(Icon);
     }
-    Dlg.SetPosition(poDesigned);
+    // The dialog opens over the grid's window, where its persistence has kept no place of its own.
     Dlg.SetCaption(Field->DisplayLabel());
     Dlg.Memo->SetText(Field->AsString());
+    TDataSet* DS = Field->DataSet();
+    const bool WasEditing = IsDataSetEditing(DS);
     Dlg.IsEdit = CanModifySelectedField();
-    const TPoint Origin = Dlg.ClientToScreen(Point(0, 0));
-    Dlg.SetLeft(Origin.X - 10);
-    Dlg.SetTop(Origin.Y - 10);
     Dlg.DlgPropSave->SetPropSaveFile(FPropSaveFile);
-    // Only a dialog that could edit writes back: Ok on a read-only one changes nothing.
-    if (Dlg.ShowModal() != mrOk || !Dlg.IsEdit)
+    // Only a dialog that could edit writes back, and only a changed text: Ok on a read-only one changes nothing.
+    if (Dlg.ShowModal() == mrOk && Dlg.IsEdit && Dlg.Memo->Text() != Field->AsString()) {
+        Field->SetAsString(Dlg.Memo->Text());
+        InvalidateEditor();
         return;
-    Field->SetAsString(Dlg.Memo->Text());
-    InvalidateEditor();
+    }
+    // The edit that opening the dialog began ends with it when nothing was written.
+    if (!WasEditing && IsDataSetEditing(DS))
+        DS->Cancel();
 }
 
 void TvDBGrid::ShowGraphic(TField* Field)

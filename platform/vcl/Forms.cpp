@@ -229,8 +229,11 @@ void TForm::PlaceOnScreen()
         if (QScreen* S = QGuiApplication::primaryScreen())
             Area = S->availableGeometry();
     } else if (FPosition == poOwnerFormCenter || FPosition == poMainFormCenter) {
-        if (auto* O = qobject_cast<TForm*>(Owner()); O && O->Widget()->isVisible())
-            Area = O->Widget()->geometry();
+        TForm* Center = FPosition == poOwnerFormCenter ? OwnerForm() : nullptr;
+        if (!Center && Application)
+            Center = Application->MainForm();
+        if (Center && Center != this && Center->Widget()->isVisible())
+            Area = QRect(Center->Left(), Center->Top(), Center->Width(), Center->Height());
         else if (QScreen* S = QGuiApplication::primaryScreen())
             Area = S->availableGeometry();
     }
@@ -240,6 +243,16 @@ void TForm::PlaceOnScreen()
     Widget()->move(Left(), Top());
     if (FBorderStyle == bsDialog || FBorderStyle == bsSingle || FBorderStyle == bsToolWindow)
         Widget()->setFixedSize(Width(), Height());
+}
+
+// The owner when it is a form; for a control, the form it stands on (a dialog that a grid opens belongs over the
+// grid's window).
+TForm* TForm::OwnerForm() const
+{
+    for (TControl* C = qobject_cast<TControl*>(Owner()); C; C = C->Parent())
+        if (auto* F = qobject_cast<TForm*>(C))
+            return F;
+    return nullptr;
 }
 
 // Showing: OnShow before the window appears, then OnActivate as it becomes the active window.

@@ -128,6 +128,7 @@ public:
 
 private:
     void PlaceOnScreen();
+    TForm* OwnerForm() const;
     void ApplyWindowFlags();
 
     QWidget* FClient = nullptr;

@@ -5,6 +5,7 @@
 #include "editor/EdDialogs.h"
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_Edit.h"
+#include "controls/vDBGrid_MemoForm.h"
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
 #include "grid/vDBGrid.h"
@@ -619,6 +620,37 @@ TEST_F(EdMainTest, AtItsSmallestNothingOverlaps)
         SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("edmain_smallest_page%1").arg(Page));
         EXPECT_EQ(LayoutFaults(Main->pc->ActivePage()), QStringList()) << "page " << Page;
     }
+}
+
+// The SQL of a table row is edited in a dialog over the window; cancelled, it leaves the row as it was, so that
+// closing the window asks nothing.
+TEST_F(EdMainTest, TheSQLEditorOpensOverTheWindowAndCancelLeavesNoEdit)
+{
+    Start();
+    NewProject();
+    Data().tTables->Append();
+    Data().tTablesTableName->SetAsString(QStringLiteral("Customers"));
+    Data().tTables->Post();
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    QRect Editor;
+    TScriptedDialogService::TAnswer A;
+    A.Result = mrCancel;
+    A.Act = [&](TForm& F) {
+        Editor = F.Widget()->frameGeometry();
+        QTest::keyClicks(static_cast<TvDBGridMemoForm&>(F).Memo->Widget(), QStringLiteral("UPDATE Customers SET X = 1"));
+    };
+    Main->grTables->SetSelectedField(Data().tTables->FieldByName(QStringLiteral("SQL")));
+    const size_t Before = Dialogs.Shown().size();
+    Dialogs.Answer(A);
+    QTest::keyClick(Main->grTables->Widget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+    EXPECT_EQ(Dialogs.Shown().back().ClassName, QStringLiteral("TvDBGridMemoForm"));
+    EXPECT_LE((Editor.center() - Main->Widget()->frameGeometry().center()).manhattanLength(), 10);
+    EXPECT_FALSE(IsDataSetEditing(Data().tTables));
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Dialogs.Shown().size(), Before + 1) << "closing asked about nothing";
 }
 
 // The project description's memo shows two lines whole.

@@ -298,6 +298,41 @@ TEST_F(vDBGridFieldsTest, TheMemoDialogWritesOnlyWhatItMayEdit)
     EXPECT_EQ(Table->State(), dsBrowse);
 }
 
+// A double click on a memo cell opens the dialog over the grid's window; closing it without a changed text leaves
+// the record as it was, not in edit state.
+TEST_F(vDBGridFieldsTest, TheMemoDialogOpensOverTheWindowAndLeavesNoEditForNothing)
+{
+    Grid->OptionsEx2()->Editors()->SetTextAsMemoSize(50);
+    Form.SetBounds(200, 150, Form.Width(), Form.Height());
+    struct {
+        TModalResult Result;
+        const char* Typed;
+        TDataSetState State;
+        const char* Value;
+    } const Cases[] = {{mrCancel, " typed", dsBrowse, "first line"},
+                       {mrOk, "", dsBrowse, "first line"},
+                       {mrOk, " typed", dsEdit, "first line typed"}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Result << C.Typed);
+        TScriptedDialogService Dialogs;
+        QPoint Middle;
+        TScriptedDialogService::TAnswer A;
+        A.Result = C.Result;
+        A.Act = [&](TForm& F) {
+            Middle = F.Widget()->geometry().center();
+            QTest::keyClicks(static_cast<TvDBGridMemoForm&>(F).Memo->Widget(), QLatin1String(C.Typed));
+        };
+        Dialogs.Answer(A);
+        const QPoint Cell = Center(RawCol(QStringLiteral("Notes")), 1);
+        QTest::mouseClick(View(), Qt::LeftButton, {}, Cell);
+        QTest::mouseDClick(View(), Qt::LeftButton, {}, Cell);
+        ASSERT_EQ(Dialogs.Shown().size(), 1u);
+        EXPECT_LE((Middle - Form.Widget()->geometry().center()).manhattanLength(), 10);
+        EXPECT_EQ(Table->State(), C.State);
+        EXPECT_EQ(Field("Notes")->AsString(), QLatin1String(C.Value));
+    }
+}
+
 TEST_F(vDBGridFieldsTest, APictureCellOpensThePictureDialogOnItsField)
 {
     TScriptedDialogService Dlg;

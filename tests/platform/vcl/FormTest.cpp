@@ -260,3 +260,26 @@ TEST(Form, ConstraintsHoldForTheWindow)
     EXPECT_EQ(F.Widget()->maximumHeight(), 700);
     EXPECT_EQ(F.Height(), 700);
 }
+
+// A form centred on its owner's form finds that form through an owning control; without one it opens over the
+// application's main form.
+TEST(Form, CentredOverTheOwnersFormOrTheMainForm)
+{
+    TOwnApplication App;
+    TForm Main;
+    Main.SetBounds(100, 100, 600, 400);
+    Main.Show();
+    TForm Other;
+    Other.SetBounds(700, 50, 300, 300);
+    Other.Show();
+    auto* Owner = new TButton(&Other);
+    Owner->SetParent(&Other);
+    (*App).SetMainForm(&Main);
+    for (const auto& [Dialog, Expected] : {std::pair {std::make_unique<TForm>(Owner), Bounds(750, 150, 200, 100)},
+                                           std::pair {std::make_unique<TForm>(), Bounds(300, 250, 200, 100)}}) {
+        Dialog->SetPosition(poOwnerFormCenter);
+        Dialog->SetBounds(0, 0, 200, 100);
+        Dialog->Show();
+        EXPECT_EQ(Dialog->BoundsRect(), Expected);
+    }
+}
