@@ -240,10 +240,13 @@ void TMenu::DestroyItems()
     FItems = nullptr;
 }
 
-// Shortcuts work in the whole form: the item's action also belongs to the owning control's window.
+// The items' shortcuts act in the owner: a form's menus in the whole form, a control's popup menu while the control
+// has the focus (so that each memo's "Select all" is its own, not one of several in the form).
 void TMenu::ItemAdded(TMenuItem* Item)
 {
     if (auto* C = qobject_cast<TControl*>(Owner()); C && C->Widget()) {
+        if (!C->inherits("TForm"))
+            Item->Action()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         C->Widget()->addAction(Item->Action());
         for (int i = 0; i < Item->Count(); ++i)
             ItemAdded(Item->Items(i));
