@@ -175,6 +175,10 @@ TColor NameToColor(const QString& Name)
     const int Index = IndexOfColorName(Name);
     if (Index >= 0)
         return ColorTable[Index].Color;
+    // Definitions written with the class library's colour identifiers ("clRed", "clBtnFace") keep their colours.
+    TColor Ident = clNone;
+    if (Name.startsWith(QLatin1String("cl"), Qt::CaseInsensitive) && IdentToColor(Name.trimmed(), Ident))
+        return Ident;
     int V = 0;
     return TryStrToInt(Name, V) ? V : clNone;
 }

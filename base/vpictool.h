@@ -24,7 +24,8 @@ int IndexOfColor(TColor Color);
 int IndexOfColorName(const QString& Name);
 // A table name, else "$" and eight hexadecimal digits of the colour's RGB value.
 QString ColorToName(TColor Color, bool DisplayName = false);
-// A table name, else the text read as an integer ("$" hexadecimal accepted), else clNone.
+// A table name, else a class library colour identifier ("clRed"), else the text read as an integer ("$"
+// hexadecimal accepted), else clNone.
 TColor NameToColor(const QString& Name);
 
 // Text drawn with Font runs at Angle tenths of a degree, counter-clockwise.

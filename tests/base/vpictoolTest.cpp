@@ -72,6 +72,12 @@ TEST(vpictool, ColourNamesBothWays)
     EXPECT_EQ(NameToColor("red"), 0x0000FF);
     EXPECT_EQ(NameToColor("money green"), 0xC0DCC0);
     EXPECT_EQ(NameToColor("no colour"), clNone);
+    // The class library's identifiers, as grid definitions are written with them.
+    EXPECT_EQ(NameToColor("clRed"), 0x0000FF);
+    EXPECT_EQ(NameToColor("CLNAVY"), 0x800000);
+    EXPECT_EQ(NameToColor("clMoneyGreen"), 0xC0DCC0);
+    EXPECT_EQ(NameToColor("clBtnFace"), clBtnFace);
+    EXPECT_EQ(NameToColor("clNothing"), clNone);
     EXPECT_EQ(IndexOfColorName("Money Green"), 16);
     EXPECT_EQ(IndexOfColorName("MoneyGreen"), 16);
     EXPECT_EQ(IndexOfColor(clNone), 20);
