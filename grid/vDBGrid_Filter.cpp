@@ -292,6 +292,8 @@ bool TvDBGrid::IsFieldFiltered(const QString& FieldName) const
 
 void TvDBGrid::DoFilterChanged()
 {
+    if (FFooterRow->FooterVisible() && FFooterRow->RecalculateAfterFilter())
+        RecalculateSummaryResults(true);
     if (OnFilterChanged)
         OnFilterChanged(this);
 }
@@ -495,8 +497,12 @@ void TvDBGrid::FilterComboUpdateTimer()
         return;
     }
     bool Result = true;
-    if (OnSetColumnFilter)
+    if (OnSetColumnFilter) {
         OnSetColumnFilter(this, DS, F, C1, Typed, nullptr, Result);
+        // The application set the dataset's filter itself: the marks, the footer and the event follow it.
+        if (Result)
+            FilterChangedNotification();
+    }
     else
         Result = SetFilterForField(F, C1, true, true, false);
     if (!Result) {

@@ -334,9 +334,8 @@ void TvDBGridFilterForm::ApplyColumnFilter(const QString& FilterString)
         FGr->OnSetColumnFilter(FGr, DS, FValueField, FilterString, QString(), this, Result);
         if (Result) {
             Hide();
-            FGr->Invalidate();
-            if (FGr->OnFilterChanged)
-                FGr->OnFilterChanged(FGr);
+            // The application set the dataset's filter itself: the marks, the footer and the event follow it.
+            FGr->FilterChangedNotification();
         }
         return;
     }

@@ -341,6 +341,8 @@ void TvDBGrid::LinkActive(bool Value)
         SetColumnWidth(FColumnWidth, 0);
         LoadAutoPickList();
         LoadColorPickLists();
+        if (FFooterRow->FooterVisible() && FFooterRow->RecalculateAfterOpen())
+            RecalculateSummaryResults(true);
     }
 }
 

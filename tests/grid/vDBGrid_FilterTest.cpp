@@ -4,6 +4,7 @@
 #include "GridFixture.h"
 
 #include "controls/vImprovedComps_ComboBox.h"
+#include "controls/vdbtool.h"
 #include "platform/shell/DialogService.h"
 #include "support/SaveShot.h"
 
@@ -119,6 +120,35 @@ TEST_F(vDBGridFilterTest, ColumnsJoinAndTheBarForgetsNothingItShouldKeep)
     EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5,6,7,8"));
     EXPECT_FALSE(Table->Filtered());
     EXPECT_TRUE(Grid->FilteredFieldNames().isEmpty());
+}
+
+TEST_F(vDBGridFilterTest, TheFooterIsCountedAgainWhenTheDataOpensAndAfterEveryFilter)
+{
+    TFooterRow* Footer = Grid->FooterRow();
+    Footer->SetFooterVisible(true);
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Qty"), QStringLiteral("%sum in %CountAll"));
+    Footer->SetRecalculateAfterOpen(true);
+    Footer->SetRecalculateAfterFilter(true);
+    const auto Painted = [&] {
+        return Texts(Record(), Grid->FooterRow()->FooterCellRect(RawCol(QStringLiteral("Qty")))).join(u'|');
+    };
+    Table->Close();
+    Table->Open();
+    EXPECT_EQ(Painted(), QStringLiteral("405 in 8"));
+    TypeFilter(QStringLiteral("Qty"), QStringLiteral(">100"));
+    EXPECT_EQ(Painted(), QStringLiteral("374 in 3"));
+    TypeFilter(QStringLiteral("Active"), QStringLiteral("0"));
+    EXPECT_EQ(Painted(), QStringLiteral("0 in 0"));
+    // The strip of the title marker takes every filter back: the footer counts every record again.
+    TRect Reset;
+    Grid->GetFilterBarRect(Grid->CellRect(0, 0), false, Reset);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, ToQRect(Reset).center());
+    EXPECT_EQ(Painted(), QStringLiteral("405 in 8"));
+    // A filter the application sets itself through OnSetColumnFilter counts as well.
+    Grid->OnSetColumnFilter = [](TObject*, TDataSet* DS, TField*, const QString& Condition, const QString&, TForm*,
+                                 bool& Result) { Result = SetDataSetFilter(DS, Condition, false); };
+    TypeFilter(QStringLiteral("Qty"), QStringLiteral("<10"));
+    EXPECT_EQ(Painted(), QStringLiteral("6 in 3"));
 }
 
 TEST_F(vDBGridFilterTest, TextThatIsNoValueIsToldAndKeepsTheFilterInForce)
