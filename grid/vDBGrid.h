@@ -668,6 +668,8 @@ protected:
     void DrawSortMark(TRect Sort, const QString& FieldName, int SortPos);
     void DrawFilterStrip(const TRect& Outer, TColumn* Column);
     void DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* TitleFont, bool& InGroup);
+    void DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Column, const TFont* TitleFont,
+                        const TGroupInfo& Info);
     // Draws a title's lines in R; the smallest X a line starts at (R.Left when nothing is drawn).
     int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment);
     // Cuts the first line that fits MaxWidth off Rest.

@@ -115,6 +115,9 @@ QString TvDBGrid::GetCellValue(TField* Fld)
         return QString();
     if (IsFieldAsPassword(Fld))
         return PasswordText(Fld);
+    // A collapsed group's master gives the text it shows.
+    if (QString GroupText; FOptionsEx2->Groups()->Active() && GroupContentText(Fld, GroupText))
+        return GroupText;
     if (IsGraphicField(Fld))
         return Fld->DisplayText();
     if (IsMemoField(Fld))
@@ -124,7 +127,12 @@ QString TvDBGrid::GetCellValue(TField* Fld)
 
 QString TvDBGrid::GetTitleText(TColumn* Column)
 {
-    return Column ? Column->Title()->Caption() : QString();
+    if (!Column)
+        return QString();
+    const TGroupInfo Info = GetFieldGroupInfo(Column->Field());
+    if (Info.IsMaster && !Info.GroupTitle.isEmpty() && IsCollapsedGroupColumn(DataToRawColumn(Column->Index())))
+        return Info.GroupTitle;
+    return Column->Title()->Caption();
 }
 
 QString TvDBGrid::CopyCellData(bool CopyToClipboard)
@@ -145,7 +153,7 @@ void TvDBGrid::AddClipboardLine(int RecIndex)
     QStringList Cells;
     for (int Idx : CBScan_IntArr) {
         TColumn* C = Columns()->Items(Idx);
-        Cells << ClipboardCell(RecIndex < 0 ? C->Title()->Caption() : GetCellValue(C->Field()));
+        Cells << ClipboardCell(RecIndex < 0 ? GetTitleText(C) : GetCellValue(C->Field()));
     }
     CBScan_Str += Cells.join(u'\t') + CrLf;
 }

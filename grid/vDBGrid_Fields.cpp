@@ -518,6 +518,8 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
             HintText = PictureHintText(F);
         else if (IsMemoCell(F, false))
             HintText = F->AsString();
+        else if (QString GroupText; FOptionsEx2->Groups()->Active() && GroupContentText(F, GroupText))
+            HintText = GroupText;
         else
             HintText = F->DisplayText();
         if (OnGetHintStringEx) {
@@ -533,7 +535,7 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
         }
     }
     else if (MoveCoord.Y == TitleRowIndex())
-        HintText = Column->Title()->Caption();
+        HintText = GetTitleText(Column);
     const int MaxLength = FOptionsEx2->Appearance()->HintMaxLength();
     if (MaxLength > 0 && HintText.size() > MaxLength)
         HintText = HintText.left(MaxLength) + QStringLiteral("...");

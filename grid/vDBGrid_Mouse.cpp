@@ -368,7 +368,7 @@ QString TvDBGrid::HintText(int X, int Y)
         int ImageIndex = -1;
         if (FTitleImageList && GetTitleImageIndex(Column->FieldName(), ImageIndex))
             ImageWidth = FTitleImageList->Width() + 1;
-        const QString Caption = Column->Title()->Caption();
+        const QString Caption = GetTitleText(Column);
         Text = ImageWidth + CanvasTextWidth(Caption) > Column->Width() - 2 ? Caption : QString();
         const QString Own = Title_GetHint(Column->FieldName());
         if (!Own.isEmpty())

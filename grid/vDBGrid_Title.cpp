@@ -289,6 +289,7 @@ void TvDBGrid::DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* T
         if (IsExpandedGroupMaster(GridCol)) {
             Line(Box.Right, Centre.Y, Outer.Right, Centre.Y);
             InGroup = true;
+            DrawGroupTitle(Outer, Box, Column, TitleFont, Info);
         }
         else
             Line(Centre.X, Box.Top + A, Centre.X, Box.Bottom - Bm);
@@ -298,6 +299,33 @@ void TvDBGrid::DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* T
     Line(Outer.Left, Centre.Y, Continues ? Outer.Right : Centre.X, Centre.Y);
     InGroup = Continues;
     Line(Centre.X, Centre.Y, Centre.X, Box.Bottom);
+}
+
+// An expanded group names itself on its line in the band, right of its button; collapsed, its master's title says
+// it instead.
+void TvDBGrid::DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Column, const TFont* TitleFont,
+                              const TGroupInfo& Info)
+{
+    if (Info.GroupTitle.isEmpty())
+        return;
+    TCanvas* C = Canvas();
+    C->SetFont(TitleFont);
+    if (Info.TitleFontColor != clNone)
+        C->Font()->SetColor(Info.TitleFontColor);
+    const int BandTop = Outer.Top + FTitleLineText->SumHeight + FOptionsEx2->Filters()->TopTextBarHeight();
+    const int BandHeight = ScaledValue(FOptionsEx2->Groups()->GroupHeightPixels());
+    // The band is lower than a title line: the text takes a font that fits it.
+    if (CanvasTextHeight(QStringLiteral("Wg")) > BandHeight)
+        C->Font()->SetHeight(-std::max(BandHeight - 2, 6));
+    const int TextHeight = CanvasTextHeight(QStringLiteral("Wg"));
+    TRect T = Rect(Box.Right + 2, BandTop, 0, BandTop + BandHeight);
+    T.Right = std::min(T.Left + CanvasTextWidth(Info.GroupTitle) + 2, Outer.Right - 1);
+    if (T.Right <= T.Left)
+        return;
+    // On an opaque ground of the title's colour, so that the band's line stops at the text and goes on after it.
+    C->Brush()->SetStyle(bsSolid);
+    C->Brush()->SetColor(Column->Title()->Color());
+    C->TextRect(T, T.Left + 1, BandTop + (BandHeight - TextHeight) / 2, Info.GroupTitle);
 }
 
 // ---- title texts

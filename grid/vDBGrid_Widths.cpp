@@ -341,6 +341,8 @@ void TvDBGrid::LinkActive(bool Value)
         SetColumnWidth(FColumnWidth, 0);
         LoadAutoPickList();
         LoadColorPickLists();
+        // The columns a dataset brings are grouped as the loaded groups say.
+        FixedGroupedCol(false, false);
         if (FFooterRow->FooterVisible() && FFooterRow->RecalculateAfterOpen())
             RecalculateSummaryResults(true);
     }

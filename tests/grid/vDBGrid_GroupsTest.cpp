@@ -3,6 +3,14 @@
 #include "GridFixture.h"
 
 #include "base/vpictool.h"
+#include "platform/shell/ShellService.h"
+#include "platform/vcl/FormLoader.h"
+#include "support/SaveShot.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -257,6 +265,100 @@ TEST_F(vDBGrid_GroupsTest, AClickOnTheCollapseButtonTogglesTheGroup)
     EXPECT_TRUE(Grid->SortFieldName().isEmpty()); // the click did not sort
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, QPoint(Centre.X, Centre.Y));
     EXPECT_TRUE(Column(QStringLiteral("City"))->Visible());
+}
+
+// The groups of a form description, their colours written as the class library's identifiers, apply to the
+// columns a dataset brings when it opens after loading.
+TEST(vDBGridGroupsLoading, GroupsOfAFormDescriptionStandTogetherWhenTheDataOpens)
+{
+    TForm F;
+    ReadFormText(&F,
+                 QStringLiteral("object F: TForm\n  object Grid: TvDBGrid\n"
+                                "    OptionsEx2.Groups.Active = True\n"
+                                "    FieldsGroups.Strings = (\n"
+                                "      '[1::Address::clRed::clBlue::<<City>> <<Zip>>::0]'\n"
+                                "      'Street=M'\n      'City=0'\n      'Zip=0')\n"
+                                "  end\nend\n"),
+                 QStringLiteral("grid"), TFormBindings());
+    auto* G = qobject_cast<TvDBGrid*>(F.FindComponent(QStringLiteral("Grid")));
+    ASSERT_NE(G, nullptr);
+    G->SetParent(&F);
+    G->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
+    G->SetBounds(10, 10, 800, 200);
+    F.SetBounds(0, 0, 840, 260);
+    TADOConnection* Conn = NewMemoryDatabase(&F);
+    Conn->Execute(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Zip VARCHAR(8), Name VARCHAR(20), "
+                                 "Street VARCHAR(30), City VARCHAR(20))"));
+    Conn->Execute(QStringLiteral("INSERT INTO People VALUES (1, '10115', 'Alice', 'Main St 1', 'Berlin')"));
+    TADOTable* Table = NewTableOf(Conn, QStringLiteral("People"));
+    auto* Source = new TDataSource(&F);
+    Source->SetDataSet(Table);
+    G->SetDataSource(Source);
+    Table->Open();
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+    QStringList Order;
+    for (int i = 0; i < G->Columns()->Count(); ++i)
+        Order << G->Columns()->Items(i)->FieldName();
+    EXPECT_EQ(Order.join(u','), QStringLiteral("Id,Name,Street,Zip,City"));
+    // The band's line and the members' titles take the colours of the definition.
+    G->Canvas()->ClearRecords();
+    G->Canvas()->StartRecording();
+    G->Viewport()->grab();
+    G->Canvas()->StopRecording();
+    const int City = G->DataToRawColumn(static_cast<int>(Order.indexOf(QStringLiteral("City"))));
+    bool BlueLine = false;
+    for (const TCanvasRecord& Op : In(G->Canvas()->Records(), G->CellRect(City, 0), "LineTo"))
+        BlueLine = BlueLine || Op.Color == clBlue;
+    EXPECT_TRUE(BlueLine);
+    const std::vector<TCanvasRecord> Title = In(G->Canvas()->Records(), G->CellRect(City, 0), "TextRect");
+    ASSERT_FALSE(Title.empty());
+    EXPECT_EQ(Title.back().Color, clRed);
+    EXPECT_EQ(Title.back().Text, QStringLiteral("City"));
+}
+
+// An expanded group names itself in its band; collapsed, its master's title, cells, copies and hints show the
+// group's title and the text made of the record, as painted.
+TEST_F(vDBGrid_GroupsTest, WhatACollapsedGroupShowsIsWhatItCopiesAndHints)
+{
+    Group();
+    const int Street = RawCol(QStringLiteral("Street"));
+    TRect Box = Grid->CellRect(Street, 0);
+    TPoint Centre;
+    Grid->CollapseButtonRect(Box, Centre);
+    std::vector<TCanvasRecord> R = Record();
+    QStringList InBand;
+    for (const TCanvasRecord& Op : In(R, Grid->CellRect(Street, 0), "TextRect"))
+        if (Op.Rect.Top < Box.Bottom && Op.Rect.Left >= Box.Right)
+            InBand << Op.Text;
+    EXPECT_EQ(InBand, QStringList {"Address"});
+    SaveShot(Paint(), QStringLiteral("grid-group-band-expanded"));
+
+    // Collapsed by its button.
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, QPoint(Centre.X, Centre.Y));
+    ASSERT_FALSE(Column(QStringLiteral("City"))->Visible());
+    R = Record();
+    EXPECT_EQ(Texts(R, Grid->CellRect(Street, 0)), QStringList {"Address"});
+    EXPECT_EQ(Texts(R, Grid->CellRect(Street, 1)), QStringList {"Berlin 10115"});
+    SaveShot(Paint(), QStringLiteral("grid-group-band-collapsed"));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, Center(Street, 1));
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Berlin 10115"));
+    Grid->CopyAllData(true, false);
+    const QStringList Lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GE(Lines.size(), 2);
+    EXPECT_TRUE(Lines[0].split(u'\t').contains(QStringLiteral("Address"))) << Lines[0].toStdString();
+    EXPECT_TRUE(Lines[1].split(u'\t').contains(QStringLiteral("Berlin 10115"))) << Lines[1].toStdString();
+
+    // The hint of a cell too narrow for its text is the text it shows.
+    Grid->SetShowHint(true);
+    Column(QStringLiteral("Street"))->SetWidth(50);
+    const QPoint At = Center(Street, 2);
+    QTest::mouseMove(View(), At);
+    QHelpEvent Help(QEvent::ToolTip, At, View()->mapToGlobal(At));
+    QApplication::sendEvent(View(), &Help);
+    EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), QStringLiteral("Munich 80331"));
+    QToolTip::hideText();
 }
 
 } // namespace
