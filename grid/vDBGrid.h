@@ -719,6 +719,7 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void KeyDown(Word& Key, TShiftState Shift) override;
     void KeyPress(QChar& Key) override;
+    bool KeyEvent(QEvent* Event, bool& Handled) override;
     void MouseLeave() override;
     void FontChanged() override;
 
@@ -749,6 +750,8 @@ protected:
     bool isActiveRow = false;
     bool isHotTrackRow = false;
     bool isReturnAsTabKeyActive = false;
+    // The key being handled was typed into the grid itself and opens the cell editor with it.
+    bool FKeyOpensEditor = false;
     bool ShowHintRecCount = false;
     TShiftState ShiftState = 0;
     TGridCoord MoveCoord {-1, -1};
@@ -876,6 +879,8 @@ private:
     void ClearSelectedCell();
     void BrowseSearch(QChar& Key);
     void EditCompletion(QChar& Key);
+    bool LookupTyped(TField* F, const QString& Wanted);
+    void ShowSearchHint();
     void ResetLookupText();
     // The filter bar's combo box, its events and helpers.
     void CreateFilterCombo();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QToolTip>
 #include <QWidget>
 
@@ -141,15 +142,34 @@ void TvDBGrid::KeyPress(QChar& Key)
         }
     }
     if (F && !Key.isNull() && (Key == QChar(8) || Key.unicode() >= 28)) {
-        const bool Browse = (FLookupCondition == lcNotEdit && !IsDataSetEditing(GridDataSet()))
-            || (FLookupCondition == lcBrowse && !(Options() & dgEditing));
-        if (Browse)
+        // Keys typed into a cell editor the user opened (F2, Enter, a click) edit the cell, even before the record
+        // is in edit mode; a key typed into the grid itself, which opens the editor with it, may search.
+        const bool EditorOpened = InplaceEditor() && InplaceEditor()->Visible() && !FKeyOpensEditor
+            && !(Options() & dgAlwaysShowEditor);
+        const bool Browse = !EditorOpened
+            && ((FLookupCondition == lcNotEdit && !IsDataSetEditing(GridDataSet()))
+                || (FLookupCondition == lcBrowse && !(Options() & dgEditing)));
+        if (Browse) {
             BrowseSearch(Key);
+            // The search leaves the grid browsing: the editor the key opened goes again.
+            if (FKeyOpensEditor && !(Options() & dgAlwaysShowEditor) && EditorMode()) {
+                HideEditor();
+                SetFocus();
+            }
+        }
         else
             EditCompletion(Key);
     }
     if (!Key.isNull())
         TDBGrid::KeyPress(Key);
+}
+
+bool TvDBGrid::KeyEvent(QEvent* Event, bool& Handled)
+{
+    // A key that reaches the grid itself finds no editor open; typed, it opens one with itself.
+    const bool Opens = Event->type() == QEvent::KeyPress && !(InplaceEditor() && InplaceEditor()->Visible());
+    const QScopedValueRollback<bool> Typing(FKeyOpensEditor, Opens);
+    return TDBGrid::KeyEvent(Event, Handled);
 }
 
 void TvDBGrid::ResetLookupText()
@@ -212,7 +232,17 @@ void TvDBGrid::BrowseSearch(QChar& Key)
         }
     } catch (...) {
     }
+    ShowSearchHint();
     Key = QChar();
+}
+
+// The text searched for so far shows at once beside the current cell; a key that found nothing leaves it as it was.
+void TvDBGrid::ShowSearchHint()
+{
+    if (!ShowHint() || FLookupText.isEmpty() || !Viewport()->isVisible())
+        return;
+    const TRect R = CellRect(Col(), Row());
+    QToolTip::showText(Viewport()->mapToGlobal(QPoint(R.Left, R.Bottom)), FLookupText, Viewport());
 }
 
 // While editing, a typed text is completed from the column's pick list; the completed rest is selected, so that
@@ -224,12 +254,13 @@ void TvDBGrid::EditCompletion(QChar& Key)
     TField* F = SelectedField();
     if (!C || !F || C->ReadOnly() || F->ReadOnly())
         return;
+    const bool Lookup = F->FieldKind() == fkLookup;
     bool HasPickList = C->PickList()->Count() > 0;
     if (HasPickList && FOptionsEx2->Editors()->OnlyPickListValues()) {
         Key = QChar();
         return;
     }
-    if (!HasPickList || !CanModifySelectedField())
+    if ((!HasPickList && !Lookup) || !CanModifySelectedField())
         return;
     if (FTimer)
         FTimer->SetEnabled(false);
@@ -240,12 +271,20 @@ void TvDBGrid::EditCompletion(QChar& Key)
         return;
     if (FLookupText.size() != E->SelStart()) {
         FLookupText.clear();
-        return;
+        // A lookup cell shows a value of the lookup data: typing searches it afresh, it never edits the text shown.
+        if (!Lookup)
+            return;
     }
     QString NewText;
     if (Key == QChar(8)) {
         FLookupText.chop(1);
-        NewText = FLookupText;
+        NewText = Lookup ? F->DisplayText() : FLookupText;
+    } else if (Lookup) {
+        if (LookupTyped(F, FLookupText + Key))
+            FLookupText += Key;
+        else
+            QApplication::beep();
+        NewText = F->DisplayText();
     } else {
         const QString Wanted = FLookupText + Key;
         NewText = Wanted;
@@ -263,4 +302,26 @@ void TvDBGrid::EditCompletion(QChar& Key)
     E->SetSelStart(static_cast<int>(FLookupText.size()));
     E->SetSelLength(static_cast<int>(E->Text().size() - FLookupText.size()));
     Key = QChar();
+}
+
+// Finds the first record of the lookup field's data whose shown value begins with Wanted (a "c" also as "ch") and
+// gives the record the keys of that value; false when there is none.
+bool TvDBGrid::LookupTyped(TField* F, const QString& Wanted)
+{
+    TDataSet* Lookup = F->LookupDataSet();
+    TDataSet* DS = F->DataSet();
+    if (!Lookup || !Lookup->Active() || !DS)
+        return false;
+    const TLocateOptions Options = loCaseInsensitive | loPartialKey;
+    const QChar Last = Wanted.isEmpty() ? QChar() : Wanted.back();
+    bool Found = Lookup->Locate(F->LookupResultField(), Wanted, Options);
+    if (!Found && (Last == u'C' || Last == u'c'))
+        Found = Lookup->Locate(F->LookupResultField(), Wanted + u'h', Options);
+    if (!Found)
+        return false;
+    const QStringList Keys = SplitFieldNames(F->KeyFields());
+    const QStringList LookupKeys = SplitFieldNames(F->LookupKeyFields());
+    for (qsizetype i = 0; i < Keys.size() && i < LookupKeys.size(); ++i)
+        DS->FieldByName(Keys[i])->SetValue(Lookup->FieldByName(LookupKeys[i])->Value());
+    return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QToolTip>
 
 namespace {
 
@@ -228,6 +229,41 @@ TEST_F(vDBGridClipboardTest, TypingSearchesTheColumn)
     Select(1, QStringLiteral("Qty"));
     Type("12");
     EXPECT_EQ(Table->RecNo(), 2);
+}
+
+TEST_F(vDBGridClipboardTest, TheSearchTextShowsAtOnceAndAKeyThatFindsNothingKeepsIt)
+{
+    Grid->SetShowHint(true);
+    Grid->SetOptions(Grid->Options() & ~dgEditing);
+    Select(1, QStringLiteral("Name"));
+    const auto Shown = [] { return QToolTip::isVisible() ? QToolTip::text() : QString(); };
+    QTest::keyClicks(Grid->Widget(), QStringLiteral("ce"));
+    EXPECT_EQ(Table->RecNo(), 4);
+    EXPECT_EQ(Shown(), QStringLiteral("ce"));
+    QTest::keyClicks(Grid->Widget(), QStringLiteral("x"));
+    EXPECT_EQ(Table->RecNo(), 4);
+    EXPECT_EQ(Shown(), QStringLiteral("ce"));
+    Press(Qt::Key_Escape);
+    QToolTip::hideText();
+}
+
+// Typed keys go into an open cell editor, also while the search runs only outside editing.
+TEST_F(vDBGridClipboardTest, KeysTypedAfterF2GoIntoTheCell)
+{
+    Grid->SetLookupCondition(lcNotEdit);
+    Select(1, QStringLiteral("Qty"));
+    QTest::keyClicks(Grid->Widget(), QStringLiteral("1"));
+    EXPECT_EQ(Table->RecNo(), 2) << "browsing, typing searches";
+    Press(Qt::Key_Escape);
+    Select(1, QStringLiteral("Qty"));
+    Press(Qt::Key_F2);
+    ASSERT_TRUE(Grid->InplaceEditor() && Grid->InplaceEditor()->Visible());
+    Press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(Table->RecNo(), 1);
+    EXPECT_EQ(Grid->InplaceEditor()->Text(), QStringLiteral("12"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Qty"))->AsInteger(), 12);
 }
 
 TEST_F(vDBGridClipboardTest, EnterAndTabMove)

@@ -180,6 +180,30 @@ TEST_F(vDBGridInplaceEditTest, ALookupCellChoosesItsKeyFromTheLookupList)
     Key(Qt::Key_Escape);
 }
 
+TEST_F(vDBGridInplaceEditTest, TypingInALookupCellChoosesFromTheLookupData)
+{
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("City"));
+    ASSERT_TRUE(E);
+    ASSERT_EQ(E->Text(), QStringLiteral("Brno"));
+    const auto Type = [&](const char* Keys) { QTest::keyClicks(E->Widget(), QString::fromLatin1(Keys)); };
+    Type("p");
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("CityCode"))->AsInteger(), 3);
+    EXPECT_EQ(E->Text(), QStringLiteral("Plzen"));
+    EXPECT_EQ(Line(E)->selectedText(), QStringLiteral("lzen")) << "the rest is chosen, so the next key replaces it";
+    // A key that makes no value of the lookup data changes nothing.
+    Type("x");
+    EXPECT_EQ(E->Text(), QStringLiteral("Plzen"));
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("CityCode"))->AsInteger(), 3);
+    Key(Qt::Key_Backspace);
+    Type("os");
+    EXPECT_EQ(E->Text(), QStringLiteral("Ostrava"));
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Ostrava"));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Down); // to the next record: the choice is posted
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Stored(QStringLiteral("CityCode"), 1), QStringLiteral("2"));
+}
+
 TEST_F(vDBGridInplaceEditTest, LeftAndRightLeaveTheCellOnlyAtTheEdgesOfTheText)
 {
     struct Case {
