@@ -79,6 +79,7 @@ void TvDBGrid::CreateRunTimeParts()
     // Set once: the timer only ever ends a typed search; the hints keep their own timing.
     FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
     FTitlePopup = new TPopupMenu(this);
+    LetTitlePopupClicksThrough();
     CreateFilterCombo();
 }
 

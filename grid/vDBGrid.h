@@ -837,6 +837,7 @@ protected:
     // Fills the title popup for the column of data column DataCol.
     void FillTitlePopup(int DataCol);
     void TitlePopupItemClick(TObject* Sender);
+    void LetTitlePopupClicksThrough();
     // Puts the footer grid's columns under this grid's ones.
     void SyncFooterGrid();
 

@@ -9,9 +9,14 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHash>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -195,7 +200,53 @@ QString TagText(int Tag, const TField* Field, const TSummaryResults& SR)
     return {};
 }
 
+// A left press on the grid that closes its title popup is a click on the grid, as it is anywhere else in the window:
+// the popup would swallow it, and the first click on a title after the popup would be lost. Watches the presses
+// that reach any popup while the title popup shows.
+class TPopupClickThrough : public QObject {
+public:
+    TPopupClickThrough(QMenu* Menu, QWidget* View) : QObject(Menu), FView(View)
+    {
+        connect(Menu, &QMenu::aboutToShow, this, [this] { qApp->installEventFilter(this); });
+        connect(Menu, &QMenu::aboutToHide, this, [this] { qApp->removeEventFilter(this); });
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::MouseButtonPress || !qobject_cast<QMenu*>(Watched) || !FView)
+            return false;
+        const auto* Press = static_cast<const QMouseEvent*>(Event);
+        const QPoint Global = Press->globalPosition().toPoint();
+        QWidget* Under = QApplication::widgetAt(Global);
+        if (Press->button() != Qt::LeftButton || !Under || (Under != FView && !FView->isAncestorOf(Under)))
+            return false;
+        // Qt lets no such press through here; where it would, it must not arrive twice.
+        static_cast<QWidget*>(Watched)->setAttribute(Qt::WA_NoMouseReplay);
+        const QPointF Local = FView->mapFromGlobal(Global);
+        const Qt::KeyboardModifiers Modifiers = Press->modifiers();
+        QTimer::singleShot(0, FView, [View = FView, Local, Global, Modifiers] {
+            if (!View)
+                return;
+            QMouseEvent Down(QEvent::MouseButtonPress, Local, Global, Qt::LeftButton, Qt::LeftButton, Modifiers);
+            QApplication::sendEvent(View, &Down);
+            QMouseEvent Up(QEvent::MouseButtonRelease, Local, Global, Qt::LeftButton, Qt::NoButton, Modifiers);
+            if (View)
+                QApplication::sendEvent(View, &Up);
+        });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FView;
+};
+
 } // namespace
+
+void TvDBGrid::LetTitlePopupClicksThrough()
+{
+    if (FTitlePopup && FTitlePopup->Menu())
+        new TPopupClickThrough(FTitlePopup->Menu(), Viewport());
+}
 
 double RoundSignificant(double V)
 {

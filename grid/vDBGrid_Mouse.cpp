@@ -150,7 +150,8 @@ void TvDBGrid::SizeColumnByTitleDoubleClick(const TGridCoord& C, int X)
 void TvDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     isDataScrolling = false;
-    isColMoved = false;
+    // A title dragged away sorts nothing, wherever it is dropped, also back on its own place.
+    isColMoved = GridState() == gsColMoving;
     const TGridCoord U = MouseCoordEx(X, Y);
     const TPoint P = Point(X, Y);
     bool OpenFunnel = false;
@@ -197,6 +198,7 @@ void TvDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
             FixColBtnClick();
     }
     isDblClick = false;
+    isColMoved = false;
 }
 
 void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)

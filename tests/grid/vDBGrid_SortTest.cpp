@@ -4,6 +4,8 @@
 
 #include "platform/shell/DialogService.h"
 
+#include <QMouseEvent>
+#include <QWindow>
 #include <stdexcept>
 
 namespace {
@@ -117,6 +119,57 @@ TEST_F(vDBGridSortTest, TitleClicksSortAscendingDescendingAndBack)
     EXPECT_EQ(Grid->SortFieldName(), QStringLiteral("CITY"));
     EXPECT_EQ(Grid->SortDirections(), QStringLiteral("D"));
     EXPECT_EQ(Values(QStringLiteral("City"), 5), QStringList({"Rome", "Rome", "Oslo", "Oslo", "Bern"}));
+}
+
+TEST_F(vDBGridSortTest, ADraggedTitleSortsNothingWhereverItIsDropped)
+{
+    int Sorts = 0;
+    Grid->OnChangeSort = [&](TObject*, TDataSet*, const QString&, bool, bool&) { ++Sorts; };
+    const QPoint Name = Center(RawCol(QStringLiteral("Name")), 0);
+    const QPoint City = Center(RawCol(QStringLiteral("City")), 0);
+    const auto Drag = [&](QPoint From, std::initializer_list<QPoint> Over) {
+        QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, From);
+        QPoint At = From;
+        for (QPoint P : Over)
+            for (int Step = 1; Step <= 5; ++Step) {
+                QMouseEvent Move(QEvent::MouseMove, At + (P - At) * Step / 5, View()->mapToGlobal(At + (P - At) * Step / 5),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(View(), &Move);
+            }
+        for (QPoint P : Over)
+            At = P;
+        QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, At);
+    };
+    // Dragged away and back onto its own place: no move, and no sort either.
+    Drag(Name, {Name + QPoint(30, 0), Name});
+    EXPECT_EQ(Sorts, 0);
+    EXPECT_EQ(RawCol(QStringLiteral("Name")), 2);
+    // Dropped on another column: moved, not sorted.
+    Drag(Name, {City});
+    EXPECT_EQ(Sorts, 0);
+    EXPECT_NE(RawCol(QStringLiteral("Name")), 2);
+    // A plain click still sorts.
+    ClickTitle(QStringLiteral("Qty"));
+    EXPECT_EQ(Sorts, 1);
+}
+
+// The click that closes the title popup, when it falls on a title, sorts as any other click would.
+TEST_F(vDBGridSortTest, AClickThatClosesTheTitlePopupStillSorts)
+{
+    QString Sorted;
+    Grid->OnChangeSort = [&](TObject*, TDataSet*, const QString& Name, bool, bool&) { Sorted = Name; };
+    QWindow* Window = View()->window()->windowHandle();
+    const auto InWindow = [&](const QString& FieldName) {
+        return View()->mapTo(View()->window(), Center(RawCol(FieldName), 0));
+    };
+    QTest::mousePress(Window, Qt::RightButton, Qt::NoModifier, InWindow(QStringLiteral("Name")));
+    QTest::mouseRelease(Window, Qt::RightButton, Qt::NoModifier, InWindow(QStringLiteral("Name")));
+    ASSERT_TRUE(QApplication::activePopupWidget()) << "the right button opens the title popup";
+    QTest::mouseClick(Window, Qt::LeftButton, Qt::NoModifier, InWindow(QStringLiteral("Qty")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(Sorted, QStringLiteral("QTY"));
+    EXPECT_EQ(Grid->SortFieldName(), QStringLiteral("QTY"));
 }
 
 TEST_F(vDBGridSortTest, ASortIsRefusedWhileARecordIsEdited)
