@@ -18,6 +18,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -796,6 +797,10 @@ protected:
     QString CBScan_Str;
     TField* CBScan_Field = nullptr;
     double FScaleRatio = 1.0;
+    // The first failure of a cell handler in this paint, and the message of the last one told.
+    std::exception_ptr FCellParamsError;
+    QString FCellParamsErrorTold;
+    void ReportCellParamsError();
     // The column whose title is being drawn; nullptr for the top-left cell.
     TColumn* FTitleDrawColumn = nullptr;
 

@@ -366,7 +366,14 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
     const TColor OriginalFontColor = C->Font()->Color();
     bool Highlight = HighlightCell(DataCol, 0, QString(), State);
     TDataImageDef ImageDef;
-    GetCellParams(Column->Field(), C->Font(), Background, ImageDef, isActiveRow, Highlight);
+    try {
+        GetCellParams(Column->Field(), C->Font(), Background, ImageDef, isActiveRow, Highlight);
+    } catch (...) {
+        // A handler that fails on one record costs that cell its own colours only; the paint goes on and the
+        // failure is told when it is over.
+        if (!FCellParamsError)
+            FCellParamsError = std::current_exception();
+    }
     if (Background == clHighlight)
         Highlight = true;
     if (Look->SkipCellHighlight())

@@ -90,45 +90,54 @@ void TCellParamsCondList::GetFieldCond(TField* Field, TFont* AFont, TColor& Back
         return;
     TCellParamsCondActions PrevAction = cpaSet;
     bool PrevResult = true;
+    // A rule switched off (or failing now) keeps its place in its chain as a false one and applies nothing: its
+    // neighbours never join into one rule.
+    const auto Chain = [&](const TCellParamsCond& C, bool R) {
+        if (PrevAction == cpaAND)
+            R = PrevResult && R;
+        else if (PrevAction == cpaOR)
+            R = PrevResult || R;
+        PrevAction = C.Action;
+        PrevResult = R;
+        return R;
+    };
     for (auto& Item : FItems) {
         TCellParamsCond& C = *Item;
-        if (C.Deactive)
-            continue;
-        try {
-            TField* F = Data->FieldByName(C.FieldName);
-            bool R = true;
-            if (C.CondOperator != cpoAllways) {
-                if (!RefreshCond && Gr && Gr->DataLink()->ActiveRecord() == C.LastRecNo)
-                    R = C.LastResult;
-                else {
-                    R = Evaluate(C, F);
-                    C.LastRecNo = Gr ? Gr->DataLink()->ActiveRecord() : -1;
-                    C.LastResult = R;
+        TField* F = nullptr;
+        bool R = false;
+        if (!C.Deactive) {
+            try {
+                F = Data->FieldByName(C.FieldName);
+                R = true;
+                if (C.CondOperator != cpoAllways) {
+                    if (!RefreshCond && Gr && Gr->DataLink()->ActiveRecord() == C.LastRecNo)
+                        R = C.LastResult;
+                    else {
+                        R = Evaluate(C, F);
+                        C.LastRecNo = Gr ? Gr->DataLink()->ActiveRecord() : -1;
+                        C.LastResult = R;
+                    }
                 }
+            } catch (const std::exception& E) {
+                Deactivate(C, E);
+                R = false;
             }
-            // Strictly from left to right: AND binds no tighter than OR.
-            if (PrevAction == cpaAND)
-                R = PrevResult && R;
-            else if (PrevAction == cpaOR)
-                R = PrevResult || R;
-            PrevAction = C.Action;
-            PrevResult = R;
-            if (C.Action != cpaSet || !R)
-                continue;
-            if (C.WholeRow || F == Field) {
-                if (!Highlight && C.FontColor != clNone)
-                    AFont->SetColor(C.FontColor);
-                if (!Highlight && C.BkColor != clNone)
-                    Background = C.BkColor;
-                if (C.Bold)
-                    AFont->SetStyle(AFont->Style() | fsBold);
-                DataImageDef = C.ImageDef;
-            }
-            if (C.StopIfTrue)
-                break;
-        } catch (const std::exception& E) {
-            Deactivate(C, E);
         }
+        // Strictly from left to right: AND binds no tighter than OR.
+        R = Chain(C, R);
+        if (C.Deactive || C.Action != cpaSet || !R)
+            continue;
+        if (C.WholeRow || F == Field) {
+            if (!Highlight && C.FontColor != clNone)
+                AFont->SetColor(C.FontColor);
+            if (!Highlight && C.BkColor != clNone)
+                Background = C.BkColor;
+            if (C.Bold)
+                AFont->SetStyle(AFont->Style() | fsBold);
+            DataImageDef = C.ImageDef;
+        }
+        if (C.StopIfTrue)
+            break;
     }
 }
 

@@ -153,6 +153,65 @@ TEST_F(vDBGrid_CellCondTest, AFailingRuleIsSwitchedOffAndToldOnceAfterThePaint)
     EXPECT_EQ(Dialogs.Shown().size(), 2u);
 }
 
+// A rule switched off, by hand or by its failure, stays a false link of its chain: the rules before and after it
+// never join into one.
+TEST_F(vDBGrid_CellCondTest, ARuleSwitchedOffStaysAFalseLinkOfItsChain)
+{
+    TScriptedDialogService Dialogs;
+    Rule("Qty", cpoLess, QStringLiteral("10"), cpaAND);
+    Rule("Item", cpoEqual, QStringLiteral("Apple"))->Deactive = true;
+    Rule("Qty", cpoGreater, QStringLiteral("10"))->BkColor = clYellow;
+    EXPECT_EQ(Filled("Qty", clYellow), (std::set<int> {2, 4}));
+    // Failing on this paint: the same.
+    Conds->Clear();
+    Rule("Qty", cpoLess, QStringLiteral("10"), cpaAND);
+    Rule("Nope", cpoEqual, QStringLiteral("1"));
+    Rule("Qty", cpoGreater, QStringLiteral("10"))->BkColor = clYellow;
+    Grid->Invalidate();
+    EXPECT_EQ(Filled("Qty", clYellow), (std::set<int> {2, 4}));
+    // An OR chain still holds through its other links; a chain ended by a rule switched off applies nothing.
+    Conds->Clear();
+    Rule("Qty", cpoLess, QStringLiteral("6"), cpaOR);
+    Rule("Item", cpoEqual, QStringLiteral("Banana"), cpaOR)->Deactive = true;
+    TCellParamsCond* Or = Rule("Qty", cpoEqual, QStringLiteral("20"));
+    Or->BkColor = clAqua;
+    Rule("Id", cpoAllways, QString())->Deactive = true;
+    Grid->Invalidate();
+    EXPECT_EQ(Filled("Qty", clAqua), (std::set<int> {1, 4}));
+    QCoreApplication::processEvents();
+}
+
+// A cell handler that fails on one record costs that cell its colours only, the others are painted, and the failure
+// is told once after the paint, not again with every repaint.
+TEST_F(vDBGrid_CellCondTest, AHandlerFailingOnOneRecordSparesTheOtherCells)
+{
+    TScriptedDialogService Dialogs;
+    Grid->OnGetCellParams = [](TObject*, TField* F, TFont*, TColor& Background, bool, bool) {
+        if (F->DataSet()->FieldByName(QStringLiteral("Id"))->AsInteger() == 2 && F->FieldName() == QLatin1String("Item"))
+            throw Exception(QStringLiteral("no colour for Banana"));
+        Background = clAqua;
+    };
+    const std::vector<TCanvasRecord> R = Record();
+    for (const char* Field : {"Item", "Qty", "Due"})
+        for (int Row = 1; Row <= 4; ++Row) {
+            const TColor Filled = Fill(R, Grid->CellRect(RawCol(QString::fromLatin1(Field)), Row));
+            if (Row == 2 && QLatin1String(Field) == QLatin1String("Item")) {
+                EXPECT_NE(Filled, clAqua);
+            } else {
+                EXPECT_EQ(Filled, clAqua) << Field << " row " << Row;
+            }
+        }
+    // Every cell of the record shows its text, the failing one too.
+    EXPECT_EQ(Texts(R, Grid->CellRect(RawCol(QStringLiteral("Item")), 2)), QStringList {"Banana"});
+    EXPECT_EQ(Texts(R, Grid->CellRect(RawCol(QStringLiteral("Item")), 4)), QStringList {"apple pie"});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("no colour for Banana")));
+    Record();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Dialogs.Shown().size(), 1u);
+}
+
 TEST_F(vDBGrid_CellCondTest, ResultsAreKeptPerRowUntilTheNextRepaintRequest)
 {
     Rule("Qty", cpoLess, QStringLiteral("10"))->BkColor = clYellow;
