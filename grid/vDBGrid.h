@@ -712,7 +712,6 @@ protected:
     void SetEditText(int ACol, int ARow, const QString& Value) override;
     TEditStyle GetEditStyle(int ACol, int ARow) override;
     void EditButtonClick() override;
-    void ColEnter() override;
     void ColExit() override;
     void Scroll(int Distance) override;
     void DoEnter() override;
@@ -882,6 +881,8 @@ private:
     void AddClipboardLine(int RecIndex);
     bool PasteLine(const QStringList& Cells, int Start, int& FailedCol, QString& Why);
     void PasteIntoCell();
+    // What the paste tells of a cell its field refused: the column, the text and the field's reason.
+    QString RefusedCellText(TColumn* Column, const QString& Text, const QString& Why);
     void ClearSelectedCell();
     void BrowseSearch(QChar& Key);
     void EditCompletion(QChar& Key);

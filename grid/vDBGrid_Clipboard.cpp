@@ -213,6 +213,11 @@ void TvDBGrid::CopyAllData(bool IncludeTitles, bool IncludeHidden)
     CopyData(true, true, true, IncludeTitles, IncludeHidden, nullptr, Text);
 }
 
+QString TvDBGrid::RefusedCellText(TColumn* Column, const QString& Text, const QString& Why)
+{
+    return Format(QStringLiteral("column \"%s\" cannot take \"%s\": %s"), {GetTitleText(Column), Text, Why});
+}
+
 void TvDBGrid::PasteData(bool AddAsNewRecs)
 {
     PasteDataAt(SelectedIndex(), AddAsNewRecs);
@@ -268,9 +273,10 @@ void TvDBGrid::PasteDataAt(int StartColumn, bool AddAsNewRecs)
         if (!PasteLine(Lines[static_cast<size_t>(L)], StartColumn, FailedCol, Why)) {
             // Nothing of a refused line stays; the lines before it stay whole.
             DS->Cancel();
-            ShowWarning(Format(QStringLiteral("Row %d, column \"%s\" cannot take \"%s\": %s\r\n%s"),
-                               {L + 1, GetTitleText(Columns()->Items(FailedCol)),
-                                Lines[static_cast<size_t>(L)].value(FailedCol - StartColumn), Why,
+            ShowWarning(Format(QStringLiteral("Row %d, %s\r\n%s"),
+                               {L + 1,
+                                RefusedCellText(Columns()->Items(FailedCol),
+                                                Lines[static_cast<size_t>(L)].value(FailedCol - StartColumn), Why),
                                 L == 0 ? QStringLiteral("Nothing was pasted.")
                                        : Format(QStringLiteral("Rows 1 to %d were pasted; row %d and those after it "
                                                                "were not."),

@@ -72,7 +72,10 @@ void TvDBGridInplaceEditEx::UpdateContents()
     TColumn* Column = SelectedColumn();
     if (!G || !Column)
         return;
-    ApplyPasswordChar(G->IsFieldAsPassword(Column->Field()) ? G->PasswordChar() : QChar());
+    const bool Password = G->IsFieldAsPassword(Column->Field());
+    ApplyPasswordChar(Password ? G->PasswordChar() : QChar());
+    // The stored password never comes into the editor: until something is typed it shows the cell's mask.
+    static_cast<QLineEdit*>(Widget())->setPlaceholderText(Password ? G->PasswordText(Column->Field()) : QString());
     SetReadOnly(Column->ReadOnly());
     SetFont(Column->Font());
     // The input method follows the desktop; the column's settings are kept for form descriptions only.
@@ -212,7 +215,8 @@ void TvDBGridInplaceEditEx::DropDownPickList(TColumn* Column)
     }
     if (G && G->IsFieldAsColor(F))
         oldFieldColorString = F->AsString();
-    SetDropDownRows(Column->DropDownRows());
+    // A pick list shows at least the grid's rows; the column's own count stays the column's.
+    SetDropDownRows(std::max(Column->DropDownRows(), G ? G->FDropDownRowsCount : 0));
 }
 
 void TvDBGridInplaceEditEx::AdjustDropDownSize()

@@ -2,6 +2,7 @@
 // that moves to the first record whose value in the current column begins with what was typed.
 #include "grid/vDBGrid.h"
 
+#include "base/vdlg.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
 #include "platform/vcl/Application.h"
@@ -56,6 +57,7 @@ void TvDBGrid::ClearSelectedCell()
 
 void TvDBGrid::PasteIntoCell()
 {
+    const bool WasEditing = DataLink()->Editing();
     if (!CanModifySelectedField())
         return;
     QString S = QGuiApplication::clipboard()->text();
@@ -67,12 +69,19 @@ void TvDBGrid::PasteIntoCell()
         PasteDataAt(SelectedIndex(), false);
         return;
     }
+    // One quoted cell gives its text back; anything else goes in as it stands.
+    const std::vector<QStringList> Cells = ParseClipboardText(S);
+    const QString Text = Cells.size() == 1 && Cells[0].size() == 1 ? Cells[0][0] : S;
     try {
-        // One quoted cell gives its text back; anything else goes in as it stands.
-        const std::vector<QStringList> Cells = ParseClipboardText(S);
-        SelectedField()->SetAsString(Cells.size() == 1 && Cells[0].size() == 1 ? Cells[0][0] : S);
+        SelectedField()->SetAsString(Text);
         ShowEditor();
-    } catch (...) {
+    } catch (const std::exception& E) {
+        // The field keeps its value; a record the paste put into edit mode goes back, and the user is told why.
+        if (!WasEditing)
+            GridDataSet()->Cancel();
+        QString Message = RefusedCellText(Columns()->Items(SelectedIndex()), Text, QString::fromUtf8(E.what()));
+        Message[0] = Message[0].toUpper();
+        ShowWarning(Message, true);
     }
 }
 

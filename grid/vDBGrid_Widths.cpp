@@ -415,13 +415,6 @@ void TvDBGrid::DoExit()
     FFilterDlgLastColIdx = -1;
 }
 
-void TvDBGrid::ColEnter()
-{
-    TDBGrid::ColEnter();
-    const int i = SelectedIndex();
-    if (i >= 0 && i < Columns()->Count() && Columns()->Items(i)->DropDownRows() < FDropDownRowsCount)
-        Columns()->Items(i)->SetDropDownRows(FDropDownRowsCount);
-}
 
 // A search typed in one column does not go on in the next.
 void TvDBGrid::ColExit()
@@ -434,7 +427,9 @@ void TvDBGrid::ColExit()
 
 bool TvDBGrid::ColumnCanModify(const TColumn* Column) const
 {
-    if (ReadOnly() || !IsActive() || DataLink()->ReadOnly() || !Column || Column->ReadOnly())
+    // A dataset that cannot be changed makes every cell read-only: keys that change a cell then do nothing.
+    if (ReadOnly() || !IsActive() || DataLink()->ReadOnly() || !GridDataSet()->CanModify() || !Column
+        || Column->ReadOnly())
         return false;
     const TField* F = Column->Field();
     return F && !F->ReadOnly();
@@ -504,7 +499,7 @@ QString TvDBGrid::GetEditText(int ACol, int ARow)
 {
     if (IsActive()) {
         const TField* F = SelectedField();
-        // A password is edited without its stored text shown.
+        // A password is edited without its stored text in the editor; the editor shows the cell's mask instead.
         if (F && IsFieldAsPassword(F))
             return QString();
         if (F && IsMemoContentCell(F, true))

@@ -171,6 +171,36 @@ TEST_F(vDBGridClipboardTest, ABadPasteNamesRowAndColumnAndLosesNothing)
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("rows 5 to 5 were not pasted")));
 }
 
+TEST_F(vDBGridClipboardTest, KeysThatWouldChangeAReadOnlyDatasetDoNothing)
+{
+    TScriptedDialogService Dialogs;
+    Table->Close();
+    Table->SetReadOnly(true);
+    Table->Open();
+    Select(2, QStringLiteral("Name"));
+    SetClip(QStringLiteral("Dora"));
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(Dialogs.Shown().empty()) << Dialogs.Shown().front().Text.toStdString();
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Vals(QStringLiteral("Name")), QStringList({"Ann", "Bob", "Chris", "Cecil"}));
+    EXPECT_EQ(Clip(), QStringLiteral("Bob")) << "the cut still copies";
+}
+
+TEST_F(vDBGridClipboardTest, ACellThatCannotTakeThePastedTextSaysSo)
+{
+    TScriptedDialogService Dialogs;
+    Select(2, QStringLiteral("Qty"));
+    SetClip(QStringLiteral("many"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Column \"Qty\" cannot take \"many\"")))
+        << Dialogs.Shown()[0].Text.toStdString();
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Qty"))->AsFloat(), 1234.5);
+}
+
 TEST_F(vDBGridClipboardTest, ClipboardKeysAndDel)
 {
     Select(1, QStringLiteral("Name"));

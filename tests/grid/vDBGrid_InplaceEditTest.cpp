@@ -178,6 +178,16 @@ TEST_F(vDBGridInplaceEditTest, ALookupCellChoosesItsKeyFromTheLookupList)
     Key(Qt::Key_F4);
     EXPECT_EQ(E->DataList()->RowCount(), 7);
     Key(Qt::Key_Escape);
+    // Also when the column is entered anew: entering it does not change its count.
+    Key(Qt::Key_Escape);
+    Edit(QStringLiteral("Name"), 1);
+    Key(Qt::Key_Escape);
+    Column(QStringLiteral("City"))->SetDropDownRows(5);
+    E = Edit(QStringLiteral("City"), 1);
+    Key(Qt::Key_F4);
+    EXPECT_EQ(E->DataList()->RowCount(), 5);
+    EXPECT_EQ(Column(QStringLiteral("City"))->DropDownRows(), 5);
+    Key(Qt::Key_Escape);
 }
 
 TEST_F(vDBGridInplaceEditTest, TypingInALookupCellChoosesFromTheLookupData)
@@ -316,8 +326,12 @@ TEST_F(vDBGridInplaceEditTest, TheEditorKeepsToTheFieldsLimitAndMasksPasswords)
     Key(Qt::Key_Escape);
     Key(Qt::Key_Escape);
 
+    // The stored password shows as the cell's mask without coming into the editor; what is typed is masked.
     E = Edit(QStringLiteral("Secret"));
     ASSERT_TRUE(E);
+    EXPECT_EQ(E->Text(), QString());
+    EXPECT_EQ(Line(E)->placeholderText(), QStringLiteral("***"));
+    SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("grid-password-editor"));
     QTest::keyClicks(E->Widget(), QStringLiteral("xyz"));
     EXPECT_EQ(E->Text(), QStringLiteral("xyz"));
     EXPECT_EQ(Line(E)->displayText(), QStringLiteral("***"));
@@ -325,6 +339,7 @@ TEST_F(vDBGridInplaceEditTest, TheEditorKeepsToTheFieldsLimitAndMasksPasswords)
     Key(Qt::Key_Escape);
     E = Edit(QStringLiteral("Name"));
     EXPECT_EQ(Line(E)->displayText(), QStringLiteral("Bolt"));
+    EXPECT_EQ(Line(E)->placeholderText(), QString());
 }
 
 TEST_F(vDBGridInplaceEditTest, PickListsFilledFromTheDataAreDistinctAndSorted)
