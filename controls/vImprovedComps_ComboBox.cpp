@@ -183,6 +183,13 @@ TvComboBoxEx::TvComboBoxEx(TComponent* AOwner)
 {
     IntTimer->SetEnabled(false);
     IntTimer->OnTimer = [this](TObject*) { TimerExpired(); };
+    // The measured columns go with every change of the items, so that the list opens as wide as its items now.
+    QAbstractItemModel* Model = static_cast<QComboBox*>(Widget())->model();
+    const auto Remeasure = [this] { FDisplayedItems->Invalidate(); };
+    QObject::connect(Model, &QAbstractItemModel::rowsInserted, this, Remeasure);
+    QObject::connect(Model, &QAbstractItemModel::rowsRemoved, this, Remeasure);
+    QObject::connect(Model, &QAbstractItemModel::dataChanged, this, Remeasure);
+    QObject::connect(Model, &QAbstractItemModel::modelReset, this, Remeasure);
     SetItemHeight(FItemHeightEx);
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
 }

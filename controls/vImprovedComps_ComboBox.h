@@ -58,10 +58,11 @@ public:
     // The gap after each column.
     static constexpr int AItemSpace = 4;
 
+    // The widths are measured anew and the list repainted; also when the combo box's own items change.
+    void Invalidate();
+
 private:
     QString Separator() const;
-    // The widths are measured anew and the list repainted.
-    void Invalidate();
 
     TvComboBoxEx* AComboBox;
     std::unique_ptr<TStringList> FListItems;

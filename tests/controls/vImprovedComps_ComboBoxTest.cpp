@@ -144,6 +144,27 @@ TEST(TvComboBoxEx, ListWidensToItsItemsUpToTheLimit)
     }
 }
 
+// The list opens as wide as its items are now: items given, taken away or changed after it was first opened
+// count, as a filter bar's list reloaded with other values does.
+TEST(TvComboBoxEx, ListWidthFollowsItemsChangedAfterItWasOpened)
+{
+    TComboForm T;
+    T.C->SetWidth(60);
+    T.C->Items()->Add(QStringLiteral("short"));
+    T.C->SetDroppedDown(true);
+    EXPECT_EQ(T.C->DroppedWidth(), 60);
+    T.C->SetDroppedDown(false);
+    const QString Wide = QStringLiteral("a much wider item than before");
+    T.C->Items()->Add(Wide);
+    T.C->SetDroppedDown(true);
+    EXPECT_EQ(T.C->DroppedWidth(), std::max(60, T.TextWidth(Wide) + 8));
+    T.C->SetDroppedDown(false);
+    T.C->Items()->Clear();
+    T.C->Items()->Add(QStringLiteral("x"));
+    T.C->SetDroppedDown(true);
+    EXPECT_EQ(T.C->DroppedWidth(), 60);
+}
+
 TEST(TvComboBoxEx, ListThatWouldLeaveTheDesktopEndsAtTheComboBoxsRightEdge)
 {
     TComboForm T;
