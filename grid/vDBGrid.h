@@ -672,7 +672,10 @@ protected:
     void DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Column, const TFont* TitleFont,
                         const TGroupInfo& Info);
     // Draws a title's lines in R; the smallest X a line starts at (R.Left when nothing is drawn).
-    int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment);
+    // With Elide a last line too wide for R ends with "...".
+    int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, bool Elide = false);
+    // Text cut to MaxWidth with "..." at its end; Text itself when it fits.
+    QString ElidedText(const QString& Text, int MaxWidth);
     // Cuts the first line that fits MaxWidth off Rest.
     void SplitTitleText(QString& Rest, int MaxWidth, QString& Line);
     // The cell presentations (vDBGrid_Present.cpp).

@@ -168,12 +168,8 @@ void TvDBGrid::DrawMemoText(const TRect& R, TColumn* Column)
     QString Text = Column->Field()->AsString();
     if (FRowLines == 1) {
         Text.replace(QStringLiteral("\r\n"), QStringLiteral(" | "));
-        const int Room = R.Right - R.Left - 4;
-        for (int N = 1; N <= Text.size(); ++N)
-            if (CanvasTextWidth(Text.left(N) + QStringLiteral("...")) > Room) {
-                Text = Text.left(N - 1) + QStringLiteral("...");
-                break;
-            }
+        // Cut only when it does not fit as it is.
+        Text = ElidedText(Text, R.Right - R.Left - 4);
     }
     Canvas()->Brush()->SetStyle(bsClear);
     DrawColumnText(Column, R, Text, FRowLines >= 2);

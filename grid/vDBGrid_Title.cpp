@@ -78,8 +78,9 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
     }
     if (FOptionsEx2->FixedCell()->TitleExBtn()) {
         B.Left = L;
+        // Beside a text the button takes 11 pixels, but never more than its cell.
         if (!Text.isEmpty())
-            B.Right = B.Left + 11;
+            B.Right = std::min(B.Left + 11, B.Right);
         DrawGlyph(B, GlobalGlyphs.TitleExIndex(IsFiltered()));
     }
     if (!FOptionsEx2->Filters()->TextBar())
@@ -182,7 +183,8 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
     if (HasImage)
         T.Left += ImageSpace + ImageWidth;
 
-    T.Left = DrawTitleText(T, Title->Caption(), Title->Alignment());
+    // Beside a funnel or a sort mark a cut caption ends with an ellipsis: clipped there, it would look whole.
+    T.Left = DrawTitleText(T, Title->Caption(), Title->Alignment(), ShowFunnel || ShowSort);
     C->SetFont(Title->Font());
 
     if (HasImage && ImageIndex >= 0) {
@@ -330,7 +332,7 @@ void TvDBGrid::DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Col
 
 // ---- title texts
 
-int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment)
+int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, bool Elide)
 {
     TCanvas* C = Canvas();
     TColumn* Column = FTitleDrawColumn;
@@ -369,6 +371,8 @@ int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment)
         if (Lines[I].isEmpty())
             Lines.removeAt(I);
     }
+    if (Elide && !Rotate && !Lines.isEmpty())
+        Lines.last() = ElidedText(Lines.last(), W);
     const int N = static_cast<int>(Lines.size());
     const int OldOrientation = C->Font()->Orientation();
     if (Rotate)
@@ -411,6 +415,17 @@ int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment)
     if (Rotate)
         C->Font()->SetOrientation(OldOrientation);
     return MinX;
+}
+
+QString TvDBGrid::ElidedText(const QString& Text, int MaxWidth)
+{
+    if (CanvasTextWidth(Text) <= MaxWidth)
+        return Text;
+    const QString Ellipsis = QStringLiteral("...");
+    qsizetype N = Text.size();
+    while (N > 0 && CanvasTextWidth(Text.left(N).trimmed() + Ellipsis) > MaxWidth)
+        --N;
+    return Text.left(N).trimmed() + Ellipsis;
 }
 
 void TvDBGrid::SplitTitleText(QString& Rest, int MaxWidth, QString& Line)

@@ -96,6 +96,9 @@ TEST_F(vDBGrid_PresentTest, MemoAndPictureCellsShowGlyphsOrTheirContent)
     EXPECT_EQ(Texts(R, Cell("Note", 1)), QStringList {"first line..."});
     Column(QStringLiteral("Note"))->SetWidth(300);
     EXPECT_EQ(Texts(Record(), Cell("Note", 1)), QStringList {"first line | second line"});
+    // A text that fits stays whole, even where it and "..." would not fit.
+    Column(QStringLiteral("Note"))->SetWidth(20);
+    EXPECT_EQ(Texts(Record(), Cell("Note", 4)), QStringList {"x"});
 }
 
 TEST_F(vDBGrid_PresentTest, GlyphsTakeTheCellsFontColourUnlessRowsArePicked)

@@ -4,6 +4,7 @@
 
 #include "base/vpictool.h"
 #include "platform/vcl/ImgList.h"
+#include "support/SaveShot.h"
 
 namespace {
 
@@ -138,6 +139,26 @@ TEST_F(vDBGrid_TitleTest, FunnelsAndTheFilterStripShowTheFilters)
     EXPECT_EQ(In(R, Grid->CellRect(City, 0), "Glyph").size(), 1u);
 }
 
+// A caption cut beside a funnel or a sort mark ends with an ellipsis; one cut at the column's edge is clipped.
+TEST_F(vDBGrid_TitleTest, ACaptionCutBesideAGlyphEndsWithAnEllipsis)
+{
+    Grid->OptionsEx2()->Filters()->SetFunnelBtn(true);
+    Column(QStringLiteral("City"))->Title()->SetCaption(QStringLiteral("City of residence"));
+    Column(QStringLiteral("City"))->SetWidth(90);
+    Column(QStringLiteral("Zip"))->Title()->SetCaption(QStringLiteral("Zip"));
+    Column(QStringLiteral("Zip"))->SetWidth(90);
+    QStringList Texts = TitleTexts(QStringLiteral("City"));
+    ASSERT_EQ(Texts.size(), 1);
+    EXPECT_TRUE(Texts[0].endsWith(QStringLiteral("..."))) << Texts[0].toStdString();
+    EXPECT_TRUE(QStringLiteral("City of residence").startsWith(Texts[0].chopped(3)));
+    EXPECT_EQ(TitleTexts(QStringLiteral("Zip")), QStringList {"Zip"}) << "a caption that fits stays whole";
+    SaveShot(Paint(), QStringLiteral("grid-title-funnel-ellipsis"));
+    // Without a glyph beside it the caption is clipped at the column's edge, as it stands.
+    Grid->OptionsEx2()->Filters()->SetFunnelBtn(false);
+    Column(QStringLiteral("City"))->SetWidth(60);
+    EXPECT_EQ(TitleTexts(QStringLiteral("City")), QStringList {"City of residence"});
+}
+
 TEST_F(vDBGrid_TitleTest, TheTitleLineBandAndTheTitleMarker)
 {
     TTitleLineText* T = Grid->TitleLineText();
@@ -166,6 +187,21 @@ TEST_F(vDBGrid_TitleTest, TheTitleLineBandAndTheTitleMarker)
     const std::vector<TCanvasRecord> Marker = In(R, Grid->CellRect(0, 0), "Glyph");
     ASSERT_EQ(Marker.size(), 1u);
     EXPECT_EQ(Marker[0].Flags, GlobalGlyphs.TitleExIndex(false));
+    // Beside a title text of the fixed column the marker keeps inside its cell, off the column line.
+    Grid->FixedColText()->SetTitleText(QStringLiteral("No"));
+    for (const int Width : {11, 40}) {
+        Grid->FixedColText()->SetFixedColWidth(Width);
+        R = Record();
+        TRect Inner = Grid->CellRect(0, 0);
+        --Inner.Right;
+        int Glyphs = 0;
+        for (const TCanvasRecord& Op : R)
+            if (Op.Op == QLatin1String("Glyph") && Op.Flags == GlobalGlyphs.TitleExIndex(false)) {
+                ++Glyphs;
+                EXPECT_TRUE(Inside(Op.Rect, Inner)) << Width << ": " << Op.Rect.Left << ".." << Op.Rect.Right;
+            }
+        EXPECT_EQ(Glyphs, 1) << Width;
+    }
 }
 
 } // namespace
