@@ -17,8 +17,9 @@ namespace {
 // The filter bar's index of the title marker's strip.
 constexpr int FixedColumnIdx = -999;
 
-// The target a link cell opens: its text behind the link's scheme (unless the text starts with it), and only ever
-// a web or mail address, so that nothing taken from data runs as a program.
+// The target a link cell opens: its text behind the link's scheme, unless the text starts with a scheme of the
+// link's kind or holds the link's scheme anywhere (then it is an address of its own), and only ever a web or mail
+// address, so that nothing taken from data runs as a program.
 QString LinkTarget(TvLinkType Type, const QString& Prefix, const QString& Text)
 {
     const QString T = Text.trimmed();
@@ -33,6 +34,8 @@ QString LinkTarget(TvLinkType Type, const QString& Prefix, const QString& Text)
     for (const QString& S : Schemes)
         if (!S.isEmpty() && T.startsWith(S, Qt::CaseInsensitive))
             Target = T;
+    if (!Prefix.isEmpty() && T.contains(Prefix, Qt::CaseInsensitive))
+        Target = T;
     const QString Scheme = QUrl(Target).scheme().toLower();
     const bool Allowed = Type == ltHTTP ? Scheme == QLatin1String("http") || Scheme == QLatin1String("https")
                                         : Scheme == QLatin1String("mailto");

@@ -77,6 +77,9 @@ TEST_F(vDBGrid_MouseTest, LinksOpenOnlyAsWebOrMailAddresses)
         // A text naming a program or a file is never handed over as such.
         {ltHTTP, "file:///usr/bin/xterm", "http://file:///usr/bin/xterm"},
         {ltHTTP, "/usr/bin/xterm", "http:///usr/bin/xterm"},
+        // A text that holds the link's scheme is an address of its own, and not one of the web.
+        {ltHTTP, "file:///bin/sh?http://", nullptr},
+        {ltMailTo, "x:mailto:ann@d.example", nullptr},
         {ltMailTo, "ann@d.example", "mailto:ann@d.example"},
         {ltMailTo, "mailto:bob@d.example", "mailto:bob@d.example"},
         {ltMailTo, "http://e.example", "mailto:http://e.example"},
