@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 
@@ -295,6 +296,17 @@ void TvDBGridFilterForm::CheckBoxListClickCheck(TObject*)
     }
 }
 
+// A checked date-time: a whole day compares as that date; a value with a time of day holds the records of that
+// second, so that the record the value was listed for stays in the filter.
+QString TvDBGridFilterForm::DateTimeValueCondition(TDateTime D) const
+{
+    if (D == std::floor(D))
+        return GetFieldCondition(FValueField, DateToFilterStr(D), false, QString());
+    const auto Text = [](TDateTime V) { return DateToFilterStr(V) + u' ' + FormatDateTime(QStringLiteral("hh:nn:ss"), V); };
+    return u'(' + GetFieldCondition(FValueField, Text(D), false, QStringLiteral(">=")) + QStringLiteral(" AND ")
+        + GetFieldCondition(FValueField, Text(D + 1.0 / 86400), false, QStringLiteral("<")) + u')';
+}
+
 QString TvDBGridFilterForm::CheckedCondition() const
 {
     QString Result;
@@ -305,12 +317,12 @@ QString TvDBGridFilterForm::CheckedCondition() const
             continue;
         QString Value = ValueList->Strings(AsInt(DisplayList->Objects(i - 1)));
         const bool IsNull = Value == EmptyText();
-        if (IsDateTimeField(FValueField) && !IsNull) {
-            TDateTime D = 0;
-            if (TryStrToDateTime(Value, D))
-                Value = DateToFilterStr(D);
-        }
-        const QString Cond = GetFieldCondition(FValueField, Value, IsNull, QString());
+        QString Cond;
+        TDateTime D = 0;
+        if (IsDateTimeField(FValueField) && !IsNull && TryStrToDateTime(Value, D))
+            Cond = DateTimeValueCondition(D);
+        else
+            Cond = GetFieldCondition(FValueField, Value, IsNull, QString());
         if (Cond.isEmpty())
             continue;
         if (!Result.isEmpty())

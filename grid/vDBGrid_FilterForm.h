@@ -45,6 +45,7 @@ public:
     void FitHeight();
     // The condition of the checked values; empty with "(select all)" checked.
     QString CheckedCondition() const;
+    QString DateTimeValueCondition(TDateTime D) const;
 
     TvDBGrid* Gr() const { return FGr; }
     TField* DisplayField() const { return FDisplayField; }

@@ -129,6 +129,36 @@ TEST_F(vDBGridFilterFormTest, ColumnsJoinOnlyWhenAskedAndClearRemovesTheirCondit
     EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5,6"));
 }
 
+// A checked date with a time of day keeps its own record: the value is compared with its time, not by its date.
+TEST_F(vDBGridFilterFormTest, ACheckedDateTimeKeepsItsRecord)
+{
+    Conn->Execute(QStringLiteral("UPDATE Stock SET Born = '2019-03-15 10:30:00' WHERE Id = 1"));
+    Conn->Execute(QStringLiteral("UPDATE Stock SET Born = '2019-03-15 18:45:10' WHERE Id = 6"));
+    Table->Refresh();
+    TvDBGridFilterForm* F = Funnel(QStringLiteral("Born"));
+    ASSERT_TRUE(F);
+    const QStringList Listed = Items(F);
+    ASSERT_EQ(Listed.size(), 7) << Listed.join(u' ').toStdString(); // all, empty and five values
+    Toggle(F, 0);
+    int Checked = -1;
+    for (int i = 2; i < F->CheckBoxList->Count(); ++i)
+        if (F->CheckBoxList->Items()->Strings(i).contains(QStringLiteral("10:30")))
+            Checked = i;
+    ASSERT_GT(Checked, 0) << Listed.join(u' ').toStdString();
+    Toggle(F, Checked);
+    ClickButton(F->btOk);
+    EXPECT_EQ(Ids(), QStringLiteral("1"));
+    // A whole day is compared as the date.
+    F = Funnel(QStringLiteral("Born"));
+    Toggle(F, 0);
+    Toggle(F, 0);
+    for (int i = 2; i < F->CheckBoxList->Count(); ++i)
+        if (F->CheckBoxList->Items()->Strings(i).contains(QStringLiteral("2020")))
+            Toggle(F, i);
+    ClickButton(F->btOk);
+    EXPECT_EQ(Ids(), QStringLiteral("3"));
+}
+
 TEST_F(vDBGridFilterFormTest, TheConditionDialogFiltersByWhatIsTypedOrKeepsTheFilterOnCancel)
 {
     TScriptedDialogService Dialogs;
