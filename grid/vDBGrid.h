@@ -869,6 +869,8 @@ private:
     QString FitSortDirections(const QString& FieldNames, const QString& Directions) const;
     void MeasureColumns(TColumnWidth Rule, int AdditionalSpace);
     QString MeasuredText(const TColumn* Column) const;
+    // The column shows a value in the current record (a text that is not empty, a memo, a picture).
+    bool ColumnHasValue(const TColumn* Column) const;
     void SetColumnWidthValue(TColumn* Column, int W);
     bool LayoutAllowed() const;
     // The heights of the data rows and the title row; true when they changed.

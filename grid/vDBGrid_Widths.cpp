@@ -113,6 +113,18 @@ QString TvDBGrid::MeasuredText(const TColumn* Column) const
     return {};
 }
 
+bool TvDBGrid::ColumnHasValue(const TColumn* Column) const
+{
+    const TField* F = Column->Field();
+    if (!F || F->IsNull())
+        return false;
+    if (IsSimpleField(F))
+        return !CellDisplayText(F).isEmpty();
+    if (IsMemoField(F))
+        return !F->AsString().isEmpty();
+    return true;
+}
+
 void TvDBGrid::SetOneColumnWidth(TColumnWidth Rule, TColumn* Column, int AdditionalSpace)
 {
     if (!Column)
@@ -151,14 +163,18 @@ void TvDBGrid::MeasureColumns(TColumnWidth Rule, int AdditionalSpace)
         CBScan_IntArr[static_cast<size_t>(i)] = LabelWidth(Cols->Items(i));
     ScanDataset(
         nullptr, srColumnWidths,
-        [this, Cols, N](TObject*, TDataSet*, int) {
+        [this, Cols, N, Rule](TObject*, TDataSet*, int) {
             for (int i = 0; i < N; ++i) {
                 TColumn* C = Cols->Items(i);
+                int& Widest = CBScan_IntArr[static_cast<size_t>(i)];
+                // Hiding asks only whether a value shows: a memo or picture column shown as a glyph holds values too.
+                if (Rule == cwHideEmptyCol) {
+                    Widest = std::max(Widest, ColumnHasValue(C) ? 1 : 0);
+                    continue;
+                }
                 Canvas()->SetFont(C->Font());
                 const QString Text = MeasuredText(C);
-                const int W = Text.isEmpty() ? 0 : CanvasTextWidth(Text) + 8;
-                int& Widest = CBScan_IntArr[static_cast<size_t>(i)];
-                Widest = std::max(Widest, W);
+                Widest = std::max(Widest, Text.isEmpty() ? 0 : CanvasTextWidth(Text) + 8);
             }
         },
         true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());

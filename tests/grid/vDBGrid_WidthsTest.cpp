@@ -168,6 +168,28 @@ TEST_F(vDBGridWidthsTest, MeasuringReadsAtMostTheAllowedRecordsAndKeepsThePositi
     EXPECT_EQ(Grid->Columns()->Items(1)->Width(), 8000);
 }
 
+// Hiding empty columns hides none that holds values, whether they show as text or as a memo or picture glyph.
+TEST_F(vDBGridWidthsTest, ColumnsThatHoldValuesStayWhateverTheyShow)
+{
+    Open(QStringLiteral("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Memo TEXT, Blank TEXT, Photo BLOB, "
+                        "NoPhoto BLOB, Name VARCHAR(10), NoName VARCHAR(10))"),
+         QStringLiteral("INSERT INTO Notes VALUES (1, NULL, '', NULL, NULL, NULL, ''), "
+                        "(2, 'a memo', NULL, x'00', NULL, 'Ann', NULL)"));
+    Grid->FieldsAsGraphics()->Add(QStringLiteral("Photo"));
+    Grid->FieldsAsGraphics()->Add(QStringLiteral("NoPhoto"));
+    for (const TOptionsBlobType Memo : {obtGlyph, obtContent}) {
+        Grid->OptionsEx2()->Editors()->SetMemo(Memo);
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            Grid->Columns()->Items(i)->SetVisible(true);
+        Grid->SetColumnWidth(cwHideEmptyCol);
+        QStringList Shown;
+        for (int i = 0; i < Grid->Columns()->Count(); ++i)
+            if (Grid->Columns()->Items(i)->Visible())
+                Shown << Grid->Columns()->Items(i)->FieldName();
+        EXPECT_EQ(Shown.join(u','), QStringLiteral("Id,Memo,Photo,Name")) << Memo;
+    }
+}
+
 TEST_F(vDBGridWidthsTest, RowsHoldTheirLinesOfText)
 {
     OpenRows(50);
