@@ -220,7 +220,8 @@ int TDBGridsPropSave::ReadDBColumnList(TPropSaveFile* PSFile, const QString& Key
     return N;
 }
 
-// Stored columns come back in their stored order; columns that were not stored keep their places among them.
+// Stored columns come back in their stored order; columns that were not stored keep their places among them. Field
+// names match without regard to case, as everywhere else.
 void TDBGridsPropSave::ReadColumns(TPropSaveFile* PSFile, const QString& Key, TDBGrid* G)
 {
     const int N = ReadDBColumnList(PSFile, Key);
@@ -236,7 +237,7 @@ void TDBGridsPropSave::ReadColumns(TPropSaveFile* PSFile, const QString& Key, TD
         const QString S = GetColumnKey(Key, I);
         int J = -1;
         for (int K = 0; K < Cols->Count(); ++K)
-            if (Cols->Items(K)->FieldName() == Name)
+            if (Cols->Items(K)->FieldName().compare(Name, Qt::CaseInsensitive) == 0)
                 J = K;
         if (J < 0 || M == 0) {
             if (FEraseUnusedSection)
@@ -254,7 +255,7 @@ void TDBGridsPropSave::ReadColumns(TPropSaveFile* PSFile, const QString& Key, TD
         // Moving the column of a field may remake the default columns: find it again.
         TColumn* C = nullptr;
         for (int K = 0; K < Cols->Count() && !C; ++K)
-            if (Cols->Items(K)->FieldName() == Name)
+            if (Cols->Items(K)->FieldName().compare(Name, Qt::CaseInsensitive) == 0)
                 C = Cols->Items(K);
         if (C)
             ReadDBColumn(PSFile, Key, C, I);
@@ -340,7 +341,7 @@ void TDBGridsPropSave::ReadDataSet(TPropSaveFile* PSFile, const QString& Key, TD
         const QString S = GetFieldKey(Key, I);
         const QString Name = PSFile->ReadString(S, QStringLiteral("FieldName"), QString());
         for (int K = 0; K < DS->FieldCount(); ++K)
-            if (DS->Fields(K)->FieldName() == Name) {
+            if (DS->Fields(K)->FieldName().compare(Name, Qt::CaseInsensitive) == 0) {
                 DS->Fields(K)->SetIndex(I);
                 break;
             }

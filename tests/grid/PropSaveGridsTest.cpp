@@ -207,6 +207,20 @@ TEST_F(PropSaveGridsTest, StaleAndDamagedSectionsRestoreWhatTheyCan)
     EXPECT_EQ(B.Store->ReadInteger(QStringLiteral("Orders.Grid"), QStringLiteral("ColCount"), 0), 6);
 }
 
+// A stored column written with its field name in another case still finds its column.
+TEST_F(PropSaveGridsTest, StoredColumnsFindTheirFieldsWithoutRegardToCase)
+{
+    WriteFile(QStringLiteral("[Orders.Grid]\nColCount=2\n"
+                             "[Orders.Grid.Column0]\nFieldName=CITY\nColWidth=91\nColVisible=1\n"
+                             "[Orders.Grid.Column1]\nFieldName=qty\nColWidth=57\nColVisible=0\n"));
+    TSavedForm B(FileName());
+    B.Driver->ReadProperties();
+    EXPECT_EQ(B.Column("City")->Width(), 91);
+    EXPECT_FALSE(B.Column("Qty")->Visible());
+    EXPECT_LT(B.Order().indexOf(QStringLiteral("City")), B.Order().indexOf(QStringLiteral("Qty")));
+    EXPECT_EQ(B.Order().size(), 6);
+}
+
 TEST_F(PropSaveGridsTest, AStoreWithoutConditionsKeepsTheGridsOwn)
 {
     WriteFile(QStringLiteral("[Orders.Grid]\nSortField=QTY\n"));
