@@ -302,7 +302,9 @@ QString TvDBGridFilterForm::DateTimeValueCondition(TDateTime D) const
 {
     if (D == std::floor(D))
         return GetFieldCondition(FValueField, DateToFilterStr(D), false, QString());
-    const auto Text = [](TDateTime V) { return DateToFilterStr(V) + u' ' + FormatDateTime(QStringLiteral("hh:nn:ss"), V); };
+    const auto Text = [](TDateTime V) {
+        return DateToFilterStr(V) + u' ' + FormatDateTime(QStringLiteral("hh:nn:ss"), V);
+    };
     return u'(' + GetFieldCondition(FValueField, Text(D), false, QStringLiteral(">=")) + QStringLiteral(" AND ")
         + GetFieldCondition(FValueField, Text(D + 1.0 / 86400), false, QStringLiteral("<")) + u')';
 }
@@ -345,14 +347,22 @@ void TvDBGridFilterForm::ApplyColumnFilter(const QString& FilterString)
         bool Result = true;
         FGr->OnSetColumnFilter(FGr, DS, FValueField, FilterString, QString(), this, Result);
         if (Result) {
-            Hide();
+            CloseToGrid();
             // The application set the dataset's filter itself: the marks, the footer and the event follow it.
             FGr->FilterChangedNotification();
         }
         return;
     }
     FGr->SetFilterForField(FDisplayField, FilterString, chAnd->Checked(), true, true);
+    CloseToGrid();
+}
+
+// The list drops down from the grid: closed by its buttons, it gives the keyboard and the mouse back to the grid.
+void TvDBGridFilterForm::CloseToGrid()
+{
     Hide();
+    if (FGr && FGr->Visible())
+        FGr->SetFocus();
 }
 
 void TvDBGridFilterForm::tbClearClick(TObject*)
@@ -362,7 +372,7 @@ void TvDBGridFilterForm::tbClearClick(TObject*)
 
 void TvDBGridFilterForm::btCancelClick(TObject*)
 {
-    Hide();
+    CloseToGrid();
     if (FGr)
         FGr->SetFilteredFieldNames(FGr->FilteredFieldNames());
 }

@@ -46,6 +46,7 @@ public:
     // The condition of the checked values; empty with "(select all)" checked.
     QString CheckedCondition() const;
     QString DateTimeValueCondition(TDateTime D) const;
+    void CloseToGrid();
 
     TvDBGrid* Gr() const { return FGr; }
     TField* DisplayField() const { return FDisplayField; }

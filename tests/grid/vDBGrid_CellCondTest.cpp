@@ -187,7 +187,8 @@ TEST_F(vDBGrid_CellCondTest, AHandlerFailingOnOneRecordSparesTheOtherCells)
 {
     TScriptedDialogService Dialogs;
     Grid->OnGetCellParams = [](TObject*, TField* F, TFont*, TColor& Background, bool, bool) {
-        if (F->DataSet()->FieldByName(QStringLiteral("Id"))->AsInteger() == 2 && F->FieldName() == QLatin1String("Item"))
+        const bool Banana = F->DataSet()->FieldByName(QStringLiteral("Id"))->AsInteger() == 2;
+        if (Banana && F->FieldName() == QLatin1String("Item"))
             throw Exception(QStringLiteral("no colour for Banana"));
         Background = clAqua;
     };

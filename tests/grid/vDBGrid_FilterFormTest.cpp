@@ -129,6 +129,23 @@ TEST_F(vDBGridFilterFormTest, ColumnsJoinOnlyWhenAskedAndClearRemovesTheirCondit
     EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5,6"));
 }
 
+// Closed by its buttons, the list gives the keyboard and the mouse back to the grid it dropped down from.
+TEST_F(vDBGridFilterFormTest, TheGridTakesTheKeysAgainWhenTheListCloses)
+{
+    for (const bool Ok : {true, false}) {
+        TvDBGridFilterForm* F = Funnel(QStringLiteral("City"));
+        ASSERT_TRUE(F);
+        QApplication::setActiveWindow(F->Widget());
+        QCoreApplication::processEvents();
+        ClickButton(Ok ? F->btOk : F->btCancel);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Grid->Focused()) << Ok;
+        Table->First();
+        QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, Center(RawCol(QStringLiteral("Qty")), 3));
+        EXPECT_EQ(Table->RecNo(), 3) << Ok;
+    }
+}
+
 // A checked date with a time of day keeps its own record: the value is compared with its time, not by its date.
 TEST_F(vDBGridFilterFormTest, ACheckedDateTimeKeepsItsRecord)
 {

@@ -130,14 +130,15 @@ TEST_F(vDBGridSortTest, ADraggedTitleSortsNothingWhereverItIsDropped)
     const auto Drag = [&](QPoint From, std::initializer_list<QPoint> Over) {
         QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, From);
         QPoint At = From;
-        for (QPoint P : Over)
+        for (QPoint P : Over) {
             for (int Step = 1; Step <= 5; ++Step) {
-                QMouseEvent Move(QEvent::MouseMove, At + (P - At) * Step / 5, View()->mapToGlobal(At + (P - At) * Step / 5),
-                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                const QPoint To = At + (P - At) * Step / 5;
+                QMouseEvent Move(QEvent::MouseMove, To, View()->mapToGlobal(To), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
                 QApplication::sendEvent(View(), &Move);
             }
-        for (QPoint P : Over)
             At = P;
+        }
         QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, At);
     };
     // Dragged away and back onto its own place: no move, and no sort either.
