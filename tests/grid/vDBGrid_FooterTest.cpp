@@ -276,6 +276,22 @@ TEST_F(vDBGrid_FooterTest, AnEmptyDatasetAndHugeValuesGiveNoDivisionByZeroAndNoO
     EXPECT_EQ(L.CountEmpty, 1);
 }
 
+// A column without a field (a spacer, or one whose field went) adds nothing, and the columns after it still count.
+TEST_F(vDBGrid_FooterTest, AColumnWithoutAFieldLeavesTheColumnsAfterItTheirSums)
+{
+    Open(QStringLiteral("CREATE TABLE Sales (Id INTEGER PRIMARY KEY, A INTEGER, B INTEGER)"),
+         QStringLiteral("INSERT INTO Sales VALUES (1, 1, 10), (2, 2, 20), (3, 3, 30)"));
+    TDBGridColumns* Cols = Grid->Columns();
+    Cols->Add()->SetFieldName(QStringLiteral("A"));
+    Cols->Add();
+    Cols->Add()->SetFieldName(QStringLiteral("Gone"));
+    Cols->Add()->SetFieldName(QStringLiteral("B"));
+    ASSERT_EQ(Cols->Count(), 4);
+    Grid->RecalculateSummaryResults(false);
+    EXPECT_EQ(Footer("A", QStringLiteral("%sum")), QStringLiteral("6"));
+    EXPECT_EQ(Footer("B", QStringLiteral("%sum|%countall")), QStringLiteral("60|3"));
+}
+
 TEST(RoundSignificant, KeepsSixSignificantDigitsAndHalvesToEven)
 {
     const struct {
