@@ -93,7 +93,7 @@ struct TSessionWindow {
         Grid->SetDataSource(Source);
         Table->Open();
         for (const auto& [Name, Width] :
-             {std::pair {"Id", 50}, {"Name", 110}, {"Street", 120}, {"City", 80}, {"Qty", 100}})
+             {std::pair {"Id", 50}, {"Name", 110}, {"Street", 120}, {"City", 80}, {"Qty", 100}, {"Note", 60}})
             Column(QString::fromLatin1(Name))->SetWidth(Width);
         Store = new TPropSaveFile(Form.get());
         Store->SetFileName(Settings);
@@ -244,9 +244,12 @@ TEST(vDBGridSession, AWorkingSessionOnThreeThousandRecords)
     {
         QStringList Values;
         for (const TStock& S : Stock)
-            Values << QStringLiteral("(%1, '%2', '%3', '%4', %5)").arg(S.Id).arg(S.Name, S.City, S.Street).arg(S.Qty);
+            Values << QStringLiteral("(%1, '%2', '%3', '%4', %5, 'note of %1')")
+                          .arg(S.Id)
+                          .arg(S.Name, S.City, S.Street)
+                          .arg(S.Qty);
         ASSERT_EQ(RunSQL(Database, QStringLiteral("CREATE TABLE Stock (Id INTEGER PRIMARY KEY, Name VARCHAR(20), "
-                                                  "City VARCHAR(20), Street VARCHAR(30), Qty INTEGER); "
+                                                  "City VARCHAR(20), Street VARCHAR(30), Qty INTEGER, Note TEXT); "
                                                   "INSERT INTO Stock VALUES ")
                                        + Values.join(u',')),
                   QString());
@@ -305,6 +308,7 @@ TEST(vDBGridSession, AWorkingSessionOnThreeThousandRecords)
         const std::vector<TCanvasRecord> R = W->Record();
         EXPECT_EQ(Fill(R, G->CellRect(W->RawCol(QStringLiteral("Name")), 1)), clYellow);
         EXPECT_EQ(Fill(R, G->CellRect(W->RawCol(QStringLiteral("Qty")), 1)), clYellow);
+        EXPECT_EQ(Fill(R, G->CellRect(W->RawCol(QStringLiteral("Note")), 1)), clYellow) << "the memo cell too";
     }
 
     // The title popup shows the column's aggregates; the click that closes it on another title sorts there.
