@@ -1,7 +1,9 @@
 #pragma once
 // A shown form with a TvDBGrid over an in-memory table that a test fills, measuring text with fixed widths (7
-// pixels a character, 13 a line) so that no result depends on the fonts of the machine.
+// pixels a character, 13 a line) so that no result depends on the fonts of the machine; and what tests do with a
+// grid on the screen, its settings file and clicks that never make a double click.
 
+#include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid.h"
 
 #include "platform/db/ADODB.h"
@@ -10,7 +12,9 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
+#include <QStyleHints>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -70,36 +74,29 @@ inline QStringList Texts(const std::vector<TCanvasRecord>& Records, const TRect&
     return L;
 }
 
-class TGridFixture : public ::testing::Test {
-protected:
-    // Creates the table with CreateSql, fills it with InsertSql and shows the grid over it.
-    // Prepare runs before the table opens (for persistent fields).
-    void Open(const QString& CreateSql, const QString& InsertSql, int GridWidth = 560, int GridHeight = 320,
-              const std::function<void()>& Prepare = {})
-    {
-        Conn = NewMemoryDatabase(&Form);
-        Conn->Execute(CreateSql);
-        if (!InsertSql.isEmpty())
-            Conn->Execute(InsertSql);
-        Table = NewTableOf(Conn, CreateSql.section(u' ', 2, 2));
-        Source = new TDataSource(&Form);
-        Source->SetDataSet(Table);
-        Form.SetBounds(0, 0, GridWidth + 40, GridHeight + 60);
-        Grid = new TvDBGrid(&Form);
-        Grid->SetName(QStringLiteral("Grid"));
-        Grid->SetParent(&Form);
-        Grid->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
-        Grid->SetScrollBarWidth(17);
-        Grid->SetBounds(10, 10, GridWidth, GridHeight);
-        Grid->SetDataSource(Source);
-        if (Prepare)
-            Prepare();
-        Table->Open();
-        Form.Show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
-        Grid->SetFocus();
-    }
+// Puts Grid on Form at (10, 10), Width x Height, measuring text with fixed widths and a pinned scroll bar.
+inline void PlaceGrid(TvDBGrid* Grid, TForm* Form, int Width, int Height)
+{
+    Grid->SetParent(Form);
+    Grid->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
+    Grid->SetScrollBarWidth(17);
+    Grid->SetBounds(10, 10, Width, Height);
+}
 
+// A grid named "Grid" on Form over Source, placed as PlaceGrid does.
+inline TvDBGrid* NewGrid(TForm* Form, TDataSource* Source, int Width, int Height)
+{
+    auto* Grid = new TvDBGrid(Form);
+    Grid->SetName(QStringLiteral("Grid"));
+    PlaceGrid(Grid, Form, Width, Height);
+    Grid->SetDataSource(Source);
+    return Grid;
+}
+
+// What the tests do with a grid on the screen: find its columns and cells, paint it into a recording canvas, click
+// its titles, type into it and read the dataset under it.
+class TGridOnScreen {
+public:
     TColumn* Column(const QString& FieldName) const
     {
         for (int i = 0; i < Grid->Columns()->Count(); ++i)
@@ -113,7 +110,7 @@ protected:
     QPoint Center(int C, int R) const { return ToQRect(Grid->CellRect(C, R)).center(); }
     QImage Paint() const { return View()->grab().toImage(); }
     // Paints the grid into a recording canvas: every drawing operation of the cells is kept.
-    std::vector<TCanvasRecord> Record()
+    std::vector<TCanvasRecord> Record() const
     {
         Grid->Canvas()->ClearRecords();
         Grid->Canvas()->StartRecording();
@@ -121,12 +118,13 @@ protected:
         Grid->Canvas()->StopRecording();
         return Grid->Canvas()->Records();
     }
-    void ClickTitle(const QString& FieldName, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    void ClickTitle(const QString& FieldName, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) const
     {
         ASSERT_FALSE(Grid->CellRect(RawCol(FieldName), 0).IsEmpty()) << "the title is out of view";
         QTest::mouseClick(View(), Qt::LeftButton, Modifiers, Center(RawCol(FieldName), 0));
     }
-    void Press(int K, Qt::KeyboardModifiers M = Qt::NoModifier)
+    // A key to the widget with the focus: the grid, its editor or its filter bar.
+    void Press(int K, Qt::KeyboardModifiers M = Qt::NoModifier) const
     {
         QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid->Widget();
         QTest::keyClick(Target, static_cast<Qt::Key>(K), M);
@@ -145,9 +143,72 @@ protected:
         return L;
     }
 
+    TADOTable* Table = nullptr;
+    TvDBGrid* Grid = nullptr;
+};
+
+// While it lives, clicks one after the other are never taken for a double click, as a user's clicks seconds apart.
+class TNoDoubleClicks {
+public:
+    TNoDoubleClicks() : FInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+    }
+    ~TNoDoubleClicks() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(FInterval); }
+    TNoDoubleClicks(const TNoDoubleClicks&) = delete;
+    TNoDoubleClicks& operator=(const TNoDoubleClicks&) = delete;
+
+private:
+    int FInterval;
+};
+
+// A form's settings file with the form's persistence and a grid saver for the grid named "Grid" on it, keeping the
+// column groups and the footer too.
+struct TGridSettings {
+    TGridSettings(TForm* Form, const QString& FileName)
+    {
+        Store = new TPropSaveFile(Form);
+        Store->SetFileName(FileName);
+        Store->LoadFile();
+        Driver = new TPropSaveMain(Form);
+        Driver->SetPropSaveFile(Store);
+        Driver->SetPropSaveEvents(pseNone);
+        Saver = new TvDBGridsPropSave(Form);
+        Saver->SetPropSaveMain(Driver);
+        Saver->SetStoreFieldsGroup(true);
+        Saver->SetStoreFooterRow(true);
+        Saver->Components()->Add(QStringLiteral("Grid"));
+    }
+    TPropSaveFile* Store = nullptr;
+    TPropSaveMain* Driver = nullptr;
+    TvDBGridsPropSave* Saver = nullptr;
+};
+
+class TGridFixture : public ::testing::Test, public TGridOnScreen {
+protected:
+    // Creates the table with CreateSql, fills it with InsertSql and shows the grid over it.
+    // Prepare runs before the table opens (for persistent fields).
+    void Open(const QString& CreateSql, const QString& InsertSql, int GridWidth = 560, int GridHeight = 320,
+              const std::function<void()>& Prepare = {})
+    {
+        Conn = NewMemoryDatabase(&Form);
+        Conn->Execute(CreateSql);
+        if (!InsertSql.isEmpty())
+            Conn->Execute(InsertSql);
+        Table = NewTableOf(Conn, CreateSql.section(u' ', 2, 2));
+        Source = new TDataSource(&Form);
+        Source->SetDataSet(Table);
+        Form.SetBounds(0, 0, GridWidth + 40, GridHeight + 60);
+        Grid = NewGrid(&Form, Source, GridWidth, GridHeight);
+        if (Prepare)
+            Prepare();
+        Table->Open();
+        Form.Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.Widget()));
+        Grid->SetFocus();
+    }
+
     TForm Form;
     TADOConnection* Conn = nullptr;
-    TADOTable* Table = nullptr;
     TDataSource* Source = nullptr;
-    TvDBGrid* Grid = nullptr;
 };

@@ -27,24 +27,12 @@ struct TSavedForm {
         Table = NewTableOf(Conn, QStringLiteral("Items"));
         auto* Source = new TDataSource(Form.get());
         Source->SetDataSet(Table);
-        Grid = new TvDBGrid(Form.get());
-        Grid->SetName(QStringLiteral("Grid"));
-        Grid->SetParent(Form.get());
-        Grid->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
-        Grid->SetBounds(10, 10, 660, 260);
-        Grid->SetDataSource(Source);
+        Grid = NewGrid(Form.get(), Source, 660, 260);
         Table->Open();
-        Store = new TPropSaveFile(Form.get());
-        Store->SetFileName(FileName);
-        Store->LoadFile();
-        Driver = new TPropSaveMain(Form.get());
-        Driver->SetPropSaveFile(Store);
-        Driver->SetPropSaveEvents(pseNone);
-        Saver = new TvDBGridsPropSave(Form.get());
-        Saver->SetPropSaveMain(Driver);
-        Saver->SetStoreFieldsGroup(true);
-        Saver->SetStoreFooterRow(true);
-        Saver->Components()->Add(QStringLiteral("Grid"));
+        const TGridSettings Settings(Form.get(), FileName);
+        Store = Settings.Store;
+        Driver = Settings.Driver;
+        Saver = Settings.Saver;
     }
     TColumn* Column(const char* Name) const
     {

@@ -6,7 +6,6 @@
 
 #include "controls/vImprovedComps_Button.h"
 #include "controls/vImprovedComps_CheckListBox.h"
-#include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid_CellCond.h"
 #include "grid/vDBGrid_FilterForm.h"
 #include "platform/shell/DialogService.h"
@@ -20,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
@@ -54,8 +52,8 @@ std::vector<TStock> MakeStock()
 
 // The session's window: a grid over the stock table of a database file, set up as an application's form sets it
 // up, with the window's persistence reading and writing its settings file.
-struct TSessionWindow {
-    TSessionWindow(const QString& Database, const QString& Settings)
+struct TSessionWindow : TGridOnScreen {
+    TSessionWindow(const QString& Database, const QString& SettingsFile)
     {
         Form = std::make_unique<TForm>();
         Form->SetName(QStringLiteral("Session"));
@@ -66,12 +64,7 @@ struct TSessionWindow {
         Table = NewTableOf(Conn, QStringLiteral("Stock"));
         auto* Source = new TDataSource(Form.get());
         Source->SetDataSet(Table);
-        Grid = new TvDBGrid(Form.get());
-        Grid->SetName(QStringLiteral("Grid"));
-        Grid->SetParent(Form.get());
-        Grid->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
-        Grid->SetScrollBarWidth(17);
-        Grid->SetBounds(10, 10, 790, 400);
+        Grid = NewGrid(Form.get(), Source, 790, 400);
         Grid->SetShowHint(true);
         Sorter = new TvDBGridDataSetSorter(Form.get());
         Grid->SetSorter(Sorter);
@@ -90,37 +83,16 @@ struct TSessionWindow {
         Groups.SetText(QStringLiteral("[1::Address::clRed::clBlue::<<Street>>, <<City>>::0]\nStreet=M\nCity=0\n"));
         Grid->SetFieldsGroups(&Groups);
         O->Groups()->SetActive(true);
-        Grid->SetDataSource(Source);
         Table->Open();
         for (const auto& [Name, Width] :
              {std::pair {"Id", 50}, {"Name", 110}, {"Street", 120}, {"City", 80}, {"Qty", 100}, {"Note", 60}})
             Column(QString::fromLatin1(Name))->SetWidth(Width);
-        Store = new TPropSaveFile(Form.get());
-        Store->SetFileName(Settings);
-        Store->LoadFile();
-        Driver = new TPropSaveMain(Form.get());
-        Driver->SetPropSaveFile(Store);
-        Driver->SetPropSaveEvents(pseNone);
-        Saver = new TvDBGridsPropSave(Form.get());
-        Saver->SetPropSaveMain(Driver);
-        Saver->SetStoreFieldsGroup(true);
-        Saver->SetStoreFooterRow(true);
-        Saver->Components()->Add(QStringLiteral("Grid"));
+        Settings = std::make_unique<TGridSettings>(Form.get(), SettingsFile);
         Form->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form->Widget()));
         Grid->SetFocus();
     }
 
-    TColumn* Column(const QString& FieldName) const
-    {
-        for (int i = 0; i < Grid->Columns()->Count(); ++i)
-            if (Grid->Columns()->Items(i)->FieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
-                return Grid->Columns()->Items(i);
-        return nullptr;
-    }
-    int RawCol(const QString& FieldName) const { return Grid->DataToRawColumn(Column(FieldName)->Index()); }
-    QWidget* View() const { return Grid->Viewport(); }
-    QPoint Center(int C, int R) const { return ToQRect(Grid->CellRect(C, R)).center(); }
     QPoint TitleOf(const QString& FieldName) const
     {
         // The middle of the title's caption, clear of its filter strip and group band.
@@ -152,19 +124,6 @@ struct TSessionWindow {
         QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid->Widget();
         QTest::keyClicks(Target, Text);
     }
-    void Press(int K, Qt::KeyboardModifiers M = Qt::NoModifier)
-    {
-        QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : Grid->Widget();
-        QTest::keyClick(Target, static_cast<Qt::Key>(K), M);
-    }
-    std::vector<TCanvasRecord> Record() const
-    {
-        Grid->Canvas()->ClearRecords();
-        Grid->Canvas()->StartRecording();
-        View()->grab();
-        Grid->Canvas()->StopRecording();
-        return Grid->Canvas()->Records();
-    }
     QString Footer(const QString& FieldName) const
     {
         return Texts(Record(), Grid->FooterRow()->FooterCellRect(RawCol(FieldName))).join(u'|');
@@ -184,26 +143,12 @@ struct TSessionWindow {
         return L;
     }
     // The values of a field over every record in the dataset's order; the position is kept.
-    QStringList Rows(const QString& FieldName) const
-    {
-        QStringList L;
-        const TBookmark B = Table->GetBookmark();
-        Table->DisableControls();
-        for (Table->First(); !Table->Eof(); Table->Next())
-            L << Table->FieldByName(FieldName)->AsString();
-        Table->GotoBookmark(B);
-        Table->EnableControls();
-        return L;
-    }
+    QStringList Rows(const QString& FieldName) const { return Values(FieldName, RecordCount * 2); }
 
     std::unique_ptr<TForm> Form;
     TADOConnection* Conn = nullptr;
-    TADOTable* Table = nullptr;
-    TvDBGrid* Grid = nullptr;
     TvDBGridDataSetSorter* Sorter = nullptr;
-    TPropSaveFile* Store = nullptr;
-    TPropSaveMain* Driver = nullptr;
-    TvDBGridsPropSave* Saver = nullptr;
+    std::unique_ptr<TGridSettings> Settings;
 };
 
 QString SumOf(const std::vector<TStock>& L, const std::function<bool(const TStock&)>& Keep)
@@ -257,12 +202,7 @@ TEST(vDBGridSession, AWorkingSessionOnThreeThousandRecords)
     const auto All = [](const TStock&) { return true; };
     TScriptedDialogService Dialogs;
     // Clicks follow each other as the user's do, seconds apart: none of them makes a double click.
-    const int Interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
-    struct TBack {
-        int I;
-        ~TBack() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(I); }
-    } Back {Interval};
+    const TNoDoubleClicks Apart;
 
     auto W = std::make_unique<TSessionWindow>(Database, Settings);
     TvDBGrid* G = W->Grid;
@@ -436,14 +376,14 @@ TEST(vDBGridSession, AWorkingSessionOnThreeThousandRecords)
     const int NameWidth = W->Column(QStringLiteral("Name"))->Width();
     EXPECT_EQ(NameWidth, NameTitle.Width() + 40);
     EXPECT_EQ(G->SortFieldName(), QStringLiteral("NAME")) << "sizing a column sorts nothing";
-    W->Driver->SaveProperties();
-    ASSERT_TRUE(W->Store->SaveFile());
+    W->Settings->Driver->SaveProperties();
+    ASSERT_TRUE(W->Settings->Store->SaveFile());
     W.reset();
 
     // Opened again: the sort, widths, group and colours are back; the data sorts again and the footer counts it.
     W = std::make_unique<TSessionWindow>(Database, Settings);
     G = W->Grid;
-    W->Driver->ReadProperties();
+    W->Settings->Driver->ReadProperties();
     ASSERT_TRUE(G->ReSort());
     EXPECT_EQ(G->SortFieldName(), QStringLiteral("NAME"));
     EXPECT_EQ(W->Column(QStringLiteral("Name"))->Width(), NameWidth);

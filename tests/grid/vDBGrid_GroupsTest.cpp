@@ -47,6 +47,13 @@ protected:
         return L;
     }
     TField* Field(const char* Name) const { return Table->FieldByName(QString::fromLatin1(Name)); }
+    // The collapse button of the group band over a master's title, and the middle of the band.
+    TRect CollapseButton(int GridCol, TPoint& Centre) const
+    {
+        TRect Box = Grid->CellRect(GridCol, 0);
+        Grid->CollapseButtonRect(Box, Centre);
+        return Box;
+    }
 };
 
 TEST_F(vDBGrid_GroupsTest, DefinitionsAreReadPartByPart)
@@ -223,9 +230,8 @@ TEST_F(vDBGrid_GroupsTest, TheTitlesShowTheGroupBand)
     const int Zip = RawCol(QStringLiteral("Zip"));
     std::vector<TCanvasRecord> R = Record();
     // The master: a boxed minus and a line on to its right edge; the members: the line, a tick, its end.
-    TRect Box = Grid->CellRect(Street, 0);
     TPoint Centre;
-    Grid->CollapseButtonRect(Box, Centre);
+    const TRect Box = CollapseButton(Street, Centre);
     bool Boxed = false;
     for (const TCanvasRecord& Op : In(R, Grid->CellRect(Street, 0), "Rectangle"))
         Boxed = Boxed || (Op.Rect == Box && Op.Color == clBlue);
@@ -257,9 +263,8 @@ TEST_F(vDBGrid_GroupsTest, AClickOnTheCollapseButtonTogglesTheGroup)
 {
     Group();
     const int Street = RawCol(QStringLiteral("Street"));
-    TRect Box = Grid->CellRect(Street, 0);
     TPoint Centre;
-    Grid->CollapseButtonRect(Box, Centre);
+    CollapseButton(Street, Centre);
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, QPoint(Centre.X, Centre.Y));
     EXPECT_FALSE(Column(QStringLiteral("City"))->Visible());
     EXPECT_TRUE(Grid->SortFieldName().isEmpty()); // the click did not sort
@@ -282,9 +287,7 @@ TEST(vDBGridGroupsLoading, GroupsOfAFormDescriptionStandTogetherWhenTheDataOpens
                  QStringLiteral("grid"), TFormBindings());
     auto* G = qobject_cast<TvDBGrid*>(F.FindComponent(QStringLiteral("Grid")));
     ASSERT_NE(G, nullptr);
-    G->SetParent(&F);
-    G->SetTextMeasurer(std::make_unique<TFixedTextMeasurer>());
-    G->SetBounds(10, 10, 800, 200);
+    PlaceGrid(G, &F, 800, 200);
     F.SetBounds(0, 0, 840, 260);
     TADOConnection* Conn = NewMemoryDatabase(&F);
     Conn->Execute(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Zip VARCHAR(8), Name VARCHAR(20), "
@@ -302,16 +305,16 @@ TEST(vDBGridGroupsLoading, GroupsOfAFormDescriptionStandTogetherWhenTheDataOpens
         Order << G->Columns()->Items(i)->FieldName();
     EXPECT_EQ(Order.join(u','), QStringLiteral("Id,Name,Street,Zip,City"));
     // The band's line and the members' titles take the colours of the definition.
-    G->Canvas()->ClearRecords();
-    G->Canvas()->StartRecording();
-    G->Viewport()->grab();
-    G->Canvas()->StopRecording();
-    const int City = G->DataToRawColumn(static_cast<int>(Order.indexOf(QStringLiteral("City"))));
+    TGridOnScreen On;
+    On.Grid = G;
+    On.Table = Table;
+    const std::vector<TCanvasRecord> R = On.Record();
+    const int City = On.RawCol(QStringLiteral("City"));
     bool BlueLine = false;
-    for (const TCanvasRecord& Op : In(G->Canvas()->Records(), G->CellRect(City, 0), "LineTo"))
+    for (const TCanvasRecord& Op : In(R, G->CellRect(City, 0), "LineTo"))
         BlueLine = BlueLine || Op.Color == clBlue;
     EXPECT_TRUE(BlueLine);
-    const std::vector<TCanvasRecord> Title = In(G->Canvas()->Records(), G->CellRect(City, 0), "TextRect");
+    const std::vector<TCanvasRecord> Title = In(R, G->CellRect(City, 0), "TextRect");
     ASSERT_FALSE(Title.empty());
     EXPECT_EQ(Title.back().Color, clRed);
     EXPECT_EQ(Title.back().Text, QStringLiteral("City"));
@@ -323,9 +326,8 @@ TEST_F(vDBGrid_GroupsTest, WhatACollapsedGroupShowsIsWhatItCopiesAndHints)
 {
     Group();
     const int Street = RawCol(QStringLiteral("Street"));
-    TRect Box = Grid->CellRect(Street, 0);
     TPoint Centre;
-    Grid->CollapseButtonRect(Box, Centre);
+    const TRect Box = CollapseButton(Street, Centre);
     std::vector<TCanvasRecord> R = Record();
     QStringList InBand;
     for (const TCanvasRecord& Op : In(R, Grid->CellRect(Street, 0), "TextRect"))

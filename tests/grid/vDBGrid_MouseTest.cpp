@@ -5,7 +5,6 @@
 #include "platform/shell/ShellService.h"
 
 #include <QHelpEvent>
-#include <QStyleHints>
 #include <QToolTip>
 
 namespace {
@@ -58,12 +57,7 @@ TEST_F(vDBGrid_MouseTest, LinksOpenOnlyAsWebOrMailAddresses)
 {
     TRecordingShellService Shell;
     // Click after click on one place, each a click of its own and never a double click.
-    const int Interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
-    struct TBack {
-        int I;
-        ~TBack() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(I); }
-    } Back {Interval};
+    const TNoDoubleClicks Apart;
     // A click on the current cell of an editable grid opens its editor: links are read.
     Grid->SetOptions(Grid->Options() & ~TDBGridOptions(dgEditing));
     struct {
