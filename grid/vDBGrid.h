@@ -802,7 +802,6 @@ protected:
     // The first failure of a cell handler in this paint, and the message of the last one told.
     std::exception_ptr FCellParamsError;
     QString FCellParamsErrorTold;
-    void ReportCellParamsError();
     // The column whose title is being drawn; nullptr for the top-left cell.
     TColumn* FTitleDrawColumn = nullptr;
 
@@ -828,6 +827,8 @@ protected:
 
     // ---- the paint and the footer strip (vDBGrid_FooterPaint.cpp)
     void Paint() override;
+    // Tells the failure of a cell handler in the paint just ended, when it was not told before.
+    void ReportCellParamsError();
     void DrawFooter();
     void DrawFooterBackgrounds(TColor BackColor, TColor LineColor);
     void DrawFooterTexts(TColor BackColor);

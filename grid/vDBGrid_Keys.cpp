@@ -79,9 +79,9 @@ void TvDBGrid::PasteIntoCell()
         // The field keeps its value; a record the paste put into edit mode goes back, and the user is told why.
         if (!WasEditing)
             GridDataSet()->Cancel();
-        QString Message = RefusedCellText(Columns()->Items(SelectedIndex()), Text, QString::fromUtf8(E.what()));
-        Message[0] = Message[0].toUpper();
-        ShowWarning(Message, true);
+        ShowWarning(QStringLiteral("The ")
+                        + RefusedCellText(Columns()->Items(SelectedIndex()), Text, QString::fromUtf8(E.what())),
+                    true);
     }
 }
 

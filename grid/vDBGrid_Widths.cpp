@@ -431,7 +431,6 @@ void TvDBGrid::DoExit()
     FFilterDlgLastColIdx = -1;
 }
 
-
 // A search typed in one column does not go on in the next.
 void TvDBGrid::ColExit()
 {

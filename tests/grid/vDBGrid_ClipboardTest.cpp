@@ -195,7 +195,7 @@ TEST_F(vDBGridClipboardTest, ACellThatCannotTakeThePastedTextSaysSo)
     SetClip(QStringLiteral("many"));
     Press(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Column \"Qty\" cannot take \"many\"")))
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("The column \"Qty\" cannot take \"many\"")))
         << Dialogs.Shown()[0].Text.toStdString();
     EXPECT_EQ(Table->State(), dsBrowse);
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Qty"))->AsFloat(), 1234.5);
