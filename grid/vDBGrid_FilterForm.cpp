@@ -147,14 +147,23 @@ bool TvDBGridFilterForm::Scan(bool Checked, int RecCount)
             Added = true;
         }
         if (++n % 100 == 0) {
-            if (Progress && RecCount > 0)
+            if (Progress && RecCount > 0) {
                 ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData)
                                         + QStringLiteral(" %1 %").arg(Round(n * 100.0 / RecCount)),
                                     FGr, [this](TObject*) { Aborted = true; });
+                StatusShown = true;
+            }
             Application->ProcessMessages();
         }
     }
     return Added;
+}
+
+void TvDBGridFilterForm::HideStatus()
+{
+    if (StatusShown)
+        ShowStatus(QString());
+    StatusShown = false;
 }
 
 void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
@@ -187,6 +196,7 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
         int RecCount = DS->RecordCount();
         const bool Progress = RecCount < 0 || RecCount > 1000;
         TCursorRestorer Cursor(Progress ? SetDefaultCursor() : SetHourGlass());
+        StatusShown = Progress;
         if (Progress)
             ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData), DBGrid,
                                 [this](TObject*) { Aborted = true; });
@@ -213,15 +223,14 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
             DBGrid->RestoreDatasetEvents(srFilterDialogValues);
             DBGrid->RestoreRowPos();
             DS->EnableControls();
-            if (Progress)
-                ShowStatus(QString());
+            HideStatus();
             throw;
         }
         DBGrid->RestoreDatasetEvents(srFilterDialogValues);
         DBGrid->RestoreRowPos();
         DS->EnableControls();
-        if (Progress)
-            ShowStatus(QString());
+        // Also when only the walk over every record, the filter off, needed the progress.
+        HideStatus();
     }
     if (IsDateTimeField(FDisplayField))
         DisplayList->CustomSort(CompareAsDates);

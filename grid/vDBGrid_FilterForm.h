@@ -64,6 +64,7 @@ public:
 
 private:
     bool Scan(bool Checked, int RecCount);
+    void HideStatus();
     void ApplyColumnFilter(const QString& FilterString);
     void ShowItems();
 
@@ -75,6 +76,8 @@ private:
     bool Aborted = false;
     bool CheckAll = true;
     bool Truncated = false;
+    // The status window shows the progress of this loading and must go with it.
+    bool StatusShown = false;
     std::unique_ptr<TStringList> DisplayList;
     std::unique_ptr<TStringList> ValueList;
     // ValueList's texts, for a lookup per record instead of a walk through the list.

@@ -4,6 +4,7 @@
 // and opening the window again. Every step checks the rows of the dataset, the painted footer and the painted titles.
 #include "GridFixture.h"
 
+#include "base/vdlg.h"
 #include "controls/vImprovedComps_Button.h"
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "grid/vDBGrid_CellCond.h"
@@ -286,6 +287,7 @@ TEST(vDBGridSession, AWorkingSessionOnThreeThousandRecords)
     W->Click(QPoint(FunnelX, (QtyTitle.Top + QtyTitle.Bottom) / 2));
     auto* Funnel = qobject_cast<TvDBGridFilterForm*>(G->FilterDlg());
     ASSERT_TRUE(Funnel && Funnel->Visible());
+    EXPECT_FALSE(StatusForm() && StatusForm()->Visible()) << "the progress of loading the values went with it";
     ASSERT_TRUE(Funnel->chAnd->Visible());
     QTest::mouseClick(Funnel->chAnd->Widget(), Qt::LeftButton);
     ASSERT_TRUE(Funnel->chAnd->Checked());

@@ -2,6 +2,7 @@
 // setting a condition, Ok and Cancel change or keep the grid's filter; the preset periods of the dialog.
 #include "GridFixture.h"
 
+#include "base/vdlg.h"
 #include "controls/vImprovedComps_Button.h"
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "controls/vImprovedComps_EditNum.h"
@@ -127,6 +128,24 @@ TEST_F(vDBGridFilterFormTest, ColumnsJoinOnlyWhenAskedAndClearRemovesTheirCondit
     EXPECT_FALSE(F->chAnd->Checked());
     ClickButton(F->tbClear);
     EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5,6"));
+}
+
+// The progress of loading the values goes with the loading, also when only the walk over every record, the filter
+// off, was long enough to show it.
+TEST_F(vDBGridFilterFormTest, TheProgressOfLoadingTheValuesGoesWithIt)
+{
+    Conn->Execute(QStringLiteral("INSERT INTO Stock WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i + 1 FROM n "
+                                 "WHERE i < 1506) SELECT i, 'Town' || (i % 50), i % 97, NULL FROM n"));
+    Table->Refresh();
+    for (const bool Filtered : {false, true}) {
+        if (Filtered) {
+            ASSERT_TRUE(Grid->SetFilterForField(Table->FieldByName(QStringLiteral("City")),
+                                                QStringLiteral("City = 'Oslo'"), true, true, false));
+        }
+        ASSERT_TRUE(Funnel(QStringLiteral("Qty")));
+        EXPECT_FALSE(StatusForm() && StatusForm()->Visible()) << Filtered;
+        ClickButton(qobject_cast<TvDBGridFilterForm*>(Grid->FilterDlg())->btCancel);
+    }
 }
 
 // Closed by its buttons, the list gives the keyboard and the mouse back to the grid it dropped down from.
