@@ -491,10 +491,10 @@ void TvHTMLLabel::DoDrawText(TRect& R, int Flags)
                 else if (Alignment() == taCenter)
                     X = std::max(R.Left + (R.Right - R.Left - M.Width) / 2, R.Left + 1 + Indent);
                 const int Y = R.Top + SumHeight;
-                if (FShowText3D || !Enabled()) {
+                if (FShowText3D || !EnabledWithParents()) {
                     FColorEnabled = false;
                     Saved.Assign(C->Font());
-                    C->Font()->SetColor(Enabled() ? FShadowColor : clBtnHighlight);
+                    C->Font()->SetColor(EnabledWithParents() ? FShadowColor : clBtnHighlight);
                     TLineState Sh;
                     Sh.X = X + FShadowSize;
                     Sh.Y = Y + FShadowSize;
@@ -503,10 +503,10 @@ void TvHTMLLabel::DoDrawText(TRect& R, int Flags)
                     QString Copy = Part;
                     DrawLine(Sh, Copy);
                     C->SetFont(&Saved);
-                    if (!Enabled())
+                    if (!EnabledWithParents())
                         C->Font()->SetColor(clBtnShadow);
                 }
-                FColorEnabled = Enabled();
+                FColorEnabled = EnabledWithParents();
                 TLineState D;
                 D.X = X;
                 D.Y = Y;
@@ -626,7 +626,7 @@ void TvURLLabel::DoDrawText(TRect& R, int Flags)
     C->SetFont(Font());
     C->Font()->SetStyle(C->Font()->Style() | fsUnderline);
     C->Font()->SetColor(FMouseOver ? FHotColor : FFontColor);
-    if (!Enabled() && !(Flags & DT_CALCRECT)) {
+    if (!EnabledWithParents() && !(Flags & DT_CALCRECT)) {
         OffsetRect(R, 1, 1);
         C->Font()->SetColor(clBtnHighlight);
         C->DrawText(T, R, Flags);

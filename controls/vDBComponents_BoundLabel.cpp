@@ -176,6 +176,7 @@ void TDBBoundLabel::DoDrawText(TRect& R, int Flags)
     TFont Saved;
     Saved.Assign(C->Font());
     C->SetFont(Font());
+    C->Font()->SetColor(ShownFontColor());
     if (FShowRequiredBold) {
         C->Font()->SetStyle(C->Font()->Style() | fsBold);
         const QString T = GetLabelText();
@@ -187,7 +188,8 @@ void TDBBoundLabel::DoDrawText(TRect& R, int Flags)
             C->TextOut(R.Left, R.Top, T);
     }
     if (FShowRequiredMark) {
-        C->Font()->SetColor(FRequiredMarkColor);
+        if (EnabledWithParents())
+            C->Font()->SetColor(FRequiredMarkColor);
         C->Font()->SetStyle(C->Font()->Style() | fsBold);
         const QString Mark = QStringLiteral("*");
         const int W = C->TextWidth(Mark);

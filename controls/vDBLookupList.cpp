@@ -126,7 +126,7 @@ void TvPopupDataList::PaintRow(int Row, int RowHeight, int CharWidth, int TextHe
     TCanvas* C = Canvas();
     const TRect Client = ClientRect();
     const TRect RowRect = Rect(0, Row * RowHeight, Client.Right, (Row + 1) * RowHeight);
-    const TColor TextColor = Enabled() ? Font()->Color() : clGrayText;
+    const TColor TextColor = ShownFontColor();
     if (Row >= RecordCount()) {
         C->Brush()->SetColor(Color());
         C->Brush()->SetStyle(bsSolid);

@@ -535,6 +535,8 @@ void TvDBRecView::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
     bool Highlight = (AState & gdSelected) && (AState & gdFocused);
     TColor Background = (AState & gdFixed) ? FixedColor() : Color();
     DoGetCellParams(ACol, ARow, C->Font(), Background, Highlight);
+    if (!EnabledWithParents())
+        C->Font()->SetColor(clGrayText);
     if (Highlight)
         DrawCellHighlight(ARect, AState, ACol, ARow);
     else

@@ -44,7 +44,7 @@ void TvGroupBox::Paint()
     Cv->SetFont(FCaptionFont.get());
     if (FCaptionFontColor != clNone)
         Cv->Font()->SetColor(FCaptionFontColor);
-    if (!Enabled())
+    if (!EnabledWithParents())
         Cv->Font()->SetColor(FCaptionDisableFontColor);
     Cv->Brush()->SetColor(FCaptionColor);
     Cv->Pen()->SetColor(FCaptionColor);

@@ -139,7 +139,7 @@ void TCustomDBGrid::DrawDataRowCell(const TRect& ARect, int DataCol, int DataRow
             C->Brush()->SetColor(clHighlight);
             C->Font()->SetColor(clHighlightText);
         }
-        if (!Enabled())
+        if (!EnabledWithParents())
             C->Font()->SetColor(clGrayText);
         if (FDefaultDrawing)
             WriteText(ARect, 2, 2, Value, Column->Alignment());

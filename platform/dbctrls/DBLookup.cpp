@@ -260,7 +260,7 @@ void TDBLookupListBox::Paint()
     for (int I = 0; I < FRowCount; ++I) {
         const TRect Row = Rect(0, I * RowHeight, Client.Right, (I + 1) * RowHeight);
         C->Brush()->SetColor(Color());
-        C->Font()->SetColor(Font()->Color());
+        C->Font()->SetColor(ShownFontColor());
         if (I >= RecordCount()) {
             C->FillRect(Row);
             continue;

@@ -50,7 +50,6 @@ public:
 
 protected:
     bool ClicksOnRelease() const override { return false; }
-    bool GreysDisabledText() const override { return true; }
     void TextChanged() override;
 
 private:

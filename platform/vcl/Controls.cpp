@@ -53,6 +53,7 @@ void TControl::PaintWidget()
     QPainter P(FWidget);
     FCanvas->BeginPaint(&P);
     FCanvas->SetFont(FFont.get());
+    FCanvas->Font()->SetColor(ShownFontColor());
     FCanvas->Brush()->SetColor(FColor);
     Guard([this] { Paint(); });
     FCanvas->EndPaint();
@@ -99,6 +100,16 @@ void TControl::SetEnabled(bool V)
     if (FWidget)
         FWidget->setEnabled(V);
     EnabledChanged();
+}
+
+bool TControl::EnabledWithParents() const
+{
+    return FWidget ? FWidget->isEnabled() : FEnabled && (!FParent || FParent->EnabledWithParents());
+}
+
+TColor TControl::ShownFontColor() const
+{
+    return EnabledWithParents() ? FFont->Color() : clGrayText;
 }
 
 void TControl::SetText(const QString& V)
@@ -189,11 +200,12 @@ void TControl::ApplyFont()
     if (!FWidget)
         return;
     FWidget->setFont(FFont->ToQFont());
+    // Whatever the font's colour, a disabled control shows its text in the grey of disabled text.
     QPalette Pal = FWidget->palette();
-    Pal.setColor(FWidget->foregroundRole(), ColorToQColor(FFont->Color()));
-    Pal.setColor(QPalette::Text, ColorToQColor(FFont->Color()));
-    if (GreysDisabledText())
-        Pal.setColor(QPalette::Disabled, FWidget->foregroundRole(), ColorToQColor(clGrayText));
+    for (QPalette::ColorRole Role : {FWidget->foregroundRole(), QPalette::Text}) {
+        Pal.setColor(Role, ColorToQColor(FFont->Color()));
+        Pal.setColor(QPalette::Disabled, Role, ColorToQColor(clGrayText));
+    }
     FWidget->setPalette(Pal);
 }
 

@@ -209,6 +209,10 @@ public:
     void Hide() { SetVisible(false); }
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool V);
+    // Whether the control works and looks enabled: it and every control it lies on are enabled.
+    bool EnabledWithParents() const;
+    // The colour the control's text is drawn in: its font's, or the grey of disabled text while it is disabled.
+    TColor ShownFontColor() const;
 
     // Caption and Text are one text, as in the class library.
     QString Caption() const { return GetText(); }
@@ -306,9 +310,6 @@ protected:
 
     void ApplyPalette();
     void ApplyFont();
-    // Whether the text turns to the disabled text colour while the control is disabled, whatever its font's
-    // colour, as a button's caption does.
-    virtual bool GreysDisabledText() const { return false; }
 
 private:
     friend class TWinControl;

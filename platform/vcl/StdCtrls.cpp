@@ -120,7 +120,7 @@ void TCustomLabel::DoDrawText(TRect& R, int Flags)
     if (!FShowAccelChar)
         Flags |= DT_NOPREFIX;
     Canvas()->SetFont(Font());
-    if (!Enabled() && !(Flags & DT_CALCRECT)) {
+    if (!EnabledWithParents() && !(Flags & DT_CALCRECT)) {
         OffsetRect(R, 1, 1);
         Canvas()->Font()->SetColor(clBtnHighlight);
         Canvas()->DrawText(T, R, Flags);
@@ -1123,6 +1123,7 @@ void TGroupBox::Paint()
     TRect T = Rect(8, 0, 0, H);
     Canvas()->DrawText(Caption(), T, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
     Canvas()->Brush()->SetColor(Color());
+    Canvas()->Font()->SetColor(ShownFontColor());
     Canvas()->DrawText(Caption(), T, DT_LEFT | DT_SINGLELINE);
 }
 

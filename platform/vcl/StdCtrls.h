@@ -267,7 +267,6 @@ public:
 
 protected:
     bool ClicksOnRelease() const override { return false; }
-    bool GreysDisabledText() const override { return true; }
     // Whether a disabled button draws its image greyed; a descendant with images of its own for that says no.
     virtual bool GreysDisabledImage() const { return true; }
     void TextChanged() override;
