@@ -21,6 +21,10 @@ void TDataSource::SetDataSet(TDataSet* Value)
     if (FDataSet) {
         FDataSet->RemoveDataSource(this);
         RemoveFreeNotification(FDataSet);
+        // The links see the old dataset go before the new one comes, so that each lets go of the old one's
+        // fields and rows and takes the new one's, even when both are open.
+        FDataSet = nullptr;
+        UpdateState();
     }
     FDataSet = Value;
     if (FDataSet) {

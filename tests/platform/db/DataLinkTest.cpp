@@ -511,3 +511,35 @@ INSTANTIATE_TEST_SUITE_P(Changes, DataLinkWindowTest, ::testing::ValuesIn(Window
                              return std::string(std::get<0>(info.param).Name)
                                     + (std::get<1>(info.param) ? "_ControlsDisabled" : "");
                          });
+
+TEST_F(DataLinkTest, ASwappedInDataSetTakesTheLinksThroughInactiveToItsOwnFields)
+{
+    Exec({"CREATE TABLE Other (N INTEGER, Id INTEGER PRIMARY KEY)", "INSERT INTO Other (N) VALUES (77)",
+          "CREATE TABLE Empty (Label VARCHAR(10))"});
+    TADOTable* other = Table(QStringLiteral("Other"));
+    TADOTable* without = Table(QStringLiteral("Empty"));
+    TFieldDataLink fl;
+    fl.SetDataSource(Source);
+    fl.SetFieldName(QStringLiteral("N"));
+    T->Open();
+    other->Open();
+    without->Open();
+    Link.Log.clear();
+
+    Source->SetDataSet(other);
+    // Both open: the links still hear the old dataset go and the new one come.
+    ASSERT_GE(Link.Log.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(Link.Log.begin(), Link.Log.begin() + 3),
+                ::testing::ElementsAre("ActiveChanged", "ActiveChanged", "DataSetChanged"));
+    ASSERT_NE(fl.Field(), nullptr);
+    EXPECT_EQ(fl.Field()->DataSet(), other);
+    EXPECT_EQ(fl.Field()->AsInteger(), 77);
+    Source->SetDataSet(without);
+    EXPECT_EQ(fl.Field(), nullptr);
+    // An inactive dataset swapped for another inactive one tells nothing.
+    T->Close();
+    Source->SetDataSet(T);
+    Link.Log.clear();
+    Source->SetDataSet(Table(QStringLiteral("Numbers")));
+    EXPECT_TRUE(Link.Log.empty());
+}
