@@ -448,8 +448,10 @@ void TvDBRecView::RefreshData()
         return;
     if (!IsDataSetEditing(DataSource())) {
         HideEditor();
-        // The record is posted, cancelled or another one: a choice made on it is no longer to be taken back.
+        // The record is posted, cancelled or another one, or its dataset has gone: a choice made on it is no
+        // longer to be taken back, and a calendar still open writes into none of its fields.
         ForgetLookupChoice();
+        FPickerField = nullptr;
     }
     ClearPendingEdit();
     Invalidate();

@@ -479,7 +479,7 @@ void TvDBRecView::ShowDateTimePicker(TField* Field, TRect Rect)
 
 void TvDBRecView::DateTimePickerChange(TObject*)
 {
-    TField* F = FocusedField();
+    TField* F = FPickerField;
     if (!F || !FDateTimePicker->Visible())
         return;
     try {

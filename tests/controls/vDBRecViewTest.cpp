@@ -450,3 +450,106 @@ TEST_F(TvDBRecViewTest, AutoHeightRowsFollowTheirWrappedText)
     View->SetOptionsEx({});
     EXPECT_TRUE(View->Options() & goRowSizing);
 }
+
+namespace {
+
+// The record view over the parts, with a table of customers to swap in behind its data source.
+class RecViewSwapTest : public TvDBRecViewTest {
+public:
+    void SetUp() override
+    {
+        TvDBRecViewTest::SetUp();
+        Conn->Execute(QStringLiteral("CREATE TABLE Customers (City VARCHAR(30), Id INTEGER PRIMARY KEY)"));
+        Conn->Execute(QStringLiteral("INSERT INTO Customers VALUES ('Brno', 1), ('Olomouc', 2)"));
+        Customers = NewTableOf(Conn, QStringLiteral("Customers"));
+        Customers->Open();
+    }
+
+    QString StoredCity()
+    {
+        TADOQuery Q;
+        Q.SetConnection(Conn);
+        Q.SQL()->SetText(QStringLiteral("SELECT City FROM Customers WHERE Id = 1"));
+        Q.Open();
+        return Q.Fields(0)->AsString();
+    }
+
+    // Types a new city into the first customer's row and stores it, all through the view.
+    void TypeCityAndPost()
+    {
+        View->Viewport()->grab();
+        ASSERT_EQ(View->GetFieldCount(), 2);
+        ClickValue(QStringLiteral("City"));
+        Type(QStringLiteral("Zlin"));
+        QTest::keyClick(Keys(), Qt::Key_Return);
+        EXPECT_EQ(Customers->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Zlin"));
+        Customers->Post();
+        EXPECT_EQ(StoredCity(), QStringLiteral("Zlin"));
+        View->Viewport()->grab();
+    }
+
+    TADOTable* Customers = nullptr;
+};
+
+} // namespace
+
+TEST_F(RecViewSwapTest, ADatasetSwappedInBehindTheSourceGetsRowsOfItsOwn)
+{
+    View->Viewport()->grab();
+    const int Before = View->RowHeights(RowOf(QStringLiteral("Notes")));
+    ASSERT_GT(Before, View->DefaultRowHeight());
+    Source->SetDataSet(Customers);
+    TypeCityAndPost();
+    // The tall memo row of the parts is gone with them.
+    EXPECT_EQ(View->RowCount(), 2);
+    EXPECT_EQ(View->RowHeights(1), View->DefaultRowHeight());
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Field("Name")->AsString(), QStringLiteral("Bolt"));
+}
+
+TEST_F(RecViewSwapTest, AnEditBegunOnTheOldDatasetStaysThere)
+{
+    ClickValue(QStringLiteral("Name"));
+    Type(QStringLiteral("Hex"));
+    ASSERT_TRUE(View->EditorMode());
+    ASSERT_TRUE(View->HasPendingEdit());
+    Source->SetDataSet(Customers);
+    // The text typed for a part is no customer's.
+    EXPECT_FALSE(View->HasPendingEdit());
+    TypeCityAndPost();
+    EXPECT_EQ(Field("Name")->AsString(), QStringLiteral("Bolt"));
+}
+
+TEST_F(RecViewSwapTest, ADatasetFreedWhileShownLeavesAnEmptyView)
+{
+    ClickValue(QStringLiteral("Name"));
+    Type(QStringLiteral("Hex"));
+    delete Table;
+    View->Viewport()->grab();
+    EXPECT_EQ(View->GetFieldCount(), 0);
+    EXPECT_FALSE(View->HasPendingEdit());
+    QTest::mouseClick(View->Viewport(), Qt::LeftButton, {}, QPoint(100, 8));
+    QTest::keyClicks(Keys(), QStringLiteral("x"));
+    QTest::keyClick(Keys(), Qt::Key_Return);
+    // Swapped in afterwards, another dataset is shown and edited as usual.
+    Source->SetDataSet(Customers);
+    TypeCityAndPost();
+}
+
+TEST_F(RecViewSwapTest, ACalendarOpenForTheOldDatasetWritesIntoNoFieldOfTheNewOne)
+{
+    Table->Next(); // the part without a date
+    ClickValue(QStringLiteral("Made"));
+    const TRect R = View->CellRect(1, View->Row());
+    QTest::mouseDClick(View->Viewport(), Qt::LeftButton, {}, QPoint(R.Left + 6, R.Top + 6));
+    ASSERT_TRUE(View->DateTimePicker()->Visible());
+    Customers->Edit();
+    Source->SetDataSet(Customers);
+    QWidget* Keys = CalendarWeekOn();
+    ASSERT_NE(Keys, nullptr);
+    QTest::keyClick(Keys, Qt::Key_Return);
+    EXPECT_FALSE(View->DateTimePicker()->Visible());
+    EXPECT_EQ(Customers->FieldByName(QStringLiteral("Id"))->AsInteger(), 1);
+    EXPECT_EQ(Customers->FieldByName(QStringLiteral("City"))->AsString(), QStringLiteral("Brno"));
+    EXPECT_TRUE(Field("Made")->IsNull());
+}
