@@ -1,6 +1,7 @@
 #include "controls/vDBComponents.h"
 
 #include "DBControlsFixture.h"
+#include "platform/dbctrls/DBLookup.h"
 
 #include <QTest>
 #include <functional>
@@ -141,4 +142,42 @@ TEST_F(DataSetSwapTest, ControlsOverADatasetFreedWhileShownShowNothingAndTakeNoC
     }
     Source->SetDataSet(Spares);
     EXPECT_EQ(Shown[0]->Text(), QStringLiteral("Anchor"));
+}
+
+TEST_F(DataSetSwapTest, MoveButtonsAndLookupListsWorkOnTheDatasetSwappedIn)
+{
+    Conn->Execute(QStringLiteral("INSERT INTO Spares VALUES (2, 'Hook', 1)"));
+    Spares->Close();
+    Spares->Open();
+    auto* Next = new TvDBMoveButton(&Form);
+    Next->SetParent(&Form);
+    Next->SetBounds(8, 8, 80, 26);
+    Next->SetButtonType(btNext);
+    Next->SetDataSource(Source);
+    auto* List = new TDBLookupListBox(&Form);
+    List->SetParent(&Form);
+    List->SetBounds(8, 40, 200, 60);
+    List->SetListSource(Source);
+    List->SetKeyField(QStringLiteral("Id"));
+    List->SetListField(QStringLiteral("Name"));
+    Start();
+    Source->SetDataSet(Spares);
+    QTest::mouseClick(Next->Widget(), Qt::LeftButton);
+    EXPECT_EQ(Spares->RecNo(), 2);
+    EXPECT_EQ(Table->RecNo(), 1);
+    TCanvas* C = List->Canvas();
+    C->ClearRecords();
+    C->StartRecording();
+    List->Widget()->grab();
+    C->StopRecording();
+    QStringList Texts;
+    for (const TCanvasRecord& R : C->Records())
+        if (!R.Text.isEmpty())
+            Texts << R.Text;
+    EXPECT_EQ(Texts, QStringList({"Anchor", "Hook"}));
+    // Freed while shown, the dataset leaves a disabled button and an empty list.
+    delete Spares;
+    EXPECT_FALSE(Next->Enabled());
+    List->Widget()->grab();
+    QTest::mouseClick(List->Widget(), Qt::LeftButton, {}, QPoint(10, 5));
 }
