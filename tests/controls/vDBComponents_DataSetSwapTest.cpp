@@ -26,15 +26,6 @@ public:
         Cities->Open();
     }
 
-    QString Stored(const QString& Sql)
-    {
-        TADOQuery Q;
-        Q.SetConnection(Conn);
-        Q.SQL()->SetText(Sql);
-        Q.Open();
-        return Q.Fields(0)->AsString();
-    }
-
     TADOTable* Spares = nullptr;
     TADOTable* Cities = nullptr;
 };
@@ -104,7 +95,7 @@ TEST_F(DataSetSwapTest, ControlsShowAndChangeTheDatasetSwappedInAndLeaveTheOldOn
         Other->SetFocus();
         ASSERT_EQ(Spares->State(), dsEdit);
         Spares->Post();
-        EXPECT_EQ(Stored(QStringLiteral("SELECT %1 FROM Spares").arg(Field)),
+        EXPECT_EQ(StoredText(Conn, QStringLiteral("SELECT %1 FROM Spares").arg(Field)),
                   K.Field == QLatin1String("Name") ? QStringLiteral("Anchor X") : QStringLiteral("True"));
         EXPECT_EQ(Table->State(), dsBrowse);
         EXPECT_EQ(Table->FieldByName(Field)->AsString(), OldValue);

@@ -465,14 +465,7 @@ public:
         Customers->Open();
     }
 
-    QString StoredCity()
-    {
-        TADOQuery Q;
-        Q.SetConnection(Conn);
-        Q.SQL()->SetText(QStringLiteral("SELECT City FROM Customers WHERE Id = 1"));
-        Q.Open();
-        return Q.Fields(0)->AsString();
-    }
+    QString StoredCity() { return StoredText(Conn, QStringLiteral("SELECT City FROM Customers WHERE Id = 1")); }
 
     // Types a new city into the first customer's row and stores it, all through the view.
     void TypeCityAndPost()

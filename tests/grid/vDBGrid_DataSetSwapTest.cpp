@@ -19,14 +19,7 @@ protected:
         Cities->Open();
     }
 
-    QString StoredLabel()
-    {
-        TADOQuery Q;
-        Q.SetConnection(Conn);
-        Q.SQL()->SetText(QStringLiteral("SELECT Label FROM Cities WHERE Code = 1"));
-        Q.Open();
-        return Q.Fields(0)->AsString();
-    }
+    QString StoredLabel() { return StoredText(Conn, QStringLiteral("SELECT Label FROM Cities WHERE Code = 1")); }
 
     // Opens the editor on the first city's label, types a new one and stores it, as the user does.
     void TypeLabelAndPost()

@@ -23,3 +23,13 @@ inline TADOTable* NewTableOf(TADOConnection* Conn, const QString& Name)
     Table->SetTableName(Name);
     return Table;
 }
+
+// The first value that Sql reads from Conn, as text: what a table holds now, whatever a dataset shows.
+inline QString StoredText(TADOConnection* Conn, const QString& Sql)
+{
+    TADOQuery Q;
+    Q.SetConnection(Conn);
+    Q.SQL()->SetText(Sql);
+    Q.Open();
+    return Q.Fields(0)->AsString();
+}
