@@ -1,7 +1,7 @@
 #include "base/vDialogsEx.h"
 
 #include "base/VelmoCompGlobalCfg.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Graphics.h"
 
 namespace {

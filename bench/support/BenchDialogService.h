@@ -3,7 +3,7 @@
 // message from an exception that reached the event loop, a question, a modal form) is printed with what it says
 // and ends the process with exit code 1 at once, instead of waiting for a click that never comes.
 
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 
 class TBenchDialogService : public TDialogService {
 public:

@@ -1,5 +1,5 @@
 #include "platform/vcl/Application.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 

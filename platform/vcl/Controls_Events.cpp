@@ -4,8 +4,8 @@
 #include "platform/vcl/Controls.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/shell/DialogService.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Menus.h"
 
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 #pragma once
 // The common dialogs as components; each runs through the dialog service.
 
-#include "platform/shell/DialogService.h"
 #include "platform/core/Component.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Graphics.h"
 
 #include <memory>

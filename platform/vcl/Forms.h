@@ -3,9 +3,9 @@
 // modelessly or modally, with the class library's order of OnCreate, OnShow, OnActivate, OnCloseQuery, OnClose,
 // OnHide and OnDestroy.
 
-#include "platform/shell/DialogService.h"
 #include "platform/core/ComponentRef.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Menus.h"
 
 #include <QScrollArea>

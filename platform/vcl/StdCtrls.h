@@ -1,10 +1,10 @@
 #pragma once
 // The standard controls, thin over their Qt counterparts.
 
-#include "platform/shell/DialogService.h"
 #include "platform/core/ComponentRef.h"
 #include "platform/vcl/ControlStrings.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ImgList.h"
 

@@ -3,8 +3,8 @@
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/zlib_interface.h"
 #include "platform/rtl/Classes.h"
-#include "platform/shell/DialogService.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QDir>

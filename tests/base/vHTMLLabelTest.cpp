@@ -1,7 +1,7 @@
 #include "base/vHTMLLabel.h"
 
-#include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 

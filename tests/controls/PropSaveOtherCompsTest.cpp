@@ -3,7 +3,7 @@
 #include "controls/vDBComponents.h"
 #include "controls/vImageZoom.h"
 #include "controls/vImprovedComps.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"

@@ -2,7 +2,7 @@
 
 #include "DBControlsFixture.h"
 #include "base/VelmoCompGlobalCfg.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "DBControlsFixture.h"
 #include "base/VelmoCompGlobalCfg.h"
-#include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 

@@ -2,7 +2,7 @@
 
 #include "DBControlsFixture.h"
 #include "controls/ControlsInit.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Menus.h"
 #include "support/SaveShot.h"

@@ -4,7 +4,7 @@
 #include "base/PropSaveFile.h"
 #include "base/PropSaveMain.h"
 #include "controls/vImprovedComps_Button.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"

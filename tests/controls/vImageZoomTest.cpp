@@ -2,7 +2,7 @@
 
 #include "PictureTestSupport.h"
 #include "base/VelmoCompGlobalCfg.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Jpeg.h"
 #include "platform/vcl/Menus.h"

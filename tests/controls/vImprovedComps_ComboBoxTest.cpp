@@ -1,7 +1,7 @@
 #include "controls/vImprovedComps_ComboBox.h"
 
 #include "platform/vcl/Application.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Forms.h"
 
 #include <QAbstractItemView>

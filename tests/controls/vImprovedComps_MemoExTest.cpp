@@ -3,7 +3,7 @@
 #include "support/SaveShot.h"
 
 #include "base/vpictool.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Forms.h"
 
 #include <QApplication>

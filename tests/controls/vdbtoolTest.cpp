@@ -4,7 +4,7 @@
 #include "platform/db/ADODB.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "EdTestSupport.h"
 #include "base/vcodestr.h"
 #include "platform/rtl/Classes.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/AccessSamples.h"
 
 #include <QMap>

@@ -2,8 +2,8 @@
 
 #include "EdTestSupport.h"
 #include "base/vcodestr.h"
-#include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/DialogService.h"
 
 #include <gtest/gtest.h>
 

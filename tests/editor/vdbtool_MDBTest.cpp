@@ -1,7 +1,7 @@
 #include "editor/vdbtool_MDB.h"
 
 #include "platform/rtl/Classes.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SQLiteFiles.h"
 #include "support/TestFixtures.h"
 

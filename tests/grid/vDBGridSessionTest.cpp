@@ -9,7 +9,7 @@
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "grid/vDBGrid_CellCond.h"
 #include "grid/vDBGrid_FilterForm.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SQLiteFiles.h"
 #include "support/SaveShot.h"
 

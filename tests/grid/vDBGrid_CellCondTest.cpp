@@ -2,7 +2,7 @@
 #include "GridFixture.h"
 
 #include "grid/vDBGrid_CellCond.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
 
 #include <set>

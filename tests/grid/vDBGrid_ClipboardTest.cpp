@@ -3,7 +3,7 @@
 // search by typing) driven through QTest.
 #include "GridFixture.h"
 
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

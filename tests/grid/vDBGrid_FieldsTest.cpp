@@ -6,7 +6,7 @@
 #include "controls/vDBComponents_Image.h"
 #include "controls/vDBGrid_GraphicForm.h"
 #include "controls/vDBGrid_MemoForm.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 

@@ -8,8 +8,8 @@
 #include "controls/vImprovedComps_EditNum.h"
 #include "grid/vDBGrid_FilterCondForm.h"
 #include "grid/vDBGrid_FilterForm.h"
-#include "platform/shell/DialogService.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "base/vpictool.h"
 #include "grid/vDBGrid_InplaceEdit.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
 
 #include <QGuiApplication>

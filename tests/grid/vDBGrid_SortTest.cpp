@@ -2,7 +2,7 @@
 // the mouse, and the sorter over our datasets.
 #include "GridFixture.h"
 
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 
 #include <QMouseEvent>
 #include <QWindow>

@@ -2,8 +2,8 @@
 #include "RTFReport2TestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/shell/DialogService.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
 
 #include <QDir>

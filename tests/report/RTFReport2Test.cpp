@@ -1,7 +1,7 @@
 #include "RTFReport2TestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/shell/DialogService.h"
+#include "platform/vcl/DialogService.h"
 
 
 namespace {

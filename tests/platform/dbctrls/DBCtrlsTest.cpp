@@ -1,8 +1,8 @@
 #include "platform/db/ADODB.h"
 #include "platform/dbctrls/DBCtrls.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/shell/DialogService.h"
 #include "support/MemoryTables.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "platform/shell/DialogService.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timer.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one way every modal dialog of the library is shown: messages, modal forms, file, font and colour dialogs.
 // Tests install a scripted service that answers for the user and records what was shown; the real service runs
-// the dialog. The library's own forms show themselves through it, so it is implemented in platform/vcl/Dialogs.cpp.
+// the dialog. The library's own forms show themselves through it; it is implemented in Dialogs.cpp.
 
 #include <QColor>
 #include <QFont>
