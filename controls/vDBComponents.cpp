@@ -1,6 +1,10 @@
 #include "controls/vDBComponents.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vDBComponents_CheckBox.h"
+#include "controls/vDBComponents_Edit.h"
+#include "controls/vDBComponents_Image.h"
+#include "controls/vDBComponents_Memo.h"
 #include "controls/vdbtool.h"
 #include "platform/dbctrls/DBCtrls.h"
 #include "platform/vcl/FormLoader.h"

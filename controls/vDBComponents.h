@@ -1,7 +1,8 @@
 #pragma once
 // What the library's data-aware controls share: a data link that reports the dataset's state changes as events,
 // the kinds of dataset buttons with their enabled rules and actions, the dataset button, and the naming and
-// showing of a control after its field.
+// showing of a control after its field. The controls themselves, which build on this, each have a pair of
+// files of their own (vDBComponents_Edit.h and its siblings).
 
 #include "controls/vImprovedComps_Button.h"
 #include "platform/db/DB.h"
@@ -89,13 +90,6 @@ private:
     bool FSkipDBAction = false;
     std::unique_ptr<TvDataLink> FDataLink;
 };
-
-// The unit's other classes, each in its own pair of files.
-#include "controls/vDBComponents_BoundLabel.h"
-#include "controls/vDBComponents_CheckBox.h"
-#include "controls/vDBComponents_Edit.h"
-#include "controls/vDBComponents_Memo.h"
-#include "controls/vDBComponents_Image.h"
 
 // Makes the unit's classes and their value names known to the form-description loader.
 void RegisterDBComponents();

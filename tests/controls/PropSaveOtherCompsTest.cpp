@@ -1,6 +1,8 @@
 #include "controls/PropSaveOtherComps.h"
 
-#include "controls/vDBComponents.h"
+#include "controls/vDBComponents_Edit.h"
+#include "controls/vDBComponents_Image.h"
+#include "controls/vDBComponents_Memo.h"
 #include "controls/vImageZoom.h"
 #include "controls/vImprovedComps.h"
 #include "platform/vcl/DialogService.h"

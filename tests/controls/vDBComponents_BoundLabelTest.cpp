@@ -1,6 +1,7 @@
-#include "controls/vDBComponents.h"
+#include "controls/vDBComponents_BoundLabel.h"
 
 #include "DBControlsFixture.h"
+#include "controls/vDBComponents_Edit.h"
 #include "platform/vcl/ImgList.h"
 
 #include <QPainter>

@@ -1,6 +1,10 @@
 #include "controls/vDBComponents.h"
 
 #include "DBControlsFixture.h"
+#include "controls/vDBComponents_CheckBox.h"
+#include "controls/vDBComponents_Edit.h"
+#include "controls/vDBComponents_Memo.h"
+#include "platform/dbctrls/DBCtrls.h"
 #include "platform/dbctrls/DBLookup.h"
 
 #include <QTest>

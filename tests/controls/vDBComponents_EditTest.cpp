@@ -1,4 +1,4 @@
-#include "controls/vDBComponents.h"
+#include "controls/vDBComponents_Edit.h"
 
 #include "DBControlsFixture.h"
 #include "base/VelmoCompGlobalCfg.h"

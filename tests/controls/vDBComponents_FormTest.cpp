@@ -2,6 +2,8 @@
 
 #include "DBControlsFixture.h"
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/vDBComponents_CheckBox.h"
+#include "controls/vDBComponents_Edit.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/ImgList.h"
 #include "support/SaveShot.h"

@@ -1,4 +1,4 @@
-#include "controls/vDBComponents.h"
+#include "controls/vDBComponents_Memo.h"
 
 #include "DBControlsFixture.h"
 #include "controls/ControlsInit.h"

@@ -5,6 +5,7 @@
 #include "editor/EdDialogs.h"
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_Edit.h"
+#include "controls/vDBComponents_Memo.h"
 #include "controls/vDBGrid_MemoForm.h"
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
