@@ -5,6 +5,7 @@
 #include "base/vpictool.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "controls/IFieldListsHolder.h"
 #include "controls/vdbtool.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/Bitmap.h"
@@ -127,10 +128,10 @@ void TvDBRecView::SetDBGrid(TDBGrid* Value)
         return;
     if (Value->DataSource())
         SetDataSource(Value->DataSource());
-    // A library grid lends its link and Boolean lists once; later changes of the grid's lists are not followed.
-    if (!(ComponentState() & csLoading) && Value->inherits("TvDBGrid")) {
-        FFieldsAsLink->SetStringList(Value->property("FieldsAsLink").toStringList());
-        FBooleanFields->SetStringList(Value->property("FieldsAsBoolean").toStringList());
+    // A grid that keeps link and Boolean lists lends them once; later changes of the grid's lists are not followed.
+    if (const auto* Holder = dynamic_cast<const IFieldListsHolder*>(Value); Holder && !(ComponentState() & csLoading)) {
+        FFieldsAsLink->SetStringList(Holder->FieldsAsLink()->ToStringList());
+        FBooleanFields->SetStringList(Holder->FieldsAsBoolean()->ToStringList());
     }
     Value->FreeNotification(this);
 }

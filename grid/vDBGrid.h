@@ -5,6 +5,7 @@
 
 #include "base/PropSaveFile.h"
 #include "base/VelmoCompGlobalCfg.h"
+#include "controls/IFieldListsHolder.h"
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/vDBGridOptions.h"
@@ -153,7 +154,7 @@ public:
     virtual int TextHeight(TCanvas* Canvas, const QString& Text) const { return Canvas->TextHeight(Text); }
 };
 
-class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost {
+class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsHolder {
     Q_OBJECT
     Q_PROPERTY(TOptionsEx2* OptionsEx2 READ OptionsEx2)
     Q_PROPERTY(TFixedColText* FixedColText READ FixedColText)
@@ -268,8 +269,8 @@ public:
     void SetPasswordChar(QChar Value) { FPasswordChar = Value; }
 
     // The per-field lists; assigning copies into the grid's own list.
-    TStrings* FieldsAsLink() const { return FFieldsAsLink.get(); }
-    TStrings* FieldsAsBoolean() const { return FFieldsAsBoolean.get(); }
+    TStrings* FieldsAsLink() const override { return FFieldsAsLink.get(); }
+    TStrings* FieldsAsBoolean() const override { return FFieldsAsBoolean.get(); }
     TStrings* FieldsAsGraphics() const { return FFieldsAsGraphics.get(); }
     TStrings* FieldsAsDate() const { return FFieldsAsDate.get(); }
     TStrings* FieldsAsColor() const { return FFieldsAsColor.get(); }

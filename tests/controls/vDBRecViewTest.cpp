@@ -1,5 +1,6 @@
 #include "controls/vDBRecView.h"
 
+#include "controls/IFieldListsHolder.h"
 #include "support/CalendarKeys.h"
 #include "support/SaveShot.h"
 #include "platform/db/ADODB.h"
@@ -140,6 +141,40 @@ TEST_F(TvDBRecViewTest, BooleansAndAlignmentFollowTheSettings)
         EXPECT_EQ(View->GetDataAlignment(RowOf(QStringLiteral("Qty"))), K.Qty);
         EXPECT_EQ(View->GetDataAlignment(RowOf(QStringLiteral("Name"))), K.Name);
     }
+}
+
+namespace {
+
+// A grid of a class the record view does not know, keeping link and Boolean lists of its own.
+class TListsGrid : public TDBGrid, public IFieldListsHolder {
+public:
+    using TDBGrid::TDBGrid;
+    TStrings* FieldsAsLink() const override { return Links.get(); }
+    TStrings* FieldsAsBoolean() const override { return Booleans.get(); }
+    std::unique_ptr<TStringList> Links = std::make_unique<TStringList>();
+    std::unique_ptr<TStringList> Booleans = std::make_unique<TStringList>();
+};
+
+} // namespace
+
+TEST_F(TvDBRecViewTest, AnyGridThatKeepsFieldListsLendsThemOnceAndAPlainGridNone)
+{
+    auto* Lists = new TListsGrid(&Form);
+    Lists->SetDataSource(Source);
+    Lists->Links->SetText(QStringLiteral("Web=mailto:"));
+    Lists->Booleans->SetText(QStringLiteral("Flag=y;N"));
+    View->SetDBGrid(Lists);
+    EXPECT_EQ(View->FieldsAsLink()->Text(), QStringLiteral("Web=mailto:\r\n"));
+    EXPECT_TRUE(View->IsBooleanField(Field("Flag")));
+    Lists->Links->Clear();
+    EXPECT_EQ(View->FieldsAsLink()->Count(), 1);
+
+    // A grid without such lists leaves the view's own as they are.
+    auto* Plain = new TDBGrid(&Form);
+    Plain->SetDataSource(Source);
+    View->SetDBGrid(Plain);
+    EXPECT_EQ(View->FieldsAsLink()->Text(), QStringLiteral("Web=mailto:\r\n"));
+    EXPECT_TRUE(View->IsBooleanField(Field("Flag")));
 }
 
 TEST_F(TvDBRecViewTest, AClickOnALinkOpensItOnlyAsAMailAddress)
