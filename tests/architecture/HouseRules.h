@@ -1,0 +1,39 @@
+#pragma once
+// The house's rules checked over a source tree; each check returns its violations, one readable line each
+// ("path:line: what is wrong"), none when the tree keeps the rule.
+
+#include "Floors.h"
+#include "SourceTree.h"
+
+#include <QSet>
+
+class THouseRules {
+public:
+    THouseRules(const TSourceTree& Tree, const TFloors& Floors);
+
+    // Every file lies in a folder on a floor and includes only files of its own folder or of the floors below.
+    QStringList IncludesOffTheFloors() const;
+    // Every library's link list in CMakeLists.txt names exactly the floors it stands on, and it includes
+    // something of each of them.
+    QStringList LinkListsOffTheFloors() const;
+    // No header includes itself through others.
+    QStringList IncludeCycles() const;
+    // Outside the form loader no code names a class of a floor above it (inherits(), className()) or reads or
+    // writes a property by a name that only a floor above it declares.
+    QStringList ReachesUpByName() const;
+
+private:
+    // The project files File includes, the includes of shared test support followed as if File made them.
+    std::vector<TInclude> EffectiveIncludes(const TSourceFile& File) const;
+    // Whether a file of Library includes one of Floor.
+    bool IncludesAnyOf(const QString& Library, const QString& Floor) const;
+    // Folders whose files declare Name, from the declarations collected by kind.
+    QSet<QString> DeclaringFolders(const std::map<QString, QSet<QString>>& Declared, const QString& Name) const;
+    bool Reachable(const QString& From, const QSet<QString>& Folders) const;
+    static bool IsFormLoader(const QString& Path);
+
+    const TSourceTree& FTree;
+    const TFloors& FFloors;
+    std::map<QString, QSet<QString>> FClasses;    // class name -> library folders that declare it
+    std::map<QString, QSet<QString>> FProperties; // published property name -> library folders that declare it
+};

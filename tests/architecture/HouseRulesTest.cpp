@@ -1,0 +1,140 @@
+// The house's rules over the project's own sources: which folder may include which, link lists that match the
+// floors, no include cycle, no reach up a floor by a class or property name. Each failure names every violation.
+// The checks are first tried on a small tree that breaks each rule once and keeps it once.
+#include "HouseRules.h"
+
+#include "ScratchTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Listed(const QStringList& Lines)
+{
+    return Lines.join(QLatin1Char('\n')).toStdString();
+}
+
+const THouseRules& Project()
+{
+    static const TSourceTree Tree(QStringLiteral(NORVANE_SOURCE_DIR));
+    static const THouseRules Rules(Tree, TFloors::House());
+    return Rules;
+}
+
+class HouseRulesOnASmallTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::pair<const char*, const char*>> Files {
+            {"CMakeLists.txt",
+             "norvane_library(norvane_rtl platform/rtl Qt6::Core)\n"
+             "norvane_library(norvane_controls controls norvane_base norvane_dbctrls)\n"
+             "norvane_library(norvane_report report norvane_controls)\n"
+             "norvane_library(norvane_grid grid norvane_controls)\n"},
+            {"platform/rtl/Strings.h", "#pragma once\n#include \"grid/Grid.h\"\n"},
+            {"grid/Grid.h",
+             "#pragma once\n#include \"controls/View.h\"\n"
+             "class TvGrid : public QObject {\n"
+             "    Q_PROPERTY(QStringList OnlyAbove READ OnlyAbove)\n"
+             "    Q_PROPERTY(int Both READ Both)\n"
+             "};\n"},
+            {"controls/View.h",
+             "#pragma once\n#include \"controls/Part.h\"\n#include <QObject>\n"
+             "class TvView : public QObject {\n    Q_PROPERTY(int Both READ Both)\n};\n"},
+            {"controls/Part.h", "#pragma once\n#include \"controls/View.h\"\n"},
+            {"controls/View.cpp",
+             "#include \"controls/View.h\"\n"
+             "// a comment may say inherits(\"TvGrid\") or property(\"OnlyAbove\")\n"
+             "bool A(QObject* O) { return O->inherits(\"TvGrid\"); }\n"
+             "bool B(QObject* O) { return O->metaObject()->className() == QStringLiteral(\"TvGrid\"); }\n"
+             "QVariant C(QObject* O) { return O->property(\"OnlyAbove\"); }\n"
+             "QVariant D(QObject* O) { return O->property(\"Both\"); }\n"
+             "bool E(QObject* O) { return O->inherits(\"TvView\") && O->inherits(\"QWidget\"); }\n"},
+            {"platform/vcl/FormLoader.cpp", "QVariant F(QObject* O) { return O->property(\"OnlyAbove\"); }\n"},
+            {"tests/controls/ViewTest.cpp", "#include \"support/Shared.h\"\n#include \"controls/View.h\"\n"},
+            {"tests/support/Shared.h", "#pragma once\n#include \"grid/Grid.h\"\n"},
+            {"stray/Lost.cpp", "\n"},
+        };
+        for (const auto& [Path, Text] : Files)
+            ASSERT_TRUE(Scratch.Write(QString::fromLatin1(Path), Text));
+    }
+
+    THouseRules Rules() { return THouseRules(Scratch.Tree(), TFloors::House()); }
+
+    TScratchTree Scratch;
+};
+
+// Each rule over the project's own tree; the test's name says the rule.
+struct TProjectRule {
+    const char* Name;
+    QStringList (THouseRules::*Violations)() const;
+};
+
+void PrintTo(const TProjectRule& Rule, std::ostream* Os)
+{
+    *Os << Rule.Name;
+}
+
+} // namespace
+
+class HouseRulesTest : public ::testing::TestWithParam<TProjectRule> {};
+
+TEST_P(HouseRulesTest, HoldForTheProject)
+{
+    const QStringList Violations = (Project().*GetParam().Violations)();
+    EXPECT_TRUE(Violations.isEmpty()) << Listed(Violations);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, HouseRulesTest,
+    ::testing::Values(TProjectRule {"EveryFolderIncludesOnlyItsOwnFilesAndTheFloorsBelowIt",
+                                    &THouseRules::IncludesOffTheFloors},
+                      TProjectRule {"LinkListsMatchTheFloors", &THouseRules::LinkListsOffTheFloors},
+                      TProjectRule {"NoHeaderIncludesItself", &THouseRules::IncludeCycles},
+                      TProjectRule {"NoCodeReachesUpAFloorByAClassOrPropertyName", &THouseRules::ReachesUpByName}),
+    [](const ::testing::TestParamInfo<TProjectRule>& Info) { return std::string(Info.param.Name); });
+
+// Down a floor and inside a folder are fine; what shared test support includes counts for the test that
+// includes it.
+TEST_F(HouseRulesOnASmallTree, AnIncludeUpOrBesideAFloorIsNamedWithItsLine)
+{
+    EXPECT_EQ(Listed(Rules().IncludesOffTheFloors()),
+              Listed({
+                  QStringLiteral("platform/rtl/Strings.h:2: platform/rtl includes grid/Grid.h, of grid, which is not "
+                                 "below it"),
+                  QStringLiteral("stray/Lost.cpp: lies in a folder on no floor"),
+                  QStringLiteral("tests/controls/ViewTest.cpp:1: tests/controls includes grid/Grid.h, of grid, which "
+                                 "is not below it"),
+              }));
+}
+
+// grid links what it stands on and includes from it; rtl stands on nothing.
+TEST_F(HouseRulesOnASmallTree, ALinkListOffItsFloorsIsNamed)
+{
+    const QStringList Found = Rules().LinkListsOffTheFloors();
+    for (const char* Expected : {
+             "CMakeLists.txt: report links controls, a floor it does not stand on",
+             "CMakeLists.txt: report does not link base, which it stands on",
+             "CMakeLists.txt: editor has no library",
+             "CMakeLists.txt: controls stands on base but includes nothing of it",
+         })
+        EXPECT_TRUE(Found.contains(QString::fromLatin1(Expected))) << Expected << "\n" << Listed(Found);
+    EXPECT_TRUE(Found.filter(QStringLiteral(": grid ")).isEmpty()) << Listed(Found);
+    EXPECT_TRUE(Found.filter(QStringLiteral(": platform/rtl ")).isEmpty()) << Listed(Found);
+}
+
+TEST_F(HouseRulesOnASmallTree, AnIncludeCycleIsNamedOnce)
+{
+    EXPECT_EQ(Listed(Rules().IncludeCycles()), "include cycle: controls/Part.h -> controls/View.h -> controls/Part.h");
+}
+
+// Comments, classes of the floor itself or of Qt, and the form loader are left alone.
+TEST_F(HouseRulesOnASmallTree, AClassOrPropertyOfAFloorAboveNamedInCodeIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().ReachesUpByName()),
+              Listed({
+                  QStringLiteral("controls/View.cpp:3: names the class TvGrid of grid by its name"),
+                  QStringLiteral("controls/View.cpp:4: names the class TvGrid of grid by its name"),
+                  QStringLiteral("controls/View.cpp:5: names the property OnlyAbove that only grid declares"),
+              }));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The project's C++ sources as read from a source tree: each file's code without comments, line by line, and
+// the project files it includes.
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+struct TInclude {
+    QString Path; // of the included project file, relative to the root
+    int Line = 0;
+};
+
+struct TSourceFile {
+    QString Path; // relative to the root, "/"-separated
+    QStringList Code; // the lines with comments blanked out, string literals kept
+    std::vector<TInclude> Includes; // quoted includes that name a file of the tree; others (Qt, moc) are left out
+};
+
+class TSourceTree {
+public:
+    // Reads every .h and .cpp file under Root, leaving out hidden folders, build folders and test fixtures.
+    explicit TSourceTree(QString Root);
+
+    const QString& Root() const { return FRoot; }
+    const std::map<QString, TSourceFile>& Files() const { return FFiles; }
+    const TSourceFile* File(const QString& Path) const;
+    // A file of the tree as plain text (empty when missing).
+    QString Text(const QString& Path) const;
+
+    // Code with its comments blanked out, line breaks and string literals (raw ones too) kept.
+    static QString WithoutComments(const QString& Code);
+    // The string literals on Line, unescaped only as far as names need.
+    static QStringList Literals(const QString& Line);
+
+private:
+    void Read(const QString& Path);
+    QString Resolve(const QString& From, const QString& Name) const;
+
+    QString FRoot;
+    std::map<QString, TSourceFile> FFiles;
+};
