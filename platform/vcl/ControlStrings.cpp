@@ -18,6 +18,17 @@ TObject* DataObject(const QVariant& V)
     return reinterpret_cast<TObject*>(V.value<quintptr>());
 }
 
+// Emptied outside an edit block, a document tells its listeners (the memo's text area, its highlights) of the
+// change while it holds its cursors aside: a cursor made then is lost to it, and one dropped then stays in it
+// freed, to be written into at every later edit. Within a block it tells them once it is whole again.
+void InOneEdit(QPlainTextEdit* Editor, const std::function<void()>& Change)
+{
+    QTextCursor Block(Editor->document());
+    Block.beginEditBlock();
+    Change();
+    Block.endEditBlock();
+}
+
 } // namespace
 
 // ---- memo lines: the document's blocks, less an empty last one (the break after the last line)
@@ -77,7 +88,7 @@ void TMemoStrings::Delete(int Index)
 
 void TMemoStrings::Clear()
 {
-    FEditor->clear();
+    InOneEdit(FEditor, [this] { FEditor->clear(); });
 }
 
 void TMemoStrings::SetUpdateState(bool Updating)
@@ -89,7 +100,7 @@ void TMemoStrings::SetText(const QString& Value)
 {
     QString T = Value;
     T.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    FEditor->setPlainText(T);
+    InOneEdit(FEditor, [this, &T] { FEditor->setPlainText(T); });
 }
 
 // ---- combo box items

@@ -39,11 +39,6 @@ QString CrLf(QString Text)
     return Text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-QString Lf(QString Text)
-{
-    return Text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 } // namespace
 
 // ---- TCustomLabel
@@ -373,7 +368,7 @@ QString TMemo::GetText() const
 
 void TMemo::TextChanged()
 {
-    static_cast<QPlainTextEdit*>(Widget())->setPlainText(Lf(TControl::GetText()));
+    FLines->SetText(TControl::GetText());
 }
 
 QStringList TMemo::LinesList() const

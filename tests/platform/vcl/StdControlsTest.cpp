@@ -5,10 +5,14 @@
 
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 TEST(StdControls, MemoLinesFollowTheClassLibrarysLineRules)
 {
@@ -31,6 +35,54 @@ TEST(StdControls, MemoLinesFollowTheClassLibrarysLineRules)
     EXPECT_EQ(M.SelStart(), 3);
     EXPECT_EQ(M.SelLength(), 1);
     EXPECT_THROW(M.Lines()->Strings(5), Exception);
+}
+
+namespace {
+
+// Once told to, marks the start of its text at the next change of its text area, and keeps that mark, as the
+// memos that highlight words keep highlights that stay the same.
+class TMarkingMemo : public TMemo {
+public:
+    void MarkAtNextChange() { FMarkDue = true; }
+
+protected:
+    void TextAreaChanged() override
+    {
+        // Setting marks tells of another change.
+        if (std::exchange(FMarkDue, false))
+            SetTextHighlights({{0, 0, clRed, clNone}});
+    }
+
+private:
+    bool FMarkDue = false;
+};
+
+} // namespace
+
+// A memo's text area is told of a change only once its text is wholly replaced. Told in the middle of emptying it,
+// the mark set then was lost to the text (it stayed where it was at later edits) and the one it replaced was left
+// behind freed, to be written into at every later edit.
+TEST(StdControls, MemoMarksSetWhileTheTextIsEmptiedFollowLaterEdits)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TMemo&)> Empty;
+    };
+    const TCase Cases[] = {
+        {"text emptied", [](TMemo& M) { M.SetText(QString()); }},
+        {"lines cleared", [](TMemo& M) { M.Lines()->Clear(); }},
+        {"lines emptied", [](TMemo& M) { M.Lines()->SetText(QString()); }},
+    };
+    for (const TCase& C : Cases) {
+        TMarkingMemo M;
+        M.SetText(QStringLiteral("old text"));
+        M.MarkAtNextChange();
+        C.Empty(M);
+        M.Lines()->Insert(0, QStringLiteral("new"));
+        const QList<QTextEdit::ExtraSelection> Marks = static_cast<QPlainTextEdit*>(M.Widget())->extraSelections();
+        ASSERT_EQ(Marks.size(), 1) << C.Name;
+        EXPECT_EQ(Marks[0].cursor.position(), 4) << C.Name;
+    }
 }
 
 TEST(StdControls, ComboItemsKeepObjectsAndOnlyUserPicksFireOnChange)
