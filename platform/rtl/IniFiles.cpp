@@ -44,27 +44,41 @@ void THashedStringList::Changed()
 
 // ---- TMemIniFile ---------------------------------------------------------------------------------------------
 
-// A section's Name=Value lines with a hash of their upper-cased names (the first of equal names wins), built on
-// the first lookup, extended by appended lines and dropped when a line goes.
+// A section's Name=Value lines with a hash of their names (the first of equal names wins), built on the first
+// lookup, extended by appended lines and dropped when a line goes.
 struct TMemIniFile::TSection {
     QString Name;
     TStringList Lines;
 
     int IndexOfName(const QString& Ident) const
     {
-        if (!IndexValid) {
-            Index.clear();
-            for (int I = 0; I < Lines.Count(); ++I)
-                IndexLine(I);
-            IndexValid = true;
-        }
-        return Index.value(AnsiUpperCase(Ident), -1);
+        Indexed();
+        return Index.value(TIniName{Ident}, 0) - 1;
     }
-    void Add(const QString& Line)
+    // Sets the line of Ident to Line (Ident=Value), or adds it.
+    void Write(const QString& Ident, const QString& Line)
+    {
+        Indexed();
+        const qsizetype P = Ident.indexOf(u'=');
+        if (P >= 0) {
+            // The line's name ends at its first "=": no later write finds it by the whole name.
+            Add(Line, P);
+            return;
+        }
+        int& Kept = Index[TIniName{Ident}];
+        if (Kept > 0) {
+            Lines.SetStrings(Kept - 1, Line);
+            return;
+        }
+        Lines.Add(Line);
+        Kept = Lines.Count();
+    }
+    // Line's name is its first NameLength characters; a line without "=" has none (-1).
+    void Add(const QString& Line, qsizetype NameLength)
     {
         Lines.Add(Line);
-        if (IndexValid)
-            IndexLine(Lines.Count() - 1);
+        if (IndexValid && NameLength >= 0)
+            IndexLine(Line.left(NameLength), Lines.Count() - 1);
     }
     void Delete(int I)
     {
@@ -73,18 +87,29 @@ struct TMemIniFile::TSection {
     }
 
 private:
-    void IndexLine(int I) const
+    void Indexed() const
     {
-        const QString S = Lines.Strings(I);
-        const qsizetype P = S.indexOf(u'=');
-        if (P < 0)
+        if (IndexValid)
             return;
-        const QString Key = AnsiUpperCase(S.left(P));
-        if (!Index.contains(Key)) // an earlier line of the same name wins
-            Index.insert(Key, I);
+        Index.clear();
+        Index.reserve(Lines.Count());
+        for (int I = 0; I < Lines.Count(); ++I) {
+            const QString S = Lines.Strings(I);
+            const qsizetype P = S.indexOf(u'=');
+            if (P >= 0)
+                IndexLine(S.left(P), I);
+        }
+        IndexValid = true;
+    }
+    void IndexLine(const QString& Ident, int I) const
+    {
+        // Kept one up, so that a name not there yet reads 0: an earlier line of the same name wins.
+        int& Kept = Index[TIniName{Ident}];
+        if (Kept == 0)
+            Kept = I + 1;
     }
 
-    mutable QHash<QString, int> Index;
+    mutable QHash<TIniName, int> Index;
     mutable bool IndexValid = false;
 };
 
@@ -98,14 +123,14 @@ TMemIniFile::~TMemIniFile() = default;
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section) const
 {
-    return FSectionIndex.value(AnsiUpperCase(Section), nullptr);
+    return FSectionIndex.value(TIniName{Section}, nullptr);
 }
 
 TMemIniFile::TSection* TMemIniFile::AddSection(const QString& Section)
 {
     FSections.push_back(std::make_unique<TSection>());
     FSections.back()->Name = Section;
-    FSectionIndex.insert(AnsiUpperCase(Section), FSections.back().get());
+    FSectionIndex.insert(TIniName{Section}, FSections.back().get());
     return FSections.back().get();
 }
 
@@ -124,12 +149,12 @@ void TMemIniFile::WriteString(const QString& Section, const QString& Ident, cons
     TSection* S = FindSection(Section);
     if (!S)
         S = AddSection(Section);
-    const QString Line = Ident + u'=' + Value;
-    const int I = S->IndexOfName(Ident);
-    if (I >= 0)
-        S->Lines.SetStrings(I, Line);
-    else
-        S->Add(Line);
+    QString Line;
+    Line.reserve(Ident.size() + 1 + Value.size());
+    Line += Ident;
+    Line += u'=';
+    Line += Value;
+    S->Write(Ident, Line);
 }
 
 int TMemIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
@@ -228,7 +253,7 @@ void TMemIniFile::EraseSection(const QString& Section)
     const TSection* S = FindSection(Section);
     if (!S)
         return;
-    FSectionIndex.remove(AnsiUpperCase(Section));
+    FSectionIndex.remove(TIniName{Section});
     std::erase_if(FSections, [S](const auto& P) { return P.get() == S; });
 }
 
@@ -275,7 +300,23 @@ void TMemIniFile::SetStrings(const TStrings* List)
                 Current = AddSection(Name);
         } else if (Current) {
             const qsizetype J = S.indexOf(u'=');
-            Current->Add(J >= 0 ? Trim(S.left(J)) + u'=' + Trim(S.mid(J + 1)) : S);
+            if (J < 0) {
+                Current->Add(S, -1);
+                continue;
+            }
+            const QStringView Ident = TrimmedView(QStringView(S).first(J));
+            const QStringView Value = TrimmedView(QStringView(S).sliced(J + 1));
+            // A line without blanks around its "=" is kept as it was read.
+            if (Ident.size() == J && Value.size() == S.size() - J - 1) {
+                Current->Add(S, J);
+                continue;
+            }
+            QString Line;
+            Line.reserve(Ident.size() + 1 + Value.size());
+            Line += Ident;
+            Line += u'=';
+            Line += Value;
+            Current->Add(Line, Ident.size());
         }
     }
 }

@@ -29,6 +29,14 @@ private:
     mutable bool FNameHashCase = false;
 };
 
+// A section or key name as a hash key: names are equal and hashed without regard to case, one character folded
+// for one, so that a lookup makes no upper-cased copy.
+struct TIniName {
+    QString Text;
+    friend bool operator==(const TIniName& A, const TIniName& B) { return AnsiSameText(A.Text, B.Text); }
+    friend size_t qHash(const TIniName& Name, size_t Seed) { return AnsiTextHash(Name.Text, Seed); }
+};
+
 class TMemIniFile : public TObject {
 public:
     // An empty FileName gives a store without a file; Encoding null finds it by the byte order mark.
@@ -84,6 +92,6 @@ private:
     QString FFileName;
     const TEncoding* FEncoding;
     std::vector<std::unique_ptr<TSection>> FSections;
-    // The sections by their upper-cased names, so that a lookup does not walk the file.
-    QHash<QString, TSection*> FSectionIndex;
+    // The sections by their names, so that a lookup does not walk the file.
+    QHash<TIniName, TSection*> FSectionIndex;
 };

@@ -170,30 +170,47 @@ int64_t StrToInt64(const QString& S)
 
 QString FloatToStr(double Value, const TFormatSettings& Settings)
 {
-    const TFloatRec Rec = FloatToDecimal(Value, 15, 9999);
-    if (Rec.IsNan)
+    if (std::isnan(Value))
         return QStringLiteral("NAN");
-    if (Rec.IsInf)
-        return Rec.Negative ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (Rec.Digits.isEmpty())
+    if (std::isinf(Value))
+        return Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    const TDecimalDigits Rec = RoundExpansion(ExpandFloat(Value), 15, 9999);
+    if (Rec.Count == 0)
         return QStringLiteral("0");
-
-    QString Result = Rec.Negative ? QStringLiteral("-") : QString();
+    // Written into one buffer: a sign, at most 15 digits with a point and 3 leading zeros, or an exponent.
+    char16_t Out[40];
+    int N = 0;
+    const auto Digits = [&](int From, int To) {
+        for (int I = From; I < To; ++I)
+            Out[N++] = char16_t(I < Rec.Count ? Rec.Digits[I] : '0');
+    };
+    if (Value < 0)
+        Out[N++] = u'-';
     if (Rec.Exponent > 15 || Rec.Exponent < -3) {
-        Result += Rec.Digits[0];
-        if (Rec.Digits.size() > 1)
-            Result += Settings.DecimalSeparator + Rec.Digits.mid(1);
-        return Result + u'E' + QString::number(Rec.Exponent - 1);
+        Digits(0, 1);
+        if (Rec.Count > 1) {
+            Out[N++] = Settings.DecimalSeparator.unicode();
+            Digits(1, Rec.Count);
+        }
+        Out[N++] = u'E';
+        char Exponent[8];
+        const auto End = std::to_chars(Exponent, Exponent + sizeof Exponent, Rec.Exponent - 1).ptr;
+        for (const char* P = Exponent; P < End; ++P)
+            Out[N++] = char16_t(*P);
+    } else if (Rec.Exponent <= 0) {
+        Out[N++] = u'0';
+        Out[N++] = Settings.DecimalSeparator.unicode();
+        for (int I = Rec.Exponent; I < 0; ++I)
+            Out[N++] = u'0';
+        Digits(0, Rec.Count);
+    } else {
+        Digits(0, Rec.Exponent);
+        if (Rec.Count > Rec.Exponent) {
+            Out[N++] = Settings.DecimalSeparator.unicode();
+            Digits(Rec.Exponent, Rec.Count);
+        }
     }
-    if (Rec.Exponent <= 0) {
-        Result += u'0';
-        Result += Settings.DecimalSeparator + QString(-Rec.Exponent, u'0') + Rec.Digits;
-        return Result;
-    }
-    Result += Rec.Digits.left(Rec.Exponent).leftJustified(Rec.Exponent, u'0');
-    if (Rec.Digits.size() > Rec.Exponent)
-        Result += Settings.DecimalSeparator + Rec.Digits.mid(Rec.Exponent);
-    return Result;
+    return QString(reinterpret_cast<const QChar*>(Out), N);
 }
 
 QString FloatToStr(double Value)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 #include <cmath>
 
 Exception::Exception(QString Msg)
@@ -136,7 +137,19 @@ QChar FullUpper(QChar C)
 
 QString Trim(const QString& S)
 {
-    return TrimRight(TrimLeft(S));
+    const QStringView Kept = TrimmedView(S);
+    return Kept.size() == S.size() ? S : Kept.toString();
+}
+
+QStringView TrimmedView(QStringView S)
+{
+    qsizetype From = 0;
+    qsizetype To = S.size();
+    while (From < To && IsBlank(S[From]))
+        ++From;
+    while (To > From && IsBlank(S[To - 1]))
+        --To;
+    return S.sliced(From, To - From);
 }
 
 QString TrimLeft(const QString& S)
@@ -197,7 +210,36 @@ int AnsiCompareText(const QString& S1, const QString& S2)
 
 bool AnsiSameText(const QString& S1, const QString& S2)
 {
-    return S1.size() == S2.size() && AnsiCompareText(S1, S2) == 0;
+    if (S1.size() != S2.size())
+        return false;
+    // Characters that are the same need no folding.
+    const QChar* A = S1.constData();
+    const QChar* B = S2.constData();
+    for (qsizetype I = 0; I < S1.size(); ++I) {
+        if (A[I] != B[I] && FullUpper(A[I]) != FullUpper(B[I]))
+            return false;
+    }
+    return true;
+}
+
+size_t AnsiTextHash(QStringView S, size_t Seed)
+{
+    // Folded on the stack: a lookup by name allocates nothing.
+    QVarLengthArray<char16_t, 64> Folded(S.size());
+    const char16_t* From = S.utf16();
+    const qsizetype N = S.size();
+    // Names are nearly always ASCII: all characters are tested at once, and then folded without a branch.
+    char16_t Bits = 0;
+    for (qsizetype I = 0; I < N; ++I)
+        Bits |= From[I];
+    if (Bits < 0x80) {
+        for (qsizetype I = 0; I < N; ++I)
+            Folded[I] = char16_t(From[I] - (char16_t(From[I] - u'a') < 26 ? 32 : 0));
+    } else {
+        for (qsizetype I = 0; I < N; ++I)
+            Folded[I] = FullUpper(QChar(From[I])).unicode();
+    }
+    return qHash(QStringView(Folded.constData(), Folded.size()), Seed);
 }
 
 QString AnsiQuotedStr(const QString& S, QChar Quote)

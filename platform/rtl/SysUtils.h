@@ -100,6 +100,7 @@ TDateTime QDateTimeToDateTime(const QDateTime& Value);
 // ---- Text ----------------------------------------------------------------------------------------------------
 
 QString Trim(const QString& S);       // removes characters up to and including the blank at both ends
+QStringView TrimmedView(QStringView S); // the part of S that Trim keeps
 QString TrimLeft(const QString& S);
 QString TrimRight(const QString& S);
 QString UpperCase(const QString& S);  // ASCII letters only
@@ -111,6 +112,8 @@ int CompareText(const QString& S1, const QString& S2); // ASCII letters without 
 bool SameText(const QString& S1, const QString& S2);
 int AnsiCompareText(const QString& S1, const QString& S2); // every letter without regard to case
 bool AnsiSameText(const QString& S1, const QString& S2);
+// A hash of S that texts AnsiSameText finds equal share, for hashes looked up without regard to case.
+size_t AnsiTextHash(QStringView S, size_t Seed);
 QString QuotedStr(const QString& S);
 QString AnsiQuotedStr(const QString& S, QChar Quote);
 
