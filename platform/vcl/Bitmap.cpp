@@ -36,7 +36,8 @@ void TGraphic::LoadFromFile(const QString& FileName)
                                   .arg(FileName)
                                   .arg(file.size() / (1024 * 1024))
                                   .arg(MaxPictureFileSize / (1024 * 1024)));
-    LoadFromBytes(file.read(MaxPictureFileSize));
+    // Only the file's own size is asked for: a read of the largest size takes room for it whatever the file holds.
+    LoadFromBytes(file.read(file.size()));
 }
 
 void TGraphic::SaveToFile(const QString& FileName) const

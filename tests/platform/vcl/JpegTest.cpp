@@ -2,9 +2,11 @@
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/PngImage.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -162,6 +164,36 @@ TEST(Picture, LoadsByExtensionAndKeepsTheKind)
     q.Assign(nullptr);
     EXPECT_EQ(q.Graphic(), nullptr);
     EXPECT_EQ(q.Width(), 0);
+}
+
+// Loads the picture file Name with room for 64 MB more than the process uses now, far less than the largest
+// picture file accepted; ends the process, with 0 when the picture came in whole.
+[[noreturn]] void LoadWithLittleRoom(const QString& Name, int Width)
+{
+    QFile F(QStringLiteral("/proc/self/statm"));
+    if (!F.open(QIODevice::ReadOnly))
+        std::exit(2);
+    const rlim_t InUse = F.readAll().split(' ').first().toULongLong() * rlim_t(sysconf(_SC_PAGESIZE));
+    const rlimit Bound {InUse + (rlim_t(64) << 20), InUse + (rlim_t(64) << 20)};
+    setrlimit(RLIMIT_AS, &Bound);
+    TPicture p;
+    p.LoadFromFile(Name);
+    std::exit(p.Width() == Width ? 0 : 1);
+}
+
+TEST(Picture, ASmallFileLoadsWithinMemoryForItsSize)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any limit leaves";
+#else
+    QTemporaryDir dir;
+    TBitmap b;
+    Sample(b);
+    const QString name = dir.filePath(QStringLiteral("small.bmp"));
+    b.SaveToFile(name);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadWithLittleRoom(name, 32), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(Picture, CorruptJpegFileFailsWithoutChangingThePicture)
