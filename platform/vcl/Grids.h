@@ -7,6 +7,7 @@
 
 #include "platform/core/ComponentRef.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/FixedCellPalettes.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -554,6 +555,7 @@ private:
     bool FSizingCursor = false;
     bool FFocusInGrid = false;
     TRect FDirty;
+    TFixedCellPalettes FFixedCellPalettes;
 };
 
 // A grid whose cells the application draws in OnDrawCell.

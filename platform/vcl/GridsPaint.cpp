@@ -157,8 +157,7 @@ void TCustomGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDra
         Opt.state |= QStyle::State_MouseOver;
     if (AState & gdPressed)
         Opt.state |= QStyle::State_Sunken;
-    Opt.palette.setColor(QPalette::Button, ColorToQColor(AColor));
-    Opt.palette.setColor(QPalette::Window, ColorToQColor(AColor));
+    Opt.palette = FFixedCellPalettes.For(Opt.palette, AColor);
     P->fillRect(Opt.rect, ColorToQColor(AColor));
     Widget()->style()->drawControl(QStyle::CE_HeaderSection, &Opt, P, Widget());
 }

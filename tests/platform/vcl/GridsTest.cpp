@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace {
 
@@ -149,6 +150,20 @@ TEST_F(GridTest, GridLinesAreDrawnInTheGapsAfterTheCells)
             VerticalDataLine = true;
     EXPECT_TRUE(VerticalDataLine);
     Grid->Canvas()->ClearRecords();
+}
+
+TEST_F(GridTest, PaintingAgainAndAgainKeepsTheMemoryItHas)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own figures";
+#else
+    // Each paint draws the same themed fixed cells through the desktop's style, which keeps what it drew.
+    Paint();
+    const size_t Before = mallinfo2().uordblks;
+    for (int I = 0; I < 200; ++I)
+        Paint();
+    EXPECT_LT(mallinfo2().uordblks, Before + (size_t(1) << 20));
+#endif
 }
 
 TEST_F(GridTest, KeysMoveTheCurrentCellAndScrollItIntoView)
