@@ -4,7 +4,9 @@
 // timed.
 // Each side runs in a fresh process of its own, the two alternating over several rounds (the median counts); each
 // process times its first run (reading the template included) and the best of its next runs. The last line is
-// the worst ratio.
+// the worst ratio. The files lie in memory where the system has a place for that: the report saves its output
+// safely (a synced temporary file renamed over the old one), and on a disk shared with other programs the wait for
+// that sync, not the writing, would decide the figures.
 #include "bench/support/BenchApplication.h"
 #include "bench/support/BenchChild.h"
 #include "bench/support/BenchData.h"
@@ -16,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <charconv>
@@ -253,7 +256,9 @@ int Parent()
 {
     const int Records = BenchSize(10000);
     const int Rounds = BenchRounds(5);
-    QTemporaryDir Dir;
+    const QString InMemory = QStringLiteral("/dev/shm");
+    QTemporaryDir Dir = QFileInfo(InMemory).isWritable() ? QTemporaryDir(InMemory + QStringLiteral("/bench_report-XXXXXX"))
+                                                          : QTemporaryDir();
     Prepare(Dir.path(), Records);
     std::printf("%d records, each with a nested scan of 3; median of %d rounds, each side in a fresh process\n",
                 Records, Rounds);
