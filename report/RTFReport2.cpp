@@ -129,8 +129,8 @@ void TRTFReport2::ProcessMessages()
     if (OnReportProcess)
         OnReportProcess(this, RecNbr, Aborted);
     // Often enough to keep the window painted and the abort link alive, seldom enough not to slow the run; the
-    // clock itself is read only every so many calls.
-    if (FMessageTimer.isValid() && ++FMessageCalls % 64 != 0)
+    // clock itself is read only every so many calls (the first one among them).
+    if (FMessageCalls++ % 64 != 0)
         return;
     if (!FMessageTimer.isValid() || FMessageTimer.hasExpired(20)) {
         QCoreApplication::processEvents();

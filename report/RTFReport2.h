@@ -53,6 +53,7 @@ struct TFieldRef;
 struct TCalcCache;
 struct TCalcTree;
 struct TComparison;
+class TReportOutput;
 
 // A piece of a text: [From, To).
 struct TTextRange {
@@ -201,22 +202,34 @@ private:
     void CheckAborted();
     // The status window's progress, every tenth record while ShowProgressBar is set.
     void ShowProgress();
+    // All three, before each pass over a body. Without a handler, a status window or the event loop's turn, a pass
+    // only counts.
+    void Pass()
+    {
+        if (!OnReportProcess && FMessageCalls % 64 != 0 && !Aborted && !FShowProgressBar) {
+            ++FMessageCalls;
+            return;
+        }
+        ProcessMessages();
+        CheckAborted();
+        ShowProgress();
+    }
     void SeekAndReplace(QString& S) const;
 
     // Scanning and blocks (RTFReport2_Scan.cpp). Expansion appends to Out.
     QString ProcessBody(const QString& Text);
-    void ProcessBody(TCompiledBody& Body, QString& Out);
+    void ProcessBody(TCompiledBody& Body, TReportOutput& Out);
     // The plain piece [From, To) of Body; the piece as kept, nullptr when it is not.
-    TCompiledPlain* ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out);
+    TCompiledPlain* ProcessPlainPiece(TCompiledBody& Body, int From, int To, TReportOutput& Out);
     QString ProcessPlainText(QString Text, bool DataText = false);
-    void ProcessPlainText(TCompiledPlain& Plain, QString& Out);
-    void ExpandTags(TCompiledPlain& Plain, QString& Out);
+    void ProcessPlainText(TCompiledPlain& Plain, TReportOutput& Out);
+    void ExpandTags(TCompiledPlain& Plain, TReportOutput& Out);
     // The tag whose opening delimiter is the first from From, read when first reached; TTagNode::None when none.
     int TagNodeAt(TCompiledPlain& Plain, int From);
     // The scan block at the front of Rest taken off and expanded; its plan as kept, nullptr when it is not.
-    TScanPlan* ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out);
+    TScanPlan* ProcessScanAt(TCompiledBody& Body, TPieces& Rest, TReportOutput& Out);
     // Its calculated fields are defined (again) first.
-    void ProcessScan(TScanPlan& Plan, QString& Out);
+    void ProcessScan(TScanPlan& Plan, TReportOutput& Out);
     // What a scan writes between two rows.
     QString RowSeparator(const TScanInfo& SI) const;
     // Text: the scan's text between its opening tag and its end marker.
@@ -231,7 +244,9 @@ private:
                             std::unordered_map<int, QString>* Conditions = nullptr);
     QString LineBreak() const;
     QString PageBreak() const;
-    void AppendForOutput(QString& Out, const TTagValue& Value) const;
+    void AppendForOutput(TReportOutput& Out, const TTagValue& Value) const;
+    // Plain text, escaped in RTF output.
+    void AppendTextForOutput(TReportOutput& Out, QStringView Text) const;
     // Whether what is read once may be kept for the run; false when the run's room for it is used up.
     bool TakeCacheRoom(qsizetype Size);
 
@@ -239,7 +254,7 @@ private:
     bool EvaluateTag(const QString& TagText, TTagValue& Value);
     bool EvaluateTag(TTagNode& Node, TTagValue& Value);
     // A field tag's value appended for output.
-    void AppendFieldTag(TTagNode& Node, QString& Out);
+    void AppendFieldTag(TTagNode& Node, TReportOutput& Out);
     // Takes a field tag apart once, for EvaluateTag.
     void ReadTag(TTagNode& Node) const;
     bool EvaluateTagText(QString T, TTagValue& Value);
@@ -351,6 +366,8 @@ private:
     std::unique_ptr<TCalcCache> FCalcCache;
     // How deep the calculator is nested now.
     int FCalcNesting = 0;
+    // The text of the last number a field tag wrote with a format.
+    QString FNumberText;
     QElapsedTimer FMessageTimer;
     unsigned FMessageCalls = 0;
 };

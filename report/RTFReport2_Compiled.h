@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -51,16 +50,22 @@ struct TTagNode {
 // A text without scans or blocks between its tags. Its tags are read when first reached; a tag that gives no value
 // leaves its closing delimiter to open the next one, so each tag knows its successor for both cases.
 struct TCompiledPlain {
-    TCompiledPlain(QString AText, bool ADataText);
+    // Kept: expanded again for other records.
+    TCompiledPlain(QString AText, bool ADataText, bool AKept = false);
 
     const QString Text;
     // Text from data: what stands between its tags is escaped in RTF output.
     const bool DataText;
     // Inline blocks are chosen per record: such a text is resolved and read again each time.
     const bool HasBlocks;
-    std::deque<TTagNode> Nodes; // stable while growing: walks hold on to nodes
+    const bool Kept;
+    std::vector<std::unique_ptr<TTagNode>> Nodes; // each where it was made: walks hold on to nodes
     std::unordered_map<int, int> NodeAt; // by opening delimiter
     int First = TTagNode::Unknown;
+    // A kept text whose tags are all field tags (which always give a value) is walked the same way every time:
+    // once walked, its tags in order.
+    enum TFieldWalk { Unseen, Fields, Other } FieldWalk = Unseen;
+    std::vector<TTagNode*> FieldNodes;
 };
 
 // Where the blocks and scans of a text stand.

@@ -2,6 +2,7 @@
 #include "report/RTFReport2.h"
 #include "report/RTFReport2_Blocks.h"
 #include "report/RTFReport2_Compiled.h"
+#include "report/RTFReport2_Output.h"
 #include "report/RTFReport2_Text.h"
 
 #include <QVarLengthArray>
@@ -108,20 +109,26 @@ QString TRTFReport2::PageBreak() const
     return FTxtTemplate ? QStringLiteral("\f\r") : QStringLiteral("\\page ");
 }
 
-void TRTFReport2::AppendForOutput(QString& Out, const TTagValue& Value) const
+void TRTFReport2::AppendForOutput(TReportOutput& Out, const TTagValue& Value) const
 {
-    if (FTxtTemplate)
-        Out += Value.Text;
-    else if (Value.Rtf)
+    if (Value.Rtf && !FTxtTemplate)
         AppendRTFUnicode(Out, Value.Text);
     else
-        AppendRTFText(Out, Value.Text);
+        AppendTextForOutput(Out, Value.Text);
+}
+
+void TRTFReport2::AppendTextForOutput(TReportOutput& Out, QStringView Text) const
+{
+    if (FTxtTemplate)
+        Out.Append(Text);
+    else
+        AppendRTFText(Out, Text);
 }
 
 TBodyLayout::TBodyLayout(const QString& Text) : Blocks(Text, true), Scans(MarkerPositions(ScanMarker, Text)) {}
 
-TCompiledPlain::TCompiledPlain(QString AText, bool ADataText)
-    : Text(std::move(AText)), DataText(ADataText), HasBlocks(!TConditionBlocks(Text, true).IsEmpty())
+TCompiledPlain::TCompiledPlain(QString AText, bool ADataText, bool AKept)
+    : Text(std::move(AText)), DataText(ADataText), HasBlocks(!TConditionBlocks(Text, true).IsEmpty()), Kept(AKept)
 {
 }
 
@@ -163,18 +170,16 @@ bool TRTFReport2::TakeCacheRoom(qsizetype Size)
 QString TRTFReport2::ProcessBody(const QString& Text)
 {
     TCompiledBody Body(Text);
-    QString Out;
+    TReportOutput Out;
     ProcessBody(Body, Out);
-    return Out;
+    return Out.Take();
 }
 
-void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
+void TRTFReport2::ProcessBody(TCompiledBody& Body, TReportOutput& Out)
 {
     if (Body.StepsKept) {
         for (const TBodyStep& Step : Body.Steps) {
-            ProcessMessages();
-            CheckAborted();
-            ShowProgress();
+            Pass();
             if (Step.Plain)
                 ProcessPlainText(*Step.Plain, Out);
             if (Step.Scan)
@@ -190,9 +195,7 @@ void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
     std::vector<TBodyStep> Steps;
     TPieces Rest(Text);
     while (!Rest.IsEmpty()) {
-        ProcessMessages();
-        CheckAborted();
-        ShowProgress();
+        Pass();
         TTextRange& R = Rest.Front();
         const int P1 = FirstPositionIn(Scans, R.From, R.To, static_cast<int>(ScanMarker.size()));
         const TConditionBlock* B = Blocks.FirstIn(R.From, R.To);
@@ -222,18 +225,19 @@ void TRTFReport2::ProcessBody(TCompiledBody& Body, QString& Out)
     }
 }
 
-TCompiledPlain* TRTFReport2::ProcessPlainPiece(TCompiledBody& Body, int From, int To, QString& Out)
+TCompiledPlain* TRTFReport2::ProcessPlainPiece(TCompiledBody& Body, int From, int To, TReportOutput& Out)
 {
     if (From >= To)
         return nullptr;
     const qint64 Key = RangeKey(From, To);
     auto It = Body.Plains.find(Key);
     if (It == Body.Plains.end()) {
-        auto Plain = std::make_unique<TCompiledPlain>(Body.Text.mid(From, To - From), false);
         if (!TakeCacheRoom(To - From)) {
-            ProcessPlainText(*Plain, Out);
+            TCompiledPlain Plain(Body.Text.mid(From, To - From), false);
+            ProcessPlainText(Plain, Out);
             return nullptr;
         }
+        auto Plain = std::make_unique<TCompiledPlain>(Body.Text.mid(From, To - From), false, true);
         It = Body.Plains.emplace(Key, std::move(Plain)).first;
     }
     ProcessPlainText(*It->second, Out);
@@ -243,12 +247,12 @@ TCompiledPlain* TRTFReport2::ProcessPlainPiece(TCompiledBody& Body, int From, in
 QString TRTFReport2::ProcessPlainText(QString Text, bool DataText)
 {
     TCompiledPlain Plain(std::move(Text), DataText);
-    QString Out;
+    TReportOutput Out;
     ProcessPlainText(Plain, Out);
-    return Out;
+    return Out.Take();
 }
 
-void TRTFReport2::ProcessPlainText(TCompiledPlain& Plain, QString& Out)
+void TRTFReport2::ProcessPlainText(TCompiledPlain& Plain, TReportOutput& Out)
 {
     if (Plain.HasBlocks) {
         TCompiledPlain Resolved(ResolveConditions(Plain.Text, true), Plain.DataText);
@@ -266,7 +270,7 @@ int TRTFReport2::TagNodeAt(TCompiledPlain& Plain, int From)
         return TTagNode::None;
     if (const auto It = Plain.NodeAt.find(P); It != Plain.NodeAt.end())
         return It->second;
-    TTagNode& Node = Plain.Nodes.emplace_back();
+    TTagNode& Node = *Plain.Nodes.emplace_back(std::make_unique<TTagNode>());
     Node.Open = P;
     Node.Close = Close;
     Node.Text = Plain.Text.mid(P + 2, Close - P - 2);
@@ -281,35 +285,54 @@ int TRTFReport2::TagNodeAt(TCompiledPlain& Plain, int From)
     return Index;
 }
 
-void TRTFReport2::ExpandTags(TCompiledPlain& Plain, QString& Out)
+void TRTFReport2::ExpandTags(TCompiledPlain& Plain, TReportOutput& Out)
 {
     const QStringView Text(Plain.Text);
     // Text from data is not RTF: what stands between its tags is escaped like any value.
     const bool EscapeLiterals = Plain.DataText && !FTxtTemplate;
     const auto Literal = [&](int From, int To) {
+        if (From == To)
+            return;
+        const QStringView Piece(Text.data() + From, To - From);
         if (EscapeLiterals)
-            AppendRTFText(Out, Text.mid(From, To - From));
+            AppendRTFText(Out, Piece);
         else
-            Out += Text.mid(From, To - From);
+            Out.Append(Piece);
     };
     int Pos = 0;
+    // A tag that gave a value (Value, or its field's) in place of the tag.
+    const auto Write = [&](TTagNode& Node, const TTagValue* Value) {
+        Literal(Pos, Node.Open);
+        if (Value)
+            AppendForOutput(Out, *Value);
+        else
+            AppendFieldTag(Node, Out);
+        if (!Node.Ctrl.isEmpty())
+            Out.Append(Node.Ctrl);
+        Pos = Node.Close + 2;
+    };
+    if (Plain.FieldWalk == TCompiledPlain::Fields) {
+        for (TTagNode* Node : Plain.FieldNodes)
+            Write(*Node, nullptr);
+        Literal(Pos, static_cast<int>(Text.size()));
+        return;
+    }
+    bool OnlyFields = true;
     int* Next = &Plain.First;
     for (;;) {
         if (*Next == TTagNode::Unknown)
             *Next = TagNodeAt(Plain, Pos);
         if (*Next == TTagNode::None)
             break;
-        TTagNode& Node = Plain.Nodes[*Next];
-        TTagValue Value;
+        TTagNode& Node = *Plain.Nodes[*Next];
+        OnlyFields = OnlyFields && Node.IsField;
         // A field tag always gives a value, written as it is made.
-        if (Node.IsField || (!Node.Skipped && EvaluateTag(Node, Value))) {
-            Literal(Pos, Node.Open);
-            if (Node.IsField)
-                AppendFieldTag(Node, Out);
-            else
-                AppendForOutput(Out, Value);
-            Out += Node.Ctrl;
-            Pos = Node.Close + 2;
+        TTagValue Value;
+        if (Node.IsField) {
+            Write(Node, nullptr);
+            Next = &Node.NextHandled;
+        } else if (!Node.Skipped && EvaluateTag(Node, Value)) {
+            Write(Node, &Value);
             Next = &Node.NextHandled;
         } else {
             Literal(Pos, Node.Open + 2);
@@ -318,9 +341,14 @@ void TRTFReport2::ExpandTags(TCompiledPlain& Plain, QString& Out)
         }
     }
     Literal(Pos, static_cast<int>(Text.size()));
+    if (Plain.Kept && Plain.FieldWalk == TCompiledPlain::Unseen) {
+        Plain.FieldWalk = OnlyFields ? TCompiledPlain::Fields : TCompiledPlain::Other;
+        for (int I = Plain.First; OnlyFields && I >= 0; I = Plain.Nodes[I]->NextHandled)
+            Plain.FieldNodes.push_back(Plain.Nodes[I].get());
+    }
 }
 
-TScanPlan* TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, QString& Out)
+TScanPlan* TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, TReportOutput& Out)
 {
     // A scan found again where it was found before, in a piece that ends where that one ended, reads the same.
     const TTextRange Piece = Rest.Front();
@@ -390,7 +418,7 @@ void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
     Plan.BodyText = std::move(Text);
 }
 
-void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
+void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
 {
     const TScanInfo& SI = Plan.SI;
     DefineCalcFields(SI.DSindex, Plan.CalcDefinitions);
@@ -413,8 +441,9 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
             if (SI.MaxRows >= 1 && N >= SI.MaxRows)
                 break;
             if (N++ > 0)
-                Out += Between;
-            UpdateCalcFields(SI.DSindex);
+                Out.Append(Between);
+            if (!LCalcField.empty())
+                UpdateCalcFields(SI.DSindex);
             ProcessBody(Body, Out);
         }
         if (SI.DSindex >= 0) {
@@ -431,7 +460,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, QString& Out)
     while (N < SI.MinRows) {
         ++N;
         if (AnyRow)
-            Out += Between;
+            Out.Append(Between);
         ProcessBody(Body, Out);
     }
     ProcessBody(Compiled(Plan.Footer, Plan.FooterText), Out);

@@ -1,6 +1,7 @@
 // What one tag yields: navigation, value tags with their formats, variables and the 26 dataset slots.
 #include "report/RTFReport2.h"
 #include "report/RTFReport2_Compiled.h"
+#include "report/RTFReport2_Output.h"
 #include "report/RTFReport2_PlainText.h"
 #include "report/RTFReport2_Text.h"
 
@@ -85,14 +86,6 @@ TFieldOutput OutputOf(const TField* Field, const QString& Format)
         && Format.compare(QLatin1String("label"), Qt::CaseInsensitive) != 0)
         return TFieldOutput::Number;
     return TFieldOutput::General;
-}
-
-// The number as QString::number writes it, without making a string for it.
-void AppendNumber(QString& Out, qint64 Value)
-{
-    char Digits[24];
-    const auto End = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
-    Out += QLatin1StringView(Digits, End - Digits);
 }
 
 void Justify(QString& Text, int LeftWidth, int RightWidth)
@@ -205,7 +198,7 @@ bool TRTFReport2::EvaluateTag(TTagNode& Node, TTagValue& Value)
     return true;
 }
 
-void TRTFReport2::AppendFieldTag(TTagNode& Node, QString& Out)
+void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
 {
     // Plain texts and numbers of a field found before go straight into the output, without the general checks
     // and copies of a value. They give what FieldTagValue gives.
@@ -214,19 +207,39 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, QString& Out)
     if (Field && D && Node.Field.DataSet == D && D->Active() && !DS_eof[Node.Slot] && Node.LeftWidth == 0
         && Node.RightWidth == 0) {
         switch (Node.Field.Output) {
-        case TFieldOutput::Text:
-            if (!Field->IsNull())
+        case TFieldOutput::Text: {
+            // A stored text without a handler to show it is written from the store's bytes.
+            std::string_view Stored;
+            if (!Field->OnGetText && D->GetFieldUtf8(Field, Stored))
+                AppendTextForOutput(Out, Out.Decoded(Stored));
+            else if (!Field->IsNull())
                 AppendForOutput(Out, {Field->Text(), false});
             return;
-        case TFieldOutput::Number:
-            if (!Field->IsNull()) {
-                const QString F = NumberFormat(static_cast<const TNumericField*>(Field), Node.Format);
-                if (F.isEmpty() && IsWholeNumberType(Field->DataType()))
-                    AppendNumber(Out, Field->AsLargeInt());
-                else
-                    AppendForOutput(Out, FormattedNumber(F, Field->AsFloat()));
+        }
+        case TFieldOutput::Number: {
+            const auto* Numeric = static_cast<const TNumericField*>(Field);
+            // A stored whole number in its general form (no format from the tag, the field or the report) is
+            // written from the store's value.
+            qint64 Whole = 0;
+            if (Node.Format.isEmpty() && Numeric->DisplayFormat().isEmpty() && FDefaultNumericFormat.isEmpty()
+                && IsWholeNumberType(Field->DataType()) && D->GetFieldInt(Field, Whole)) {
+                Out.AppendNumber(Whole);
+                return;
+            }
+            if (Field->IsNull())
+                return;
+            const QString F = NumberFormat(Numeric, Node.Format);
+            if (F.isEmpty() && IsWholeNumberType(Field->DataType())) {
+                Out.AppendNumber(Field->AsLargeInt());
+            } else if (F.isEmpty() || FConvertScientificFormat) {
+                AppendForOutput(Out, FormattedNumber(F, Field->AsFloat()));
+            } else {
+                // As FormattedNumber gives it, in a string kept for the next number.
+                FormatFloatInto(FNumberText, F, Field->AsFloat(), FormatSettings);
+                AppendTextForOutput(Out, FNumberText);
             }
             return;
+        }
         case TFieldOutput::General:
             break;
         }

@@ -1,4 +1,5 @@
 #include "report/RTFReport2_Text.h"
+#include "report/RTFReport2_Output.h"
 
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/vstring.h"
@@ -35,14 +36,14 @@ int HexDigit(QChar C)
 
 // The fallback character "?" is written as \'3f: readers that skip a whole word after \u would otherwise lose
 // the letters that follow it.
-void AppendUnicodeEscape(QString& Out, QChar C)
+void AppendUnicodeEscape(TReportOutput& Out, QChar C)
 {
     // Made in place: values with letters beyond ASCII write one for each such letter.
     char Escape[16] = {'\\', 'u'};
     char* End = std::to_chars(Escape + 2, Escape + 8, static_cast<short>(C.unicode())).ptr;
     for (const char Ch : {'\\', '\'', '3', 'f'})
         *End++ = Ch;
-    Out += QLatin1StringView(Escape, End - Escape);
+    Out.Append(QLatin1StringView(Escape, End - Escape));
 }
 
 // The report's error table (library texts), by error code.
@@ -290,35 +291,33 @@ QString EncodeRTFUnicode(const QString& S)
         Bits |= C.unicode();
     if (Bits < 128)
         return S;
-    QString Out;
-    Out.reserve(S.size());
+    TReportOutput Out;
     AppendRTFUnicode(Out, S);
-    return Out;
+    return Out.Take();
 }
 
-void AppendRTFUnicode(QString& Out, QStringView S)
+void AppendRTFUnicode(TReportOutput& Out, QStringView S)
 {
     // Runs of plain characters are copied whole.
     qsizetype Run = 0;
     for (qsizetype i = 0; i < S.size(); ++i) {
         if (S[i].unicode() < 128)
             continue;
-        Out += S.mid(Run, i - Run);
+        Out.Append(S.mid(Run, i - Run));
         AppendUnicodeEscape(Out, S[i]);
         Run = i + 1;
     }
-    Out += S.mid(Run);
+    Out.Append(S.mid(Run));
 }
 
 QString EscapeRTFText(const QString& S)
 {
-    QString Out;
-    Out.reserve(S.size() + S.size() / 8);
+    TReportOutput Out;
     AppendRTFText(Out, S);
-    return Out;
+    return Out.Take();
 }
 
-void AppendRTFText(QString& Out, QStringView S)
+void AppendRTFText(TReportOutput& Out, QStringView S)
 {
     // Runs of plain characters are copied whole.
     qsizetype Run = 0;
@@ -327,31 +326,31 @@ void AppendRTFText(QString& Out, QStringView S)
         const char16_t U = C.unicode();
         if (U < 128 && U != '\\' && U != '{' && U != '}' && U != '\r' && U != '\n' && U != '\t')
             continue;
-        Out += S.mid(Run, i - Run);
+        Out.Append(S.mid(Run, i - Run));
         switch (U) {
         case '\\':
         case '{':
         case '}':
-            Out += QLatin1Char('\\');
-            Out += C;
+            Out.Append(QLatin1Char('\\'));
+            Out.Append(C);
             break;
         case '\r':
             if (i + 1 < S.size() && S[i + 1] == QLatin1Char('\n'))
                 ++i;
-            Out += QLatin1String("\\par ");
+            Out.Append(QLatin1StringView("\\par "));
             break;
         case '\n':
-            Out += QLatin1String("\\par ");
+            Out.Append(QLatin1StringView("\\par "));
             break;
         case '\t':
-            Out += QLatin1String("\\tab ");
+            Out.Append(QLatin1StringView("\\tab "));
             break;
         default:
             AppendUnicodeEscape(Out, C);
         }
         Run = i + 1;
     }
-    Out += S.mid(Run);
+    Out.Append(S.mid(Run));
 }
 
 QString DecodeHexEscapes(const QString& S)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class TReportOutput;
+
 // Raises TReportException with entry Code of the report's error table; Text fills its "%s".
 [[noreturn]] void RaiseReportError(int Code, const QString& Text);
 // A template that nests deeper than the engine allows: no fallback may take it for an ordinary failure.
@@ -53,11 +55,11 @@ QString Unquoted(const QString& S);
 
 // Characters beyond ASCII as RTF Unicode escapes (signed 16-bit, as RTF readers expect), each with the fallback "?".
 QString EncodeRTFUnicode(const QString& S);
-void AppendRTFUnicode(QString& Out, QStringView S);
+void AppendRTFUnicode(TReportOutput& Out, QStringView S);
 // Plain text made safe for an RTF body: \ { } escaped, line breaks (CR LF, LF, CR) as paragraphs,
 // tabs as \tab, characters beyond ASCII as Unicode escapes.
 QString EscapeRTFText(const QString& S);
-void AppendRTFText(QString& Out, QStringView S);
+void AppendRTFText(TReportOutput& Out, QStringView S);
 // \'hh escapes replaced by the character of the byte in the ANSI code page (a byte 0 is dropped).
 QString DecodeHexEscapes(const QString& S);
 

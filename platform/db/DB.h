@@ -149,6 +149,16 @@ public:
     }
     // Fast read of a stored text column; false when the field is null or not stored as text.
     bool GetFieldText(const TField* Field, QString& Value) const;
+    // The UTF-8 bytes GetFieldText decodes, valid until the store changes; false as there.
+    bool GetFieldUtf8(const TField* Field, std::string_view& Bytes) const
+    {
+        TRowStore::Row R = 0;
+        int Col = 0;
+        if (!BrowseCell(Field, R, Col) || FStore.Kind(Col) != TStorage::Text || FStore.IsNull(R, Col))
+            return false;
+        Bytes = FStore.Text(R, Col);
+        return true;
+    }
     void SetFieldValue(TField* Field, const QVariant& Value);
     QVariant GetOldValue(const TField* Field) const;
     // Position of the cursor and of the active record among the visible rows; -1 when none.

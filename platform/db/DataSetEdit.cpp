@@ -86,11 +86,9 @@ bool TDataSet::FieldIsNullInState(const TField* Field) const
 
 bool TDataSet::GetFieldText(const TField* Field, QString& Value) const
 {
-    TRowStore::Row Row = 0;
-    int Col = 0;
-    if (!BrowseCell(Field, Row, Col) || FStore.Kind(Col) != TStorage::Text || FStore.IsNull(Row, Col))
+    std::string_view Text;
+    if (!GetFieldUtf8(Field, Text))
         return false;
-    const std::string_view Text = FStore.Text(Row, Col);
     Value = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     return true;
 }

@@ -123,8 +123,9 @@ TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
 }
 
 // A plain section shows its integer digits, and the point and fraction digits when there are any, as the
-// general writer below would lay them out (see SplitDigits); written straight into a string of the right length.
-QString PlainNumber(const TLayout& Layout, const TDecimalDigits& Rec, bool Minus, const TFormatSettings& Settings)
+// general writer below would lay them out (see SplitDigits); written straight into Result, sized to fit.
+void PlainNumber(QString& Result, const TLayout& Layout, const TDecimalDigits& Rec, bool Minus,
+                 const TFormatSettings& Settings)
 {
     const qsizetype Count = Rec.Count;
     const qsizetype Exp = Rec.Exponent;
@@ -136,7 +137,7 @@ QString PlainNumber(const TLayout& Layout, const TDecimalDigits& Rec, bool Minus
     const qsizetype FracDigits = std::max<qsizetype>(Count - IntDigits, 0);
     const qsizetype FracZeros = std::max<qsizetype>(Layout.MinFrac - FracLead - FracDigits, 0);
     const qsizetype Frac = FracLead + FracDigits + FracZeros;
-    QString Result((Minus ? 1 : 0) + IntZeros + IntDigits + (Frac > 0 ? 1 + Frac : 0), Qt::Uninitialized);
+    Result.resize((Minus ? 1 : 0) + IntZeros + IntDigits + (Frac > 0 ? 1 + Frac : 0));
     QChar* Out = Result.data();
     if (Minus)
         *Out++ = u'-';
@@ -150,7 +151,6 @@ QString PlainNumber(const TLayout& Layout, const TDecimalDigits& Rec, bool Minus
             *Out++ = QLatin1Char(Rec.Digits[I]);
         std::fill_n(Out, FracZeros, QLatin1Char('0'));
     }
-    return Result;
 }
 
 // Writes one section for the (already rounded) digits. Digits are kept as bytes and the text is gathered in a
@@ -305,8 +305,17 @@ const TMask& MaskOf(const QString& Fmt)
 
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings)
 {
-    if (Fmt.isEmpty() || std::isnan(Value) || std::isinf(Value))
-        return FloatToStr(Value, Settings);
+    QString Result;
+    FormatFloatInto(Result, Fmt, Value, Settings);
+    return Result;
+}
+
+void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TFormatSettings& Settings)
+{
+    if (Fmt.isEmpty() || std::isnan(Value) || std::isinf(Value)) {
+        Result = FloatToStr(Value, Settings);
+        return;
+    }
     const TFloatExpansion Expansion = ExpandFloat(Value);
     // A finite value rounded to 15 significant digits is zero only when it is zero.
     const bool Zero = Value == 0;
@@ -330,14 +339,17 @@ QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Set
         Rec = RoundExpansion(Expansion, std::min(std::max(Layout.DigitCount, 1), 18), 999);
     } else {
         Rec = RoundExpansion(Expansion, 15, Layout.DigitCount - Layout.DecimalIndex);
-        if (Rec.Exponent > 18)
-            return FloatToStr(Value, Settings);
+        if (Rec.Exponent > 18) {
+            Result = FloatToStr(Value, Settings);
+            return;
+        }
     }
     // A value that rounds to zero is shown without a minus sign.
     const bool Minus = SectionIndex == 0 && Negative && Rec.Count > 0;
     if (Layout.Plain)
-        return PlainNumber(Layout, Rec, Minus, Settings);
-    return TWriter(Section, Layout, SplitDigits(Layout, Rec), Settings).Run(Minus);
+        PlainNumber(Result, Layout, Rec, Minus, Settings);
+    else
+        Result = TWriter(Section, Layout, SplitDigits(Layout, Rec), Settings).Run(Minus);
 }
 
 QString FormatFloat(const QString& Fmt, double Value)

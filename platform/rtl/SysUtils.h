@@ -205,6 +205,8 @@ QString Format(const QString& Fmt, std::initializer_list<TVarRec> Args, const TF
 // An empty mask gives FloatToStr's general form.
 QString FormatFloat(const QString& Fmt, double Value);
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings);
+// The same text in Result, which keeps its room: values formatted one after another need no string each.
+void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TFormatSettings& Settings);
 
 // ---- Dates and times -----------------------------------------------------------------------------------------
 

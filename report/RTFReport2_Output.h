@@ -1,0 +1,59 @@
+#pragma once
+// The text a report run makes, appended to piece by piece. It is held in a string kept larger than the text and
+// written through a cursor, so that an append costs a comparison and a copy.
+
+#include <QString>
+#include <QStringDecoder>
+#include <QStringView>
+#include <algorithm>
+#include <string_view>
+
+class TReportOutput {
+public:
+    void Append(QStringView S) { std::copy_n(S.utf16(), S.size(), Room(S.size())); }
+    void Append(QLatin1StringView S)
+    {
+        char16_t* To = Room(S.size());
+        for (const char C : S)
+            *To++ = static_cast<unsigned char>(C);
+    }
+    void Append(QChar C) { *Room(1) = C.unicode(); }
+    // A whole number as QString::number writes it, its digits straight into the text.
+    void AppendNumber(qint64 Value)
+    {
+        quint64 Rest = Value < 0 ? 0 - static_cast<quint64>(Value) : static_cast<quint64>(Value);
+        int Digits = 1;
+        for (quint64 Higher = Rest / 10; Higher > 0; Higher /= 10)
+            ++Digits;
+        char16_t* To = Room(Digits + (Value < 0 ? 1 : 0));
+        if (Value < 0)
+            *To++ = u'-';
+        for (char16_t* Digit = To + Digits; Digit != To; Rest /= 10)
+            *--Digit = static_cast<char16_t>(u'0' + Rest % 10);
+    }
+    // UTF-8 bytes decoded as QString::fromUtf8 decodes them, into a buffer kept for the next call: valid until
+    // then, and no string made for them.
+    QStringView Decoded(std::string_view Bytes);
+    // The text made so far; the output is empty afterwards.
+    QString Take();
+
+private:
+    // Room for Count characters more, counted as written.
+    char16_t* Room(qsizetype Count)
+    {
+        if (FEnd - FPos < Count)
+            Grow(Count);
+        char16_t* At = FPos;
+        FPos += Count;
+        return At;
+    }
+    void Grow(qsizetype Count);
+
+    // Its size is the room; the text runs from FStart to FPos.
+    QString FText;
+    char16_t* FStart = nullptr;
+    char16_t* FPos = nullptr;
+    char16_t* FEnd = nullptr;
+    QString FDecoded;
+    QStringDecoder FUtf8 {QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};

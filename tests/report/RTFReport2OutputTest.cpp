@@ -1,0 +1,56 @@
+#include "report/RTFReport2_Output.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+TEST(RTFReport2Output, DecodesAsTheStringOfTheBytesDoes)
+{
+    // Well-formed texts in every length of sequence, and what is not well-formed: cut short, overlong, surrogates,
+    // beyond the last character, stray continuation bytes, and a byte order mark in front.
+    const std::string Cases[] = {"",
+                                 "plain ASCII",
+                                 "N\xC3\xA4me 12",
+                                 "\xE2\x82\xAC 5",
+                                 "\xF0\x9F\x98\x80!",
+                                 "cut \xC3",
+                                 "cut \xE2\x82",
+                                 "overlong \xC0\xAF \xE0\x80\xAF",
+                                 "surrogate \xED\xA0\x80",
+                                 "beyond \xF4\x90\x80\x80",
+                                 "stray \x80\xBF",
+                                 "\xEF\xBB\xBF" "marked",
+                                 "late \xEF\xBB\xBF mark"};
+    TReportOutput Out;
+    for (const std::string& Bytes : Cases) {
+        SCOPED_TRACE(Bytes);
+        const QString Expected = QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+        EXPECT_EQ(Out.Decoded(Bytes).toString(), Expected);
+        Out.Append(Out.Decoded(Bytes));
+        Out.Append(QChar(u'|'));
+    }
+    QString All;
+    for (const std::string& Bytes : Cases)
+        All += QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size())) + u'|';
+    EXPECT_EQ(Out.Take(), All);
+}
+
+TEST(RTFReport2Output, WritesNumbersAndGrowsWithoutLosingText)
+{
+    const qint64 Numbers[] = {0, 7, -7, 10, 999, -1000, std::numeric_limits<qint64>::max(),
+                              std::numeric_limits<qint64>::min()};
+    TReportOutput Out;
+    QString Expected;
+    // Far more than the room the output starts with.
+    for (int Round = 0; Round < 500; ++Round) {
+        for (const qint64 N : Numbers) {
+            Out.AppendNumber(N);
+            Out.Append(QLatin1StringView(";"));
+            Expected += QString::number(N) + u';';
+        }
+    }
+    EXPECT_EQ(Out.Take(), Expected);
+    EXPECT_TRUE(Out.Take().isEmpty());
+    Out.Append(QStringView(u"again"));
+    EXPECT_EQ(Out.Take(), QStringLiteral("again"));
+}
