@@ -57,7 +57,12 @@ public:
     void Cancel();
     void Delete();
     // Posts a modified edit, cancels an unmodified one.
-    void CheckBrowseMode();
+    void CheckBrowseMode()
+    {
+        // Browsing with no source attached: no control to ask and nothing to post, as at every step of a scan.
+        if (FState != dsBrowse || !FDataSources.empty())
+            CheckBrowseModeNow();
+    }
     // Asks the controls to write their pending data into the fields.
     void UpdateRecord();
     // Reads the rows again, staying on the current record where it still exists.
@@ -260,7 +265,15 @@ private:
     // Runs an engine write, letting Event choose to fail, abort silently or retry when it raises.
     void WithErrorEvent(const std::function<void()>& Write, const TDataSetErrorEvent& Event);
     void NotifyState();
-    void Fire(const TDataSetNotifyEvent& Event);
+    void Fire(const TDataSetNotifyEvent& Event)
+    {
+        if (Event)
+            Event(this);
+    }
+    // DataEvent's notice to the attached sources.
+    void TellDataSources(TDataEvent Event, void* Info);
+    // CheckBrowseMode where there may be something to do.
+    void CheckBrowseModeNow();
     int DataColumn(const TField* Field) const { return Field->FieldNo() - 1; }
     // FieldIsNull outside browsing: in an inner state, an edit, or for a field that is not stored.
     bool FieldIsNullInState(const TField* Field) const;

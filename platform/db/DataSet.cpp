@@ -48,12 +48,6 @@ void TDataSet::CheckInactive() const
         DatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"), this);
 }
 
-void TDataSet::Fire(const TDataSetNotifyEvent& Event)
-{
-    if (Event)
-        Event(this);
-}
-
 void TDataSet::SetState(TDataSetState Value)
 {
     if (FState == Value)
@@ -355,9 +349,14 @@ void TDataSet::DataEvent(TDataEvent Event, void* Info)
             FEnableEvent = deLayoutChange;
         return;
     }
-    // A copy: a source may be removed while it hears the event. None to tell is the common case of a scan.
-    if (FDataSources.empty())
-        return;
+    // None to tell is the common case of a scan.
+    if (!FDataSources.empty())
+        TellDataSources(Event, Info);
+}
+
+void TDataSet::TellDataSources(TDataEvent Event, void* Info)
+{
+    // A copy: a source may be removed while it hears the event.
     for (TDataSource* source : std::vector<TDataSource*>(FDataSources))
         source->DataEvent(Event, Info);
 }

@@ -276,11 +276,8 @@ void TDataSet::UpdateRecord()
     DataEvent(deUpdateRecord);
 }
 
-void TDataSet::CheckBrowseMode()
+void TDataSet::CheckBrowseModeNow()
 {
-    // Browsing with no source attached: no control to ask and nothing to post, as at every step of a scan.
-    if (FState == dsBrowse && FDataSources.empty())
-        return;
     CheckActive();
     DataEvent(deCheckBrowseMode);
     if (IsEditState(FState)) {

@@ -186,7 +186,7 @@ protected:
 class TNumericField : public TField {
     Q_OBJECT
 public:
-    QString DisplayFormat() const { return FDisplayFormat; }
+    const QString& DisplayFormat() const { return FDisplayFormat; }
     void SetDisplayFormat(const QString& Value) { FDisplayFormat = Value; }
     QString EditFormat() const { return FEditFormat; }
     void SetEditFormat(const QString& Value) { FEditFormat = Value; }

@@ -52,12 +52,9 @@ bool ExpandExact(double Abs, TFloatExpansion& E)
     }
     if (N >= Limit)
         return false;
-    char Buffer[ExpansionDigits];
-    int First = ExpansionDigits;
-    for (std::uint64_t V = static_cast<std::uint64_t>(N); V > 0; V /= 10)
-        Buffer[--First] = static_cast<char>('0' + V % 10);
-    const int Length = ExpansionDigits - First;
-    std::memcpy(E.Digits, Buffer + First, static_cast<std::size_t>(Length));
+    // Below 10^18: at most 18 digits, written where the expansion keeps them.
+    const int Length = static_cast<int>(
+        std::to_chars(E.Digits, E.Digits + ExpansionDigits, static_cast<std::uint64_t>(N)).ptr - E.Digits);
     std::memset(E.Digits + Length, '0', static_cast<std::size_t>(ExpansionDigits - Length));
     E.Exponent = Length - K;
     return true;

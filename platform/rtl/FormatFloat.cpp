@@ -283,8 +283,10 @@ const TMask& MaskOf(const QString& Fmt)
         std::size_t Last = 0;
     };
     thread_local TCache Cache;
-    if (!Cache.Masks[Cache.Last].Parts.isEmpty() && Cache.Masks[Cache.Last].Fmt == Fmt)
-        return Cache.Masks[Cache.Last];
+    // The same mask comes mostly as the same string, whose text need not be compared.
+    const TMask& Last = Cache.Masks[Cache.Last];
+    if (!Last.Parts.isEmpty() && (Last.Fmt.constData() == Fmt.constData() ? Last.Fmt.size() == Fmt.size() : Last.Fmt == Fmt))
+        return Last;
     for (std::size_t I = 0; I < Kept; ++I)
         if (!Cache.Masks[I].Parts.isEmpty() && Cache.Masks[I].Fmt == Fmt) {
             Cache.Last = I;
