@@ -219,11 +219,17 @@ private:
     // Scanning and blocks (RTFReport2_Scan.cpp). Expansion appends to Out.
     QString ProcessBody(const QString& Text);
     void ProcessBody(TCompiledBody& Body, TReportOutput& Out);
+    // A pass over a body whose passes are not kept (yet): its blocks chosen, its pieces and scans found.
+    void WalkBody(TCompiledBody& Body, TReportOutput& Out);
     // The plain piece [From, To) of Body; the piece as kept, nullptr when it is not.
     TCompiledPlain* ProcessPlainPiece(TCompiledBody& Body, int From, int To, TReportOutput& Out);
     QString ProcessPlainText(QString Text, bool DataText = false);
     void ProcessPlainText(TCompiledPlain& Plain, TReportOutput& Out);
     void ExpandTags(TCompiledPlain& Plain, TReportOutput& Out);
+    // A walk over the tags of a text whose walk is not kept, evaluating each.
+    void WalkTags(TCompiledPlain& Plain, TReportOutput& Out);
+    // The text of Plain in [From, To).
+    void AppendLiteral(const TCompiledPlain& Plain, int From, int To, TReportOutput& Out) const;
     // The tag whose opening delimiter is the first from From, read when first reached; TTagNode::None when none.
     int TagNodeAt(TCompiledPlain& Plain, int From);
     // The scan block at the front of Rest taken off and expanded; its plan as kept, nullptr when it is not.
@@ -263,7 +269,7 @@ private:
     TTagValue FieldTagValue(int Slot, const QString& FieldPart, const QString& Format, TFieldRef* Ref = nullptr);
     TTagValue FieldValue(TField* Field, const QString& Format);
     // The mask a number field's value is shown with: the tag's, the field's display format or the default one.
-    QString NumberFormat(const TNumericField* Numeric, const QString& Format) const;
+    const QString& NumberFormat(const TNumericField* Numeric, const QString& Format) const;
     // A number shown with Format, or in its general form when Format is empty.
     TTagValue FormattedNumber(const QString& Format, double Value) const;
     bool GetVariable(const QString& Name, QString& Value);

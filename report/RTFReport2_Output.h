@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStringView>
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 class TReportOutput {
@@ -18,18 +19,14 @@ public:
             *To++ = static_cast<unsigned char>(C);
     }
     void Append(QChar C) { *Room(1) = C.unicode(); }
-    // A whole number as QString::number writes it, its digits straight into the text.
+    // A whole number as QString::number writes it.
     void AppendNumber(qint64 Value)
     {
-        quint64 Rest = Value < 0 ? 0 - static_cast<quint64>(Value) : static_cast<quint64>(Value);
-        int Digits = 1;
-        for (quint64 Higher = Rest / 10; Higher > 0; Higher /= 10)
-            ++Digits;
-        char16_t* To = Room(Digits + (Value < 0 ? 1 : 0));
-        if (Value < 0)
-            *To++ = u'-';
-        for (char16_t* Digit = To + Digits; Digit != To; Rest /= 10)
-            *--Digit = static_cast<char16_t>(u'0' + Rest % 10);
+        char Digits[24];
+        const char* End = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
+        char16_t* To = Room(End - Digits);
+        for (const char* Digit = Digits; Digit != End; ++Digit)
+            *To++ = static_cast<char16_t>(*Digit);
     }
     // UTF-8 bytes decoded as QString::fromUtf8 decodes them, into a buffer kept for the next call: valid until
     // then, and no string made for them.

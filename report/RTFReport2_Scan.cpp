@@ -177,16 +177,23 @@ QString TRTFReport2::ProcessBody(const QString& Text)
 
 void TRTFReport2::ProcessBody(TCompiledBody& Body, TReportOutput& Out)
 {
-    if (Body.StepsKept) {
-        for (const TBodyStep& Step : Body.Steps) {
-            Pass();
-            if (Step.Plain)
-                ProcessPlainText(*Step.Plain, Out);
-            if (Step.Scan)
-                ProcessScan(*Step.Scan, Out);
-        }
+    if (!Body.StepsKept) {
+        WalkBody(Body, Out);
         return;
     }
+    for (const TBodyStep& Step : Body.Steps) {
+        Pass();
+        if (Step.Plain && Step.Plain->HasBlocks)
+            ProcessPlainText(*Step.Plain, Out);
+        else if (Step.Plain)
+            ExpandTags(*Step.Plain, Out);
+        if (Step.Scan)
+            ProcessScan(*Step.Scan, Out);
+    }
+}
+
+void TRTFReport2::WalkBody(TCompiledBody& Body, TReportOutput& Out)
+{
     const QString& Text = Body.Text;
     const TConditionBlocks& Blocks = Body.Layout.Blocks;
     const std::vector<int>& Scans = Body.Layout.Scans;
@@ -285,38 +292,38 @@ int TRTFReport2::TagNodeAt(TCompiledPlain& Plain, int From)
     return Index;
 }
 
+// Text from data is not RTF: what stands between its tags is escaped like any value.
+void TRTFReport2::AppendLiteral(const TCompiledPlain& Plain, int From, int To, TReportOutput& Out) const
+{
+    if (From == To)
+        return;
+    const QStringView Piece(Plain.Text.constData() + From, To - From);
+    if (Plain.DataText && !FTxtTemplate)
+        AppendRTFText(Out, Piece);
+    else
+        Out.Append(Piece);
+}
+
 void TRTFReport2::ExpandTags(TCompiledPlain& Plain, TReportOutput& Out)
 {
-    const QStringView Text(Plain.Text);
-    // Text from data is not RTF: what stands between its tags is escaped like any value.
-    const bool EscapeLiterals = Plain.DataText && !FTxtTemplate;
-    const auto Literal = [&](int From, int To) {
-        if (From == To)
-            return;
-        const QStringView Piece(Text.data() + From, To - From);
-        if (EscapeLiterals)
-            AppendRTFText(Out, Piece);
-        else
-            Out.Append(Piece);
-    };
-    int Pos = 0;
-    // A tag that gave a value (Value, or its field's) in place of the tag.
-    const auto Write = [&](TTagNode& Node, const TTagValue* Value) {
-        Literal(Pos, Node.Open);
-        if (Value)
-            AppendForOutput(Out, *Value);
-        else
-            AppendFieldTag(Node, Out);
-        if (!Node.Ctrl.isEmpty())
-            Out.Append(Node.Ctrl);
-        Pos = Node.Close + 2;
-    };
-    if (Plain.FieldWalk == TCompiledPlain::Fields) {
-        for (TTagNode* Node : Plain.FieldNodes)
-            Write(*Node, nullptr);
-        Literal(Pos, static_cast<int>(Text.size()));
+    if (Plain.FieldWalk != TCompiledPlain::Fields) {
+        WalkTags(Plain, Out);
         return;
     }
+    int Pos = 0;
+    for (TTagNode* Node : Plain.FieldNodes) {
+        AppendLiteral(Plain, Pos, Node->Open, Out);
+        AppendFieldTag(*Node, Out);
+        if (!Node->Ctrl.isEmpty())
+            Out.Append(Node->Ctrl);
+        Pos = Node->Close + 2;
+    }
+    AppendLiteral(Plain, Pos, static_cast<int>(Plain.Text.size()), Out);
+}
+
+void TRTFReport2::WalkTags(TCompiledPlain& Plain, TReportOutput& Out)
+{
+    int Pos = 0;
     bool OnlyFields = true;
     int* Next = &Plain.First;
     for (;;) {
@@ -328,19 +335,23 @@ void TRTFReport2::ExpandTags(TCompiledPlain& Plain, TReportOutput& Out)
         OnlyFields = OnlyFields && Node.IsField;
         // A field tag always gives a value, written as it is made.
         TTagValue Value;
-        if (Node.IsField) {
-            Write(Node, nullptr);
-            Next = &Node.NextHandled;
-        } else if (!Node.Skipped && EvaluateTag(Node, Value)) {
-            Write(Node, &Value);
+        if (Node.IsField || (!Node.Skipped && EvaluateTag(Node, Value))) {
+            AppendLiteral(Plain, Pos, Node.Open, Out);
+            if (Node.IsField)
+                AppendFieldTag(Node, Out);
+            else
+                AppendForOutput(Out, Value);
+            if (!Node.Ctrl.isEmpty())
+                Out.Append(Node.Ctrl);
+            Pos = Node.Close + 2;
             Next = &Node.NextHandled;
         } else {
-            Literal(Pos, Node.Open + 2);
+            AppendLiteral(Plain, Pos, Node.Open + 2, Out);
             Pos = Node.Open + 2;
             Next = &Node.NextUnhandled;
         }
     }
-    Literal(Pos, static_cast<int>(Text.size()));
+    AppendLiteral(Plain, Pos, static_cast<int>(Plain.Text.size()), Out);
     if (Plain.Kept && Plain.FieldWalk == TCompiledPlain::Unseen) {
         Plain.FieldWalk = OnlyFields ? TCompiledPlain::Fields : TCompiledPlain::Other;
         for (int I = Plain.First; OnlyFields && I >= 0; I = Plain.Nodes[I]->NextHandled)

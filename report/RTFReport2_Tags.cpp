@@ -11,7 +11,6 @@
 #include "platform/vcl/Dialogs.h"
 
 #include <QRegularExpression>
-#include <charconv>
 
 namespace {
 
@@ -228,7 +227,7 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
             }
             if (Field->IsNull())
                 return;
-            const QString F = NumberFormat(Numeric, Node.Format);
+            const QString& F = NumberFormat(Numeric, Node.Format);
             if (F.isEmpty() && IsWholeNumberType(Field->DataType())) {
                 Out.AppendNumber(Field->AsLargeInt());
             } else if (F.isEmpty() || FConvertScientificFormat) {
@@ -330,7 +329,7 @@ TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
         return {FormatMaskText(Format + QStringLiteral(";0;"), Field->AsString()), false};
     }
     if (IsNumberType(Field->DataType())) {
-        const QString F = NumberFormat(dynamic_cast<const TNumericField*>(Field), Format);
+        const QString& F = NumberFormat(dynamic_cast<const TNumericField*>(Field), Format);
         if (F.isEmpty() && IsWholeNumberType(Field->DataType()))
             return {QString::number(Field->AsLargeInt()), false}; // the general form of a whole number, quicker
         return FormattedNumber(F, Field->AsFloat());
@@ -373,12 +372,11 @@ TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
     }
 }
 
-QString TRTFReport2::NumberFormat(const TNumericField* Numeric, const QString& Format) const
+const QString& TRTFReport2::NumberFormat(const TNumericField* Numeric, const QString& Format) const
 {
     if (!Format.isEmpty())
         return Format;
-    const QString Display = Numeric ? Numeric->DisplayFormat() : QString();
-    return !Display.isEmpty() ? Display : FDefaultNumericFormat;
+    return Numeric && !Numeric->DisplayFormat().isEmpty() ? Numeric->DisplayFormat() : FDefaultNumericFormat;
 }
 
 TTagValue TRTFReport2::FormattedNumber(const QString& Format, double Value) const
@@ -527,9 +525,9 @@ bool TRTFReport2::DataSetNotEof(int Slot) const
 bool TRTFReport2::DataSetMove(int Slot, TMove Move)
 {
     DS_eof[Slot] = true;
-    if (!DataSetActive(Slot))
+    TDataSet* D = Slot >= 0 && Slot < 26 ? DS[Slot].data() : nullptr;
+    if (!D || !D->Active())
         return false;
-    TDataSet* D = DS[Slot];
     switch (Move) {
     case mvFirst: D->First(); break;
     case mvLast: D->Last(); break;
