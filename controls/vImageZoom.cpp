@@ -9,9 +9,20 @@
 #include <QStyle>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 // ---- geometry
+
+namespace {
+
+// A drawn size or a zoom, held far below the integer limit: a huge picture at a high zoom goes beyond it.
+int Saturated(double V)
+{
+    return static_cast<int>(std::clamp(V, 0.0, double(INT_MAX / 2)));
+}
+
+} // namespace
 
 double EffectiveZoom(const TZoomGeometry& G)
 {
@@ -33,8 +44,8 @@ double EffectiveZoom(const TZoomGeometry& G)
 TScaleInfo ComputeScaleInfo(const TZoomGeometry& G, double InternalZoom, const TPoint& Offset,
                             TTypeScrollbar& ScrollBars, bool& CanDrag)
 {
-    const int DW = static_cast<int>(Round(G.Rotated.cx * InternalZoom / 100));
-    const int DH = static_cast<int>(Round(G.Rotated.cy * InternalZoom / 100));
+    const int DW = Saturated(std::nearbyint(G.Rotated.cx * InternalZoom / 100));
+    const int DH = Saturated(std::nearbyint(G.Rotated.cy * InternalZoom / 100));
     TScaleInfo SI {{0, 0}, Offset, {DW, DH}, {0, 0}};
     if ((DW > G.Width || DH > G.Height) && !G.Stretch) {
         ScrollBars = G.ScrollBar ? tsBoth : tsNone;
@@ -53,8 +64,8 @@ TScaleInfo ComputeScaleInfo(const TZoomGeometry& G, double InternalZoom, const T
         } else {
             SI.DstSize.cy = CH;
         }
-        SI.SrcSize = {static_cast<int>(Round(SI.DstSize.cx * 100 / InternalZoom)),
-                      static_cast<int>(Round(SI.DstSize.cy * 100 / InternalZoom))};
+        SI.SrcSize = {Saturated(std::nearbyint(SI.DstSize.cx * 100 / InternalZoom)),
+                      Saturated(std::nearbyint(SI.DstSize.cy * 100 / InternalZoom))};
         return SI;
     }
     ScrollBars = tsNone;
@@ -387,7 +398,7 @@ void TvImageZoom::Fit()
     FZoomOffset = {0, 0};
     const TSize R = RotatedSize();
     if (R.cx > 0 && R.cy > 0)
-        SetZoom(static_cast<int>(std::min(Trunc(Width() * 100.0 / R.cx), Trunc(Height() * 100.0 / R.cy))));
+        SetZoom(Saturated(std::trunc(std::min(Width() * 100.0 / R.cx, Height() * 100.0 / R.cy))));
     UpdateScrollBars();
 }
 
@@ -401,14 +412,14 @@ void TvImageZoom::MoveToCenter()
 
 void TvImageZoom::ZoomIn(int Percent, bool Center)
 {
-    SetZoom(static_cast<int>(std::ceil((Percent + 100) * FInternalZoom / 100)));
+    SetZoom(Saturated(std::ceil((Percent + 100.0) * FInternalZoom / 100)));
     if (Center)
         MoveToCenter();
 }
 
 void TvImageZoom::ZoomOut(int Percent, bool Center)
 {
-    SetZoom(static_cast<int>(std::floor((100 - Percent) * FInternalZoom / 100)));
+    SetZoom(Saturated(std::floor((100.0 - Percent) * FInternalZoom / 100)));
     if (Center)
         MoveToCenter();
 }

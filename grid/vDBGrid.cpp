@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QHelpEvent>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -287,7 +288,7 @@ void TvDBGrid::SetFontColorFiltered(TColor Value)
 
 void TvDBGrid::SetTitleLines(int Value)
 {
-    if (Value < 1)
+    if (Value < 1 || Value > MaxTextLines)
         return;
     FTitleLines = Value;
     RefreshLayout();
@@ -297,6 +298,7 @@ void TvDBGrid::SetRowFixHeight(int Value)
 {
     if (Value < 5)
         Value = 0;
+    Value = std::min(Value, MaxScreenExtent);
     if (Value == FRowFixHeight)
         return;
     FRowFixHeight = Value;
@@ -305,7 +307,7 @@ void TvDBGrid::SetRowFixHeight(int Value)
 
 void TvDBGrid::SetRowLines(int Value)
 {
-    if (Value < 1)
+    if (Value < 1 || Value > MaxTextLines)
         return;
     FRowLines = Value;
     RefreshLayout();

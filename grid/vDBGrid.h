@@ -257,6 +257,8 @@ public:
     void SetTextAsMemoSize(int Value) { FTextAsMemoSize_old = Value; }
     TLookupCondition LookupCondition() const { return FLookupCondition; }
     void SetLookupCondition(TLookupCondition Value) { FLookupCondition = Value; }
+    // More text lines to a title or a row than a screen shows are as damaged as fewer than one: ignored.
+    static constexpr int MaxTextLines = 255;
     int TitleLines() const { return FTitleLines; }
     void SetTitleLines(int Value);
     int RowFixHeight() const { return FRowFixHeight; }
@@ -630,8 +632,6 @@ public:
     QString GetTitleText(TColumn* Column);
     // A cell as clipboard text: quoted, with its quotes doubled, when it holds a tab, a line feed or a quote.
     static QString ClipboardCell(const QString& Text);
-    // The rows of cells of a clipboard text; quoted cells keep their tabs, line breaks and quotes.
-    static std::vector<QStringList> ParseClipboardText(const QString& Text);
 
     // ---- virtual operations the grid adds
     virtual TWinControl* CreateDateTimePicker();

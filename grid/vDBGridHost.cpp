@@ -30,7 +30,8 @@ bool ListNamesField(const TStrings* List, const QString& FieldName)
 int TvDBGrid::SetDataFixedCols(int Count)
 {
     const int Offset = IndicatorOffset();
-    int N = Offset + std::max(Count, 0);
+    // Each frozen column takes at least a pixel: no more of them than a screen shows.
+    int N = Offset + std::clamp(Count, 0, MaxScreenExtent);
     if (IsActive() && !(ComponentState() & csLoading) && Offset + 1 < ColCount()) {
         // At least one column stays scrollable.
         N = std::min(N, ColCount() - 1);

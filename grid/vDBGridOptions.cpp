@@ -475,6 +475,7 @@ void TFixedColText::SetFixedColWidth(int Value)
 {
     if (Value < 8)
         Value = 0;
+    Value = std::min(Value, MaxScreenExtent);
     if (Value == FFixedColWidth)
         return;
     FFixedColWidth = Value;
@@ -540,6 +541,7 @@ void TTitleLineText::SetFixHeight(int Value)
 {
     if (Value < 4)
         Value = 0;
+    Value = std::min(Value, MaxScreenExtent);
     if (Value == FFixHeight)
         return;
     FFixHeight = Value;
@@ -628,6 +630,7 @@ void TFooterRow::SetFooterHeight(int Value)
 {
     if (Value < 8)
         Value = 0;
+    Value = std::min(Value, MaxScreenExtent);
     if (Value == FFooterHeight)
         return;
     FFooterHeight = Value;

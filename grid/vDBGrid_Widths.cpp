@@ -315,10 +315,12 @@ bool TvDBGrid::LayoutRowHeights()
 {
     TCanvas* C = Canvas();
     C->SetFont(Font());
+    // Heights add up in 64 bits and are held to what a screen shows, whatever fonts and texts they come from.
+    const auto Extent = [](int64_t H) { return static_cast<int>(std::min<int64_t>(H, MaxScreenExtent)); };
     int DataRowHeight = FRowFixHeight;
     if (DataRowHeight < 1)
-        DataRowHeight = CanvasTextHeight(QStringLiteral("Wg")) * FRowLines + 3
-            + ((Options() & dgRowLines) ? GridLineWidth() : 1);
+        DataRowHeight = Extent(int64_t(CanvasTextHeight(QStringLiteral("Wg"))) * FRowLines + 3
+                               + ((Options() & dgRowLines) ? GridLineWidth() : 1));
     int TitleHeight = DataRowHeight;
     if (Options() & dgTitles) {
         C->SetFont(TitleFont());
@@ -332,10 +334,10 @@ bool TvDBGrid::LayoutRowHeights()
         T->LineHeight = CanvasTextHeight(QStringLiteral("Wg"));
         T->SumHeight = T->FixHeight() >= 1 ? T->FixHeight()
             : T->Text().isEmpty()           ? 0
-                                            : T->LineCount() * T->LineHeight + 1;
+                                            : Extent(int64_t(T->LineCount()) * T->LineHeight + 1);
         const TOptionsFilters* F = FOptionsEx2->Filters();
-        TitleHeight = FTitleLines * H + T->SumHeight + 4 + FOptionsEx2->Groups()->GroupBandHeight()
-            + F->TopTextBarHeight() + F->BottomTextBarHeight();
+        TitleHeight = Extent(int64_t(FTitleLines) * H + T->SumHeight + 4 + FOptionsEx2->Groups()->GroupBandHeight()
+                             + F->TopTextBarHeight() + F->BottomTextBarHeight());
     }
     C->SetFont(Font());
     const bool Titles = Options() & dgTitles;

@@ -210,13 +210,13 @@ int TColumn::DefaultWidth() const
     TFont Saved;
     Saved.Assign(C->Font());
     C->SetFont(Font());
-    int W = F->DisplayWidth() * C->TextWidth(QStringLiteral("0")) + 4;
+    int64_t W = int64_t(F->DisplayWidth()) * C->TextWidth(QStringLiteral("0")) + 4;
     if (G->Options() & dgTitles) {
         C->SetFont(FTitle->Font());
-        W = std::max(W, C->TextWidth(FTitle->Caption()) + 4);
+        W = std::max<int64_t>(W, C->TextWidth(FTitle->Caption()) + int64_t(4));
     }
     C->SetFont(&Saved);
-    return W;
+    return static_cast<int>(std::clamp<int64_t>(W, 0, MaxScreenExtent));
 }
 
 int TColumn::Width() const
@@ -226,10 +226,10 @@ int TColumn::Width() const
     return (FAssignedValues & cvWidth) ? FWidth : DefaultWidth();
 }
 
-// A column is hidden by Visible, not by a width: a negative width is no width to keep.
+// A column is hidden by Visible, not by a width: a negative width is no width to keep, nor one wider than a screen.
 void TColumn::SetWidth(int Value)
 {
-    if (Value < 0)
+    if (Value < 0 || Value > MaxScreenExtent)
         return;
     SetOwn(FWidth, Value, cvWidth);
 }

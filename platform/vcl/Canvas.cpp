@@ -672,8 +672,16 @@ TRect TCanvas::ClipRect()
         return {};
     if (p->hasClipping())
         return FromQRect(p->clipBoundingRect().toAlignedRect());
+    return DeviceRect();
+}
+
+TRect TCanvas::DeviceRect()
+{
+    QPainter* p = Painter();
+    if (!p)
+        return {};
     const QPaintDevice* device = p->device();
-    return Bounds(0, 0, device->width(), device->height());
+    return FromQRect(p->combinedTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height())));
 }
 
 void TCanvas::SetClipRect(const TRect& R)
@@ -702,8 +710,16 @@ void GradientFillCanvas(TCanvas* Canvas, TColor StartColor, TColor EndColor, con
     const TColor a = ColorToRGB(StartColor);
     const TColor b = ColorToRGB(EndColor);
     const int steps = Direction == gdVertical ? R.Height() : R.Width();
-    auto mix = [&](int From, int To, int I) { return steps > 1 ? From + (To - From) * I / (steps - 1) : From; };
-    for (int i = 0; i < steps; ++i) {
+    auto mix = [&](int From, int To, int I) {
+        return steps > 1 ? From + static_cast<int>((To - From) * int64_t(I) / (steps - 1)) : From;
+    };
+    // Only the lines that can show are drawn: a rectangle may reach far beyond the device.
+    TRect Shown;
+    if (!IntersectRect(Shown, R, Canvas->ClipRect()))
+        return;
+    const int First = Direction == gdVertical ? Shown.Top - R.Top : Shown.Left - R.Left;
+    const int Last = Direction == gdVertical ? Shown.Bottom - R.Top : Shown.Right - R.Left;
+    for (int i = First; i < Last; ++i) {
         const QColor c(mix(GetRValue(a), GetRValue(b), i), mix(GetGValue(a), GetGValue(b), i),
                        mix(GetBValue(a), GetBValue(b), i));
         p->fillRect(Direction == gdVertical ? QRect(R.Left, R.Top + i, R.Width(), 1)

@@ -133,6 +133,8 @@ public:
 
     // The part of the device that drawing reaches; empty without a device.
     TRect ClipRect();
+    // The whole device, in the canvas's coordinates; empty without a device.
+    TRect DeviceRect();
     void SetClipRect(const TRect& R);
     void ExcludeClipRect(const TRect& R);
 

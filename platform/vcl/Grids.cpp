@@ -193,7 +193,7 @@ void TCustomGrid::SetFixedRows(int Value)
 
 void TCustomGrid::SetDefaultColWidth(int Value)
 {
-    FDefaultColWidth = Value;
+    FDefaultColWidth = std::clamp(Value, 0, MaxScreenExtent);
     FColWidths.clear();
     ColWidthsChanged();
     Invalidate();
@@ -201,7 +201,7 @@ void TCustomGrid::SetDefaultColWidth(int Value)
 
 void TCustomGrid::SetDefaultRowHeight(int Value)
 {
-    FDefaultRowHeight = Value;
+    FDefaultRowHeight = std::clamp(Value, 0, MaxScreenExtent);
     FRowHeights.clear();
     RowHeightsChanged();
     Invalidate();
@@ -232,8 +232,7 @@ void TCustomGrid::SetExtent(std::vector<int>& Extents, int Count, int Index, int
 
 void TCustomGrid::SetColWidths(int Index, int Value)
 {
-    if (Value < -1)
-        Value = -1;
+    Value = std::clamp(Value, -1, MaxScreenExtent);
     if (ColWidths(Index) == Value && Index >= 0 && Index < FColCount)
         return;
     SetExtent(FColWidths, FColCount, Index, Value, FDefaultColWidth);
@@ -242,8 +241,7 @@ void TCustomGrid::SetColWidths(int Index, int Value)
 
 void TCustomGrid::SetRowHeights(int Index, int Value)
 {
-    if (Value < -1)
-        Value = -1;
+    Value = std::clamp(Value, -1, MaxScreenExtent);
     if (RowHeights(Index) == Value && Index >= 0 && Index < FRowCount)
         return;
     SetExtent(FRowHeights, FRowCount, Index, Value, FDefaultRowHeight);
@@ -252,7 +250,7 @@ void TCustomGrid::SetRowHeights(int Index, int Value)
 
 void TCustomGrid::SetGridLineWidth(int Value)
 {
-    FGridLineWidth = std::max(0, Value);
+    FGridLineWidth = std::clamp(Value, 0, MaxScreenExtent);
     UpdateScrollBar();
     Invalidate();
 }
@@ -316,9 +314,11 @@ void TCustomGrid::CalcFixedInfo(TGridDrawInfo& DrawInfo) const
         A.EffectiveLineWidth = (FOptions & Lines) ? FGridLineWidth : 0;
         A.Extents = Extents->empty() ? nullptr : Extents;
         A.DefaultExtent = Default;
-        A.FixedBoundary = 0;
-        for (int I = 0; I < FixedCount; ++I)
-            A.FixedBoundary += A.GetExtent(I) + A.EffectiveLineWidth;
+        // Every extent is within a screen; only the number of fixed cells could carry the sum past the integer.
+        int64_t Boundary = 0;
+        for (int I = 0; I < FixedCount && Boundary <= MaxScreenExtent; ++I)
+            Boundary += A.GetExtent(I) + A.EffectiveLineWidth;
+        A.FixedBoundary = static_cast<int>(std::min<int64_t>(Boundary, MaxScreenExtent + int64_t(1)));
         A.FixedCellCount = FixedCount;
         A.FirstGridCell = FirstCell;
         A.GridCellCount = CellCount;

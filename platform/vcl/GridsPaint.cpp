@@ -149,9 +149,15 @@ void TCustomGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDra
     QPainter* P = C->Painter();
     if (!P)
         return;
+    // The style paints a section through an image of its size: of a cell reaching far beyond the device, only the
+    // part that can show and a margin around it (so that its edges stay out of sight).
+    TRect Section;
+    TRect Near = C->DeviceRect();
+    InflateRect(Near, 64, 64);
+    IntersectRect(Section, ARect, Near);
     QStyleOptionHeader Opt;
     Opt.initFrom(Widget());
-    Opt.rect = ToQRect(ARect);
+    Opt.rect = ToQRect(Section);
     Opt.state = QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
     if (AState & gdHotTrack)
         Opt.state |= QStyle::State_MouseOver;

@@ -6,6 +6,10 @@
 #include <QRect>
 #include <QSize>
 
+// The widest or tallest a control part, a cell or a drawn picture gets, far beyond any screen: a stored or
+// described size past it is damaged, and sums of a few such sizes stay far from the integer limit.
+constexpr int MaxScreenExtent = 32767;
+
 struct TPoint {
     int X = 0;
     int Y = 0;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -176,6 +177,37 @@ TEST(TvImageZoom, DraggingMovesTheOffsetByTheMouseMovementAtTheZoom)
     QTest::mouseMove(W, QPoint(50, 50));
     QTest::mouseRelease(W, Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_EQ(F.Z->ScaleInfo().SrcOffset, Point(0, 0));
+}
+
+// Sizes beyond the integer at a high zoom: a 25-megapixel-wide picture at 10000 %, and zooms near the integer
+// limit. The picture scrolls inside the control, the zoom commands stay within bounds and the control paints.
+TEST(TvImageZoom, HugeZoomedSizesStayInsideTheControl)
+{
+    TZoomGeometry G;
+    G.Rotated = {25000000, 1};
+    G.Width = 210;
+    G.Height = 210;
+    G.ScrollBarSize = BarSize();
+    G.Zoom = 10000;
+    G.ScrollBar = true;
+    TTypeScrollbar Bars = tsNone;
+    bool CanDrag = false;
+    const TScaleInfo SI = ComputeScaleInfo(G, EffectiveZoom(G), {0, 0}, Bars, CanDrag);
+    EXPECT_EQ(Bars, tsBoth);
+    EXPECT_TRUE(CanDrag);
+    EXPECT_EQ(SI.DstSize.cx, 210 - BarSize());
+    EXPECT_EQ(SI.SrcSize.cx, qRound((210 - BarSize()) / 100.0));
+
+    TZoomFixture F(2500000, 1);
+    F.Z->SetScrollBar(true);
+    for (int Zoom : {100000, INT_MAX}) {
+        F.Z->SetZoom(Zoom);
+        F.Z->ZoomIn(25, true);
+        EXPECT_GE(F.Z->Zoom(), Zoom / 2) << Zoom;
+        EXPECT_EQ(F.Z->TypeScrollBar(), tsBoth) << Zoom;
+        EXPECT_LE(F.Z->ScaleInfo().DstSize.cx, 210) << Zoom;
+        EXPECT_FALSE(F.Grab().isNull()) << Zoom;
+    }
 }
 
 TEST(TvImageZoom, ZoomCommandsAndFit)

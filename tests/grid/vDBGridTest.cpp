@@ -779,6 +779,48 @@ TEST(vDBGridLoading, OwnPopupLinesStayAndACodeMadeGridHasNone)
     EXPECT_EQ(Made.TitlePopupItems()->Count(), 0);
 }
 
+// A description asking for sizes, counts and lines beyond any screen: each is refused or held to a screen, and the
+// grid over a table lays out and paints.
+TEST(vDBGridLoading, SizesAndLinesBeyondAnyScreenAreHeld)
+{
+    TForm F;
+    F.SetBounds(0, 0, 500, 300);
+    ReadFormText(&F,
+                 QStringLiteral("object F: TForm\n  object Grid: TvDBGrid\n"
+                                "    Left = 0\n    Top = 0\n    Width = 480\n    Height = 280\n"
+                                "    TitleLines = 100000000\n    RowLines = 2147483647\n"
+                                "    DefaultRowHeight = 2147483647\n    GridLineWidth = 2147483647\n"
+                                "    FixedColText.FixedColWidth = 2147483647\n    FooterRow.FooterVisible = True\n"
+                                "    FooterRow.FooterHeight = 2147483647\n    TitleLineText.FixHeight = 2147483647\n"
+                                "    TitleLineText.Text = 'Items'\n    OptionsEx2.FixedCell.FixedCols = 2147483647\n"
+                                "    Columns = <\n      item\n        FieldName = 'Name'\n        Width = 2147483647\n"
+                                "      end\n      item\n        FieldName = 'Qty'\n        Width = 40\n      end>\n"
+                                "  end\nend\n"),
+                 QStringLiteral("grid"), TFormBindings());
+    auto* G = qobject_cast<TvDBGrid*>(F.FindComponent(QStringLiteral("Grid")));
+    ASSERT_NE(G, nullptr);
+    G->SetParent(&F);
+    TADOConnection* Conn = NewMemoryDatabase(&F);
+    Conn->Execute(QStringLiteral("CREATE TABLE T (Name VARCHAR(20), Qty INTEGER)"));
+    Conn->Execute(QStringLiteral("INSERT INTO T VALUES ('Nut', 5), ('Bolt', 12)"));
+    TADOTable* Table = NewTableOf(Conn, QStringLiteral("T"));
+    auto* Source = new TDataSource(&F);
+    Source->SetDataSet(Table);
+    G->SetDataSource(Source);
+    Table->Open();
+    F.Show();
+    EXPECT_EQ(G->TitleLines(), 1);
+    EXPECT_EQ(G->RowLines(), 1);
+    EXPECT_LT(G->Columns()->Items(0)->Width(), MaxScreenExtent);
+    EXPECT_EQ(G->Columns()->Items(1)->Width(), 40);
+    for (int Extent : {G->FixedColText()->FixedColWidth(), G->FooterRow()->FooterHeight(),
+                       G->TitleLineText()->FixHeight(), G->RowHeights(0), G->DefaultRowHeight(), G->GridLineWidth(),
+                       G->ColWidths(0)})
+        EXPECT_LE(Extent, MaxScreenExtent);
+    EXPECT_LT(G->OptionsEx2()->FixedCell()->FixedCols(), G->Columns()->Count());
+    EXPECT_FALSE(G->Widget()->grab().isNull());
+}
+
 TEST(vDBGridLoading, ANewGridShowsTheConfiguredStyle)
 {
     VelmoCompConfig.vDBGridCfg.DefaultGridLookStyle = grsBlueNavy;

@@ -2,6 +2,7 @@
 #include "platform/vcl/Canvas.h"
 
 #include <QImage>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -376,6 +377,20 @@ TEST(Canvas, GradientEndsOnItsTwoColours)
     GradientFillCanvas(&s.Canvas, clRed, clBlue, Rect(0, 0, 10, 1), gdHorizontal);
     EXPECT_EQ(s.Pixel(0, 0), clRed);
     EXPECT_EQ(s.Pixel(9, 0), clBlue);
+}
+
+// A rectangle reaching far beyond the sheet: only the lines on the sheet are drawn, in the colours they have as
+// lines of the whole rectangle.
+TEST(Canvas, AGradientFarBeyondTheDeviceDrawsWhatShows)
+{
+    Sheet s(10, 6);
+    GradientFillCanvas(&s.Canvas, clBlack, clWhite, Rect(0, 0, 10, INT_MAX), gdVertical);
+    EXPECT_EQ(s.Pixel(3, 0), clBlack);
+    EXPECT_EQ(s.Pixel(3, 5), clBlack);
+    GradientFillCanvas(&s.Canvas, clRed, clBlue, Rect(-2000000000, 0, 10, 6), gdHorizontal);
+    EXPECT_EQ(s.Pixel(9, 3), clBlue);
+    EXPECT_GE(GetBValue(s.Pixel(0, 3)), 250);
+    EXPECT_LE(GetRValue(s.Pixel(0, 3)), 5);
 }
 
 TEST(Canvas, BrushCopyRecoloursOneColour)
