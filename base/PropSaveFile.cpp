@@ -540,6 +540,12 @@ int TPropSaveFile::ReadInteger(const QString& Section, const QString& Ident, int
     return ReadVariant(Section, Ident, Default).toInt();
 }
 
+int TPropSaveFile::ReadInteger(const QString& Section, const QString& Ident, int Default, int Min, int Max)
+{
+    const int V = ReadInteger(Section, Ident, Default);
+    return V >= Min && V <= Max ? V : Default;
+}
+
 uint16_t TPropSaveFile::ReadWord(const QString& Section, const QString& Ident, uint16_t Default)
 {
     return uint16_t(ReadVariant(Section, Ident, QVariant::fromValue(ushort(Default))).toUInt());

@@ -104,6 +104,8 @@ public:
 
     QString ReadString(const QString& Section, const QString& Ident, const QString& Default);
     int ReadInteger(const QString& Section, const QString& Ident, int Default);
+    // A count, size or index from the file: a value outside Min..Max is damaged and reads as Default.
+    int ReadInteger(const QString& Section, const QString& Ident, int Default, int Min, int Max);
     uint16_t ReadWord(const QString& Section, const QString& Ident, uint16_t Default);
     bool ReadBool(const QString& Section, const QString& Ident, bool Default);
     TDateTime ReadDateTime(const QString& Section, const QString& Ident, TDateTime Default);

@@ -13,6 +13,7 @@
 #include "platform/vcl/StdCtrls.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <source_location>
 
@@ -197,13 +198,17 @@ bool TCustomPropSave::CanSave(TComponent*)
 // below the minimum size.
 TRect TLimitRect::Limit(const TRect& R) const
 {
-    auto Fit = [M = FMinWidthHeight](int& A, int& B, int Low, int High) {
-        if (B > High) {
-            A -= B - High;
-            B = High;
+    // In 64 bits: limits and minimum come from form descriptions, and no sum of them may overflow.
+    auto Fit = [M = int64_t(FMinWidthHeight)](int& A, int& B, int Low, int High) {
+        int64_t From = A, To = B;
+        if (To > High) {
+            From -= To - High;
+            To = High;
         }
-        A = std::max(Low, A);
-        B = std::max(A + M, std::min(High, B));
+        From = std::max<int64_t>(Low, From);
+        To = std::max(From + M, std::min<int64_t>(High, To));
+        A = static_cast<int>(std::clamp<int64_t>(From, INT_MIN, INT_MAX));
+        B = static_cast<int>(std::clamp<int64_t>(To, INT_MIN, INT_MAX));
     };
     TRect Result = R;
     Fit(Result.Left, Result.Right, FLeft, FRight);
@@ -236,11 +241,15 @@ void TPositionPropSave::DoProcComp(TPropSaveAction psAction, TPropSaveFile* PSFi
     switch (psAction) {
     case psaRead: {
         const TRect B = C->BoundsRect();
+        // An edge beyond any screen is damaged and keeps the control's own.
+        const auto Edge = [&](const char* Ident, int Current) {
+            return PSFile->ReadInteger(Section, QString::fromLatin1(Ident), Current, -MaxScreenExtent, MaxScreenExtent);
+        };
         TRect R;
-        R.Left = PSFile->ReadInteger(Section, QStringLiteral("Left"), B.Left);
-        R.Right = PSFile->ReadInteger(Section, QStringLiteral("Right"), B.Right);
-        R.Top = PSFile->ReadInteger(Section, QStringLiteral("Top"), B.Top);
-        R.Bottom = PSFile->ReadInteger(Section, QStringLiteral("Bottom"), B.Bottom);
+        R.Left = Edge("Left", B.Left);
+        R.Right = Edge("Right", B.Right);
+        R.Top = Edge("Top", B.Top);
+        R.Bottom = Edge("Bottom", B.Bottom);
         if (FLimitToRect)
             R = FLimitRect->Limit(R);
         C->SetBoundsRect(R);

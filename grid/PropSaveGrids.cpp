@@ -54,6 +54,12 @@ void SetDisplayFormat(TField* F, const QString& Format)
         D->SetDisplayFormat(Format);
 }
 
+// A display width in characters: one that no screen could show is damaged and keeps the field's own.
+int ReadDisplayWidth(TPropSaveFile* PS, const QString& S, const TField* F)
+{
+    return PS->ReadInteger(S, QStringLiteral("FieldWidth"), F->DisplayWidth(), 0, MaxScreenExtent);
+}
+
 // An alignment read back: only 0, 1 and 2 are alignments.
 bool ReadAlignment(TPropSaveFile* PS, const QString& S, const QString& Ident, TAlignment& A)
 {
@@ -214,7 +220,7 @@ void TDBGridsPropSave::ReadGrid(TPropSaveFile* PSFile, const QString& Key, TDBGr
 int TDBGridsPropSave::ReadDBColumnList(TPropSaveFile* PSFile, const QString& Key)
 {
     FSavedDBColumnFieldList->Clear();
-    const int N = PSFile->ReadInteger(Key, QStringLiteral("ColCount"), -1);
+    const int N = PSFile->ReadInteger(Key, QStringLiteral("ColCount"), -1, 0, MaxStoredColumns);
     for (int I = 0; I < N; ++I)
         FSavedDBColumnFieldList->Add(PSFile->ReadString(GetColumnKey(Key, I), QStringLiteral("FieldName"), QString()));
     return N;
@@ -267,7 +273,7 @@ void TDBGridsPropSave::ReadColumns(TPropSaveFile* PSFile, const QString& Key, TD
 void TDBGridsPropSave::ReadDBColumn(TPropSaveFile* PSFile, const QString& Key, TColumn* C, int Idx)
 {
     const QString S = GetColumnKey(Key, Idx);
-    C->SetWidth(PSFile->ReadInteger(S, QStringLiteral("ColWidth"), C->Width()));
+    C->SetWidth(PSFile->ReadInteger(S, QStringLiteral("ColWidth"), C->Width(), 0, MaxScreenExtent));
     C->SetVisible(PSFile->ReadBool(S, QStringLiteral("ColVisible"), C->Visible()));
     if (FStoreColumnsProp) {
         if (const int Color = PSFile->ReadInteger(S, QStringLiteral("ColColor"), -1); Color != -1)
@@ -293,7 +299,7 @@ void TDBGridsPropSave::ReadDBColumn(TPropSaveFile* PSFile, const QString& Key, T
     }
     if (UsesNewWidth(F->FieldName()))
         return;
-    F->SetDisplayWidth(PSFile->ReadInteger(S, QStringLiteral("FieldWidth"), F->DisplayWidth()));
+    F->SetDisplayWidth(ReadDisplayWidth(PSFile, S, F));
     if (HasDisplayFormat(F))
         SetDisplayFormat(F, PSFile->ReadString(S, QStringLiteral("FieldFormat"), DisplayFormatOf(F)));
 }
@@ -347,7 +353,7 @@ void TDBGridsPropSave::ReadDataSet(TPropSaveFile* PSFile, const QString& Key, TD
             }
         TField* F = DS->Fields(I);
         if (!UsesNewWidth(Name))
-            F->SetDisplayWidth(PSFile->ReadInteger(S, QStringLiteral("FieldWidth"), F->DisplayWidth()));
+            F->SetDisplayWidth(ReadDisplayWidth(PSFile, S, F));
         F->SetVisible(PSFile->ReadBool(S, QStringLiteral("FieldVisible"), F->Visible()));
         if (!FStoreColumnsProp)
             continue;
@@ -560,10 +566,12 @@ void TvDBGridsPropSave::ReadExtras(TPropSaveFile* PS, const QString& K, TvDBGrid
     const int Pen = PS->ReadInteger(K, QStringLiteral("RowDataDotLine"), A->DataRowLineStyle());
     if (Pen >= psSolid && Pen <= psInsideFrame)
         A->SetDataRowLineStyle(static_cast<TPenStyle>(Pen));
-    O->FixedCell()->SetFixedCols(PS->ReadInteger(K, QStringLiteral("FixedColumnsCount"), O->FixedCell()->FixedCols()));
+    O->FixedCell()->SetFixedCols(
+        PS->ReadInteger(K, QStringLiteral("FixedColumnsCount"), O->FixedCell()->FixedCols(), 0, MaxStoredColumns));
     O->FixedCell()->SetFixedColColor(
         PS->ReadInteger(K, QStringLiteral("FixedColumnsColor"), O->FixedCell()->FixedColColor()));
-    Fixed->SetFixedColWidth(PS->ReadInteger(K, QStringLiteral("FixedColWidth"), Fixed->FixedColWidth()));
+    Fixed->SetFixedColWidth(
+        PS->ReadInteger(K, QStringLiteral("FixedColWidth"), Fixed->FixedColWidth(), 0, MaxScreenExtent));
     if (Fixed->FixedColWidth() != TFixedColText::BaseIndicatorWidth) {
         Fixed->SetParentFont(PS->ReadBool(K, QStringLiteral("FixedColParentFont"), Fixed->ParentFont()));
         Fixed->SetTitleText(PS->ReadString(K, QStringLiteral("FixedColTitleText"), Fixed->TitleText()));
@@ -591,7 +599,8 @@ void TvDBGridsPropSave::ReadExtras(TPropSaveFile* PS, const QString& K, TvDBGrid
         F->SetCellLinesColor(PS->ReadInteger(K, QStringLiteral("FooterCellLinesColor"), F->CellLinesColor()));
         F->SetColor(PS->ReadInteger(K, QStringLiteral("FooterColor"), F->Color()));
         F->SetFixedColText(PS->ReadString(K, QStringLiteral("FooterFixedColText"), F->FixedColText()));
-        F->SetFooterHeight(PS->ReadInteger(K, QStringLiteral("FooterFooterHeight"), F->FooterHeight()));
+        F->SetFooterHeight(
+            PS->ReadInteger(K, QStringLiteral("FooterFooterHeight"), F->FooterHeight(), 0, MaxScreenExtent));
         F->SetFooterVisible(PS->ReadBool(K, QStringLiteral("FooterFooterVisible"), F->FooterVisible()));
         F->SetShowCellLines(PS->ReadBool(K, QStringLiteral("FooterShowCellLines"), F->ShowCellLines()));
         F->SetSimpleText(PS->ReadString(K, QStringLiteral("FooterSimpleText"), F->SimpleText()));

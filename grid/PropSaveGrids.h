@@ -37,6 +37,8 @@ public:
     bool CanSave(TComponent* Comp) override;
     void DoProcComp(TPropSaveAction psAction, TPropSaveFile* PSFile, const QString& Key, TComponent* Comp) override;
 
+    // More stored columns than this is a damaged count: the stored columns are not read.
+    static constexpr int MaxStoredColumns = 4096;
     static QString GetColumnKey(const QString& Key, int Idx);
     static QString GetFieldKey(const QString& Key, int Idx);
     static QString GetCellParamKey(const QString& Key, int Idx);

@@ -250,7 +250,7 @@ QString TCellParamsCondList::CellParamKey(const QString& Key, int Index)
 
 void TCellParamsCondList::ReadFrom(TPropSaveFile* PSFile, const QString& Key)
 {
-    const int N = PSFile->ReadInteger(Key, QStringLiteral("CellParamsCondCount"), 0);
+    const int N = PSFile->ReadInteger(Key, QStringLiteral("CellParamsCondCount"), 0, 0, MaxStoredCount);
     if (N <= 0)
         return;
     Clear();

@@ -63,11 +63,12 @@ public:
     void LoadFromIniContent(const TStrings* IniContent, const QString& GridKey);
     void StoreToIniContent(TStrings* IniContent, const QString& GridKey);
     // The rules in the settings store under Key: "CellParamsCondCount" and one section per rule. Reading keeps
-    // the rules when the store holds none.
+    // the rules when the store holds none, or a count above MaxStoredCount (a damaged one).
     void ReadFrom(TPropSaveFile* PSFile, const QString& Key);
     void WriteTo(TPropSaveFile* PSFile, const QString& Key) const;
     void EraseFrom(TPropSaveFile* PSFile, const QString& Key) const;
     static QString CellParamKey(const QString& Key, int Index);
+    static constexpr int MaxStoredCount = 4096;
 
 private:
     bool Evaluate(const TCellParamsCond& C, TField* F);

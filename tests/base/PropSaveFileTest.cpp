@@ -194,6 +194,22 @@ TEST_F(PropSaveFile, ReadStringsTrustsOnlyWhatTheSectionHolds)
     EXPECT_EQ(L.Strings(4), QStringLiteral("e"));
 }
 
+// A count, size or index read within bounds: whatever the file holds outside them reads as the default.
+TEST_F(PropSaveFile, BoundedIntegersTakeTheDefaultOutsideTheirBounds)
+{
+    auto S = Open(QStringLiteral("bounds.ini"));
+    const struct {
+        const char* Stored;
+        int Read;
+    } Cases[] = {{"0", 0}, {"4096", 4096}, {"4097", -1}, {"-2", -1}, {"2147483647", -1}, {"-2147483648", -1},
+                 {"99999999999", -1}, {"12abc", -1}, {"", -1}, {"7", 7}};
+    for (const auto& C : Cases) {
+        S->WriteString(QStringLiteral("B"), QStringLiteral("Count"), QString::fromLatin1(C.Stored));
+        EXPECT_EQ(S->ReadInteger(QStringLiteral("B"), QStringLiteral("Count"), -1, 0, 4096), C.Read) << C.Stored;
+    }
+    EXPECT_EQ(S->ReadInteger(QStringLiteral("B"), QStringLiteral("Missing"), 5, 0, 4096), 5);
+}
+
 TEST_F(PropSaveFile, FontsScaleOnTheWayOutAndBackIn)
 {
     auto S = Open(QStringLiteral("font.ini"));

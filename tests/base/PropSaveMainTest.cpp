@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -344,6 +345,9 @@ TEST_F(PropSaveMainTest, StoredBoundsAreLimitedToTheDesktop)
         {"beyond both right and left", QString(), Rect(-100, 100, 2100, 400), Rect(0, 100, 1920, 400)},
         {"dialog keeps its designed size", QStringLiteral("BorderStyle = bsDialog"), Rect(10, 20, 510, 420),
          Rect(10, 20, 650, 500)},
+        // Edges beyond any screen are damaged: the form keeps its own there.
+        {"edges beyond any screen", QString(), Rect(INT_MIN, 100, INT_MAX, 400), Rect(100, 100, 740, 400)},
+        {"a bottom beyond any screen", QString(), Rect(100, -40000, 600, 2000000000), Rect(100, 80, 600, 560)},
     };
     for (const Case& C : Cases) {
         QFile::remove(FileName());

@@ -209,6 +209,47 @@ TEST_F(PropSaveGridsTest, StoredColumnsFindTheirFieldsWithoutRegardToCase)
     EXPECT_EQ(B.Order().size(), 6);
 }
 
+// Counts, sizes and lines no grid can have, each alone in an otherwise sound store: every one is ignored and the
+// grid keeps its own, reads in no time and still lays out and paints.
+TEST_F(PropSaveGridsTest, CountsAndSizesBeyondAnyScreenAreIgnored)
+{
+    const auto State = [](TSavedForm& S) {
+        const TField* Item = S.Table->FieldByName(QStringLiteral("Item"));
+        return QStringLiteral("%1 w%2 d%3 lines%4/%5 fixed%6/%7 footer%8 conds%9")
+            .arg(S.Order().join(u','))
+            .arg(S.Column("Item")->Width())
+            .arg(Item->DisplayWidth())
+            .arg(S.Grid->RowLines())
+            .arg(S.Grid->TitleLines())
+            .arg(S.Grid->OptionsEx2()->FixedCell()->FixedCols())
+            .arg(S.Grid->FixedColText()->FixedColWidth())
+            .arg(S.Grid->FooterRow()->FooterHeight())
+            .arg(S.Grid->CellParamsCondList()->Count());
+    };
+    const char* const Cases[] = {
+        "[Orders.Grid]\nColCount=2000000000\n[Orders.Grid.Column0]\nFieldName=City\n",
+        "[Orders.Grid]\nColCount=-7\n",
+        "[Orders.Grid]\nColCount=99999999999\n",
+        "[Orders.Grid]\nColCount=1\n[Orders.Grid.Column0]\nFieldName=Item\nColWidth=2147483647\n",
+        "[Orders.Grid]\nColCount=1\n[Orders.Grid.Column0]\nFieldName=Item\nFieldWidth=2147483647\n",
+        "[Orders.Grid]\nRowDataLines=2147483647\nTitleLines=100000000\n",
+        "[Orders.Grid]\nFixedColumnsCount=2147483647\n",
+        "[Orders.Grid]\nFixedColWidth=2147483647\nFixedColTextMask=x\n",
+        "[Orders.Grid]\nFooterFooterHeight=2147483647\nFooterFooterVisible=1\n",
+        "[Orders.Grid]\nCellParamsCondCount=2000000000\n[Orders.Grid.CellParamsCond0]\nField=Qty\n",
+    };
+    for (const char* Case : Cases) {
+        WriteFile(QString::fromLatin1(Case));
+        TSavedForm B(FileName());
+        B.Grid->FooterRow()->SetFooterVisible(true);
+        const QString Before = State(B);
+        B.Driver->ReadProperties();
+        EXPECT_EQ(State(B), Before) << Case;
+        B.Form->Show();
+        EXPECT_FALSE(B.Grid->Widget()->grab().isNull()) << Case;
+    }
+}
+
 TEST_F(PropSaveGridsTest, AStoreWithoutConditionsKeepsTheGridsOwn)
 {
     WriteFile(QStringLiteral("[Orders.Grid]\nSortField=QTY\n"));
