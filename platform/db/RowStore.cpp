@@ -82,10 +82,9 @@ std::uint64_t FloatKey(double V)
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
 {
     if (!CaseInsensitive) {
-        int c = std::memcmp(A.data(), B.data(), std::min(A.size(), B.size()));
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+        // Byte order; an empty text may have no bytes at all, which compare never reads.
+        const int c = A.compare(B);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     auto pa = reinterpret_cast<const unsigned char*>(A.data());
     auto pb = reinterpret_cast<const unsigned char*>(B.data());
@@ -323,7 +322,8 @@ std::uint64_t TRowStore::SortKey(Row R, int Col, bool CaseInsensitive, int Depth
     std::size_t n = 0;  // bytes from `from` on
     if (!CaseInsensitive || c.Kind == TStorage::Bytes) {
         n = t.size() > from ? t.size() - from : 0;
-        std::memcpy(key, t.data() + std::min(from, t.size()), std::min<std::size_t>(n, 8));
+        if (n > 0)  // an empty text may have no bytes at all
+            std::memcpy(key, t.data() + from, std::min<std::size_t>(n, 8));
     } else {
         // Folded bytes are counted from the start of the text; those before `from` are skipped.
         auto p = reinterpret_cast<const unsigned char*>(t.data());

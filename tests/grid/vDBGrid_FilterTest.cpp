@@ -101,6 +101,22 @@ TEST_F(vDBGridFilterTest, TypedTextFiltersEachColumnTypeAndStaysAValue)
     }
 }
 
+// Conditions against an empty text, on a column holding an empty text: compared as texts without bytes.
+TEST_F(vDBGridFilterTest, AnEmptyTextComparesWithAnEmptyValue)
+{
+    Conn->Execute(QStringLiteral("UPDATE Items SET Name = '' WHERE Id = 4"));
+    Table->Refresh();
+    const struct {
+        const char* Typed;
+        const char* Ids;
+    } Cases[] = {{"<>", "1,2,3,5,6,7,8"}, {">", "1,2,3,5,6,7,8"}, {"<", ""}, {">=", "1,2,3,4,5,6,7,8"}};
+    for (const auto& C : Cases) {
+        Grid->ResetFilter();
+        TypeFilter(QStringLiteral("Name"), QString::fromLatin1(C.Typed));
+        EXPECT_EQ(Ids(), QString::fromLatin1(C.Ids)) << C.Typed << ": " << Table->Filter().toStdString();
+    }
+}
+
 TEST_F(vDBGridFilterTest, ColumnsJoinAndTheBarForgetsNothingItShouldKeep)
 {
     TypeFilter(QStringLiteral("Qty"), QStringLiteral(">10"));
