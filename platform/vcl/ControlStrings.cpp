@@ -96,6 +96,14 @@ void TMemoStrings::SetUpdateState(bool Updating)
     FEditor->setUpdatesEnabled(!Updating);
 }
 
+QString TMemoStrings::Text() const
+{
+    QString T = FEditor->toPlainText();
+    if (!T.isEmpty() && !T.endsWith(QLatin1Char('\n')))
+        T += QLatin1Char('\n');
+    return T.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
 void TMemoStrings::SetText(const QString& Value)
 {
     QString T = Value;

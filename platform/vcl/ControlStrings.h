@@ -20,6 +20,8 @@ public:
     void Insert(int Index, const QString& S) override;
     void Delete(int Index) override;
     void Clear() override;
+    // The whole text at once: line by line would look up every line in the document.
+    QString Text() const override;
     void SetText(const QString& Value) override;
 
 protected:

@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWindow>
+#include <climits>
 
 namespace {
 
@@ -291,6 +292,9 @@ public:
             if (auto* M = static_cast<TMemo*>(Control()))
                 M->TextAreaUpdated();
         });
+        // Told before the changed text is laid out.
+        QObject::connect(document(), &QTextDocument::contentsChange, this,
+                         [this](int Pos, int Removed, int Added) { FollowLongRuns(Pos, Removed, Added); });
     }
 
     std::vector<TMemo::TDisplayLine> VisibleLines() const
@@ -315,6 +319,39 @@ public:
             }
         }
         return Lines;
+    }
+
+private:
+    // Qt wraps a word wider than the line in time growing with the square of its length. A text holding a run
+    // longer than this (a pasted key, a line of one character) wraps anywhere instead: the run itself breaks as it
+    // would anyway, only the words around it may break inside.
+    static constexpr int MaxWrappedRun = 1000;
+    bool FLongRuns = false;
+
+    static bool HasLongRun(QTextBlock B, int End)
+    {
+        for (; B.isValid() && B.position() <= End; B = B.next()) {
+            int Run = 0;
+            for (const QChar C : B.text()) {
+                Run = C.isSpace() ? 0 : Run + 1;
+                if (Run > MaxWrappedRun)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Added text may bring a long run; removed text may take the last one away.
+    void FollowLongRuns(int Pos, int Removed, int Added)
+    {
+        if (FLongRuns ? Removed == 0 : Added == 0)
+            return;
+        const bool Long = FLongRuns ? HasLongRun(document()->begin(), INT_MAX)
+                                    : HasLongRun(document()->findBlock(Pos), Pos + Added);
+        if (Long == FLongRuns)
+            return;
+        FLongRuns = Long;
+        setWordWrapMode(Long ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 
 protected:

@@ -348,6 +348,44 @@ TEST(TvMemoEx, SavesAndLoadsItsTextWithEveryCharacter)
     EXPECT_EQ(Other.M->Lines()->ToStringList(), QStringList({"Příliš žluťoučký kůň", "€ 12"}));
 }
 
+// Texts whose layout or line lookups grow faster than their length: one line of three million characters and a
+// million empty lines come in, show and come back whole; a text of words still wraps between its words.
+TEST(TvMemoEx, HugeLinesAndManyLinesComeBackWhole)
+{
+    TMemoForm T;
+    const auto WrapsBetweenWords = [&] {
+        const std::vector<TMemo::TDisplayLine> Lines = T.M->VisibleLines();
+        bool Whole = Lines.size() > 1;
+        for (size_t I = 1; I < Lines.size(); ++I)
+            Whole = Whole && T.M->Text().at(Lines[I].Start - 1) == u' ';
+        return Whole;
+    };
+    QString Words;
+    for (int I = 0; I < 40; ++I)
+        Words += QStringLiteral("word%1 ").arg(I);
+    T.M->SetText(Words);
+    EXPECT_TRUE(WrapsBetweenWords());
+
+    const QString Long(3000000, u'x');
+    T.M->SetText(Long);
+    T.F.Repaint();
+    EXPECT_EQ(T.M->Text(), Long);
+    EXPECT_EQ(T.M->Lines()->Count(), 1);
+    EXPECT_EQ(T.M->Lines()->Text(), Long + QStringLiteral("\r\n"));
+
+    QString Empty;
+    for (int I = 0; I < 1000000; ++I)
+        Empty += QStringLiteral("\r\n");
+    T.M->Lines()->SetText(Empty);
+    T.F.Repaint();
+    EXPECT_EQ(T.M->Lines()->Count(), 1000000);
+    EXPECT_EQ(T.M->Lines()->Text(), Empty);
+    EXPECT_EQ(T.M->Text(), Empty);
+
+    T.M->SetText(Words);
+    EXPECT_TRUE(WrapsBetweenWords());
+}
+
 TEST(TvMemoEx, ShowsItsHighlightsOnScreen)
 {
     TMemoForm T;
