@@ -3,6 +3,8 @@
 // paste give back the same values; a cell the field refuses stops the paste and names its row and column.
 #include "grid/vDBGrid.h"
 
+#include "grid/vDBGrid_PastedText.h"
+
 #include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
@@ -36,6 +38,22 @@ QString NumericCell(QString Cell)
     return Grouped.match(Cell).hasMatch() ? Cell.remove(Sep) : Cell;
 }
 
+// The beginning of a text that may be long, on one line: a message quotes no more of a cell or a refusal.
+constexpr qsizetype MaxCellExcerpt = 60;
+constexpr qsizetype MaxMessageExcerpt = 300;
+
+QString Excerpt(const QString& Text, qsizetype Max)
+{
+    QString S;
+    for (const QChar C : QStringView(Text).left(Max)) {
+        if (C.unicode() >= 32)
+            S += C;
+        else if (!S.endsWith(u' '))
+            S += u' ';
+    }
+    return Text.size() > Max ? S + QStringLiteral("...") : S;
+}
+
 } // namespace
 
 QString TvDBGrid::ClipboardCell(const QString& Text)
@@ -46,67 +64,6 @@ QString TvDBGrid::ClipboardCell(const QString& Text)
     T.replace(CrLf, QStringLiteral("\n"));
     T.replace(u'"', QStringLiteral("\"\""));
     return u'"' + T + u'"';
-}
-
-// One pass over the text: a cell that begins with a double quote runs to the next lone double quote, keeping tabs
-// and line breaks; elsewhere a tab ends a cell and a line break (CR LF, or LF alone) a line. Line feeds inside
-// quoted cells come back as CR LF. A last line break ends the text.
-std::vector<QStringList> TvDBGrid::ParseClipboardText(const QString& Text)
-{
-    std::vector<QStringList> Lines;
-    QStringList Line;
-    QString Cell;
-    const qsizetype N = Text.size();
-    qsizetype i = 0;
-    bool LineOpen = false;
-    while (i < N) {
-        LineOpen = true;
-        if (Cell.isEmpty() && Text[i] == u'"') {
-            // A quoted cell, when its closing quote stands before a tab, a line break or the end.
-            qsizetype j = i + 1;
-            QString Quoted;
-            bool Closed = false;
-            while (j < N) {
-                if (Text[j] == u'"') {
-                    if (j + 1 < N && Text[j + 1] == u'"') {
-                        Quoted += u'"';
-                        j += 2;
-                        continue;
-                    }
-                    Closed = j + 1 == N || Text[j + 1] == u'\t' || Text[j + 1] == u'\r' || Text[j + 1] == u'\n';
-                    break;
-                }
-                Quoted += Text[j++];
-            }
-            if (Closed) {
-                Quoted.replace(CrLf, QStringLiteral("\n"));
-                Cell = Quoted.replace(u'\n', CrLf);
-                i = j + 1;
-                continue;
-            }
-        }
-        const QChar C = Text[i];
-        if (C == u'\t') {
-            Line << Cell;
-            Cell.clear();
-            ++i;
-        } else if (C == u'\n' || (C == u'\r' && i + 1 < N && Text[i + 1] == u'\n')) {
-            Line << Cell;
-            Cell.clear();
-            Lines.push_back(Line);
-            Line.clear();
-            LineOpen = false;
-            i += C == u'\r' ? 2 : 1;
-        } else {
-            Cell += C;
-            ++i;
-        }
-    }
-    if (LineOpen) {
-        Line << Cell;
-        Lines.push_back(Line);
-    }
-    return Lines;
 }
 
 QString TvDBGrid::GetCellValue(TField* Fld)
@@ -215,7 +172,8 @@ void TvDBGrid::CopyAllData(bool IncludeTitles, bool IncludeHidden)
 
 QString TvDBGrid::RefusedCellText(TColumn* Column, const QString& Text, const QString& Why)
 {
-    return Format(QStringLiteral("column \"%s\" cannot take \"%s\": %s"), {GetTitleText(Column), Text, Why});
+    return Format(QStringLiteral("column \"%s\" cannot take \"%s\": %s"),
+                  {GetTitleText(Column), Excerpt(Text, MaxCellExcerpt), Excerpt(Why, MaxMessageExcerpt)});
 }
 
 void TvDBGrid::PasteData(bool AddAsNewRecs)
@@ -257,10 +215,11 @@ void TvDBGrid::PasteDataAt(int StartColumn, bool AddAsNewRecs)
     }
     if (!IsActive() || StartColumn < 0 || StartColumn >= Columns()->Count() || Text.isEmpty())
         return;
-    const std::vector<QStringList> Lines = ParseClipboardText(Text);
-    const bool MultiLine = Lines.size() > 1;
+    const TPastedText Lines(Text);
+    Text = QString(); // held once, as cells
+    const bool MultiLine = Lines.LineCount() > 1;
     TDataSet* DS = GridDataSet();
-    const int Count = static_cast<int>(Lines.size());
+    const int Count = Lines.LineCount();
     for (int L = 0; L < Count; ++L) {
         if (AddAsNewRecs)
             DS->Append();
@@ -270,13 +229,13 @@ void TvDBGrid::PasteDataAt(int StartColumn, bool AddAsNewRecs)
             return;
         int FailedCol = -1;
         QString Why;
-        if (!PasteLine(Lines[static_cast<size_t>(L)], StartColumn, FailedCol, Why)) {
+        const QStringList Cells = Lines.Line(L);
+        if (!PasteLine(Cells, StartColumn, FailedCol, Why)) {
             // Nothing of a refused line stays; the lines before it stay whole.
             DS->Cancel();
             ShowWarning(Format(QStringLiteral("Row %d, %s\r\n%s"),
                                {L + 1,
-                                RefusedCellText(Columns()->Items(FailedCol),
-                                                Lines[static_cast<size_t>(L)].value(FailedCol - StartColumn), Why),
+                                RefusedCellText(Columns()->Items(FailedCol), Cells.value(FailedCol - StartColumn), Why),
                                 L == 0 ? QStringLiteral("Nothing was pasted.")
                                        : Format(QStringLiteral("Rows 1 to %d were pasted; row %d and those after it "
                                                                "were not."),

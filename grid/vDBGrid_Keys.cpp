@@ -2,6 +2,8 @@
 // that moves to the first record whose value in the current column begins with what was typed.
 #include "grid/vDBGrid.h"
 
+#include "grid/vDBGrid_PastedText.h"
+
 #include "base/vdlg.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
@@ -70,8 +72,9 @@ void TvDBGrid::PasteIntoCell()
         return;
     }
     // One quoted cell gives its text back; anything else goes in as it stands.
-    const std::vector<QStringList> Cells = ParseClipboardText(S);
-    const QString Text = Cells.size() == 1 && Cells[0].size() == 1 ? Cells[0][0] : S;
+    const TPastedText Pasted(S);
+    const QStringList Cells = Pasted.Line(0);
+    const QString Text = Pasted.LineCount() == 1 && Cells.size() == 1 ? Cells[0] : S;
     try {
         SelectedField()->SetAsString(Text);
         ShowEditor();

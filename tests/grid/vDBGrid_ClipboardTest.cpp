@@ -3,11 +3,14 @@
 // search by typing) driven through QTest.
 #include "GridFixture.h"
 
+#include "grid/vDBGrid_PastedText.h"
+
 #include "platform/vcl/DialogService.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QToolTip>
+#include <malloc.h>
 
 namespace {
 
@@ -56,10 +59,10 @@ TEST(vDBGridClipboardText, CellsAreQuotedAndReadBackAsSpreadsheetsDo)
     }
     // Two lines of those cells read back cell for cell.
     const QString Text = Line.join(u'\t') + QStringLiteral("\r\n") + Line.join(u'\t') + QStringLiteral("\r\n");
-    const std::vector<QStringList> Read = TvDBGrid::ParseClipboardText(Text);
-    ASSERT_EQ(Read.size(), 2u);
-    EXPECT_EQ(Read[0], Expected);
-    EXPECT_EQ(Read[1], Expected);
+    const TPastedText Read(Text);
+    ASSERT_EQ(Read.LineCount(), 2);
+    EXPECT_EQ(Read.Line(0), Expected);
+    EXPECT_EQ(Read.Line(1), Expected);
     // Text of other programs: lines ended by a line feed alone, an unclosed quote kept as it stands.
     struct {
         const char* Text;
@@ -73,10 +76,33 @@ TEST(vDBGridClipboardText, CellsAreQuotedAndReadBackAsSpreadsheetsDo)
     };
     for (const auto& O : Others) {
         QStringList Got;
-        for (const QStringList& L : TvDBGrid::ParseClipboardText(QString::fromLatin1(O.Text)))
-            Got << L.join(u'|');
+        const TPastedText Read(QString::fromLatin1(O.Text));
+        for (int L = 0; L < Read.LineCount(); ++L)
+            Got << Read.Line(L).join(u'|');
         EXPECT_EQ(Got.join(u'/'), QString::fromLatin1(O.Lines)) << O.Text;
     }
+}
+
+// Ten megabytes of short lines are held in a few times the memory of their text, not as a list of lists.
+TEST(TPastedText, HoldsAFewTimesTheMemoryOfItsText)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own count";
+#else
+    QString Text;
+    while (Text.size() < 10000000)
+        Text += QStringLiteral("a\tb\r\n");
+    const auto InUse = [] {
+        const struct mallinfo2 M = mallinfo2();
+        return M.uordblks + M.hblkhd;
+    };
+    const size_t Before = InUse();
+    const TPastedText Pasted(Text);
+    const size_t Held = InUse() - Before;
+    EXPECT_EQ(Pasted.LineCount(), 2000000);
+    EXPECT_EQ(Pasted.Line(1999999), QStringList({"a", "b"}));
+    EXPECT_LT(Held, size_t(Text.size()) * sizeof(QChar) * 4);
+#endif
 }
 
 TEST_F(vDBGridClipboardTest, CopiesHoldTitlesRecordsAndColumns)
@@ -199,6 +225,23 @@ TEST_F(vDBGridClipboardTest, ACellThatCannotTakeThePastedTextSaysSo)
         << Dialogs.Shown()[0].Text.toStdString();
     EXPECT_EQ(Table->State(), dsBrowse);
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Qty"))->AsFloat(), 1234.5);
+}
+
+// A refused cell of a megabyte, with a line break every few characters, is quoted by its beginning only.
+TEST_F(vDBGridClipboardTest, ARefusedHugeCellIsQuotedByItsBeginning)
+{
+    TScriptedDialogService Dialogs;
+    QString Cell = QStringLiteral("\"");
+    while (Cell.size() < 1000000)
+        Cell += QStringLiteral("no\nnumber ");
+    SetClip(QStringLiteral("1\r\n") + Cell + QStringLiteral("\"\r\n"));
+    Select(1, QStringLiteral("Qty"));
+    Grid->PasteData(false);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    const QString Told = Dialogs.Shown().back().Text;
+    EXPECT_TRUE(Told.contains(QStringLiteral("Row 2, column \"Qty\" cannot take \"no number no number"))) << Told.left(200).toStdString();
+    EXPECT_LT(Told.size(), 1000);
+    EXPECT_EQ(Vals(QStringLiteral("Qty")).join(u','), QStringLiteral("1,1234.5,7,"));
 }
 
 TEST_F(vDBGridClipboardTest, ClipboardKeysAndDel)
