@@ -141,7 +141,7 @@ void TADOConnection::OpenSqlite(const QString& File)
 {
     FDb = std::make_unique<TSQLiteConnection>(
         File, FMode == cmRead ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, RaiseDatabaseError,
-        QStringLiteral("Cannot open the database '%1'").arg(File));
+        QStringLiteral("Cannot open the database '%1'").arg(File), FUntrusted);
     FAccess = false;
 }
 

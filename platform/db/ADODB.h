@@ -51,6 +51,10 @@ public:
     void SetMode(TConnectMode Value) { FMode = Value; }
     bool LoginPrompt() const { return FLoginPrompt; }
     void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }
+    // A SQLite file from outside whose tables the program knows: opened so that none of the file's own triggers
+    // and views run and its schema calls nothing with effects. Takes effect at the next Open.
+    bool Untrusted() const { return FUntrusted; }
+    void SetUntrusted(bool Value) { FUntrusted = Value; }
 
     bool Connected() const;
     void SetConnected(bool Value);
@@ -88,6 +92,7 @@ private:
     QString FAccessPassword;  // "Jet OLEDB:Database Password" of the connection string, while open
     TConnectMode FMode = cmUnknown;
     bool FLoginPrompt = true;
+    bool FUntrusted = false;
     bool FAccess = false;
     bool FAccessOpen = false;
     int FTransLevel = 0;

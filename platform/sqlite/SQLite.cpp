@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -30,7 +31,7 @@ QString QuoteIdentifier(const QString& Name)
 // ---- the connection
 
 TSQLiteConnection::TSQLiteConnection(const QString& FileName, TOpenMode Mode, TSQLiteRaise RaiseFn,
-                                     const QString& Context)
+                                     const QString& Context, bool Untrusted)
     : FRaise(RaiseFn)
 {
     const int Access = Mode == omReadOnly ? SQLITE_OPEN_READONLY
@@ -44,6 +45,25 @@ TSQLiteConnection::TSQLiteConnection(const QString& FileName, TOpenMode Mode, TS
         Raise(FRaise, WithContext(Context, Message), false);
     }
     sqlite3_extended_result_codes(FDb, 1);
+    if (Untrusted)
+        Defend();
+}
+
+// Set before the first statement reads the schema.
+void TSQLiteConnection::Defend()
+{
+    const std::pair<int, int> Settings[] = {{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                            {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                            {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                            {SQLITE_DBCONFIG_ENABLE_VIEW, 0}};
+    for (const auto& [Option, Value] : Settings) {
+        int Now = -1;
+        if (sqlite3_db_config(FDb, Option, Value, &Now) != SQLITE_OK || Now != Value) {
+            sqlite3_close_v2(FDb);
+            FDb = nullptr;
+            Raise(FRaise, QStringLiteral("The database engine cannot open a file in its defensive mode"), false);
+        }
+    }
 }
 
 TSQLiteConnection::~TSQLiteConnection()

@@ -21,8 +21,11 @@ public:
     // omCreate: read and write, making the file when it is missing.
     enum TOpenMode { omReadOnly, omReadWrite, omCreate };
 
-    // Raises "Context: message" through Raise when the file cannot be opened.
-    TSQLiteConnection(const QString& FileName, TOpenMode Mode, TSQLiteRaise Raise, const QString& Context);
+    // Raises "Context: message" through Raise when the file cannot be opened. An Untrusted file runs none of its
+    // own triggers and views, its schema calls no function that has effects (trusted_schema off), and the engine
+    // keeps it from being damaged on purpose (defensive mode); triggers this connection makes as TEMP still run.
+    TSQLiteConnection(const QString& FileName, TOpenMode Mode, TSQLiteRaise Raise, const QString& Context,
+                      bool Untrusted = false);
     ~TSQLiteConnection();
     TSQLiteConnection(const TSQLiteConnection&) = delete;
     TSQLiteConnection& operator=(const TSQLiteConnection&) = delete;
@@ -44,6 +47,8 @@ public:
 
 private:
     friend class TSQLiteStatement;
+
+    void Defend();
 
     sqlite3* FDb = nullptr;
     TSQLiteRaise FRaise;

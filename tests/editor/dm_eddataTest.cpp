@@ -104,7 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
     Files, EdDataBadProject,
     ::testing::Values(BadProject{"Missing", nullptr, nullptr}, BadProject{"Text", nullptr, "just some text\n"},
                       BadProject{"NoTables", "DROP TABLE \"_Indexes\"; DROP TABLE \"_Fields\";", nullptr},
-                      BadProject{"MissingColumn", "ALTER TABLE \"_Tables\" DROP COLUMN \"NewName\";", nullptr}),
+                      BadProject{"MissingColumn", "ALTER TABLE \"_Tables\" DROP COLUMN \"NewName\";", nullptr},
+                      // A view in a table's place: over an endless query it would fill the memory on opening.
+                      BadProject{"EndlessView",
+                                 "DROP TABLE \"_Tables\"; CREATE VIEW \"_Tables\" AS WITH RECURSIVE C(X) AS"
+                                 " (SELECT 1 UNION ALL SELECT X + 1 FROM C) SELECT X AS \"Id_table\", X AS \"Order\","
+                                 " 'T' AS \"TableName\", 0 AS \"Delete\", 0 AS \"Add\", '' AS \"NewName\","
+                                 " '' AS \"SQL\" FROM C;",
+                                 nullptr},
+                      BadProject{"View", "ALTER TABLE \"_Indexes\" RENAME TO \"Idx\";"
+                                         " CREATE VIEW \"_Indexes\" AS SELECT * FROM \"Idx\";",
+                                 nullptr}),
     [](const ::testing::TestParamInfo<BadProject>& Info) { return Info.param.Name; });
 
 TEST_F(EdDataTest, OrderFollowsTheHighestOrderAndKeepsATypedOne)
@@ -154,6 +164,32 @@ TEST_F(EdDataTest, ClearingTheChangesAsksAndTakesTheDetailRowsAlong)
     AppendTable(QStringLiteral("B"));
     EXPECT_EQ(Data.tFields->RecordCount(), 0);
     EXPECT_EQ(Rows(QStringLiteral("SELECT \"Id_table\" FROM \"_Tables\"")), QStringList{"2"});
+}
+
+// A project file may carry triggers of any kind: none of them runs, not even one that never ends or one that
+// adds rows of its own; the detail rows still go with their table row.
+TEST_F(EdDataTest, TheProjectFilesOwnTriggersDoNotRun)
+{
+    const QString File = Folder.NewProject();
+    ASSERT_EQ(RunSQL(File, QStringLiteral(
+                               "DROP TRIGGER \"_Tables_DeleteDetails\";"
+                               "CREATE TRIGGER Endless BEFORE UPDATE ON \"_ProjectInfo\" BEGIN SELECT count(*) FROM"
+                               " (WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C) SELECT X FROM C); END;"
+                               "CREATE TRIGGER Extra AFTER INSERT ON \"_Tables\" BEGIN INSERT INTO \"_Indexes\""
+                               " (\"Id_table\", \"IndexName\") VALUES (NEW.\"Id_table\", 'planted'); END;")),
+              QString());
+    ASSERT_TRUE(Data.OpenProject(File));
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("ProjectName"))->SetAsString(QStringLiteral("Saved"));
+    Data.tProjectInfo->Post();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"ProjectName\" FROM \"_ProjectInfo\"")), QStringList{"Saved"});
+    AppendTable(QStringLiteral("A"));
+    AppendField(QStringLiteral("X"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM \"_Indexes\"")), QStringList{"0"});
+    Dialogs.Answer(mrYes);
+    Data.tTables->Delete();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM \"_Fields\"")), QStringList{"0"});
+    EXPECT_TRUE(Dialogs.Shown().size() == 1u);
 }
 
 TEST_F(EdDataTest, DeletingARowAsksFirstAndNoKeepsItSilently)
@@ -481,21 +517,25 @@ protected:
 // A failure part way through keeps the previous lists whole instead of leaving part of a new one.
 TEST_F(EdDataCompare, FailureOnTheThirdTableKeepsThePreviousLists)
 {
-    ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("CREATE TRIGGER Fail BEFORE INSERT ON \"_Fields\""
-                                                        " WHEN NEW.\"FieldName\" = 'Boom' BEGIN"
-                                                        " SELECT RAISE(ABORT, 'no room for Boom'); END;")),
+    // A row of no table that the field Boom cannot join: the project file's own triggers do not run, its
+    // indexes hold.
+    ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("INSERT INTO \"_Fields\" (\"Id_table\", \"FieldName\")"
+                                                        " VALUES (-1, 'Boom'); CREATE UNIQUE INDEX Fail ON"
+                                                        " \"_Fields\" (\"FieldName\") WHERE \"FieldName\" = 'Boom';")),
               QString());
     const QStringList Before = Lists();
     EXPECT_FALSE(Data.CompareVer());
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("no room for Boom")));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("UNIQUE constraint failed")));
     EXPECT_EQ(Lists(), Before);
     EXPECT_EQ(Data.tTables->RecordCount(), 1);
     EXPECT_EQ(Data.tTablesTableName->AsString(), QStringLiteral("Manual"));
     EXPECT_EQ(View.StatusWindow, (QStringList{"Comparing of database...", ""}));
     EXPECT_FALSE(Data.tTables->ControlsDisabled() || Data.tFields->ControlsDisabled());
     // The same comparison without the obstacle replaces the lists.
-    ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("DROP TRIGGER Fail")), QString());
+    ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("DROP INDEX Fail; DELETE FROM \"_Fields\" WHERE"
+                                                        " \"Id_table\" = -1;")),
+              QString());
     EXPECT_TRUE(Data.CompareVer());
     EXPECT_EQ(Lists(), (QStringList{"T|A", "T|B", "T|C", "F|Y", "F|Z", "F|Boom", "I|ZIdx"}));
 }

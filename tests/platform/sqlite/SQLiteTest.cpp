@@ -149,4 +149,29 @@ TEST(SQLiteTypes, DeclaredTypeNamesAndSQLiteAffinity)
     }
 }
 
+// An untrusted file's triggers and views do not run and its schema cannot be written around the engine; what the
+// connection itself makes as TEMP still runs.
+TEST_F(SQLiteTest, AnUntrustedFileRunsNoneOfItsTriggersAndViews)
+{
+    Db.Exec(QStringLiteral("CREATE TABLE Log (X INTEGER);"
+                           "CREATE TRIGGER Planted AFTER INSERT ON T BEGIN INSERT INTO Log VALUES (NEW.A); END;"
+                           "CREATE VIEW Endless AS WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C)"
+                           " SELECT X FROM C;"));
+    TSQLiteConnection Untrusted(File(), TSQLiteConnection::omReadWrite, RaiseForTest, QString(), true);
+    Untrusted.Exec(QStringLiteral("INSERT INTO T VALUES (2, 'y', NULL)"));
+    const auto Count = [&](const char* Sql) {
+        TSQLiteStatement S(Untrusted, QString::fromLatin1(Sql), TSQLiteStatement::smQuery);
+        return S.Step() ? S.ColumnInt64(0) : -1;
+    };
+    EXPECT_EQ(Count("SELECT count(*) FROM Log"), 0);
+    EXPECT_THROW(Count("SELECT count(*) FROM Endless"), TRaised);
+    EXPECT_THROW(Untrusted.Exec(QStringLiteral("PRAGMA writable_schema = ON; DELETE FROM sqlite_schema")), TRaised);
+    Untrusted.Exec(QStringLiteral("CREATE TEMP TRIGGER Own AFTER INSERT ON main.T BEGIN INSERT INTO Log VALUES (0); END"));
+    Untrusted.Exec(QStringLiteral("INSERT INTO T VALUES (3, 'z', NULL)"));
+    EXPECT_EQ(Count("SELECT count(*) FROM Log"), 1);
+    // The same file trusted runs them.
+    Db.Exec(QStringLiteral("INSERT INTO T VALUES (4, 'w', NULL)"));
+    EXPECT_EQ(Count("SELECT count(*) FROM Log"), 2);
+}
+
 } // namespace
