@@ -1,7 +1,6 @@
 #include "base/zlib_interface.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <vector>
 #include <zlib.h>
 
@@ -113,13 +112,6 @@ QByteArray DecompressBytes(const QByteArray& Compressed, int64_t MaxSize)
 QString DecompressString(const QByteArray& S, const QString& FileName)
 {
     return QString::fromUtf8(DecompressBytes(FileName.isEmpty() ? S : LoadBytesFromFile(FileName)));
-}
-
-void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes)
-{
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
 }
 
 QByteArray LoadBytesFromFile(const QString& FileName, int64_t MaxSize)

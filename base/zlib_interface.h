@@ -31,8 +31,5 @@ QByteArray CompressString(const QString& S, const QString& FileName);
 // The compressed bytes are FileName's content when it is not empty, else S; the result is the text they hold.
 QString DecompressString(const QByteArray& S, const QString& FileName);
 
-// Replaces FileName by Bytes through a temporary file beside it, so that a failed write leaves the old file whole.
-// Raises EFCreateError when it cannot.
-void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes);
 // The whole content of FileName; EFOpenError when it cannot be read or is larger than MaxSize bytes.
 QByteArray LoadBytesFromFile(const QString& FileName, int64_t MaxSize = MaxDecompressedSize);

@@ -292,29 +292,25 @@ void TEdMain::mnNewClick(TObject*)
         NewProject(SaveDlg->FileName());
 }
 
-// The template is copied beside the target first and put in its place only once the copy is whole, so a failed
-// copy leaves both the open project and an existing file as they were.
+// The template is copied beside the target and renamed over it only once the copy is whole and synced, so a failed
+// or cut-off copy leaves both the open project and an existing file as they were.
 void TEdMain::NewProject(const QString& FileName)
 {
     const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
-    const QString Partial = FileName + QStringLiteral(".partial");
-    QFile::remove(Partial);
-    if (!QFileInfo(Template).isFile() || !QFile::copy(Template, Partial)) {
-        QFile::remove(Partial);
+    if (!QFileInfo(Template).isFile()) {
         EdShowError(QStringLiteral("Cannot create the project \"%1\" from the template \"%2\".").arg(FileName, Template));
         return;
     }
-    QFile(Partial).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    // The file being replaced may be the open project.
-    FData->CloseDBs();
-    FData->ConProject->Close();
-    QFile::remove(FileName);
-    if (!QFile::rename(Partial, FileName)) {
-        QFile::remove(Partial);
-        EdShowError(QStringLiteral("Cannot write the project \"%1\".").arg(FileName));
-        FData->OpenProject(FData->ProjectName());
+    try {
+        CopyFileWhole(Template, FileName);
+    } catch (const std::exception& E) {
+        EdShowError(QStringLiteral("Cannot write the project \"%1\"; an existing file is kept as it was.\r\n%2")
+                        .arg(FileName, QString::fromUtf8(E.what())));
         return;
     }
+    QFile(FileName).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The file replaced may have been the open project.
+    FData->CloseDBs();
     if (!FData->OpenProject(FileName))
         return;
     FData->tProjectInfo->Edit();

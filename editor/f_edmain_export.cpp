@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <filesystem>
 
 namespace {
 
@@ -22,14 +21,14 @@ const QString sTestModel = QStringLiteral("TestModel.mdb");
 // Ends the export after a step that has shown its own message.
 class EStepFailed : public std::exception {};
 
+// Complete and synced before it bears its name: a cut-off copy never passes for an update file.
 void CopyChecked(const QString& Source, const QString& Target)
 {
-    std::error_code Error;
-    std::filesystem::copy_file(QFile::encodeName(Source).toStdString(), QFile::encodeName(Target).toStdString(),
-                               std::filesystem::copy_options::overwrite_existing, Error);
-    if (Error)
-        throw Exception(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3")
-                            .arg(Source, Target, QString::fromLocal8Bit(Error.message().c_str())));
+    try {
+        CopyFileWhole(Source, Target);
+    } catch (const Exception& E) {
+        throw Exception(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(Source, Target, E.Message()));
+    }
 }
 
 bool IsAccessFile(const QString& FileName)

@@ -345,12 +345,7 @@ void TStrings::SaveToFile(const QString& FileName, const TEncoding* Encoding) co
 {
     if (!Encoding)
         Encoding = TEncoding::Default();
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File.errorString()));
-    const QByteArray Bytes = Encoding->GetPreamble() + Encoding->GetBytes(Text());
-    if (File.write(Bytes) != Bytes.size())
-        throw EWriteError(QStringLiteral("Stream write error: %1").arg(File.errorString()));
+    SaveBytesToFile(FileName, Encoding->GetPreamble() + Encoding->GetBytes(Text()));
 }
 
 // ---- TStringList ---------------------------------------------------------------------------------------------

@@ -113,8 +113,7 @@ void TMemoryStream::LoadFromFile(const QString& FileName)
 
 void TMemoryStream::SaveToFile(const QString& FileName)
 {
-    TFileStream File(FileName, fmCreate);
-    SaveToStream(&File);
+    SaveBytesToFile(FileName, FData);
 }
 
 // ---- TStringStream -------------------------------------------------------------------------------------------

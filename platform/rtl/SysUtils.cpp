@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QVarLengthArray>
+#include <cerrno>
 #include <cmath>
 
 Exception::Exception(QString Msg)
@@ -334,6 +336,47 @@ bool DeleteFile(const QString& FileName)
 bool RenameFile(const QString& OldName, const QString& NewName)
 {
     return QFile::rename(OldName, NewName);
+}
+
+namespace {
+
+// Raises what stopped the writing of File to its target: the system's reason when the last call failed with one
+// (a save file does not always keep it), else the file's.
+[[noreturn]] void CannotWrite(const QString& FileName, const QFileDevice& File)
+{
+    const int Reason = errno;
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(FileName, Reason ? qt_error_string(Reason) : File.errorString()));
+}
+
+} // namespace
+
+void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes)
+{
+    QSaveFile File(FileName);
+    errno = 0;
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || File.write(Bytes) != Bytes.size()
+        || !File.commit())
+        CannotWrite(FileName, File);
+}
+
+void CopyFileWhole(const QString& Source, const QString& Target)
+{
+    QFile In(Source);
+    if (!In.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Source, In.errorString()));
+    QSaveFile Out(Target);
+    errno = 0;
+    if (!Out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        CannotWrite(Target, Out);
+    for (QByteArray Block; !(Block = In.read(qint64(1) << 20)).isEmpty();)
+        if (Out.write(Block) != Block.size())
+            CannotWrite(Target, Out);
+    if (In.error() != QFileDevice::NoError)
+        throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, In.errorString()));
+    if (!Out.commit())
+        CannotWrite(Target, Out);
+    QFile::setPermissions(Target, In.permissions());
 }
 
 // ---- Encodings -----------------------------------------------------------------------------------------------

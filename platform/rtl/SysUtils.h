@@ -148,6 +148,11 @@ bool DirectoryExists(const QString& Directory);
 bool ForceDirectories(const QString& Dir);
 bool DeleteFile(const QString& FileName);
 bool RenameFile(const QString& OldName, const QString& NewName);
+// Replace FileName through a temporary file beside it, renamed over it only once complete and synced: a failed
+// or cut-off write leaves the old file whole. EFCreateError naming the file when the file cannot be written.
+void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes);
+// The same with a copy of Source, which keeps Source's permissions; EFOpenError when Source cannot be read.
+void CopyFileWhole(const QString& Source, const QString& Target);
 // A helper program shipped beside the running program; test and benchmark programs run from the build tree,
 // away from the program folder, and then use BuiltPath when it is given.
 QString HelperProgramPath(const QString& Name, const QString& BuiltPath = QString());

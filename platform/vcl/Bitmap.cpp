@@ -42,10 +42,7 @@ void TGraphic::LoadFromFile(const QString& FileName)
 
 void TGraphic::SaveToFile(const QString& FileName) const
 {
-    const QByteArray data = SaveToBytes();
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    SaveBytesToFile(FileName, SaveToBytes());
 }
 
 void TGraphic::Draw(TCanvas* ACanvas, const TRect& R) const

@@ -1,5 +1,6 @@
 #include "controls/vImprovedComps_MemoEx.h"
 
+#include "support/SaveFaults.h"
 #include "support/SaveShot.h"
 
 #include "base/vpictool.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -18,6 +20,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray FileBytes(const QString& FileName)
+{
+    QFile F(FileName);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
 
 // A piece as "line:pos+length" (1-based), for short expectations.
 QStringList Spans(const std::vector<THighlightPiece>& Pieces)
@@ -384,6 +392,52 @@ TEST(TvMemoEx, HugeLinesAndManyLinesComeBackWhole)
 
     T.M->SetText(Words);
     EXPECT_TRUE(WrapsBetweenWords());
+}
+
+// A memo saved over a file, killed at every step of writing it: the file holds the old text or the new one, whole.
+// A write that fails as on a full disk keeps the old file, and the user is told.
+TEST(TvMemoEx, ASaveCutOffOrOnAFullDiskLeavesAWholeFile)
+{
+    TScriptedDialogService Dialogs;
+    QTemporaryDir Dir;
+    const QString File = Dir.filePath(QStringLiteral("note.txt"));
+    TMemoForm T;
+    const auto Save = [&] {
+        TScriptedDialogService::TAnswer A;
+        A.Files = {File};
+        Dialogs.Answer(A);
+        for (int i = 0; i < T.M->SearchMenu()->Items()->Count(); ++i)
+            if (T.M->SearchMenu()->Items()->Items(i)->Tag() == 22)
+                T.M->SearchMenu()->Items()->Items(i)->Action()->trigger();
+    };
+    T.M->SetText(QString(20000, u'o'));
+    Save();
+    const QByteArray Old = FileBytes(File);
+    T.M->SetText(QString(300000, u'n'));
+    int Point = 1;
+    for (;; ++Point) {
+        const TKillResult Result = RunKilledAt(Point, Save);
+        if (Result == TKillResult::Untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace its child";
+        const QByteArray Now = FileBytes(File);
+        EXPECT_TRUE(Now == Old || Now == QByteArray(300000, 'n') + "\r\n") << "cut off at step " << Point;
+        EXPECT_TRUE(RemoveLeftTemporaries(File)) << "cut off at step " << Point;
+        if (Result == TKillResult::Finished)
+            break;
+        if (Now != Old)
+            SaveBytesToFile(File, Old);
+    }
+    EXPECT_GT(Point, 3);
+
+    SaveBytesToFile(File, Old);
+    const size_t Shown = Dialogs.Shown().size();
+    {
+        TFileSizeLimit Full(100000);
+        Save();
+    }
+    EXPECT_EQ(FileBytes(File), Old);
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 2) << "the file dialog and one message";
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(File)) << Dialogs.Shown().back().Text.toStdString();
 }
 
 TEST(TvMemoEx, ShowsItsHighlightsOnScreen)

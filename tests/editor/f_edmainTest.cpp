@@ -17,6 +17,7 @@
 #include "platform/vcl/DialogService.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "support/SaveFaults.h"
 #include "support/SaveShot.h"
 
 #include <QApplication>
@@ -420,6 +421,61 @@ TEST_F(EdMainTest, ANewProjectWithoutTheTemplateKeepsTheOpenOne)
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("second.prj"))));
     EXPECT_EQ(Data().ProjectName(), Open);
     EXPECT_TRUE(Data().tProjectInfo->Active());
+}
+
+// "New project" over an existing project, killed at every step of writing it: the file is the old project or the
+// new one, whole. A write that fails as on a full disk keeps the old one, and the user is told.
+TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
+{
+    Start();
+    NewProject();
+    const QString Target = Folder.File(QStringLiteral("demo.prj"));
+    Data().ConProject->Close();
+    ASSERT_EQ(RunSQL(Target, QStringLiteral("INSERT INTO \"_Tables\" (\"TableName\") VALUES ('Kept')")), QString());
+    ASSERT_TRUE(Data().OpenProject(Target));
+    const QByteArray Old = FileBytes(Target);
+    // The new project may already hold what the program wrote into its record; it has no table rows.
+    const auto WholeNew = [&] {
+        return QueryRows(Target, QStringLiteral("PRAGMA integrity_check")) == QStringList{"ok"}
+            && QueryRows(Target, QStringLiteral("SELECT count(*) FROM \"_Tables\"")) == QStringList{"0"};
+    };
+    int Point = 1;
+    for (;; ++Point) {
+        // The child chooses the command without the menu's popup: it only has to write.
+        const TKillResult Result = RunKilledAt(Point, [&] {
+            AnswerFile(Target);
+            Main->mnNew->Click();
+        });
+        if (Result == TKillResult::Untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace its child";
+        const bool IsOld = FileBytes(Target) == Old;
+        EXPECT_TRUE(IsOld || WholeNew()) << "cut off at step " << Point;
+        EXPECT_TRUE(RemoveLeftTemporaries(Target)) << "cut off at step " << Point;
+        if (Result == TKillResult::Finished) {
+            EXPECT_FALSE(IsOld);
+            break;
+        }
+        if (!IsOld)
+            SaveBytesToFile(Target, Old);
+    }
+    EXPECT_GT(Point, 3);
+
+    SaveBytesToFile(Target, Old);
+    ASSERT_TRUE(Data().OpenProject(Target));
+    const size_t Shown = Dialogs.Shown().size();
+    AnswerFile(Target);
+    {
+        TFileSizeLimit Full(FileBytes(Folder.File(QStringLiteral("empty.prj"))).size() / 2);
+        ChooseMenu(Main->mnNew);
+    }
+    EXPECT_EQ(FileBytes(Target), Old);
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 2) << "the file dialog and one message";
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("kept as it was")))
+        << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(Data().ProjectName(), Target);
+    EXPECT_TRUE(Data().tProjectInfo->Active());
+    EXPECT_TRUE(QDir(Folder.Path()).entryList({QStringLiteral("demo.prj.*")}, QDir::Files).isEmpty());
 }
 
 // A comparison that cannot run leaves the change flags as they were.
