@@ -1,6 +1,12 @@
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Streams.h"
+#include "support/SaveFaults.h"
+
+#include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(Exception, KeepsItsMessageAsTextAndAsUtf8)
@@ -157,6 +163,57 @@ TEST(Files, CreateRenameDelete)
     EXPECT_FALSE(FileExists(A));
     EXPECT_TRUE(DeleteFile(Deep + "/b.txt"));
     EXPECT_FALSE(DeleteFile(Deep + "/b.txt"));
+}
+
+// Every way a file is saved replaces it whole: on a full disk the old file stays as it was, the error names the
+// file, and nothing is left beside it.
+TEST(Files, ASaveOntoAFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath(QStringLiteral("target.txt"));
+    const QString Source = Dir.filePath(QStringLiteral("source"));
+    const auto Bytes = [](const QString& FileName) {
+        QFile F(FileName);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    const QByteArray Old(1000, 'o');
+    const QByteArray New(200000, 'n');
+    SaveBytesToFile(Source, New);
+    const struct {
+        const char* Name;
+        std::function<void()> Save;
+    } Savers[] = {
+        {"bytes", [&] { SaveBytesToFile(Target, New); }},
+        {"copy", [&] { CopyFileWhole(Source, Target); }},
+        {"lines",
+         [&] {
+             TStringList L;
+             L.SetText(QString::fromLatin1(New));
+             L.SaveToFile(Target);
+         }},
+        {"stream",
+         [&] {
+             TMemoryStream S;
+             S.Write(New.constData(), New.size());
+             S.SaveToFile(Target);
+         }},
+    };
+    for (const auto& S : Savers) {
+        SaveBytesToFile(Target, Old);
+        {
+            TFileSizeLimit Full(50000);
+            try {
+                S.Save();
+                ADD_FAILURE() << S.Name << " reported success";
+            } catch (const EFCreateError& E) {
+                EXPECT_TRUE(E.Message().contains(Target)) << S.Name << ": " << E.Message().toStdString();
+            }
+        }
+        EXPECT_EQ(Bytes(Target), Old) << S.Name;
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"source", "target.txt"})) << S.Name;
+        S.Save();
+        EXPECT_TRUE(Bytes(Target).startsWith(New)) << S.Name;
+    }
 }
 
 TEST(Clock, NowDateAndTimeFollowTheInjectedClock)
