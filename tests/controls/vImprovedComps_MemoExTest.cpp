@@ -377,6 +377,7 @@ TEST(TvMemoEx, HugeLinesAndManyLinesComeBackWhole)
     const QString Long(3000000, u'x');
     T.M->SetText(Long);
     T.F.Repaint();
+    SaveShot(T.F.Widget()->grab().toImage(), QStringLiteral("memo_huge_line"));
     EXPECT_EQ(T.M->Text(), Long);
     EXPECT_EQ(T.M->Lines()->Count(), 1);
     EXPECT_EQ(T.M->Lines()->Text(), Long + QStringLiteral("\r\n"));
@@ -392,6 +393,7 @@ TEST(TvMemoEx, HugeLinesAndManyLinesComeBackWhole)
 
     T.M->SetText(Words);
     EXPECT_TRUE(WrapsBetweenWords());
+    SaveShot(T.F.Widget()->grab().toImage(), QStringLiteral("memo_words_after_huge_line"));
 }
 
 // A memo saved over a file, killed at every step of writing it: the file holds the old text or the new one, whole.

@@ -464,6 +464,9 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
     ASSERT_TRUE(Data().OpenProject(Target));
     const size_t Shown = Dialogs.Shown().size();
     AnswerFile(Target);
+    TScriptedDialogService::TAnswer Look;
+    Look.Act = [](TForm& F) { SaveShot(F.Widget()->grab().toImage(), QStringLiteral("new_project_full_disk")); };
+    Dialogs.Answer(Look);
     {
         TFileSizeLimit Full(FileBytes(Folder.File(QStringLiteral("empty.prj"))).size() / 2);
         ChooseMenu(Main->mnNew);

@@ -818,7 +818,9 @@ TEST(vDBGridLoading, SizesAndLinesBeyondAnyScreenAreHeld)
                        G->ColWidths(0)})
         EXPECT_LE(Extent, MaxScreenExtent);
     EXPECT_LT(G->OptionsEx2()->FixedCell()->FixedCols(), G->Columns()->Count());
-    EXPECT_FALSE(G->Widget()->grab().isNull());
+    const QImage Shown = F.Widget()->grab().toImage();
+    EXPECT_FALSE(Shown.isNull());
+    SaveShot(Shown, QStringLiteral("grid_sizes_beyond_any_screen"));
 }
 
 TEST(vDBGridLoading, ANewGridShowsTheConfiguredStyle)

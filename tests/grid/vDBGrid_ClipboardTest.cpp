@@ -6,6 +6,7 @@
 #include "grid/vDBGrid_PastedText.h"
 
 #include "platform/vcl/DialogService.h"
+#include "support/SaveShot.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -235,6 +236,9 @@ TEST_F(vDBGridClipboardTest, ARefusedHugeCellIsQuotedByItsBeginning)
     while (Cell.size() < 1000000)
         Cell += QStringLiteral("no\nnumber ");
     SetClip(QStringLiteral("1\r\n") + Cell + QStringLiteral("\"\r\n"));
+    TScriptedDialogService::TAnswer Look;
+    Look.Act = [](TForm& F) { SaveShot(F.Widget()->grab().toImage(), QStringLiteral("paste_refused_huge_cell")); };
+    Dialogs.Answer(Look);
     Select(1, QStringLiteral("Qty"));
     Grid->PasteData(false);
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
