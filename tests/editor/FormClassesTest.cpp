@@ -1,5 +1,4 @@
 // Every class the program can load from a form description publishes its enumerations and sets by name.
-#include "base/LibraryInit.h"
 #include "controls/ControlsInit.h"
 #include "grid/GridInit.h"
 #include "platform/db/DBFormClasses.h"
@@ -11,7 +10,8 @@
 
 TEST(FormClasses, EveryPublishedEnumerationAndSetHasNames)
 {
-    InitializeLibraryBase();
+    // The library base is already started for the whole executable: shutting it down here would leave the later
+    // tests without its settings and glyphs.
     InitializeLibraryControls();
     RegisterStandardFormClasses();
     RegisterDBFormClasses();
@@ -19,6 +19,5 @@ TEST(FormClasses, EveryPublishedEnumerationAndSetHasNames)
     RegisterRTFReport2();
     ASSERT_TRUE(FindComponentClass(QStringLiteral("TRTFReport2")) && FindComponentClass(QStringLiteral("TvDBGrid")));
     const QStringList Unnamed = UnnamedEnumProperties();
-    FinalizeLibraryBase();
     EXPECT_TRUE(Unnamed.isEmpty()) << Unnamed.join(QStringLiteral(", ")).toStdString();
 }
