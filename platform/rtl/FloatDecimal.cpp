@@ -1,5 +1,6 @@
 #include "platform/rtl/FloatDecimal.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -58,6 +59,21 @@ bool ExpandExact(double Abs, TFloatExpansion& E)
     std::memset(E.Digits + Length, '0', static_cast<std::size_t>(ExpansionDigits - Length));
     E.Exponent = Length - K;
     return true;
+}
+
+constexpr std::uint64_t Powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                    1000000000000000};
+
+// Whether a value whose scaled whole part is Whole (below 10^15) and which lies Gap / 2^Shift below the half could
+// have an expansion that reaches the half: correctly rounded to 18 digits, it lies within half a unit of its last
+// digit, 18 - Length places below the whole part's Length digits. Twice that is taken, to be safe.
+bool NearHalf(std::uint64_t Whole, unsigned __int128 Gap, int Shift)
+{
+    static constexpr double Units[] = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
+                                       1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3};
+    const auto Length = std::upper_bound(std::begin(Powers), std::end(Powers), Whole) - std::begin(Powers);
+    return std::ldexp(static_cast<double>(Gap), -Shift) <= Units[Length];
 }
 
 } // namespace
@@ -120,6 +136,55 @@ TDecimalDigits RoundExpansion(const TFloatExpansion& Expansion, int Precision, i
     if (D.Count == 0)
         D.Exponent = 0;
     return D;
+}
+
+bool RoundFixed(double Value, int Decimals, TDecimalDigits& D)
+{
+    if (Decimals < 0 || Decimals > 9 || !std::isfinite(Value))
+        return false;
+    // Below 10^(15 - Decimals) the 15 significant digits reach past the decimals, so the decimals decide.
+    const double Abs = std::fabs(Value);
+    if (!(Abs < static_cast<double>(Powers[15 - Decimals])))
+        return false;
+    // Abs * 10^Decimals = M * 10^Decimals * 2^Exp2 exactly: its whole part Q and the fraction left over.
+    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Abs);
+    const int Biased = static_cast<int>(Bits >> 52);
+    std::uint64_t M = Bits & ((std::uint64_t(1) << 52) - 1);
+    int Exp2 = -1074;
+    if (Biased > 0) {
+        M |= std::uint64_t(1) << 52;
+        Exp2 = Biased - 1075;
+    }
+    const unsigned __int128 Scaled = static_cast<unsigned __int128>(M) * Powers[Decimals];
+    std::uint64_t Q = 0;
+    if (Abs == 0) {
+        Q = 0;
+    } else if (Exp2 >= 0) {
+        Q = static_cast<std::uint64_t>(Scaled << Exp2);
+    } else {
+        const int Shift = -Exp2;
+        // Far below the last decimal: left to the general way, which makes it zero.
+        if (Shift > 120)
+            return false;
+        const unsigned __int128 One = 1;
+        const unsigned __int128 Fraction = Scaled & ((One << Shift) - 1);
+        const unsigned __int128 Half = One << (Shift - 1);
+        Q = static_cast<std::uint64_t>(Scaled >> Shift);
+        if (Fraction >= Half) {
+            ++Q;
+        } else if (Half - Fraction <= (One << Shift) >> 10 && NearHalf(Q, Half - Fraction, Shift)) {
+            return false;
+        }
+    }
+    D = TDecimalDigits();
+    if (Q == 0)
+        return true;
+    const int Length = static_cast<int>(std::to_chars(D.Digits, D.Digits + ExpansionDigits, Q).ptr - D.Digits);
+    D.Count = Length;
+    D.Exponent = Length - Decimals;
+    while (D.Digits[D.Count - 1] == '0')
+        --D.Count;
+    return true;
 }
 
 TFloatRec FloatToDecimal(const TFloatExpansion& Expansion, int Precision, int Decimals)

@@ -29,6 +29,12 @@ struct TDecimalDigits {
 };
 TDecimalDigits RoundExpansion(const TFloatExpansion& Expansion, int Precision, int Decimals);
 
+// RoundExpansion(ExpandFloat(Value), 15, Decimals) by whole-number arithmetic on the value's bits, for the common
+// case of a fixed number of decimals (at most 9) and a value that keeps fewer than 15 digits before them. False,
+// leaving D as it was, for any other case and for a value so close to a half that the expansion's last digits
+// would decide its rounding: the caller then takes the general way.
+bool RoundFixed(double Value, int Decimals, TDecimalDigits& D);
+
 // Rounds the 18-digit decimal expansion of Value to at most Precision significant digits and at most Decimals
 // digits after the decimal point, halves away from zero.
 TFloatRec FloatToDecimal(double Value, int Precision, int Decimals);

@@ -318,7 +318,6 @@ void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TF
         Result = FloatToStr(Value, Settings);
         return;
     }
-    const TFloatExpansion Expansion = ExpandFloat(Value);
     // A finite value rounded to 15 significant digits is zero only when it is zero.
     const bool Zero = Value == 0;
     const bool Negative = std::signbit(Value);
@@ -338,9 +337,11 @@ void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TF
 
     TDecimalDigits Rec;
     if (Layout.Scientific) {
-        Rec = RoundExpansion(Expansion, std::min(std::max(Layout.DigitCount, 1), 18), 999);
+        Rec = RoundExpansion(ExpandFloat(Value), std::min(std::max(Layout.DigitCount, 1), 18), 999);
     } else {
-        Rec = RoundExpansion(Expansion, 15, Layout.DigitCount - Layout.DecimalIndex);
+        const int Decimals = Layout.DigitCount - Layout.DecimalIndex;
+        if (!RoundFixed(Value, Decimals, Rec))
+            Rec = RoundExpansion(ExpandFloat(Value), 15, Decimals);
         if (Rec.Exponent > 18) {
             Result = FloatToStr(Value, Settings);
             return;
