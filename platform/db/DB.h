@@ -44,7 +44,17 @@ public:
     // Navigation
     void First();
     void Last();
-    void Next() { MoveBy(1); }
+    void Next()
+    {
+        // A scan's step: browsing inside the rows with nobody to ask or tell, MoveBy's work comes down to this.
+        if (FState == dsBrowse && !FEof && FCursor + 1 < ViewCount() && Unwatched()) {
+            FActiveOverride = -1;
+            FBof = false;
+            ++FCursor;
+            return;
+        }
+        MoveBy(1);
+    }
     void Prior() { MoveBy(-1); }
     // Returns the distance actually moved.
     int MoveBy(int Distance);
@@ -269,6 +279,11 @@ private:
     {
         if (Event)
             Event(this);
+    }
+    // No source, handler, parked controls or kept calculated values that a move must reach.
+    bool Unwatched() const
+    {
+        return FDataSources.empty() && FDisableCount == 0 && FCalcCache.isEmpty() && !BeforeScroll && !AfterScroll;
     }
     // DataEvent's notice to the attached sources.
     void TellDataSources(TDataEvent Event, void* Info);

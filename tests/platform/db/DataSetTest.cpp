@@ -109,6 +109,46 @@ TEST_F(DbTest, BofAndEofFollowTheClassLibraryRules)
     }
 }
 
+TEST_F(DbTest, NextWalksTheSameWayWhetherAnyoneWatchesOrNot)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TADOTable*, int&)> Prepare;
+        std::function<void(TADOTable*)> BeforeStep;
+        int Events; // the handler's calls while walking
+    };
+    const std::vector<TCase> cases = {
+        {"nobody", [](TADOTable*, int&) {}, nullptr, 0},
+        {"after scroll", [](TADOTable* t, int& n) { t->AfterScroll = [&n](TDataSet*) { ++n; }; }, nullptr, 4},
+        {"before scroll", [](TADOTable* t, int& n) { t->BeforeScroll = [&n](TDataSet*) { ++n; }; }, nullptr, 5},
+        {"controls parked", [](TADOTable* t, int&) { t->DisableControls(); }, nullptr, 0},
+        {"another record read meanwhile", [](TADOTable*, int&) {},
+         [](TADOTable* t) {
+             if (!t->Eof())
+                 t->SetActiveIndex(0);
+         },
+         0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TADOTable* t = Table(QStringLiteral("Items"));
+        int events = 0;
+        t->Open();
+        c.Prepare(t, events);
+        QStringList walk;
+        for (int step = 0; step < 5; ++step) {
+            if (c.BeforeStep)
+                c.BeforeStep(t);
+            t->Next();
+            walk << QStringLiteral("%1 %2 %3%4").arg(t->RecNo()).arg(t->FieldByName(QStringLiteral("Name"))->AsString())
+                        .arg(t->Bof() ? "B" : "").arg(t->Eof() ? "E" : "");
+        }
+        EXPECT_EQ(walk, QStringList({"2 banana ", "3 Cherry ", "4 date ", "4 date E", "4 date E"}));
+        EXPECT_EQ(events, c.Events);
+        delete t;
+    }
+}
+
 TEST_F(DbTest, StateMachineAndEventOrder)
 {
     struct TCase {
