@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,8 @@ void TRTFReport2::Run()
     FExpanding.clear();
     *FCalcCache = TCalcCache();
     ProcessMessages();
+    // The last output's memory takes the next one.
+    QString Room = std::exchange(RepStr, QString());
     RepStr = ReadTemplate();
     // Scan bodies are read once and kept: a few times the template, whatever its blocks choose.
     FCacheRoom = 16 * RepStr.size() + (1 << 20);
@@ -171,7 +174,7 @@ void TRTFReport2::Run()
         ProcessInsertFiles(QStringLiteral("insertfile"), true);
         ProcessInsertFiles(QStringLiteral("insertrtffile"), false);
         RepStr = ResolveConditions(RepStr, false);
-        RepStr = ProcessBody(RepStr);
+        RepStr = ProcessBody(RepStr, std::move(Room));
     } catch (...) {
         ClearCalcFields();
         FreeBookmarks();

@@ -217,7 +217,8 @@ private:
     void SeekAndReplace(QString& S) const;
 
     // Scanning and blocks (RTFReport2_Scan.cpp). Expansion appends to Out.
-    QString ProcessBody(const QString& Text);
+    // Room: memory the result may take (see TReportOutput).
+    QString ProcessBody(const QString& Text, QString Room = QString());
     void ProcessBody(TCompiledBody& Body, TReportOutput& Out);
     // A pass over a body whose passes are not kept (yet): its blocks chosen, its pieces and scans found.
     void WalkBody(TCompiledBody& Body, TReportOutput& Out);

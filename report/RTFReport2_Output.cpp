@@ -47,6 +47,17 @@ bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t
 
 } // namespace
 
+TReportOutput::TReportOutput(QString Room)
+{
+    // Shared, it would be copied before it is written: not worth taking.
+    if (!Room.isDetached() || Room.capacity() == 0)
+        return;
+    FText = std::move(Room);
+    FText.resize(FText.capacity());
+    FStart = FPos = reinterpret_cast<char16_t*>(FText.data());
+    FEnd = FStart + FText.size();
+}
+
 QStringView TReportOutput::Decoded(std::string_view Bytes)
 {
     const auto Size = static_cast<qsizetype>(Bytes.size());

@@ -11,6 +11,11 @@
 
 class TReportOutput {
 public:
+    TReportOutput() = default;
+    // Room: a string whose memory the text may be written into (a run's last output: about as long as the next
+    // one, and already in place).
+    explicit TReportOutput(QString Room);
+
     void Append(QStringView S) { std::copy_n(S.utf16(), S.size(), Room(S.size())); }
     void Append(QLatin1StringView S)
     {

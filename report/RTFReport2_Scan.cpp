@@ -167,10 +167,10 @@ bool TRTFReport2::TakeCacheRoom(qsizetype Size)
     return true;
 }
 
-QString TRTFReport2::ProcessBody(const QString& Text)
+QString TRTFReport2::ProcessBody(const QString& Text, QString Room)
 {
     TCompiledBody Body(Text);
-    TReportOutput Out;
+    TReportOutput Out(std::move(Room));
     ProcessBody(Body, Out);
     return Out.Take();
 }

@@ -54,3 +54,20 @@ TEST(RTFReport2Output, WritesNumbersAndGrowsWithoutLosingText)
     Out.Append(QStringView(u"again"));
     EXPECT_EQ(Out.Take(), QStringLiteral("again"));
 }
+
+TEST(RTFReport2Output, WritesIntoTheRoomItIsGivenAndOnlyThere)
+{
+    // A string of its own is written over; its old text is gone, and it grows when the text is longer.
+    TReportOutput Out(QString(8, u'x'));
+    Out.Append(QStringView(u"ab"));
+    EXPECT_EQ(Out.Take(), QStringLiteral("ab"));
+    TReportOutput Short(QString(2, u'x'));
+    Short.Append(QStringView(u"longer than the room"));
+    EXPECT_EQ(Short.Take(), QStringLiteral("longer than the room"));
+    // A string that is shared stays as it is.
+    const QString Kept(8, u'y');
+    TReportOutput Beside(Kept);
+    Beside.Append(QStringView(u"cd"));
+    EXPECT_EQ(Beside.Take(), QStringLiteral("cd"));
+    EXPECT_EQ(Kept, QString(8, u'y'));
+}

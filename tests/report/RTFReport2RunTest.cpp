@@ -63,6 +63,23 @@ TEST_F(RTFReport2Run, TemplateKindFollowsTheFileName)
     EXPECT_EQ(RunFile(QStringLiteral("lf.txt"), "a\\\\first(A)\\\\\\\\A.N\\\\\nb\n"), QStringLiteral("a1\r\nb\r\n"));
 }
 
+TEST_F(RTFReport2Run, EachRunWritesItsOwnTextOnly)
+{
+    // A run writes its text into the memory of the last one: a shorter text leaves nothing of a longer one behind,
+    // and a text that a handler kept stays as it was.
+    QString Kept;
+    Report->OnModifyBeforeSave = [&Kept](TObject*, QString& Content) {
+        if (Kept.isEmpty())
+            Kept = Content;
+    };
+    const QString Long = QStringLiteral("Ji\u0159\u00ed and more text\r\nAnn and more text");
+    EXPECT_EQ(RunFile(QStringLiteral("long.txt"), "\\\\scan(A);newpar\\\\\\\\A.Name\\\\ and more text\\\\endscan(A)\\\\"), Long);
+    EXPECT_EQ(RunFile(QStringLiteral("short.txt"), "\\\\scan(A)\\\\\\\\A.N\\\\\\\\endscan(A)\\\\"), QStringLiteral("12"));
+    EXPECT_EQ(Kept, Long);
+    EXPECT_EQ(RunFile(QStringLiteral("long.txt"), "\\\\scan(A);newpar\\\\\\\\A.Name\\\\ and more text\\\\endscan(A)\\\\"), Long);
+    EXPECT_EQ(RunFile(QStringLiteral("short.txt"), "\\\\scan(A)\\\\\\\\A.N\\\\\\\\endscan(A)\\\\"), QStringLiteral("12"));
+}
+
 TEST_F(RTFReport2Run, TheTemplateCanComeFromTheEventInstead)
 {
     Report->SetReportFile(Path(QStringLiteral("missing.txt")));
