@@ -282,7 +282,13 @@ private:
     int ParseDataSetToken(const QString& Token) const;
     int NavigationSlot(const QString& Token) const;
     bool DataSetActive(int Slot) const { return Slot >= 0 && Slot < 26 && DS[Slot] && DS[Slot]->Active(); }
-    bool DataSetNotEof(int Slot) const;
+    bool DataSetNotEof(int Slot) const
+    {
+        if (Slot < 0)
+            return true;
+        const TDataSet* D = Slot < 26 ? DS[Slot].data() : nullptr;
+        return D && D->Active() && !D->Eof();
+    }
     enum TMove { mvFirst, mvLast, mvNext, mvPrior };
     // Moves a slot's dataset; whether the slot then stands on a record (DS_eof tells the opposite).
     bool DataSetMove(int Slot, TMove Move);

@@ -432,7 +432,8 @@ void TRTFReport2::SplitScanText(TScanPlan& Plan, QString Text) const
 void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
 {
     const TScanInfo& SI = Plan.SI;
-    DefineCalcFields(SI.DSindex, Plan.CalcDefinitions);
+    if (!Plan.CalcDefinitions.empty())
+        DefineCalcFields(SI.DSindex, Plan.CalcDefinitions);
     if (SI.DSindex >= 0 && !SI.NoFirst)
         DataSetMove(SI.DSindex, mvFirst);
     if (SI.NoIfEmpty && !DataSetNotEof(SI.DSindex))
@@ -474,7 +475,8 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
             Out.Append(Between);
         ProcessBody(Body, Out);
     }
-    ProcessBody(Compiled(Plan.Footer, Plan.FooterText), Out);
+    if (!Plan.FooterText.isEmpty())
+        ProcessBody(Compiled(Plan.Footer, Plan.FooterText), Out);
 }
 
 TScanInfo TRTFReport2::ParseScanHeader(QString& Text, QString& Tag, std::vector<TCalcDefinition>& CalcDefinitions)

@@ -216,25 +216,26 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
             return;
         }
         case TFieldOutput::Number: {
-            const auto* Numeric = static_cast<const TNumericField*>(Field);
-            // A stored whole number in its general form (no format from the tag, the field or the report) is
-            // written from the store's value.
-            qint64 Whole = 0;
-            if (Node.Format.isEmpty() && Numeric->DisplayFormat().isEmpty() && FDefaultNumericFormat.isEmpty()
-                && IsWholeNumberType(Field->DataType()) && D->GetFieldInt(Field, Whole)) {
-                Out.AppendNumber(Whole);
+            const QString& F = NumberFormat(static_cast<const TNumericField*>(Field), Node.Format);
+            const bool Whole = F.isEmpty() && IsWholeNumberType(Field->DataType());
+            // A stored number is read from the store (null: nothing to show), any other through the field.
+            qint64 Stored = 0;
+            double Value = 0;
+            if (Whole ? D->GetFieldInt(Field, Stored) : D->GetFieldFloat(Field, Value)) {
+            } else if (Field->IsNull()) {
                 return;
+            } else if (Whole) {
+                Stored = Field->AsLargeInt();
+            } else {
+                Value = Field->AsFloat();
             }
-            if (Field->IsNull())
-                return;
-            const QString& F = NumberFormat(Numeric, Node.Format);
-            if (F.isEmpty() && IsWholeNumberType(Field->DataType())) {
-                Out.AppendNumber(Field->AsLargeInt());
+            if (Whole) {
+                Out.AppendNumber(Stored);
             } else if (F.isEmpty() || FConvertScientificFormat) {
-                AppendForOutput(Out, FormattedNumber(F, Field->AsFloat()));
+                AppendForOutput(Out, FormattedNumber(F, Value));
             } else {
                 // As FormattedNumber gives it, in a string kept for the next number.
-                FormatFloatInto(FNumberText, F, Field->AsFloat(), FormatSettings);
+                FormatFloatInto(FNumberText, F, Value, FormatSettings);
                 AppendTextForOutput(Out, FNumberText);
             }
             return;
@@ -513,13 +514,6 @@ int TRTFReport2::NavigationSlot(const QString& Token) const
     if (Slot < 0)
         RaiseReportError(2, Token);
     return Slot;
-}
-
-bool TRTFReport2::DataSetNotEof(int Slot) const
-{
-    if (Slot < 0)
-        return true;
-    return DataSetActive(Slot) && !DS[Slot]->Eof();
 }
 
 bool TRTFReport2::DataSetMove(int Slot, TMove Move)

@@ -171,6 +171,14 @@ TEST_F(RTFReport2, ValueFormatsAndAlignment)
     EXPECT_EQ(Run(R"(\\B.N\\)"), QStringLiteral("closed dataset"));
 }
 
+TEST_F(RTFReport2, EmptyNumbersShowNothingWithOrWithoutAFormat)
+{
+    TADOTable* N = MakeTable(QStringLiteral("Numbers"), QStringLiteral("Q INTEGER, P DOUBLE"),
+                             {{QVariant(), QVariant()}, {3, 1.5}, {QVariant(), -2.005}, {-4, QVariant()}});
+    EXPECT_EQ(Expand(R"(\\scan(A);sep(,)\\[\\A.Q\\|\\A.P\\|\\A.Q:0.0\\|\\A.P:0.00\\]\\endscan(A)\\)", {N}),
+              QStringLiteral("[|||],[3|1.5|3.0|1.50],[|-2.005||-2.00],[-4||-4.0|]"));
+}
+
 // A field tag is looked up on its first record and written more directly on the next ones: every record must
 // still show what the field's formats, the defaults and the handlers say at that moment.
 TEST_F(RTFReport2, FieldValuesFollowFormatsAndHandlersOnEveryRecord)
