@@ -138,7 +138,7 @@ TDecimalDigits RoundExpansion(const TFloatExpansion& Expansion, int Precision, i
     return D;
 }
 
-bool RoundFixed(double Value, int Decimals, TDecimalDigits& D)
+bool ScaleFixed(double Value, int Decimals, std::uint64_t& Scaled)
 {
     if (Decimals < 0 || Decimals > 9 || !std::isfinite(Value))
         return false;
@@ -155,27 +155,36 @@ bool RoundFixed(double Value, int Decimals, TDecimalDigits& D)
         M |= std::uint64_t(1) << 52;
         Exp2 = Biased - 1075;
     }
-    const unsigned __int128 Scaled = static_cast<unsigned __int128>(M) * Powers[Decimals];
+    const unsigned __int128 Exact = static_cast<unsigned __int128>(M) * Powers[Decimals];
     std::uint64_t Q = 0;
     if (Abs == 0) {
         Q = 0;
     } else if (Exp2 >= 0) {
-        Q = static_cast<std::uint64_t>(Scaled << Exp2);
+        Q = static_cast<std::uint64_t>(Exact << Exp2);
     } else {
         const int Shift = -Exp2;
         // Far below the last decimal: left to the general way, which makes it zero.
         if (Shift > 120)
             return false;
         const unsigned __int128 One = 1;
-        const unsigned __int128 Fraction = Scaled & ((One << Shift) - 1);
+        const unsigned __int128 Fraction = Exact & ((One << Shift) - 1);
         const unsigned __int128 Half = One << (Shift - 1);
-        Q = static_cast<std::uint64_t>(Scaled >> Shift);
+        Q = static_cast<std::uint64_t>(Exact >> Shift);
         if (Fraction >= Half) {
             ++Q;
         } else if (Half - Fraction <= (One << Shift) >> 10 && NearHalf(Q, Half - Fraction, Shift)) {
             return false;
         }
     }
+    Scaled = Q;
+    return true;
+}
+
+bool RoundFixed(double Value, int Decimals, TDecimalDigits& D)
+{
+    std::uint64_t Q = 0;
+    if (!ScaleFixed(Value, Decimals, Q))
+        return false;
     D = TDecimalDigits();
     if (Q == 0)
         return true;

@@ -2,6 +2,7 @@
 // The decimal digits of a floating-point value, rounded as the run-time's number formatting rounds them.
 
 #include <QString>
+#include <cstdint>
 
 struct TFloatRec {
     // The value is 0.Digits x 10^Exponent; Digits has no trailing zeros and is empty for zero.
@@ -34,6 +35,8 @@ TDecimalDigits RoundExpansion(const TFloatExpansion& Expansion, int Precision, i
 // leaving D as it was, for any other case and for a value so close to a half that the expansion's last digits
 // would decide its rounding: the caller then takes the general way.
 bool RoundFixed(double Value, int Decimals, TDecimalDigits& D);
+// The same rounded digits as one whole number: |Value| * 10^Decimals rounded, below 10^15 + 1.
+bool ScaleFixed(double Value, int Decimals, std::uint64_t& Scaled);
 
 // Rounds the 18-digit decimal expansion of Value to at most Precision significant digits and at most Decimals
 // digits after the decimal point, halves away from zero.

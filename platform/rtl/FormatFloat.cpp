@@ -32,6 +32,9 @@ QStringList Sections(const QString& Fmt)
     return Result;
 }
 
+// The most integer digits a fixed section may ask for with its "0" placeholders.
+constexpr int MaxFixedInt = 20;
+
 // What a section asks for, found by one pass over it.
 struct TLayout {
     int DigitCount = 0;    // placeholders 0 and # before any exponent
@@ -41,6 +44,7 @@ struct TLayout {
     bool Thousands = false;
     bool Scientific = false;
     bool Plain = false;    // only placeholders and at most one point: the number and nothing else
+    bool Fixed = false;    // plain but for grouping, with every decimal shown and a few digits at most asked for
     int MinInt = 0;        // integer digits the "0" placeholders ask for
     int MinFrac = 0;       // fraction digits the "0" placeholders ask for
 };
@@ -77,6 +81,9 @@ TLayout Scan(const QString& Section)
               && std::all_of(Section.begin(), Section.end(), [](QChar C) { return C == u'0' || C == u'#' || C == u'.'; });
     L.MinInt = L.FirstZero >= 0 && L.FirstZero < L.DecimalIndex ? L.DecimalIndex - L.FirstZero : 0;
     L.MinFrac = L.LastZero >= L.DecimalIndex ? L.LastZero - L.DecimalIndex + 1 : 0;
+    L.Fixed = L.DigitCount > 0 && !L.Scientific && Section.count(u'.') <= 1 && L.MinInt <= MaxFixedInt
+              && L.MinFrac == L.DigitCount - L.DecimalIndex
+              && std::all_of(Section.begin(), Section.end(), [](QChar C) { return C == u'0' || C == u'#' || C == u'.' || C == u','; });
     return L;
 }
 
@@ -120,6 +127,32 @@ TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
     if (P.Frac.size() < MinFrac)
         P.Frac.resize(MinFrac, '0');
     return P;
+}
+
+// A fixed section (see TLayout) for Scaled, the value's digits as a whole number of its last decimal: what the
+// writers below give for it, written from the right into a buffer that holds the longest such text.
+void FixedNumber(QString& Result, const TLayout& Layout, std::uint64_t Scaled, bool Minus, const TFormatSettings& Settings)
+{
+    char16_t Text[2 * MaxFixedInt + 16];
+    char16_t* const End = std::end(Text);
+    char16_t* P = End;
+    const int Decimals = Layout.MinFrac;
+    for (int I = 0; I < Decimals; ++I) {
+        *--P = static_cast<char16_t>(u'0' + Scaled % 10);
+        Scaled /= 10;
+    }
+    if (Decimals > 0)
+        *--P = Settings.DecimalSeparator.unicode();
+    for (int Digits = 0; Scaled > 0 || Digits < Layout.MinInt; ++Digits) {
+        if (Layout.Thousands && Digits > 0 && Digits % 3 == 0)
+            *--P = Settings.ThousandSeparator.unicode();
+        *--P = static_cast<char16_t>(u'0' + Scaled % 10);
+        Scaled /= 10;
+    }
+    if (Minus)
+        *--P = u'-';
+    Result.resize(End - P);
+    std::copy(P, End, reinterpret_cast<char16_t*>(Result.data()));
 }
 
 // A plain section shows its integer digits, and the point and fraction digits when there are any, as the
@@ -335,6 +368,11 @@ void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TF
     const QString& Section = Parts[SectionIndex];
     const TLayout& Layout = Mask.Layouts[static_cast<std::size_t>(SectionIndex)];
 
+    std::uint64_t Scaled = 0;
+    if (Layout.Fixed && ScaleFixed(Value, Layout.MinFrac, Scaled)) {
+        FixedNumber(Result, Layout, Scaled, SectionIndex == 0 && Negative && Scaled > 0, Settings);
+        return;
+    }
     TDecimalDigits Rec;
     if (Layout.Scientific) {
         Rec = RoundExpansion(ExpandFloat(Value), std::min(std::max(Layout.DigitCount, 1), 18), 999);

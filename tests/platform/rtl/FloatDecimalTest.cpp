@@ -1,5 +1,4 @@
 #include "platform/rtl/FloatDecimal.h"
-#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -97,38 +96,4 @@ TEST(RoundFixed, AnswersTheCommonCasesAndDeclinesTheRest)
     EXPECT_FALSE(RoundFixed(std::numeric_limits<double>::quiet_NaN(), 2, D));
     EXPECT_FALSE(RoundFixed(1000.005, 2, D));
     EXPECT_FALSE(RoundFixed(-1000.255, 2, D));
-}
-
-TEST(RoundFixed, FixedMasksShowTheSameTextsWithEitherSeparators)
-{
-    TFormatSettings Comma = TFormatSettings::Invariant();
-    Comma.DecimalSeparator = u',';
-    Comma.ThousandSeparator = u'.';
-    struct Case {
-        QString Mask;
-        double Value;
-        QString Point, CommaText;
-    };
-    const Case Cases[] = {
-        {"0.00", 1.005, "1.00", "1,00"},
-        {"0.00", -1.005, "-1.00", "-1,00"},
-        {"0.00", 0.125, "0.13", "0,13"},
-        {"0.00", -0.005, "-0.01", "-0,01"},
-        {"0.00", 8.345, "8.35", "8,35"},
-        {"0.00", 1.015, "1.01", "1,01"},
-        // just below the half, but its 18 digits reach it
-        {"0.00", 1000.005, "1000.01", "1000,01"},
-        {"0.00", -1000.255, "-1000.26", "-1000,26"},
-        {"0.00", 12501.25, "12501.25", "12501,25"},
-        {"#,##0.00", -9876543210.125, "-9,876,543,210.13", "-9.876.543.210,13"},
-        {"#,##0.000", 99999999999.9995, "99,999,999,999.999", "99.999.999.999,999"},
-        {"0.0", 999999999999.96, "1000000000000.0", "1000000000000,0"},
-        {"0", 123456789012345.5, "123456789012346", "123456789012346"},
-        {"0.000000000", 1.0 / 3, "0.333333333", "0,333333333"},
-        {"#.##", -0.004, "", ""},
-    };
-    for (const Case& C : Cases) {
-        EXPECT_EQ(FormatFloat(C.Mask, C.Value, TFormatSettings::Invariant()), C.Point) << C.Mask.toStdString() << " " << C.Value;
-        EXPECT_EQ(FormatFloat(C.Mask, C.Value, Comma), C.CommaText) << C.Mask.toStdString() << " " << C.Value;
-    }
 }

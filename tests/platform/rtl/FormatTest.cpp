@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 TEST(FormatFloat, MasksAsTheClassLibraryWritesThem)
 {
     const TFormatSettings S = TFormatSettings::Invariant();
@@ -85,6 +89,64 @@ TEST(FormatFloat, FollowsTheInjectedSeparators)
     EXPECT_EQ(FloatToStr(-0.25), "-0,25");
     EXPECT_EQ(Format("%n|%.1f", {1234.5, 2.25}), "1.234,50|2,3");
     FormatSettings = Saved;
+}
+
+TEST(FormatFloat, FixedMasksRoundAsTheExpansionDoesWithEitherSeparators)
+{
+    TFormatSettings Comma = TFormatSettings::Invariant();
+    Comma.DecimalSeparator = u',';
+    Comma.ThousandSeparator = u'.';
+    struct Case {
+        QString Mask;
+        double Value;
+        QString Point, CommaText;
+    };
+    const Case Cases[] = {
+        {"0.00", 1.005, "1.00", "1,00"},
+        {"0.00", -1.005, "-1.00", "-1,00"},
+        {"0.00", 0.125, "0.13", "0,13"},
+        {"0.00", -0.005, "-0.01", "-0,01"},
+        {"0.00", 8.345, "8.35", "8,35"},
+        {"0.00", 1.015, "1.01", "1,01"},
+        // just below the half, but its 18 digits reach it
+        {"0.00", 1000.005, "1000.01", "1000,01"},
+        {"0.00", -1000.255, "-1000.26", "-1000,26"},
+        {"0.00", 12501.25, "12501.25", "12501,25"},
+        {"#,##0.00", -9876543210.125, "-9,876,543,210.13", "-9.876.543.210,13"},
+        {"#,##0.000", 99999999999.9995, "99,999,999,999.999", "99.999.999.999,999"},
+        {"0.0", 999999999999.96, "1000000000000.0", "1000000000000,0"},
+        {"0", 123456789012345.5, "123456789012346", "123456789012346"},
+        {"0.000000000", 1.0 / 3, "0.333333333", "0,333333333"},
+        {"#.##", -0.004, "", ""},
+    };
+    for (const Case& C : Cases) {
+        EXPECT_EQ(FormatFloat(C.Mask, C.Value, TFormatSettings::Invariant()), C.Point) << C.Mask.toStdString() << " " << C.Value;
+        EXPECT_EQ(FormatFloat(C.Mask, C.Value, Comma), C.CommaText) << C.Mask.toStdString() << " " << C.Value;
+    }
+}
+
+TEST(FormatFloat, FixedMasksWriteWhatTheGeneralWriterWrites)
+{
+    // An empty quoted literal changes nothing in the text but takes a mask off the quick way.
+    TFormatSettings Comma = TFormatSettings::Invariant();
+    Comma.DecimalSeparator = u',';
+    Comma.ThousandSeparator = u'.';
+    const QString Masks[] = {"0.00", "0", "0.0", "#,##0.00", "#.00", "000.000", "#,###", ",0.000000000",
+                             "0.00;(0.00);zero", "#,##0.00;#,##0.00", "00000000000000000000.0"};
+    std::mt19937_64 Random(7);
+    std::uniform_real_distribution<double> Mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> Power(-11, 15);
+    std::vector<double> Values = {0.0, -0.0, 0.005, -0.005, 0.004, 1000.005, -1000.255, 2.675, 999.995, 1e15, -1e14,
+                                  123456789012.345, 0.1, 12501.25};
+    for (int I = 0; I < 5000; ++I)
+        Values.push_back(Mantissa(Random) * std::pow(10.0, Power(Random)));
+    for (const QString& Mask : Masks) {
+        QString General = Mask;
+        General.replace(u';', QStringLiteral("'';")).append(QStringLiteral("''"));
+        for (const TFormatSettings& S : {TFormatSettings::Invariant(), Comma})
+            for (const double V : Values)
+                ASSERT_EQ(FormatFloat(Mask, V, S), FormatFloat(General, V, S)) << Mask.toStdString() << " " << V;
+    }
 }
 
 TEST(Format, SpecifiersWidthPrecisionAndIndex)
