@@ -72,6 +72,18 @@ QStringView TReportOutput::Decoded(std::string_view Bytes)
     return QStringView(Start, To - Start);
 }
 
+void TReportOutput::AppendUtf8(std::string_view Bytes)
+{
+    // Well-formed bytes are decoded in place, into room for a character per byte.
+    char16_t* const At = Room(static_cast<qsizetype>(Bytes.size()));
+    const auto* From = reinterpret_cast<const unsigned char*>(Bytes.data());
+    FPos = At;
+    if (!DecodeWellFormed(From, From + Bytes.size(), FPos)) {
+        FPos = At;
+        Append(Decoded(Bytes));
+    }
+}
+
 QString TReportOutput::Take()
 {
     FText.truncate(FPos - FStart);

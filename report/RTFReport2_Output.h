@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 class TReportOutput {
@@ -16,7 +17,24 @@ public:
     // one, and already in place).
     explicit TReportOutput(QString Room);
 
-    void Append(QStringView S) { std::copy_n(S.utf16(), S.size(), Room(S.size())); }
+    void Append(QStringView S)
+    {
+        const qsizetype Count = S.size();
+        char16_t* To = Room(Count);
+        const char16_t* From = S.utf16();
+        if (Count >= 16) {
+            std::copy_n(From, Count, To);
+            return;
+        }
+        // Most pieces are a few characters: copied in parts of fixed sizes, without a call.
+        for (const qsizetype Part : {8, 4, 2, 1}) {
+            if (Count & Part) {
+                std::memcpy(To, From, static_cast<std::size_t>(Part) * sizeof(char16_t));
+                To += Part;
+                From += Part;
+            }
+        }
+    }
     void Append(QLatin1StringView S)
     {
         char16_t* To = Room(S.size());
@@ -36,6 +54,8 @@ public:
     // UTF-8 bytes decoded as QString::fromUtf8 decodes them, into a buffer kept for the next call: valid until
     // then, and no string made for them.
     QStringView Decoded(std::string_view Bytes);
+    // Appends the text of UTF-8 bytes, decoded as Decoded does.
+    void AppendUtf8(std::string_view Bytes);
     // The text made so far; the output is empty afterwards.
     QString Take();
 

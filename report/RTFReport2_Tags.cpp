@@ -209,9 +209,12 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
         case TFieldOutput::Text: {
             // A stored text without a handler to show it is written from the store's bytes.
             std::string_view Stored;
-            if (!Field->OnGetText && D->GetFieldUtf8(Field, Stored))
-                AppendTextForOutput(Out, Out.Decoded(Stored));
-            else if (!Field->IsNull())
+            if (!Field->OnGetText && D->GetFieldUtf8(Field, Stored)) {
+                if (FTxtTemplate)
+                    Out.AppendUtf8(Stored);
+                else
+                    AppendRTFText(Out, Out.Decoded(Stored));
+            } else if (!Field->IsNull())
                 AppendForOutput(Out, {Field->Text(), false});
             return;
         }

@@ -21,18 +21,21 @@ TEST(RTFReport2Output, DecodesAsTheStringOfTheBytesDoes)
                                  "stray \x80\xBF",
                                  "\xEF\xBB\xBF" "marked",
                                  "late \xEF\xBB\xBF mark"};
-    TReportOutput Out;
+    TReportOutput Out, Direct;
     for (const std::string& Bytes : Cases) {
         SCOPED_TRACE(Bytes);
         const QString Expected = QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
         EXPECT_EQ(Out.Decoded(Bytes).toString(), Expected);
         Out.Append(Out.Decoded(Bytes));
         Out.Append(QChar(u'|'));
+        Direct.AppendUtf8(Bytes);
+        Direct.Append(QChar(u'|'));
     }
     QString All;
     for (const std::string& Bytes : Cases)
         All += QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size())) + u'|';
     EXPECT_EQ(Out.Take(), All);
+    EXPECT_EQ(Direct.Take(), All);
 }
 
 TEST(RTFReport2Output, WritesNumbersAndGrowsWithoutLosingText)
