@@ -42,11 +42,21 @@ public:
     virtual bool CanModify() const;
 
     // Navigation
-    void First();
+    // A scan's start and steps: browsing with nobody to ask or tell, the moves come down to what is written here.
+    void First()
+    {
+        if (FState == dsBrowse && Unwatched()) {
+            FActiveOverride = -1;
+            FCursor = FView.empty() ? -1 : 0;
+            FBof = true;
+            FEof = FView.empty();
+            return;
+        }
+        MoveToFirst();
+    }
     void Last();
     void Next()
     {
-        // A scan's step: browsing inside the rows with nobody to ask or tell, MoveBy's work comes down to this.
         if (FState == dsBrowse && !FEof && FCursor + 1 < ViewCount() && Unwatched()) {
             FActiveOverride = -1;
             FBof = false;
@@ -280,6 +290,8 @@ private:
         if (Event)
             Event(this);
     }
+    // First with its checks and events.
+    void MoveToFirst();
     // No source, handler, parked controls or kept calculated values that a move must reach.
     bool Unwatched() const
     {

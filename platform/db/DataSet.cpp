@@ -256,7 +256,7 @@ void TDataSet::DoCheckCanModify() const
 
 // ---- Navigation ------------------------------------------------------------------------------------------------
 
-void TDataSet::First()
+void TDataSet::MoveToFirst()
 {
     CheckBrowseMode();
     Fire(BeforeScroll);

@@ -109,7 +109,7 @@ TEST_F(DbTest, BofAndEofFollowTheClassLibraryRules)
     }
 }
 
-TEST_F(DbTest, NextWalksTheSameWayWhetherAnyoneWatchesOrNot)
+TEST_F(DbTest, FirstAndNextWalkTheSameWayWhetherAnyoneWatchesOrNot)
 {
     struct TCase {
         const char* Name;
@@ -119,13 +119,13 @@ TEST_F(DbTest, NextWalksTheSameWayWhetherAnyoneWatchesOrNot)
     };
     const std::vector<TCase> cases = {
         {"nobody", [](TADOTable*, int&) {}, nullptr, 0},
-        {"after scroll", [](TADOTable* t, int& n) { t->AfterScroll = [&n](TDataSet*) { ++n; }; }, nullptr, 4},
-        {"before scroll", [](TADOTable* t, int& n) { t->BeforeScroll = [&n](TDataSet*) { ++n; }; }, nullptr, 5},
+        {"after scroll", [](TADOTable* t, int& n) { t->AfterScroll = [&n](TDataSet*) { ++n; }; }, nullptr, 5},
+        {"before scroll", [](TADOTable* t, int& n) { t->BeforeScroll = [&n](TDataSet*) { ++n; }; }, nullptr, 6},
         {"controls parked", [](TADOTable* t, int&) { t->DisableControls(); }, nullptr, 0},
         {"another record read meanwhile", [](TADOTable*, int&) {},
          [](TADOTable* t) {
              if (!t->Eof())
-                 t->SetActiveIndex(0);
+                 t->SetActiveIndex(2);
          },
          0},
     };
@@ -136,14 +136,17 @@ TEST_F(DbTest, NextWalksTheSameWayWhetherAnyoneWatchesOrNot)
         t->Open();
         c.Prepare(t, events);
         QStringList walk;
-        for (int step = 0; step < 5; ++step) {
+        for (int step = 0; step < 6; ++step) {
             if (c.BeforeStep)
                 c.BeforeStep(t);
-            t->Next();
+            if (step < 5)
+                t->Next();
+            else
+                t->First();
             walk << QStringLiteral("%1 %2 %3%4").arg(t->RecNo()).arg(t->FieldByName(QStringLiteral("Name"))->AsString())
                         .arg(t->Bof() ? "B" : "").arg(t->Eof() ? "E" : "");
         }
-        EXPECT_EQ(walk, QStringList({"2 banana ", "3 Cherry ", "4 date ", "4 date E", "4 date E"}));
+        EXPECT_EQ(walk, QStringList({"2 banana ", "3 Cherry ", "4 date ", "4 date E", "4 date E", "1 Apple B"}));
         EXPECT_EQ(events, c.Events);
         delete t;
     }
