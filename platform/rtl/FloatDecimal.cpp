@@ -14,20 +14,29 @@ namespace {
 constexpr int ExpansionDigits = 18;
 constexpr std::uint64_t Limit = 1000000000000000000ULL;  // 10^18: numbers below it have at most 18 digits
 
+// A finite value of at least zero as M * 2^Exp2 exactly, M a whole number of at most 53 bits, read from its bits.
+struct TBinary {
+    std::uint64_t M;
+    int Exp2;
+};
+
+TBinary BinaryOf(double Abs)
+{
+    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Abs);
+    const int Biased = static_cast<int>(Bits >> 52);
+    const std::uint64_t Fraction = Bits & ((std::uint64_t(1) << 52) - 1);
+    if (Biased == 0)
+        return {Fraction, -1074};
+    return {Fraction | (std::uint64_t(1) << 52), Biased - 1075};
+}
+
 // The expansion of a value that is a whole number of halves, quarters, ... with at most 18 digits in all (whole
 // numbers, prices in quarters): it is exact, so its digits come from integer arithmetic, with the same result as
 // the correctly rounded conversion and many times quicker. False for any other value.
 bool ExpandExact(double Abs, TFloatExpansion& E)
 {
-    // Abs = M * 2^Exp2 exactly, M a whole number of at most 53 bits (read from the bits), made odd.
-    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Abs);
-    const int Biased = static_cast<int>(Bits >> 52);
-    std::uint64_t M = Bits & ((std::uint64_t(1) << 52) - 1);
-    int Exp2 = -1074;
-    if (Biased > 0) {
-        M |= std::uint64_t(1) << 52;
-        Exp2 = Biased - 1075;
-    }
+    // Abs = M * 2^Exp2 with M made odd.
+    auto [M, Exp2] = BinaryOf(Abs);
     const int Zeros = std::countr_zero(M);
     M >>= Zeros;
     Exp2 += Zeros;
@@ -61,7 +70,7 @@ bool ExpandExact(double Abs, TFloatExpansion& E)
     return true;
 }
 
-constexpr std::uint64_t Powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+constexpr std::uint64_t PowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
                                     10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
                                     1000000000000000};
 
@@ -72,7 +81,8 @@ bool NearHalf(std::uint64_t Whole, unsigned __int128 Gap, int Shift)
 {
     static constexpr double Units[] = {1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11,
                                        1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3};
-    const auto Length = std::upper_bound(std::begin(Powers), std::end(Powers), Whole) - std::begin(Powers);
+    const auto* Above = std::upper_bound(std::begin(PowersOfTen), std::end(PowersOfTen), Whole);
+    const auto Length = Above - std::begin(PowersOfTen);
     return std::ldexp(static_cast<double>(Gap), -Shift) <= Units[Length];
 }
 
@@ -144,18 +154,11 @@ bool ScaleFixed(double Value, int Decimals, std::uint64_t& Scaled)
         return false;
     // Below 10^(15 - Decimals) the 15 significant digits reach past the decimals, so the decimals decide.
     const double Abs = std::fabs(Value);
-    if (!(Abs < static_cast<double>(Powers[15 - Decimals])))
+    if (!(Abs < static_cast<double>(PowersOfTen[15 - Decimals])))
         return false;
     // Abs * 10^Decimals = M * 10^Decimals * 2^Exp2 exactly: its whole part Q and the fraction left over.
-    const std::uint64_t Bits = std::bit_cast<std::uint64_t>(Abs);
-    const int Biased = static_cast<int>(Bits >> 52);
-    std::uint64_t M = Bits & ((std::uint64_t(1) << 52) - 1);
-    int Exp2 = -1074;
-    if (Biased > 0) {
-        M |= std::uint64_t(1) << 52;
-        Exp2 = Biased - 1075;
-    }
-    const unsigned __int128 Exact = static_cast<unsigned __int128>(M) * Powers[Decimals];
+    const auto [M, Exp2] = BinaryOf(Abs);
+    const unsigned __int128 Exact = static_cast<unsigned __int128>(M) * PowersOfTen[Decimals];
     std::uint64_t Q = 0;
     if (Abs == 0) {
         Q = 0;

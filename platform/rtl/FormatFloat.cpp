@@ -77,13 +77,14 @@ TLayout Scan(const QString& Section)
     }
     if (L.DecimalIndex < 0)
         L.DecimalIndex = L.DigitCount;
-    L.Plain = L.DigitCount > 0 && Section.count(u'.') <= 1
-              && std::all_of(Section.begin(), Section.end(), [](QChar C) { return C == u'0' || C == u'#' || C == u'.'; });
+    const auto Only = [&Section](QStringView Characters) {
+        return std::all_of(Section.begin(), Section.end(), [Characters](QChar C) { return Characters.contains(C); });
+    };
+    L.Plain = L.DigitCount > 0 && Section.count(u'.') <= 1 && Only(u"0#.");
     L.MinInt = L.FirstZero >= 0 && L.FirstZero < L.DecimalIndex ? L.DecimalIndex - L.FirstZero : 0;
     L.MinFrac = L.LastZero >= L.DecimalIndex ? L.LastZero - L.DecimalIndex + 1 : 0;
-    L.Fixed = L.DigitCount > 0 && !L.Scientific && Section.count(u'.') <= 1 && L.MinInt <= MaxFixedInt
-              && L.MinFrac == L.DigitCount - L.DecimalIndex
-              && std::all_of(Section.begin(), Section.end(), [](QChar C) { return C == u'0' || C == u'#' || C == u'.' || C == u','; });
+    L.Fixed = L.DigitCount > 0 && Section.count(u'.') <= 1 && Only(u"0#.,") && L.MinInt <= MaxFixedInt
+              && L.MinFrac == L.DigitCount - L.DecimalIndex;
     return L;
 }
 
@@ -131,7 +132,8 @@ TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
 
 // A fixed section (see TLayout) for Scaled, the value's digits as a whole number of its last decimal: what the
 // writers below give for it, written from the right into a buffer that holds the longest such text.
-void FixedNumber(QString& Result, const TLayout& Layout, std::uint64_t Scaled, bool Minus, const TFormatSettings& Settings)
+void FixedNumber(QString& Result, const TLayout& Layout, std::uint64_t Scaled, bool Minus,
+                 const TFormatSettings& Settings)
 {
     char16_t Text[2 * MaxFixedInt + 16];
     char16_t* const End = std::end(Text);

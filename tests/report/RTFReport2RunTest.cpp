@@ -73,11 +73,13 @@ TEST_F(RTFReport2Run, EachRunWritesItsOwnTextOnly)
             Kept = Content;
     };
     const QString Long = QStringLiteral("Ji\u0159\u00ed and more text\r\nAnn and more text");
-    EXPECT_EQ(RunFile(QStringLiteral("long.txt"), "\\\\scan(A);newpar\\\\\\\\A.Name\\\\ and more text\\\\endscan(A)\\\\"), Long);
-    EXPECT_EQ(RunFile(QStringLiteral("short.txt"), "\\\\scan(A)\\\\\\\\A.N\\\\\\\\endscan(A)\\\\"), QStringLiteral("12"));
+    const QByteArray LongTemplate = "\\\\scan(A);newpar\\\\\\\\A.Name\\\\ and more text\\\\endscan(A)\\\\";
+    const QByteArray ShortTemplate = "\\\\scan(A)\\\\\\\\A.N\\\\\\\\endscan(A)\\\\";
+    EXPECT_EQ(RunFile(QStringLiteral("long.txt"), LongTemplate), Long);
+    EXPECT_EQ(RunFile(QStringLiteral("short.txt"), ShortTemplate), QStringLiteral("12"));
     EXPECT_EQ(Kept, Long);
-    EXPECT_EQ(RunFile(QStringLiteral("long.txt"), "\\\\scan(A);newpar\\\\\\\\A.Name\\\\ and more text\\\\endscan(A)\\\\"), Long);
-    EXPECT_EQ(RunFile(QStringLiteral("short.txt"), "\\\\scan(A)\\\\\\\\A.N\\\\\\\\endscan(A)\\\\"), QStringLiteral("12"));
+    EXPECT_EQ(RunFile(QStringLiteral("long.txt"), LongTemplate), Long);
+    EXPECT_EQ(RunFile(QStringLiteral("short.txt"), ShortTemplate), QStringLiteral("12"));
 }
 
 TEST_F(RTFReport2Run, TheTemplateCanComeFromTheEventInstead)

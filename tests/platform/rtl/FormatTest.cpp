@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 TEST(FormatFloat, MasksAsTheClassLibraryWritesThem)
@@ -120,8 +121,9 @@ TEST(FormatFloat, FixedMasksRoundAsTheExpansionDoesWithEitherSeparators)
         {"#.##", -0.004, "", ""},
     };
     for (const Case& C : Cases) {
-        EXPECT_EQ(FormatFloat(C.Mask, C.Value, TFormatSettings::Invariant()), C.Point) << C.Mask.toStdString() << " " << C.Value;
-        EXPECT_EQ(FormatFloat(C.Mask, C.Value, Comma), C.CommaText) << C.Mask.toStdString() << " " << C.Value;
+        SCOPED_TRACE(C.Mask.toStdString() + " " + std::to_string(C.Value));
+        EXPECT_EQ(FormatFloat(C.Mask, C.Value, TFormatSettings::Invariant()), C.Point);
+        EXPECT_EQ(FormatFloat(C.Mask, C.Value, Comma), C.CommaText);
     }
 }
 
