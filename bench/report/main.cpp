@@ -153,10 +153,15 @@ TPlainData ReadPlain(const QString& Dir)
     return D;
 }
 
-// Writes bytes into one growing buffer, numbers without a text in between.
+// Writes bytes into one growing buffer, numbers without a text in between. The buffer is the caller's, kept
+// between runs as the report keeps the memory of its last output.
 class TTightWriter {
 public:
-    explicit TTightWriter(std::size_t Expected) { FOut.reserve(Expected); }
+    TTightWriter(std::string& Out, std::size_t Expected) : FOut(Out)
+    {
+        FOut.clear();
+        FOut.reserve(Expected);
+    }
     void Add(std::string_view Bytes) { FOut.append(Bytes); }
     void Add(char C) { FOut.push_back(C); }
     void Add(qint64 V) { Put(std::to_chars(FBuffer, FBuffer + sizeof FBuffer, V)); }
@@ -182,8 +187,6 @@ public:
             }
         }
     }
-    const std::string& Bytes() const { return FOut; }
-
 private:
     void AddUnit(char16_t U)
     {
@@ -193,13 +196,13 @@ private:
     }
     void Put(std::to_chars_result R) { FOut.append(FBuffer, R.ptr); }
 
-    std::string FOut;
+    std::string& FOut;
     char FBuffer[32];
 };
 
-std::string WriteTight(const TPlainData& D, bool Rtf)
+void WriteTight(const TPlainData& D, bool Rtf, std::string& Out)
 {
-    TTightWriter W(D.N.size() * 48);
+    TTightWriter W(Out, D.N.size() * 48);
     if (Rtf)
         W.Add(RtfHead);
     for (std::size_t I = 0; I < D.N.size(); ++I) {
@@ -223,14 +226,14 @@ std::string WriteTight(const TPlainData& D, bool Rtf)
     }
     if (Rtf)
         W.Add('}');
-    return W.Bytes();
 }
 
 std::pair<double, double> RunPlain(const QString& Dir, bool Rtf)
 {
     const TPlainData D = ReadPlain(Dir);
+    std::string Bytes;
     return FirstAndAgain([&] {
-        const std::string Bytes = WriteTight(D, Rtf);
+        WriteTight(D, Rtf, Bytes);
         WriteFile(OutputFile(Dir, QStringLiteral("plain"), Rtf),
                   QByteArray::fromRawData(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
     });
