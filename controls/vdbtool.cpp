@@ -5,6 +5,7 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/db/DB.h"
+#include "platform/db/RowReader.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -452,49 +453,35 @@ QString ExpandFieldTags(const QString& Template, TDataSet* DataSet, const QStrin
     return result;
 }
 
-bool ScanDataSetRecords(TDataSet* DataSet, bool DisableControls, bool ClearScrollEvents,
-                        const TScanRecordEvent& OnRecord, bool RestorePosition)
+// The records are read where they are, through the dataset's active record: the cursor stays, so no control and no
+// scroll handler sees the walk, and there is nothing to disable or clear. Only a walk that is not to restore the
+// position moves, once at its end, to where it stopped (the aborted record, else past the last one), and that move
+// is seen as any other.
+bool ScanDataSetRecords(TDataSet* DataSet, bool, bool, const TScanRecordEvent& OnRecord, bool RestorePosition)
 {
     if (!DataSet || !DataSet->Active())
         return true;
-    TBookmark mark = DataSet->GetBookmark();
     bool abort = false;
     SetHourGlass();
     TCursorRestorer cursor(crDefault);  // the default, not the previous cursor, as callers expect
-    if (DisableControls)
-        DataSet->DisableControls();
-    TDataSetNotifyEvent before, after;
-    if (ClearScrollEvents) {
-        before = std::exchange(DataSet->BeforeScroll, nullptr);
-        after = std::exchange(DataSet->AfterScroll, nullptr);
-    }
-    auto restore = [&] {
-        if (ClearScrollEvents) {
-            DataSet->BeforeScroll = before;
-            DataSet->AfterScroll = after;
-        }
-        if (DisableControls)
-            DataSet->EnableControls();
-    };
-    try {
-        DataSet->First();
-        int n = 0;
-        while (!DataSet->Eof()) {
-            ++n;
+    TBookmark stop;
+    {
+        TRowReader reader(DataSet);
+        for (int n = 1; !abort && reader.Seek(n - 1); ++n) {
             if (OnRecord)
                 OnRecord(DataSet, n, abort);
             if (abort)
-                break;
-            DataSet->Next();
+                stop = DataSet->GetBookmark();
         }
-        // A callback may have deleted the record it started on.
-        if (RestorePosition && !mark.isEmpty() && DataSet->BookmarkValid(mark))
-            DataSet->GotoBookmark(mark);
-    } catch (...) {
-        restore();
-        throw;
     }
-    restore();
+    if (RestorePosition || !DataSet->Active() || DataSet->IsEmpty())
+        return !abort;
+    if (abort && DataSet->BookmarkValid(stop)) {
+        DataSet->GotoBookmark(stop);
+    } else if (!abort) {
+        DataSet->Last();
+        DataSet->Next();
+    }
     return !abort;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // TvDBGrid: the library's data grid, a DB grid with option objects, colour schemes, frozen data columns, a
-// hot-tracked row, and a dataset walk that keeps the position and parks the dataset's scroll events. The unit is
-// split over several files (vDBGrid*.cpp); the option objects are in vDBGridOptions.h.
+// hot-tracked row, and dataset walks that read the records without moving the cursor. The unit is split over
+// several files (vDBGrid*.cpp); the option objects are in vDBGridOptions.h.
 
 #include "base/PropSaveFile.h"
 #include "base/VelmoCompGlobalCfg.h"
@@ -401,13 +401,11 @@ public:
     void ChangeScale(int M, int D) override;
 
     // Walks the records: with FromFirst from the first one, at most Limit + 1 of them (Limit >= 1), else only
-    // the current one. The position, the parked events, the controls and the cursor are restored whatever
-    // happens; an exception of the callback passes on afterwards.
+    // the current one. The records are read where they are: the cursor stays and no scroll or data event fires.
+    // An exception of the callback passes on after the walk's end is announced.
     void ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback& Callback, bool FromFirst, int Limit);
-    // Parks the data source's OnDataChange and the dataset's BeforeScroll and AfterScroll; nested calls park
-    // once and restore at the last exit.
-    void SaveResetDatasetEvents(int Reason);
-    void RestoreDatasetEvents(int Reason);
+    // Runs Walk, a walk over the records that reads them itself, between BeforeScanDataset and AfterScanDataset.
+    void AnnouncedScan(int Reason, const std::function<void()>& Walk);
 
     // ---- the option objects' view of the grid
     int ScaledValue(int Value) const override;
@@ -892,6 +890,7 @@ private:
     QString RefusedCellText(TColumn* Column, const QString& Text, const QString& Why);
     void ClearSelectedCell();
     void BrowseSearch(QChar& Key);
+    TBookmark FindTypedRecord(TField* F, const QString& Wanted);
     void EditCompletion(QChar& Key);
     bool LookupTyped(TField* F, const QString& Wanted);
     void ShowSearchHint();
@@ -959,16 +958,6 @@ private:
     std::vector<std::pair<TColumn*, QSet<QString>>> FAutoPickColumns;
     // The columns whose ellipsis button the date picker option gave.
     std::vector<TComponentRef<TColumn>> FDatePickerColumns;
-
-    // The parked events of a dataset walk, the dataset they were taken from and the nesting depth.
-    struct TParkedEvents {
-        TComponentRef<TDataSource> Source;
-        TComponentRef<TDataSet> DataSet;
-        TDataChangeEvent DataChange;
-        TDataSetNotifyEvent BeforeScroll;
-        TDataSetNotifyEvent AfterScroll;
-        int Depth = 0;
-    } FParked;
 
     // The list properties, for form descriptions.
 #define VDBGRID_LIST_PROPERTY(Name)                                                                                  \

@@ -1,14 +1,16 @@
-// The grid's walks over the dataset: the position, the controls, the cursor and the dataset's own scroll and
-// data-change events are all back as they were afterwards, whatever the callback does.
+// The grid's walks over the dataset. They read the records through the dataset's active record, the way the grid
+// paints its rows: the cursor never moves, so no scroll or data-change event fires and nothing has to be put back
+// but the hourglass.
 #include "grid/vDBGrid.h"
 
 #include "base/vtool.h"
+#include "platform/db/RowReader.h"
 
 namespace {
 
-// Runs a clean-up step of a walk; a failure there must not hide the walk's own exception or stop the next steps.
+// Runs an announcement of a walk's end, which must not hide the walk's own exception.
 template <class F>
-void CleanUp(F&& Step) noexcept
+void Quietly(F&& Step) noexcept
 {
     try {
         Step();
@@ -23,79 +25,33 @@ void TvDBGrid::ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback&
     if (!IsActive() || !Callback)
         return;
     TComponentRef<TDataSet> DS = GridDataSet();
-    const TCursor PreviousCursor = SetHourGlass();
-    TBookmark Bookmark = DS->GetBookmark();
-    DS->DisableControls();
-    SaveResetDatasetEvents(Reason);
-    // The walk's clean-up, also when the callback raises; the dataset may have been closed or freed meanwhile.
-    struct TRestore {
-        TvDBGrid* Grid;
-        TComponentRef<TDataSet>& DS;
-        TBookmark& Bookmark;
-        int Reason;
-        TCursor PreviousCursor;
-        ~TRestore()
-        {
-            CleanUp([&] {
-                if (DS && DS->Active() && !Bookmark.isEmpty() && DS->BookmarkValid(Bookmark))
-                    DS->GotoBookmark(Bookmark);
-            });
-            CleanUp([&] { Grid->RestoreDatasetEvents(Reason); });
-            CleanUp([&] {
-                if (DS)
-                    DS->EnableControls();
-            });
-            if (DS)
-                DS->FreeBookmark(Bookmark);
-            SetScreenCursor(PreviousCursor);
+    const TCursorRestorer Cursor(SetHourGlass());
+    AnnouncedScan(Reason, [&] {
+        TRowReader Reader(DS);
+        const int First = FromFirst ? 0 : Reader.CursorIndex();
+        for (int Count = 0; Reader.Seek(First + Count);) {
+            Callback(Obj, DS, Count);
+            ++Count;
+            if (!FromFirst || (Limit >= 1 && Count > Limit))
+                break;
         }
-    } Restore {this, DS, Bookmark, Reason, PreviousCursor};
-
-    int Count = 0;
-    if (FromFirst)
-        DS->First();
-    while (DS && DS->Active() && !DS->Eof()) {
-        Callback(Obj, DS, Count);
-        ++Count;
-        if (!FromFirst || (Limit >= 1 && Count > Limit) || !DS || !DS->Active())
-            break;
-        DS->Next();
-    }
+    });
 }
 
-void TvDBGrid::SaveResetDatasetEvents(int Reason)
+void TvDBGrid::AnnouncedScan(int Reason, const std::function<void()>& Walk)
 {
-    TDataSource* Source = DataSource();
-    TDataSet* DS = Source ? Source->DataSet() : nullptr;
-    if (!DS)
-        return;
-    if (BeforeScanDataset)
+    if (TDataSet* DS = GridDataSet(); DS && BeforeScanDataset)
         BeforeScanDataset(this, DS, Reason);
-    // A walk inside a walk parks nothing again: the handlers parked first are the application's.
-    if (FParked.Depth++ > 0)
-        return;
-    FParked.Source = Source;
-    FParked.DataChange = std::exchange(Source->OnDataChange, nullptr);
-    FParked.DataSet = DS;
-    FParked.BeforeScroll = std::exchange(DS->BeforeScroll, nullptr);
-    FParked.AfterScroll = std::exchange(DS->AfterScroll, nullptr);
-}
-
-void TvDBGrid::RestoreDatasetEvents(int Reason)
-{
-    if (FParked.Depth == 0)
-        return;
-    if (--FParked.Depth == 0) {
-        // Back onto the objects they came from, even when the data source holds another dataset by now.
-        if (FParked.Source)
-            FParked.Source->OnDataChange = std::move(FParked.DataChange);
-        if (FParked.DataSet) {
-            FParked.DataSet->BeforeScroll = std::move(FParked.BeforeScroll);
-            FParked.DataSet->AfterScroll = std::move(FParked.AfterScroll);
+    struct TAnnounceEnd {
+        TvDBGrid* Grid;
+        int Reason;
+        ~TAnnounceEnd()
+        {
+            Quietly([this] {
+                if (TDataSet* DS = Grid->GridDataSet(); DS && Grid->AfterScanDataset)
+                    Grid->AfterScanDataset(Grid, DS, Reason);
+            });
         }
-        FParked = {};
-    }
-    TDataSet* DS = GridDataSet();
-    if (DS && AfterScanDataset)
-        AfterScanDataset(this, DS, Reason);
+    } AnnounceEnd {this, Reason};
+    Walk();
 }

@@ -11,6 +11,7 @@
 #include "controls/vdbtool.h"
 #include "grid/vDBGrid.h"
 #include "grid/vDBGrid_FilterCondForm.h"
+#include "platform/db/RowReader.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormLoader.h"
@@ -129,8 +130,8 @@ bool TvDBGridFilterForm::Scan(bool Checked, int RecCount)
     bool Added = false;
     const bool Progress = RecCount < 0 || RecCount > 1000;
     const bool Memo = IsMemoField(FDisplayField);
-    int n = 0;
-    for (DS->First(); !DS->Eof() && !Aborted; DS->Next()) {
+    TRowReader Reader(DS);
+    for (int n = 0; !Aborted && Reader.Seek(n);) {
         QString Value, Display;
         if (FDisplayField->IsNull()) {
             Value = Display = EmptyText();
@@ -147,6 +148,8 @@ bool TvDBGridFilterForm::Scan(bool Checked, int RecCount)
             Added = true;
         }
         if (++n % 100 == 0) {
+            // The window may paint meanwhile: it reads the user's record, not the walk's.
+            Reader.Release();
             if (Progress && RecCount > 0) {
                 ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData)
                                         + QStringLiteral(" %1 %").arg(Round(n * 100.0 / RecCount)),
@@ -157,6 +160,22 @@ bool TvDBGridFilterForm::Scan(bool Checked, int RecCount)
         }
     }
     return Added;
+}
+
+// The values of the records in view start checked; those only the filter hides follow unchecked.
+void TvDBGridFilterForm::ScanWithAndWithoutFilter(int RecCount)
+{
+    Scan(true, RecCount);
+    if (!DS->Filtered() || Aborted || Truncated)
+        return;
+    DS->SetFiltered(false);
+    try {
+        CheckAll = !Scan(false, DS->RecordCount());
+    } catch (...) {
+        DS->SetFiltered(true);
+        throw;
+    }
+    DS->SetFiltered(true);
 }
 
 void TvDBGridFilterForm::HideStatus()
@@ -200,33 +219,18 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
         if (Progress)
             ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData), DBGrid,
                                 [this](TObject*) { Aborted = true; });
-        const TBookmark Mark = DS->GetBookmark();
+        // The values are read where the records are; only the view changes, for the records the filter hides, and
+        // the grid keeps its rows meanwhile.
         DS->DisableControls();
         DBGrid->SaveRowPos(true);
-        DBGrid->SaveResetDatasetEvents(srFilterDialogValues);
         try {
-            Scan(true, RecCount);
-            if (DS->Filtered() && !Aborted && !Truncated) {
-                DS->SetFiltered(false);
-                RecCount = DS->RecordCount();
-                try {
-                    CheckAll = !Scan(false, RecCount);
-                } catch (...) {
-                    DS->SetFiltered(true);
-                    throw;
-                }
-                DS->SetFiltered(true);
-            }
-            if (DS->BookmarkValid(Mark))
-                DS->GotoBookmark(Mark);
+            DBGrid->AnnouncedScan(srFilterDialogValues, [&] { ScanWithAndWithoutFilter(RecCount); });
         } catch (...) {
-            DBGrid->RestoreDatasetEvents(srFilterDialogValues);
             DBGrid->RestoreRowPos();
             DS->EnableControls();
             HideStatus();
             throw;
         }
-        DBGrid->RestoreDatasetEvents(srFilterDialogValues);
         DBGrid->RestoreRowPos();
         DS->EnableControls();
         // Also when only the walk over every record, the filter off, needed the progress.

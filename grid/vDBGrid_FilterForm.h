@@ -64,6 +64,7 @@ public:
 
 private:
     bool Scan(bool Checked, int RecCount);
+    void ScanWithAndWithoutFilter(int RecCount);
     void HideStatus();
     void ApplyColumnFilter(const QString& FilterString);
     void ShowItems();

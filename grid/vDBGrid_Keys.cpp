@@ -7,6 +7,7 @@
 #include "base/vdlg.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
+#include "platform/db/RowReader.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
@@ -211,41 +212,47 @@ void TvDBGrid::BrowseSearch(QChar& Key)
     TField* F = SelectedField();
     TDataSet* DS = GridDataSet();
     try {
-        const TBookmark Mark = DS->GetBookmark();
-        DS->DisableControls();
-        SaveResetDatasetEvents(srIncrementalSearch);
-        struct TRestore {
-            TvDBGrid* G;
-            TDataSet* DS;
-            ~TRestore()
-            {
-                G->RestoreDatasetEvents(srIncrementalSearch);
-                DS->EnableControls();
-            }
-        } Restore {this, DS};
         const QString Wanted = FLookupText + Key;
-        bool Found = false;
-        DS->First();
-        if (qobject_cast<TStringField*>(F) && F->FieldKind() == fkData) {
-            const TLocateOptions Options = loCaseInsensitive | loPartialKey;
-            Found = DS->Locate(F->FieldName(), Wanted, Options);
-            if (!Found && (Key == u'C' || Key == u'c'))
-                Found = DS->Locate(F->FieldName(), Wanted + u'h', Options);
-        } else {
-            const QString Upper = Wanted.toUpper();
-            while (!DS->Eof() && !(Found = F->AsString().toUpper().startsWith(Upper)))
-                DS->Next();
-        }
-        if (Found) {
-            FLookupText = Wanted;
-        } else {
-            DS->GotoBookmark(Mark);
+        TBookmark Found;
+        AnnouncedScan(srIncrementalSearch, [&] { Found = FindTypedRecord(F, Wanted); });
+        if (Found.isEmpty()) {
             QApplication::beep();
+        } else {
+            // One move to the record found; the grid follows it at once, and its own move ends no search.
+            DS->DisableControls();
+            const struct TEnable {
+                TDataSet* DS;
+                ~TEnable() { DS->EnableControls(); }
+            } Enable {DS};
+            DS->GotoBookmark(Found);
+            FLookupText = Wanted;
         }
     } catch (...) {
     }
     ShowSearchHint();
     Key = QChar();
+}
+
+// The first record whose value of F begins with Wanted (a text field's also with "ch" for a last "c"), read where
+// the records are; an empty bookmark when there is none.
+TBookmark TvDBGrid::FindTypedRecord(TField* F, const QString& Wanted)
+{
+    TDataSet* DS = GridDataSet();
+    TRowReader Reader(DS);
+    const auto Find = [&](const std::function<bool(const QString&)>& Matches) {
+        for (int i = 0; Reader.Seek(i); ++i)
+            if (Matches(F->AsString()))
+                return DS->GetBookmark();
+        return TBookmark();
+    };
+    if (!qobject_cast<TStringField*>(F) || F->FieldKind() != fkData) {
+        const QString Upper = Wanted.toUpper();
+        return Find([&](const QString& V) { return V.toUpper().startsWith(Upper); });
+    }
+    TBookmark Found = Find([&](const QString& V) { return V.startsWith(Wanted, Qt::CaseInsensitive); });
+    if (Found.isEmpty() && Wanted.endsWith(u'c', Qt::CaseInsensitive))
+        Found = Find([&](const QString& V) { return V.startsWith(Wanted + u'h', Qt::CaseInsensitive); });
+    return Found;
 }
 
 // The text searched for so far shows at once beside the current cell; a key that found nothing leaves it as it was.

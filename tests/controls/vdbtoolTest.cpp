@@ -288,6 +288,33 @@ TEST_F(vdbtoolTest, ScanDataSetRecords)
     EXPECT_EQ(calls, 0);
 }
 
+// The walk reads each record where it is; only a walk that keeps no position ends where it stopped.
+TEST_F(vdbtoolTest, ScanDataSetRecordsReadsInPlace)
+{
+    GoTo("Anna");
+    const int Start = T->RecNo();
+    int moves = 0;
+    T->AfterScroll = [&](TDataSet*) { ++moves; };
+    QList<int> RecNos;
+    QStringList Names;
+    ScanDataSetRecords(
+        T, false, false,
+        [&](TDataSet* D, int N, bool& Abort) {
+            RecNos << D->RecNo();
+            Names << F("Name")->AsString();
+            Abort = N == 2;
+        },
+        true);
+    EXPECT_EQ(RecNos, QList<int>({1, 2}));
+    EXPECT_EQ(T->RecNo(), Start);
+    EXPECT_EQ(moves, 0);
+    EXPECT_FALSE(ScanDataSetRecords(T, true, true, [](TDataSet*, int N, bool& Abort) { Abort = N == 2; }, false));
+    EXPECT_EQ(T->RecNo(), 2);
+    EXPECT_EQ(F("Name")->AsString(), Names.last());
+    EXPECT_TRUE(ScanDataSetRecords(T, true, true, nullptr, false));
+    EXPECT_TRUE(T->Eof());
+}
+
 TEST_F(vdbtoolTest, FillStringsAndFieldNameLists)
 {
     TStringList list;

@@ -470,6 +470,28 @@ TEST_F(vDBGridTest, ScanDatasetKeepsThePositionAndParksTheScrollEvents)
     EXPECT_EQ(AfterScrolls, 1);
 }
 
+// A walk's callback reads the walked record: its number and its bookmark, which leads back to it afterwards.
+TEST_F(vDBGridTest, AWalkNamesTheRecordsItReads)
+{
+    Table->MoveBy(6);
+    const int Start = Table->RecNo();
+    BeforeScrolls = AfterScrolls = DataChanges = 0;
+    std::vector<int> RecNos;
+    std::vector<TBookmark> Marks;
+    Grid->ScanDataset(
+        nullptr, srClipboard,
+        [&](TObject*, TDataSet* DS, int) {
+            RecNos.push_back(DS->RecNo());
+            Marks.push_back(DS->GetBookmark());
+        },
+        true, 4);
+    EXPECT_EQ(RecNos, (std::vector<int> {1, 2, 3, 4, 5}));
+    EXPECT_EQ(Table->RecNo(), Start);
+    EXPECT_EQ(BeforeScrolls + AfterScrolls + DataChanges, 0);
+    Table->GotoBookmark(Marks[3]);
+    EXPECT_EQ(Table->RecNo(), 4);
+}
+
 TEST_F(vDBGridTest, ScanDatasetRestoresEverythingWhenTheCallbackFails)
 {
     Table->MoveBy(9);
@@ -512,9 +534,13 @@ TEST_F(vDBGridTest, NestedWalksGiveTheApplicationsEventsBack)
     // A data source that changes its dataset meanwhile: the events go back where they came from.
     auto* Other = NewTableOf(Conn, QStringLiteral("Items"));
     Other->Open();
-    Grid->SaveResetDatasetEvents(srIncrementalSearch);
-    Source->SetDataSet(Other);
-    Grid->RestoreDatasetEvents(srIncrementalSearch);
+    Grid->ScanDataset(
+        nullptr, srIncrementalSearch,
+        [&](TObject*, TDataSet*, int RecIndex) {
+            if (RecIndex == 0)
+                Source->SetDataSet(Other);
+        },
+        true, 0);
     EXPECT_TRUE(static_cast<bool>(Table->AfterScroll));
     EXPECT_FALSE(static_cast<bool>(Other->AfterScroll));
 }

@@ -128,6 +128,17 @@ TEST_F(vDBGridClipboardTest, CopiesHoldTitlesRecordsAndColumns)
     EXPECT_EQ(Grid->CopyCellData(false), QStringLiteral("***"));
 }
 
+// The dataset stands at its end after a move to the last record: the copy of the current record still holds it.
+TEST_F(vDBGridClipboardTest, TheLastRecordCopiesAfterAMoveToTheEnd)
+{
+    Grid->SetFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(Table->Eof());
+    Grid->CopyActiveRecordData(false, true);
+    EXPECT_EQ(Clip(), QStringLiteral("4\tCecil\t\t\tFalse\r\n"));
+    EXPECT_EQ(Table->RecNo(), 4);
+}
+
 TEST_F(vDBGridClipboardTest, ACopyPastedBackGivesTheSameValues)
 {
     TStringList Names;
