@@ -5,6 +5,7 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/db/DB.h"
+#include "platform/db/FilterTerm.h"
 #include "platform/db/RowReader.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -287,7 +288,45 @@ QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, cons
     }
 }
 
-bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowError)
+TFilterTerm GetFieldConditionTerm(TField* Field, const QString& Value, bool IsNull, const QString& Operator,
+                                  const QVariant& Exact)
+{
+    const QString Text = GetFieldCondition(Field, Value, IsNull, Operator);
+    if (Text.isEmpty())
+        return {};
+    TDataSet* ds = Field->DataSet();
+    if (Field->FieldKind() == fkLookup)
+        Field = ds->FieldByName(Field->KeyFields());
+    const QString name = Field->FieldName();
+    if (IsNull)
+        return TFilterTerm::IsNull(name);
+    QString op = Operator.trimmed();
+    if (op.isEmpty())
+        op = IsClientDataSet(ds) && IsMemoField(Field) ? QStringLiteral("LIKE") : QStringLiteral("=");
+    const QString v = FilterValueText(Field, Value);
+    if (IsLikeOperator(ds, op)) {
+        const bool negated = op.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive);
+        return negated ? TFilterTerm::Not(TFilterTerm::Like(name, v)) : TFilterTerm::Like(name, v);
+    }
+    TFilterTerm::TCompare compare = TFilterTerm::fcEq;
+    if (!TFilterTerm::CompareOf(op, compare))
+        return TFilterTerm::Text(Text);
+    if (Exact.isValid())
+        return TFilterTerm::Compare(name, compare, Exact);
+    if (Field->DataType() == ftBoolean)
+        return TFilterTerm::Compare(name, compare, v == FilterCfg().BooleanString[1]);
+    if (IsNumericType(Field->DataType())) {
+        QString number = v;
+        number.replace(FilterCfg().DecimalSeparator, u'.');
+        return TFilterTerm::Compare(name, compare, number.toDouble());
+    }
+    return TFilterTerm::Compare(name, compare, Value);
+}
+
+namespace {
+
+// Runs Set, which gives the dataset its filter and says whether one is in force, staying on the current record.
+bool ApplyDataSetFilter(TDataSet* DataSet, bool ShowError, const std::function<bool()>& Set)
 {
     if (!DataSet)
         return false;
@@ -300,10 +339,7 @@ bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowErr
             TDataSet* D;
             ~TEnable() { D->EnableControls(); }
         } enable {DataSet};
-        const QString t = FilterText.trimmed();
-        if (!t.isEmpty())
-            DataSet->SetFilter(t);
-        DataSet->SetFiltered(!t.isEmpty());
+        DataSet->SetFiltered(Set());
         result = true;
         if (DataSet->Active() && !DataSet->IsEmpty()) {
             try {
@@ -320,6 +356,27 @@ bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowErr
             ShowExceptionDlg(LoadResString(TResText::ErrorInExpression), E);
     }
     return result;
+}
+
+}  // namespace
+
+bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowError)
+{
+    return ApplyDataSetFilter(DataSet, ShowError, [&] {
+        const QString t = FilterText.trimmed();
+        if (!t.isEmpty())
+            DataSet->SetFilter(t);
+        return !t.isEmpty();
+    });
+}
+
+bool SetDataSetFilter(TDataSet* DataSet, const TFilterTerm& Term, const QString& FilterText, bool ShowError)
+{
+    return ApplyDataSetFilter(DataSet, ShowError, [&] {
+        if (!Term.IsEmpty())
+            DataSet->SetFilterTerm(Term, FilterText.trimmed());
+        return !Term.IsEmpty();
+    });
 }
 
 void ClearDataSetFilter(TObject* Obj)

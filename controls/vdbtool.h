@@ -7,11 +7,13 @@
 #include "platform/rtl/System.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class TDataSet;
 class TDataSource;
 class TField;
+class TFilterTerm;
 class TStrings;
 
 // Which dataset stands behind a grid, a record view, a data source or a dataset. Grids and the record view
@@ -54,7 +56,13 @@ QString MakeCondition(const QString& FieldName, const QString& Operator, const Q
 QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, const QString& ToValue,
                            const QString& Quote);
 QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator);
+// The term of the same condition, its value a value: a number, a boolean, a text as it stands, a date as Value
+// writes it, or Exact when given (a date with its time of day). An empty term where GetFieldCondition gives no text.
+TFilterTerm GetFieldConditionTerm(TField* Field, const QString& Value, bool IsNull, const QString& Operator,
+                                  const QVariant& Exact = QVariant());
 bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowError);
+// The same for a filter given as a term, which the dataset evaluates as it stands; FilterText only shows it.
+bool SetDataSetFilter(TDataSet* DataSet, const TFilterTerm& Term, const QString& FilterText, bool ShowError);
 void ClearDataSetFilter(TObject* Obj);
 
 // Records, templates and lists.

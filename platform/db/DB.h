@@ -14,6 +14,7 @@
 #include <vector>
 
 class TFilterExpr;
+class TFilterTerm;
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
@@ -119,6 +120,9 @@ public:
     QString Filter() const { return FFilterText; }
     // Raises on a text that does not parse; the previous filter stays in force.
     void SetFilter(const QString& Value);
+    // Filters by Term as it stands, no text parsed; Filter then gives Text, which only shows the filter. Raises for
+    // a term the dataset cannot evaluate (an unknown field, a value of another type); the previous filter stays.
+    void SetFilterTerm(const TFilterTerm& Term, const QString& Text);
     bool Filtered() const { return FFiltered; }
     void SetFiltered(bool Value);
     TFilterOptions FilterOptions() const { return FFilterOptions; }
@@ -266,6 +270,8 @@ private:
     void StoreRecord(const TRecordWrite& Record, bool Inserting);
     void CheckRequiredFields() const;
     void ResetCalcCache() { FCalcCache.clear(); }
+    // The evaluator of the filter in force, by its term or else by its text; nullptr for none.
+    std::unique_ptr<TFilterExpr> MakeFilterExpr(TFilterOptions Options) const;
     const std::vector<QVariant>& CalcValues(TRowStore::Row R) const;
     void RunCalcFields(TRowStore::Row R, std::vector<QVariant>& Into) const;
     QVariant ReadLookup(const TField* Field) const;
@@ -340,6 +346,8 @@ private:
     mutable int FViewShifts = 0;
     std::vector<QVariant>* FCalcTarget = nullptr;
     std::unique_ptr<TFilterExpr> FFilterExpr;
+    // The filter's term when it was given as one; FFilterText then only shows it.
+    std::unique_ptr<TFilterTerm> FFilterTerm;
     QString FFilterText;
     TFilterOptions FFilterOptions = 0;
     TDataSetState FState = dsInactive;

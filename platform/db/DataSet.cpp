@@ -1,5 +1,6 @@
 #include "platform/db/DB.h"
 #include "platform/db/FilterExpr.h"
+#include "platform/db/FilterTerm.h"
 
 #include <algorithm>
 
@@ -93,8 +94,8 @@ void TDataSet::OpenCursor()
     InternalOpen();
     CreateFields();
     BindFields();
-    if (FFiltered && !FFilterText.trimmed().isEmpty())
-        FFilterExpr = TFilterExpr::Parse(FFilterText, *this, FFilterOptions);
+    if (FFiltered)
+        FFilterExpr = MakeFilterExpr(FFilterOptions);
     BuildView();
     FState = dsInactive;
 }

@@ -1,6 +1,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/InnerState.h"
 #include "platform/db/FilterExpr.h"
+#include "platform/db/FilterTerm.h"
 #include "platform/db/RowStore.h"
 
 #include <algorithm>
@@ -306,9 +307,31 @@ void TDataSet::SetFilter(const QString& Value)
     if (Active())
         CheckBrowseMode();
     FFilterText = Value;
+    FFilterTerm.reset();
     FFilterExpr = std::move(expr);
     if (Active() && FFiltered)
         SetRange(FRange);
+}
+
+void TDataSet::SetFilterTerm(const TFilterTerm& Term, const QString& Text)
+{
+    std::unique_ptr<TFilterExpr> expr;
+    if (Active() && !Term.IsEmpty())
+        expr = TFilterExpr::Build(Term, *this, FFilterOptions);
+    if (Active())
+        CheckBrowseMode();
+    FFilterText = Text;
+    FFilterTerm = std::make_unique<TFilterTerm>(Term);
+    FFilterExpr = std::move(expr);
+    if (Active() && FFiltered)
+        SetRange(FRange);
+}
+
+std::unique_ptr<TFilterExpr> TDataSet::MakeFilterExpr(TFilterOptions Options) const
+{
+    if (FFilterTerm)
+        return FFilterTerm->IsEmpty() ? nullptr : TFilterExpr::Build(*FFilterTerm, *this, Options);
+    return FFilterText.trimmed().isEmpty() ? nullptr : TFilterExpr::Parse(FFilterText, *this, Options);
 }
 
 void TDataSet::SetFiltered(bool Value)
@@ -317,8 +340,8 @@ void TDataSet::SetFiltered(bool Value)
         return;
     if (Active()) {
         CheckBrowseMode();
-        if (Value && !FFilterExpr && !FFilterText.trimmed().isEmpty())
-            FFilterExpr = TFilterExpr::Parse(FFilterText, *this, FFilterOptions);
+        if (Value && !FFilterExpr)
+            FFilterExpr = MakeFilterExpr(FFilterOptions);
     }
     FFiltered = Value;
     if (Active())
@@ -330,8 +353,8 @@ void TDataSet::SetFilterOptions(TFilterOptions Value)
     if (Value == FFilterOptions)
         return;
     std::unique_ptr<TFilterExpr> expr;
-    if (Active() && !FFilterText.trimmed().isEmpty())
-        expr = TFilterExpr::Parse(FFilterText, *this, Value);
+    if (Active())
+        expr = MakeFilterExpr(Value);
     FFilterOptions = Value;
     if (Active()) {
         FFilterExpr = std::move(expr);

@@ -2,6 +2,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/db/FieldText.h"
+#include "platform/db/FilterTerm.h"
 
 #include <cmath>
 #include <string>
@@ -411,6 +412,16 @@ public:
 
 private:
     TOperandPtr FO;
+};
+
+// An AND of nothing passes every record, an OR of nothing none.
+class TConstNode : public TFilterNode {
+public:
+    explicit TConstNode(TTruth Value) : FValue(Value) {}
+    TTruth Test(const TRowStore&, TRowStore::Row) const override { return FValue; }
+
+private:
+    TTruth FValue;
 };
 
 // ---- Lexer -----------------------------------------------------------------------------------------------------
@@ -845,6 +856,177 @@ private:
     bool FPartial;
 };
 
+
+// ---- Terms -----------------------------------------------------------------------------------------------------
+
+// Builds the tree of a term: its values are bound to the fields as they stand, converted only where the field's
+// type asks for it (a text for a number field is read as a number).
+class TTermBuilder {
+public:
+    TTermBuilder(const TDataSet& DataSet, TFilterOptions Options)
+        : FDataSet(DataSet), FOptions(Options), FCase(Options & foCaseInsensitive)
+    {
+    }
+
+    TNodePtr Build(const TFilterTerm& T, int Depth = 0)
+    {
+        if (Depth > kMaxFilterNesting)
+            throw EDatabaseError(QStringLiteral("Filter nested more than %1 levels deep").arg(kMaxFilterNesting));
+        switch (T.Kind()) {
+        case TFilterTerm::tkAll:
+        case TFilterTerm::tkAny: {
+            const bool All = T.Kind() == TFilterTerm::tkAll;
+            std::vector<TNodePtr> terms;
+            for (const TFilterTerm& Each : T.Terms())
+                terms.push_back(Build(Each, Depth + 1));
+            if (terms.empty())
+                return std::make_unique<TConstNode>(All ? TTruth::True : TTruth::False);
+            if (terms.size() == 1)
+                return std::move(terms[0]);
+            return std::make_unique<TLogicNode>(All ? TTruth::False : TTruth::True, std::move(terms));
+        }
+        case TFilterTerm::tkNot:
+            if (T.Terms().size() != 1)
+                throw EDatabaseError(QStringLiteral("NOT in a filter takes one condition"));
+            return std::make_unique<TNotNode>(Build(T.Terms().front(), Depth + 1));
+        case TFilterTerm::tkCompare: {
+            const TField* F = FieldOf(T);
+            if (T.Value().isNull() || !T.Value().isValid()) {
+                TNodePtr node = std::make_unique<TIsNullNode>(FieldOperand(F));
+                if (T.Op() == TFilterTerm::fcEq)
+                    return node;
+                if (T.Op() == TFilterTerm::fcNe)
+                    return std::make_unique<TNotNode>(std::move(node));
+                throw EDatabaseError(QStringLiteral("NULL can only be compared with = or <> (field '%1')")
+                                         .arg(F->FieldName()));
+            }
+            return std::make_unique<TCompareNode>(CompareOp(T.Op()), FieldOperand(F),
+                                                  std::make_unique<TLiteral>(ValueFor(F, T.Value())), FCase, false);
+        }
+        case TFilterTerm::tkLike:
+            return std::make_unique<TLikeNode>(FieldOperand(FieldOf(T)), PreparePattern(T.Text()));
+        case TFilterTerm::tkIsNull:
+            return std::make_unique<TIsNullNode>(FieldOperand(FieldOf(T)));
+        case TFilterTerm::tkText:
+            return TParser(T.Text(), FDataSet, FOptions).ParseAll();
+        }
+        throw EDatabaseError(QStringLiteral("Unknown filter term"));
+    }
+
+private:
+    const TField* FieldOf(const TFilterTerm& T) const
+    {
+        const TField* F = FDataSet.FindField(T.FieldName());
+        if (!F)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter)").arg(T.FieldName()));
+        return F;
+    }
+
+    static TOperandPtr FieldOperand(const TField* F)
+    {
+        if (F->FieldKind() == fkData && F->FieldNo() > 0)
+            return std::make_unique<TStoredField>(F->FieldNo() - 1);
+        return std::make_unique<TComputedField>(F);
+    }
+
+    static TCompareOp CompareOp(TFilterTerm::TCompare Op)
+    {
+        switch (Op) {
+        case TFilterTerm::fcEq: return TCompareOp::Eq;
+        case TFilterTerm::fcNe: return TCompareOp::Ne;
+        case TFilterTerm::fcLt: return TCompareOp::Lt;
+        case TFilterTerm::fcGt: return TCompareOp::Gt;
+        case TFilterTerm::fcLe: return TCompareOp::Le;
+        case TFilterTerm::fcGe: return TCompareOp::Ge;
+        }
+        return TCompareOp::Eq;
+    }
+
+    [[noreturn]] static void Mismatch(const TField* F, const QVariant& V)
+    {
+        throw EDatabaseError(QStringLiteral("Type mismatch in filter for field '%1': '%2'")
+                                 .arg(F->FieldName(), V.toString()));
+    }
+
+    static bool IsText(const QVariant& V) { return V.typeId() == QMetaType::QString; }
+
+    static TValue Number(const QVariant& V, bool& Ok)
+    {
+        TValue r;
+        switch (V.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+            r.Kind = TValue::Int;
+            r.I = V.toLongLong();
+            Ok = true;
+            return r;
+        case QMetaType::Bool:
+            r.Kind = TValue::Int;
+            r.I = V.toBool() ? 1 : 0;
+            Ok = true;
+            return r;
+        default:
+            r.Kind = TValue::Num;
+            r.D = V.toDouble(&Ok);
+            return r;
+        }
+    }
+
+    // The value as the field's column compares it.
+    static TValue ValueFor(const TField* F, const QVariant& V)
+    {
+        TValue r;
+        bool ok = true;
+        const QString text = IsText(V) ? V.toString() : QString();
+        switch (TypeOfField(F)) {
+        case TOperandType::Number:
+            if (IsText(V)) {
+                r.Kind = TValue::Num;
+                if (!TryStrToFloat(text.trimmed(), r.D))
+                    r.D = text.trimmed().toDouble(&ok);
+            } else {
+                r = Number(V, ok);
+            }
+            break;
+        case TOperandType::Date:
+            r.Kind = TValue::Num;
+            if (IsText(V))
+                ok = TryTextToDateTime(text, r.D);
+            else
+                r.D = V.toDouble(&ok);
+            break;
+        case TOperandType::Boolean:
+            if (IsText(V)) {
+                const QString b = text.trimmed();
+                const bool t = b.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || b == u"1";
+                ok = t || b.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || b == u"0";
+                r.Kind = TValue::Int;
+                r.I = t ? 1 : 0;
+            } else {
+                r = Number(V, ok);
+            }
+            break;
+        case TOperandType::Text:
+            if (V.typeId() == QMetaType::Bool)
+                r.SetText(V.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+            else
+                r.SetText(V.toString());
+            break;
+        case TOperandType::Other:
+            if (IsText(V))
+                r.SetText(text);
+            else
+                r = Number(V, ok);
+            break;
+        }
+        if (!ok)
+            Mismatch(F, V);
+        return r;
+    }
+
+    const TDataSet& FDataSet;
+    TFilterOptions FOptions;
+    bool FCase;
+};
 }  // namespace
 
 TFilterExpr::~TFilterExpr() = default;
@@ -853,6 +1035,14 @@ std::unique_ptr<TFilterExpr> TFilterExpr::Parse(const QString& Text, const TData
 {
     std::unique_ptr<TFilterExpr> expr(new TFilterExpr());
     expr->FRoot = TParser(Text, DataSet, Options).ParseAll();
+    return expr;
+}
+
+std::unique_ptr<TFilterExpr> TFilterExpr::Build(const TFilterTerm& Term, const TDataSet& DataSet,
+                                               TFilterOptions Options)
+{
+    std::unique_ptr<TFilterExpr> expr(new TFilterExpr());
+    expr->FRoot = TTermBuilder(DataSet, Options).Build(Term);
     return expr;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class TFilterNode;
+class TFilterTerm;
 
 // Brackets and NOTs deeper than this are refused with an error that names the limit: the parser recurses once
 // per level, and a filter text may come from anyone.
@@ -23,6 +24,8 @@ public:
     ~TFilterExpr();
     // Raises EDatabaseError for a text that does not parse, names an unknown field or compares unlike types.
     static std::unique_ptr<TFilterExpr> Parse(const QString& Text, const TDataSet& DataSet, TFilterOptions Options);
+    // The same for a term, whose values need no parsing; raises for an unknown field or a value of another type.
+    static std::unique_ptr<TFilterExpr> Build(const TFilterTerm& Term, const TDataSet& DataSet, TFilterOptions Options);
     // Whether row R passes; the dataset is set to R for fields that are not stored (calculated, lookup).
     bool Matches(const TRowStore& Store, TRowStore::Row R) const;
 

@@ -1,4 +1,5 @@
 #include "controls/vdbtool.h"
+#include "platform/db/FilterTerm.h"
 
 #include "base/VelmoCompGlobalCfg.h"
 #include "platform/db/ADODB.h"
@@ -81,6 +82,30 @@ TEST_F(vdbtoolTest, FieldConditionsAreValuesNeverExpressionText)
         EXPECT_EQ(GetFieldCondition(F(c.Field), QString::fromLatin1(c.Value), c.IsNull, QString::fromLatin1(c.Operator)),
                   QString::fromLatin1(c.Expected))
             << c.Field << " " << c.Value;
+    // The term of each condition keeps the same records as its text.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Operator + " " + c.Value);
+        const QString Value = QString::fromLatin1(c.Value);
+        const QString Op = QString::fromLatin1(c.Operator);
+        const TFilterTerm Term = GetFieldConditionTerm(F(c.Field), Value, c.IsNull, Op);
+        EXPECT_EQ(Term.IsEmpty(), QString::fromLatin1(c.Expected).isEmpty());
+        if (Term.IsEmpty())
+            continue;
+        ASSERT_TRUE(SetDataSetFilter(T, GetFieldCondition(F(c.Field), Value, c.IsNull, Op), false));
+        const int ByText = T->RecordCount();
+        QStringList Names;
+        for (T->First(); !T->Eof(); T->Next())
+            Names << F("Name")->AsString();
+        ASSERT_TRUE(SetDataSetFilter(T, Term, QStringLiteral("shown"), false));
+        EXPECT_EQ(T->RecordCount(), ByText);
+        QStringList ByTerm;
+        for (T->First(); !T->Eof(); T->Next())
+            ByTerm << F("Name")->AsString();
+        EXPECT_EQ(ByTerm, Names);
+        EXPECT_EQ(T->Filter(), QStringLiteral("shown"));
+    }
+    ASSERT_TRUE(SetDataSetFilter(T, TFilterTerm(), QString(), false));
+    EXPECT_FALSE(T->Filtered());
 
     T->Close();
     EXPECT_EQ(GetFieldCondition(T->FindField(QStringLiteral("Name")), QStringLiteral("x"), false, QString()), QString());
