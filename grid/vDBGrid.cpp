@@ -107,7 +107,7 @@ void TvDBGrid::Loaded()
     if (FTitlePopupItems->Count() == 0)
         FillDefaultTitlePopupItems();
     StoreColumnProps();
-    FColumnFilters.clear();
+    FQuery = TGridQuery();
     // The layout a first paint would make; painting itself waits for the first paint event.
     try {
         RefreshLayout();
@@ -172,7 +172,7 @@ void TvDBGrid::SetParent(TWinControl* AParent)
         // The combo box lies on the parent, over the grid.
         FFilterCombo->SetParent(AParent);
         FFilterCombo->SetBounds(0, 0, 0, 21);
-        FOptionsEx2->Filters()->TextBarHeight = FFilterCombo->Height();
+        FFilterBar.SetHeight(FFilterCombo->Height());
     }
 }
 

@@ -8,6 +8,8 @@
 #include "controls/IFieldListsHolder.h"
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/GridFilterBar.h"
+#include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
 #include "platform/core/ComponentRef.h"
@@ -589,12 +591,16 @@ public:
     // and the dataset's filter stay as they were.
     bool SetFilterForField(TField* Fld, const QString& FilterString, bool MultiFieldFilter, bool SetFilter,
                            bool ShowError);
+    // The same for a condition the grid made, Typed being the bar's text of it; the dataset takes its term.
+    bool SetConditionForField(TField* Fld, const TGridCondition& Condition, const QString& Typed,
+                              bool MultiFieldFilter, bool SetFilter, bool ShowError);
     void ResetFilter() { HideFilterBar(true, true); }
     void FilterChangedNotification();
     void RefreshFilteredFieldNames() { FilterChangedNotification(); }
     // The condition the filter bar makes of Text typed for F; empty for none. Typed text is always a value:
     // wildcards, quotes and brackets in it stand for themselves.
-    QString TextFilterCondition(TField* F, const QString& Text) const;
+    QString TextFilterCondition(TField* F, const QString& Text) const { return TypedCondition(F, Text).Text(); }
+    TGridCondition TypedCondition(TField* F, const QString& Text) const;
     bool CanFilterColumn(int Idx, bool AllowLookup) const;
     bool HasFunnelButton(int Idx) const;
     bool FunnelButtonFits(int CellWidth) const;
@@ -610,8 +616,14 @@ public:
     TvComboBoxEx* FilterCombo() const { return FFilterCombo; }
     TForm* FilterDlg() const { return FFilterDlg; }
     int FilterDlgLastColIdx() const { return FFilterDlgLastColIdx; }
-    const TColumnStoredProps& ColumnFilters() const { return FColumnFilters; }
-    QString FilteredFieldNames() const { return FFilteredFieldNames; }
+    const std::vector<TColumnCondition>& ColumnFilters() const { return FQuery.Conditions(); }
+    QString FilteredFieldNames() const { return FQuery.FilteredFieldNames(); }
+    // The columns' conditions and the bar's texts; the filter bar's state.
+    TGridQuery& Query() { return FQuery; }
+    const TGridFilterBar& FilterBar() const { return FFilterBar; }
+    int FilterBarHeight() const override { return FFilterBar.Height(); }
+    // The field of the column the bar is open on; nullptr while it is closed.
+    TField* FilterBarField() const;
 
     // ---- clipboard (vDBGrid_Clipboard.cpp)
     // The selected cell's text, also to the clipboard; never raises.
@@ -790,8 +802,8 @@ protected:
     TNotifyEvent NotifyTopLeftChanged;
     TComponentRef<TForm> FFilterDlg;
     int FFilterDlgLastColIdx = -1;
-    QString FFilteredFieldNames;
-    TColumnStoredProps FColumnFilters;
+    TGridQuery FQuery;
+    TGridFilterBar FFilterBar;
     int FMouseOverRow = -1;
     int CBScan_Int = 0;
     std::vector<int> CBScan_IntArr;

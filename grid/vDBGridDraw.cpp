@@ -340,7 +340,7 @@ void TvDBGrid::DrawDataCellColours(TColumn* Column, TColor Background, TColor Or
         if (Font->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
             Font->SetColor(FFontColorFiltered);
     }
-    else if (!FFilteredFieldNames.isEmpty())
+    else if (!FQuery.FilteredFieldNames().isEmpty())
         SetFilteredFieldNames(QString());
 }
 

@@ -162,8 +162,8 @@ TRect TvDBGrid::TitleCaptionRect(const TRect& R) const
 
 void TvDBGrid::SetFilteredFieldNames(const QString& Names)
 {
-    if (Names != FFilteredFieldNames) {
-        FFilteredFieldNames = Names;
+    if (Names != FQuery.FilteredFieldNames()) {
+        FQuery.SetFilteredFieldNames(Names);
         Invalidate();
     }
     FFilterDlgLastColIdx = -1;

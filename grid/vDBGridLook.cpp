@@ -59,8 +59,7 @@ void TvDBGrid::ChangeScale(int M, int D)
         Widths.push_back(Columns()->Items(i)->Width());
     TDBGrid::ChangeScale(M, D);
     FScaleRatio = M * FScaleRatio / D;
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
-    Filters->TextBarHeight = MulDiv(Filters->TextBarHeight, M, D);
+    FFilterBar.SetHeight(MulDiv(FFilterBar.Height(), M, D));
     FFixedColText->ScaleFixedColWidth(M, D);
     for (int i = Columns()->Count() - 1; i >= 0; --i) {
         TColumn* C = Columns()->Items(i);

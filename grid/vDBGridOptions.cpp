@@ -159,11 +159,7 @@ void TOptionsAppearance::SetHideHScrollBar(bool Value)
 
 // ---- TOptionsFilters
 
-TOptionsFilters::TOptionsFilters(TvDBGridOptionsHost* Owner)
-    : TvDBGridPersistent(Owner), EditValues(std::make_unique<TStringList>()),
-      EditValueList(std::make_unique<TMemIniFile>())
-{
-}
+TOptionsFilters::TOptionsFilters(TvDBGridOptionsHost* Owner) : TvDBGridPersistent(Owner) {}
 
 TOptionsFilters::~TOptionsFilters() = default;
 
@@ -246,11 +242,6 @@ int TOptionsFilters::TopTextBarHeight() const
 int TOptionsFilters::BottomTextBarHeight() const
 {
     return FTextBar && !FTextBarTopLayout ? TextBarBand() : 0;
-}
-
-TField* TOptionsFilters::EditField() const
-{
-    return EditColumnIndex < 0 ? nullptr : FOwner->GridColumnField(EditColumnIndex);
 }
 
 // ---- TOptionsGroups

@@ -54,6 +54,8 @@ public:
     virtual void SetFixedColClickOption(bool On) = 0;
     virtual void SetHorzScrollBar(bool Show) = 0;
     virtual void SetFilterComboStyle(TComboBoxStyle Style) = 0;
+    // The height of the filter bar's box, as the grid made and scaled it.
+    virtual int FilterBarHeight() const { return 21; }
     // Gives every date column an ellipsis button (True) or the automatic button (False).
     virtual void SetDateColumnsButtonStyle(bool Ellipsis) = 0;
     virtual void FixedGroupedCol(bool AForceSelected, bool ASetFocus) = 0;
@@ -428,21 +430,13 @@ public:
     QString GetTextFilterLikeOperator() const;
     int TopTextBarHeight() const;
     int BottomTextBarHeight() const;
-    TField* EditField() const;
-
-    // State of the filter bar.
-    int TextBarHeight = 21;
-    int EditColumnIndex = -1;
-    std::unique_ptr<TStringList> EditValues;
-    bool EditChanged = false;
-    std::unique_ptr<TMemIniFile> EditValueList;
 
 private:
     QString TextFilterLikeCharText() const;
     void SetTextFilterLikeCharText(const QString& Value);
     QString NumberPartWildCharText() const { return FNumberPartWildChar; }
     void SetNumberPartWildCharText(const QString& Value);
-    int TextBarBand() const { return FOwner->ScaledValue(2 * FTextMarginY) + TextBarHeight; }
+    int TextBarBand() const { return FOwner->ScaledValue(2 * FTextMarginY) + FOwner->FilterBarHeight(); }
 
     bool FFunnelBtn = false;
     bool FFunnelBtnActiveOnly = false;

@@ -36,18 +36,13 @@ TTypedText SplitOperator(const QString& Text)
     return T;
 }
 
-QString DateCondition(TField* F, const QString& Op, TDateTime D)
+TGridCondition DateCondition(TField* F, const QString& Op, TDateTime D)
 {
-    return GetFieldCondition(F, DateToFilterStr(D), false, Op);
-}
-
-QString Joined(const QString& C1, const QString& C2)
-{
-    return C2.isEmpty() || C1.isEmpty() ? C1 : C1 + QStringLiteral(" AND ") + C2;
+    return TGridCondition::ForField(F, DateToFilterStr(D), false, Op, D);
 }
 
 // A year ("2019") or a month and year ("12.2019", "2019/12") as a range of days; empty when T is neither.
-QString DatePartCondition(TField* F, const QString& Op, const QString& T)
+TGridCondition DatePartCondition(TField* F, const QString& Op, const QString& T)
 {
     int Year = 0;
     int Month = 0;
@@ -66,35 +61,36 @@ QString DatePartCondition(TField* F, const QString& Op, const QString& T)
     const bool WholeYear = Month < 1 || Month > 12;
     if (WholeYear) {
         if (!TryEncodeDate(Year, 1, 1, Start) || !TryEncodeDate(Year + 1, 1, 1, End))
-            return QString();
+            return {};
     } else {
         const bool December = Month == 12;
         if (!TryEncodeDate(Year, Month, 1, Start)
             || !TryEncodeDate(December ? Year + 1 : Year, December ? 1 : Month + 1, 1, End))
-            return QString();
+            return {};
     }
     if (Op.isEmpty())
-        return Joined(DateCondition(F, QStringLiteral(">="), Start), DateCondition(F, QStringLiteral("<"), End));
+        return TGridCondition::Both(DateCondition(F, QStringLiteral(">="), Start),
+                                    DateCondition(F, QStringLiteral("<"), End));
     if (Op == QStringLiteral(">") || Op == QStringLiteral("<="))
         return DateCondition(F, Op, End - 1);
     return DateCondition(F, Op, Start);
 }
 
 // "12*" is 120 up to below 130, "1**" 100 up to below 200, "3,*" 3.0 up to below 4.0.
-QString NumberPartCondition(TField* F, const QString& T, QChar Wild)
+TGridCondition NumberPartCondition(TField* F, const QString& T, QChar Wild)
 {
     int p = T.indexOf(Wild);
     if (p <= 0)
-        return QString();
+        return {};
     if (T[p - 1] == GetDecimalSeparator())
         --p;
     double N = 0;
     if (!TryStrToFloat(T.left(p), N))
-        return QString();
+        return {};
     const QString Rest = QString(T.mid(p)).replace(Wild, u'0');
-    const QString From = GetFieldCondition(F, FloatToFilterStr(N) + Rest, false, QStringLiteral(">="));
-    const QString To = GetFieldCondition(F, FloatToFilterStr(N + 1) + Rest, false, QStringLiteral("<"));
-    return From.isEmpty() || To.isEmpty() ? QString() : Joined(From, To);
+    const TGridCondition From = TGridCondition::ForField(F, FloatToFilterStr(N) + Rest, false, QStringLiteral(">="));
+    const TGridCondition To = TGridCondition::ForField(F, FloatToFilterStr(N + 1) + Rest, false, QStringLiteral("<"));
+    return From.IsEmpty() || To.IsEmpty() ? TGridCondition() : TGridCondition::Both(From, To);
 }
 
 } // namespace
@@ -111,7 +107,7 @@ void TvDBGrid::CreateFilterCombo()
     FFilterCombo->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { FilterComboKeyDown(Key, Shift); };
     FFilterCombo->OnExit = [this](TObject*) { FilterComboExit(); };
     FFilterCombo->OnUpdateTimer = [this](TObject*) { FilterComboUpdateTimer(); };
-    FOptionsEx2->Filters()->TextBarHeight = FFilterCombo->Height();
+    FFilterBar.SetHeight(FFilterCombo->Height());
 }
 
 // ---- which columns filter, and where the funnel and the bar are
@@ -179,81 +175,55 @@ bool TvDBGrid::PtInFilterBar(const TRect& CellRect, const TPoint& P, bool Inflat
 
 // ---- the column conditions
 
-int TvDBGrid::GetColumnFilterIndex(const TField* Fld)
-{
-    for (size_t i = 0; i < FColumnFilters.size(); ++i)
-        if (SameText(FColumnFilters[i].FieldName, Fld->FieldName()))
-            return static_cast<int>(i);
-    FColumnFilters.push_back({Fld->FieldName(), 0, true, QString()});
-    return static_cast<int>(FColumnFilters.size()) - 1;
-}
-
 QString TvDBGrid::GetColumnFilterString()
 {
-    QString Result;
-    FFilteredFieldNames.clear();
-    for (const TColumnStoredProp& P : FColumnFilters) {
-        const QString S = P.FilterString.trimmed();
-        if (S.isEmpty())
-            continue;
-        if (!Result.isEmpty())
-            Result += QStringLiteral(" AND ");
-        Result += u'(' + S + u')';
-        FFilteredFieldNames += P.FieldName + u';';
-    }
-    return Result;
+    FQuery.MarkConditionFields();
+    return FQuery.Filter().Text();
 }
 
 bool TvDBGrid::SetFilterForField(TField* Fld, const QString& FilterString, bool MultiFieldFilter, bool SetFilter,
                                  bool ShowError)
 {
+    return SetConditionForField(Fld, TGridCondition::FromText(FilterString), QString(), MultiFieldFilter, SetFilter,
+                                ShowError);
+}
+
+bool TvDBGrid::SetConditionForField(TField* Fld, const TGridCondition& Condition, const QString& Typed,
+                                    bool MultiFieldFilter, bool SetFilter, bool ShowError)
+{
     bool Result = true;
     TDataSet* DS = GridDataSet();
     if (Fld) {
         // What a refused filter gives back: no rejected condition may linger to be joined again later.
-        const TColumnStoredProps OldFilters = FColumnFilters;
-        TStringList OldEditValues;
-        OldEditValues.Assign(FOptionsEx2->Filters()->EditValues.get());
-        const int i = GetColumnFilterIndex(Fld);
-        FColumnFilters[i].FilterString = FilterString.trimmed();
-        if (!MultiFieldFilter) {
-            for (size_t j = 0; j < FColumnFilters.size(); ++j) {
-                if (static_cast<int>(j) == i)
-                    continue;
-                FColumnFilters[j].FilterString.clear();
-                FOptionsEx2->Filters()->EditValues->SetValues(FColumnFilters[j].FieldName, QString());
-            }
-        }
+        const TGridQuery Old = FQuery;
+        FQuery.SetCondition(Fld->FieldName(), Condition, Typed, MultiFieldFilter);
         if (SetFilter) {
-            const QString S = GetColumnFilterString();
-            if (S.isEmpty())
+            const TGridCondition Filter = FQuery.Filter();
+            FQuery.MarkConditionFields();
+            if (Filter.IsEmpty())
                 ClearDataSetFilter(DS);
             else
-                Result = SetDataSetFilter(DS, S, false);
+                Result = SetDataSetFilter(DS, Filter.Term(), Filter.Text(), false);
             if (!Result) {
                 if (MultiFieldFilter && DS && DS->ClassName().contains(QLatin1String("ADO"))) {
                     if (ShowError) {
                         ShowWarning(QStringLiteral("ADO dataset does not support multi-field filter. Simple field filter is used."), true);
                         if (auto* Form = qobject_cast<TvDBGridFilterForm*>(FFilterDlg.data()))
                             Form->chAnd->SetChecked(false);
-                        FColumnFilters = OldFilters;
-                        return SetFilterForField(Fld, FilterString, false, SetFilter, ShowError);
+                        FQuery = Old;
+                        return SetConditionForField(Fld, Condition, Typed, false, SetFilter, ShowError);
                     }
                 } else {
-                    Result = SetDataSetFilter(DS, S, ShowError);
+                    Result = SetDataSetFilter(DS, Filter.Term(), Filter.Text(), ShowError);
                 }
             }
-            if (!Result) {
-                FColumnFilters = OldFilters;
-                FOptionsEx2->Filters()->EditValues->Assign(&OldEditValues);
-                GetColumnFilterString();
-            }
+            if (!Result)
+                FQuery = Old;
         }
     } else {
         if (SetFilter)
             ClearDataSetFilter(DS);
-        FColumnFilters.clear();
-        FFilteredFieldNames.clear();
+        FQuery.Clear();
     }
     FFilterDlgLastColIdx = -1;
     Invalidate();
@@ -268,9 +238,10 @@ void TvDBGrid::FilterChangedNotification()
     DoFilterChanged();
 }
 
+// A filter a program set: its fields are found in its text.
 void TvDBGrid::BuildFilteredFieldNames()
 {
-    FFilteredFieldNames.clear();
+    QString Names;
     FFilterDlgLastColIdx = -1;
     TDataSet* DS = GridDataSet();
     if (DS && DS->Active() && DS->Filtered()) {
@@ -279,15 +250,16 @@ void TvDBGrid::BuildFilteredFieldNames()
         for (int i = 0; i < DS->FieldCount(); ++i) {
             const QString Name = DS->Fields(i)->FieldName();
             if (ContainsWholeWord(Name, S, FieldNameDelimiters, 0))
-                FFilteredFieldNames += Name + u';';
+                Names += Name + u';';
         }
     }
+    FQuery.SetFilteredFieldNames(Names);
     Invalidate();
 }
 
 bool TvDBGrid::IsFieldFiltered(const QString& FieldName) const
 {
-    return !FieldName.isEmpty() && ContainsWholeWord(FieldName, FFilteredFieldNames, QStringLiteral(";"), 0);
+    return FQuery.IsFieldFiltered(FieldName);
 }
 
 void TvDBGrid::DoFilterChanged()
@@ -300,10 +272,10 @@ void TvDBGrid::DoFilterChanged()
 
 // ---- typed text to a condition
 
-QString TvDBGrid::TextFilterCondition(TField* F, const QString& Text) const
+TGridCondition TvDBGrid::TypedCondition(TField* F, const QString& Text) const
 {
     if (!F || !F->DataSet() || Text.isEmpty())
-        return QString();
+        return {};
     const TOptionsFilters* Filters = FOptionsEx2->Filters();
     const TTypedText T = SplitOperator(Text);
     if (IsDateTimeField(F)) {
@@ -311,19 +283,20 @@ QString TvDBGrid::TextFilterCondition(TField* F, const QString& Text) const
         if (TryStrToDate(T.Value, D)) {
             if (!T.Op.isEmpty())
                 return DateCondition(F, T.Op, D);
-            return Joined(DateCondition(F, QStringLiteral(">="), D), DateCondition(F, QStringLiteral("<"), D + 1));
+            return TGridCondition::Both(DateCondition(F, QStringLiteral(">="), D),
+                                        DateCondition(F, QStringLiteral("<"), D + 1));
         }
-        return Filters->UseDatePartAsRange() ? DatePartCondition(F, T.Op, T.Value) : QString();
+        return Filters->UseDatePartAsRange() ? DatePartCondition(F, T.Op, T.Value) : TGridCondition();
     }
     if (!T.Op.isEmpty())
-        return GetFieldCondition(F, T.Value, false, T.Op);
+        return TGridCondition::ForField(F, T.Value, false, T.Op);
     if (dynamic_cast<const TNumericField*>(F)) {
         double N = 0;
         if (TryStrToFloat(T.Value, N))
-            return GetFieldCondition(F, T.Value, false, QString());
+            return TGridCondition::ForField(F, T.Value, false, QString());
         if (Filters->UseNumberPartAsRange() && !Filters->NumberPartWildChar().isNull())
             return NumberPartCondition(F, T.Value, Filters->NumberPartWildChar());
-        return QString();
+        return {};
     }
     if (IsQuotedTypeField(F)) {
         const QString c = Filters->GetTextFilterLikeChar();
@@ -332,9 +305,9 @@ QString TvDBGrid::TextFilterCondition(TField* F, const QString& Text) const
             V = c + V + c;
         else if (Filters->TextFilterType() == oftStartPos)
             V = V + c;
-        return GetFieldCondition(F, V, false, Filters->GetTextFilterLikeOperator());
+        return TGridCondition::ForField(F, V, false, Filters->GetTextFilterLikeOperator());
     }
-    return GetFieldCondition(F, T.Value, false, QString());
+    return TGridCondition::ForField(F, T.Value, false, QString());
 }
 
 // ---- the filter bar
@@ -368,9 +341,9 @@ void TvDBGrid::ShowFilterBar(const TRect& R, int Idx)
     TField* F = GridColumnField(Idx);
     if (!F || !FFilterCombo)
         return;
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
-    Filters->EditColumnIndex = Idx;
-    Filters->EditChanged = false;
+    const TOptionsFilters* Filters = FOptionsEx2->Filters();
+    FFilterBar.SetColumnIndex(Idx);
+    FFilterBar.SetChanged(false);
     FFilterCombo->SetBoundsRect(ClientToParentRect(R));
     FFilterCombo->SetColor(Filters->TextBkColor());
     FFilterCombo->SetUpdateTimerDelay(Filters->SetFilterDelay());
@@ -378,58 +351,55 @@ void TvDBGrid::ShowFilterBar(const TRect& R, int Idx)
     if (OnLoadFilterList)
         OnLoadFilterList(this, GridDataSet(), F->FieldName(), FFilterCombo->Items());
     else if (!Filters->TextListAutoLoad())
-        Filters->EditValueList->ReadSection(F->FieldName(), FFilterCombo->Items());
+        FFilterBar.Remembered().ReadSection(F->FieldName(), FFilterCombo->Items());
     else
         LoadFilterBarList();
-    FFilterCombo->SetText(Filters->EditValues->Values(F->FieldName()));
+    FFilterCombo->SetText(FQuery.Typed(F->FieldName()));
     // The text came from the grid, not from typing.
-    Filters->EditChanged = false;
+    FFilterBar.SetChanged(false);
     FFilterCombo->ResetTimer(false, false);
     FFilterCombo->SetVisible(true);
     FFilterCombo->BringToFront();
     FFilterCombo->SetFocus();
-    Filters->TextBarHeight = FFilterCombo->Height();
+    FFilterBar.SetHeight(FFilterCombo->Height());
 }
 
 void TvDBGrid::HideFilterBar(bool ClearValues, bool ResetFilters)
 {
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
     if (FFilterCombo)
         FFilterCombo->SetVisible(false);
     if (ClearValues)
-        Filters->EditValues->Clear();
+        FQuery.ClearTyped();
     Invalidate();
     if (ResetFilters)
         SetFilterForField(nullptr, QString(), true, true, true);
-    Filters->EditColumnIndex = -1;
-    Filters->EditChanged = false;
+    FFilterBar.SetColumnIndex(-1);
+    FFilterBar.SetChanged(false);
 }
 
 void TvDBGrid::UpdateFilterBarPos()
 {
-    const TOptionsFilters* Filters = FOptionsEx2->Filters();
-    if (!FFilterCombo || !FFilterCombo->Visible() || Filters->EditColumnIndex < 0 || TitleRowIndex() < 0)
+    if (!FFilterCombo || !FFilterCombo->Visible() || FFilterBar.ColumnIndex() < 0 || TitleRowIndex() < 0)
         return;
     TRect R;
-    GetFilterBarRect(CellRect(DataToRawColumn(Filters->EditColumnIndex), TitleRowIndex()), true, R);
+    GetFilterBarRect(CellRect(DataToRawColumn(FFilterBar.ColumnIndex()), TitleRowIndex()), true, R);
     FFilterCombo->SetBoundsRect(ClientToParentRect(R));
 }
 
 void TvDBGrid::FilterComboChange()
 {
-    FOptionsEx2->Filters()->EditChanged = true;
+    FFilterBar.SetChanged(true);
 }
 
 void TvDBGrid::FilterComboKeyPress(QChar& Key)
 {
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
     if (Key == QChar(13)) {
         Key = QChar();
-        Filters->EditChanged = true;
+        FFilterBar.SetChanged(true);
         FFilterCombo->ResetTimer(false, true);
     } else if (Key == QChar(27)) {
         Key = QChar();
-        Filters->EditChanged = false;
+        FFilterBar.SetChanged(false);
         FFilterCombo->ResetTimer(false, false);
         HideFilterBar(false, false);
         SetFocus();
@@ -455,16 +425,14 @@ void TvDBGrid::FilterComboExit()
 {
     if (!FFilterCombo->Visible())
         return;
+    // What is pending applies; the strip then shows the text of the condition in force.
     FFilterCombo->ResetTimer(false, true);
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
-    if (TField* F = Filters->EditField())
-        Filters->EditValues->SetValues(F->FieldName(), FFilterCombo->Text());
     HideFilterBar(false, false);
 }
 
 void TvDBGrid::MoveFilterBar(bool Backward)
 {
-    const int Start = FOptionsEx2->Filters()->EditColumnIndex;
+    const int Start = FFilterBar.ColumnIndex();
     const int Count = Columns()->Count();
     if (Start < 0 || Count == 0)
         return;
@@ -478,17 +446,16 @@ void TvDBGrid::MoveFilterBar(bool Backward)
 
 void TvDBGrid::FilterComboUpdateTimer()
 {
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
-    if (!Filters->EditChanged || Filters->EditColumnIndex < 0)
+    if (!FFilterBar.Changed() || FFilterBar.ColumnIndex() < 0)
         return;
-    Filters->EditChanged = false;
-    TField* F = Filters->EditField();
+    FFilterBar.SetChanged(false);
+    TField* F = FilterBarField();
     TDataSet* DS = GridDataSet();
     if (!F || !DS)
         return;
     const QString Typed = FFilterCombo->Text();
-    const QString C1 = TextFilterCondition(F, Typed);
-    if (C1.isEmpty() && !Typed.isEmpty()) {
+    const TGridCondition C1 = TypedCondition(F, Typed);
+    if (C1.IsEmpty() && !Typed.isEmpty()) {
         // Text that is no value of the column filters nothing: the filter in force stays and the user is told.
         ShowWarning(Format(QStringLiteral("\"%s\" is not a value the column \"%s\" can be filtered by. The filter "
                                           "stays as it was."),
@@ -498,13 +465,15 @@ void TvDBGrid::FilterComboUpdateTimer()
     }
     bool Result = true;
     if (OnSetColumnFilter) {
-        OnSetColumnFilter(this, DS, F, C1, Typed, nullptr, Result);
+        OnSetColumnFilter(this, DS, F, C1.Text(), Typed, nullptr, Result);
         // The application set the dataset's filter itself: the marks, the footer and the event follow it.
-        if (Result)
+        if (Result) {
+            FQuery.SetTyped(F->FieldName(), Typed);
             FilterChangedNotification();
+        }
     }
     else
-        Result = SetFilterForField(F, C1, true, true, false);
+        Result = SetConditionForField(F, C1, Typed, true, true, false);
     if (!Result) {
         ShowWarning(Format(QStringLiteral("The filter \"%s\" of the column \"%s\" cannot be set. The filter stays as "
                                           "it was."),
@@ -512,21 +481,27 @@ void TvDBGrid::FilterComboUpdateTimer()
                     true);
         return;
     }
-    if (!C1.isEmpty())
+    if (!C1.IsEmpty())
         RememberFilterText(F);
+}
+
+TField* TvDBGrid::FilterBarField() const
+{
+    return FFilterBar.ColumnIndex() < 0 ? nullptr : GridColumnField(FFilterBar.ColumnIndex());
 }
 
 // A typed text of more than two characters that filtered is offered again in the bar's list.
 void TvDBGrid::RememberFilterText(TField* F)
 {
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
+    const TOptionsFilters* Filters = FOptionsEx2->Filters();
     const QString Typed = FFilterCombo->Text();
+    TMemIniFile& Remembered = FFilterBar.Remembered();
     if (!Filters->TextListAddFilter() || Filters->TextListAutoLoad() || Typed.size() <= 2
-        || Filters->EditValueList->ValueExists(F->FieldName(), Typed))
+        || Remembered.ValueExists(F->FieldName(), Typed))
         return;
     const int Caret = FFilterCombo->SelStart();
-    Filters->EditValueList->WriteString(F->FieldName(), Typed, QStringLiteral("1"));
-    Filters->EditValueList->ReadSection(F->FieldName(), FFilterCombo->Items());
+    Remembered.WriteString(F->FieldName(), Typed, QStringLiteral("1"));
+    Remembered.ReadSection(F->FieldName(), FFilterCombo->Items());
     FFilterCombo->SetText(Typed);
     FFilterCombo->SetSelStart(Caret);
 }
@@ -535,7 +510,7 @@ void TvDBGrid::LoadFilterBarList()
 {
     if (GridDesigning() || !IsActive())
         return;
-    CBScan_Field = FOptionsEx2->Filters()->EditField();
+    CBScan_Field = FilterBarField();
     if (!CBScan_Field)
         return;
     TStringList L;

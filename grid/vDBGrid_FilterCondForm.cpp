@@ -11,6 +11,8 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <cmath>
+
 TvDBGridFilterCondForm* vDBGridFilterCondForm = nullptr;
 
 namespace {
@@ -24,6 +26,22 @@ const char* const DateOperators[] = {"=", "<", ">"};
 
 // 23:59:59.999, the time the last day of a period carries in the picker.
 constexpr double EndOfDay = (24.0 * 3600 * 1000 - 1) / (24.0 * 3600 * 1000);
+
+TFilterTerm::TCompare CompareOf(const char* Op)
+{
+    TFilterTerm::TCompare C = TFilterTerm::fcEq;
+    TFilterTerm::CompareOf(QLatin1String(Op), C);
+    return C;
+}
+
+// From <= the field <= To, with its text.
+TGridCondition RangeCondition(const QString& Q, const QString& FieldName, const QVariant& From, const QVariant& To,
+                              const QString& FromText, const QString& ToText, const QString& Quote)
+{
+    return {MakeRangeCondition(Q, FromText, ToText, Quote),
+            TFilterTerm::All({TFilterTerm::Compare(FieldName, TFilterTerm::fcGe, From),
+                              TFilterTerm::Compare(FieldName, TFilterTerm::fcLe, To)})};
+}
 
 TDateTime MonthStart(int Year, int Month)
 {
@@ -104,6 +122,7 @@ void TvDBGridFilterCondForm::InitCond(TvDBGrid* DBGrid, TField* DisplayField)
     Fld = DisplayField;
     SetCaption(Fld ? Fld->DisplayLabel() : QString());
     DlgPropSave->SetFormKey(Fld ? Fld->FieldName() : QString());
+    Condition = {};
     FilterString.clear();
     for (TListBox* L : {lbSignNum_nostore, lbSignText_nostore, lbSignDate_nostore})
         L->SetItemIndex(0);
@@ -171,44 +190,64 @@ void TvDBGridFilterCondForm::eValNum1Change(TObject*)
     btOk->SetEnabled(!eValNum1->Text().isEmpty() && (!eValNum2->Visible() || !eValNum2->Text().isEmpty()));
 }
 
-QString TvDBGridFilterCondForm::NumberCondition(const QString& Q) const
+TGridCondition TvDBGridFilterCondForm::NumberCondition(const QString& Q) const
 {
     const int Sign = lbSignNum_nostore->ItemIndex();
-    const QString V1 = FloatToFilterStr(eValNum1->Value());
-    if (Sign == NumBetween)
-        return MakeRangeCondition(Q, V1, FloatToFilterStr(eValNum2->Value()), QString());
-    return MakeCondition(Q, QLatin1String(NumOperators[std::clamp(Sign, 0, 5)]), V1, QString());
+    const double V1 = eValNum1->Value();
+    if (Sign == NumBetween) {
+        const double V2 = eValNum2->Value();
+        return RangeCondition(Q, Fld->FieldName(), V1, V2, FloatToFilterStr(V1), FloatToFilterStr(V2), QString());
+    }
+    const char* Op = NumOperators[std::clamp(Sign, 0, 5)];
+    return {MakeCondition(Q, QLatin1String(Op), FloatToFilterStr(V1), QString()),
+            TFilterTerm::Compare(Fld->FieldName(), CompareOf(Op), V1)};
 }
 
 // The typed text is a value: its wildcards, brackets and quotes stand for themselves.
-QString TvDBGridFilterCondForm::TextCondition(QString Q) const
+TGridCondition TvDBGridFilterCondForm::TextCondition(QString Q) const
 {
     const int Sign = lbSignText_nostore->ItemIndex();
-    QString T = EscapeFilterWildCards(cbValText1_nostore->Text());
+    const QString Typed = cbValText1_nostore->Text();
+    QString T = EscapeFilterWildCards(Typed);
     const QString c = Gr ? QString(Gr->OptionsEx2()->Filters()->GetTextFilterLikeChar()) : QStringLiteral("*");
     QString Op = Gr ? Gr->OptionsEx2()->Filters()->GetTextFilterLikeOperator() : QStringLiteral("LIKE");
+    const bool Pattern = Sign == TextBegin || Sign == TextContain;
     if (Sign == TextBegin)
         T = T + c;
     else if (Sign == TextContain)
         T = c + T + c;
     else
         Op = Sign == TextNotEqual ? QStringLiteral("<>") : QStringLiteral("=");
+    const QString Name = Fld->FieldName();
+    TFilterTerm Term = Pattern ? TFilterTerm::Like(Name, T)
+                               : TFilterTerm::Compare(Name, Sign == TextNotEqual ? TFilterTerm::fcNe : TFilterTerm::fcEq,
+                                                      Typed);
+    const QString Unquoted = T;
     T.replace(u'\'', QStringLiteral("''"));
-    if (Fld && IsClientDataSet(Fld->DataSet()) && IsMemoField(Fld)) {
-        if (Sign == TextNotEqual)
+    if (IsClientDataSet(Fld->DataSet()) && IsMemoField(Fld)) {
+        Term = TFilterTerm::Like(Name, Unquoted);
+        if (Sign == TextNotEqual) {
             Q = QStringLiteral("NOT ") + Q;
-        return MakeCondition(Q, QStringLiteral("LIKE"), T, QStringLiteral("'"));
+            Term = TFilterTerm::Not(std::move(Term));
+        }
+        return {MakeCondition(Q, QStringLiteral("LIKE"), T, QStringLiteral("'")), std::move(Term)};
     }
-    return MakeCondition(Q, Op, T, QStringLiteral("'"));
+    return {MakeCondition(Q, Op, T, QStringLiteral("'")), std::move(Term)};
 }
 
-QString TvDBGridFilterCondForm::DateCondition(const QString& Q) const
+TGridCondition TvDBGridFilterCondForm::DateCondition(const QString& Q) const
 {
     const int Sign = lbSignDate_nostore->ItemIndex();
-    const QString V1 = DateToFilterStr(eValDate1->Date());
-    if (Sign == DatePeriod)
-        return MakeRangeCondition(Q, V1, DateToFilterStr(eValDate2->Date()), QStringLiteral("'"));
-    return MakeCondition(Q, QLatin1String(DateOperators[std::clamp(Sign, 0, 2)]), V1, QStringLiteral("'"));
+    // The text names the day only, and so does the term.
+    const TDateTime D1 = std::floor(eValDate1->Date());
+    if (Sign == DatePeriod) {
+        const TDateTime D2 = std::floor(eValDate2->Date());
+        return RangeCondition(Q, Fld->FieldName(), D1, D2, DateToFilterStr(D1), DateToFilterStr(D2),
+                              QStringLiteral("'"));
+    }
+    const char* Op = DateOperators[std::clamp(Sign, 0, 2)];
+    return {MakeCondition(Q, QLatin1String(Op), DateToFilterStr(D1), QStringLiteral("'")),
+            TFilterTerm::Compare(Fld->FieldName(), CompareOf(Op), D1)};
 }
 
 void TvDBGridFilterCondForm::btOkClick(TObject*)
@@ -217,11 +256,12 @@ void TvDBGridFilterCondForm::btOkClick(TObject*)
         return;
     const QString Q = QuoteFieldName(Fld->FieldName());
     if (pc->ActivePage() == tsNum)
-        FilterString = NumberCondition(Q);
+        Condition = NumberCondition(Q);
     else if (pc->ActivePage() == tsText)
-        FilterString = TextCondition(Q);
+        Condition = TextCondition(Q);
     else
-        FilterString = DateCondition(Q);
+        Condition = DateCondition(Q);
+    FilterString = Condition.Text();
 }
 
 void TvDBGridFilterCondForm::PeriodRange(const QString& ItemName, int T, TDateTime Today, TDateTime& From,

@@ -3,6 +3,7 @@
 // texts or on dates, with a menu of preset periods. Its entries are remembered per field.
 
 #include "controls/vdlg_baseform.h"
+#include "grid/GridCondition.h"
 
 #include "platform/rtl/System.h"
 
@@ -42,7 +43,8 @@ public:
     TvButton* btPeriod = nullptr;
     TPopupMenu* pmPeriod = nullptr;
 
-    // The condition the dialog built; set when it ends with Ok.
+    // The condition the dialog built, and its text; set when it ends with Ok.
+    TGridCondition Condition;
     QString FilterString;
 
     // Prepares the dialog for Field of the grid: its caption, its page and its remembered entries' key.
@@ -63,9 +65,9 @@ public:
 
 private:
     void UpdateValueControls();
-    QString NumberCondition(const QString& Q) const;
-    QString TextCondition(QString Q) const;
-    QString DateCondition(const QString& Q) const;
+    TGridCondition NumberCondition(const QString& Q) const;
+    TGridCondition TextCondition(QString Q) const;
+    TGridCondition DateCondition(const QString& Q) const;
 
     TvDBGrid* Gr = nullptr;
     TField* Fld = nullptr;

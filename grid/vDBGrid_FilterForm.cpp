@@ -311,40 +311,36 @@ void TvDBGridFilterForm::CheckBoxListClickCheck(TObject*)
 
 // A checked date-time: a whole day compares as that date; a value with a time of day holds the records of that
 // second, so that the record the value was listed for stays in the filter.
-QString TvDBGridFilterForm::DateTimeValueCondition(TDateTime D) const
+TGridCondition TvDBGridFilterForm::DateTimeValueCondition(TDateTime D) const
 {
     if (D == std::floor(D))
-        return GetFieldCondition(FValueField, DateToFilterStr(D), false, QString());
+        return TGridCondition::ForField(FValueField, DateToFilterStr(D), false, QString(), D);
     const auto Text = [](TDateTime V) {
         return DateToFilterStr(V) + u' ' + FormatDateTime(QStringLiteral("hh:nn:ss"), V);
     };
-    return u'(' + GetFieldCondition(FValueField, Text(D), false, QStringLiteral(">=")) + QStringLiteral(" AND ")
-        + GetFieldCondition(FValueField, Text(D + 1.0 / 86400), false, QStringLiteral("<")) + u')';
+    const TDateTime Next = D + 1.0 / 86400;
+    return TGridCondition::Both(TGridCondition::ForField(FValueField, Text(D), false, QStringLiteral(">="), D),
+                                TGridCondition::ForField(FValueField, Text(Next), false, QStringLiteral("<"), Next))
+        .Bracketed();
 }
 
-QString TvDBGridFilterForm::CheckedCondition() const
+TGridCondition TvDBGridFilterForm::CheckedCondition() const
 {
-    QString Result;
+    std::vector<TGridCondition> Checked;
     if (CheckBoxList->Checked(0) || !FValueField)
-        return Result;
+        return {};
     for (int i = 1; i <= DisplayList->Count(); ++i) {
         if (!CheckBoxList->Checked(i))
             continue;
         QString Value = ValueList->Strings(AsInt(DisplayList->Objects(i - 1)));
         const bool IsNull = Value == EmptyText();
-        QString Cond;
         TDateTime D = 0;
         if (IsDateTimeField(FValueField) && !IsNull && TryStrToDateTime(Value, D))
-            Cond = DateTimeValueCondition(D);
+            Checked.push_back(DateTimeValueCondition(D));
         else
-            Cond = GetFieldCondition(FValueField, Value, IsNull, QString());
-        if (Cond.isEmpty())
-            continue;
-        if (!Result.isEmpty())
-            Result += QStringLiteral(" OR ");
-        Result += Cond;
+            Checked.push_back(TGridCondition::ForField(FValueField, Value, IsNull, QString()));
     }
-    return Result;
+    return TGridCondition::AnyOf(Checked);
 }
 
 void TvDBGridFilterForm::btOkClick(TObject*)
@@ -352,13 +348,13 @@ void TvDBGridFilterForm::btOkClick(TObject*)
     ApplyColumnFilter(CheckedCondition());
 }
 
-void TvDBGridFilterForm::ApplyColumnFilter(const QString& FilterString)
+void TvDBGridFilterForm::ApplyColumnFilter(const TGridCondition& Condition)
 {
     if (!FGr)
         return;
     if (FGr->OnSetColumnFilter) {
         bool Result = true;
-        FGr->OnSetColumnFilter(FGr, DS, FValueField, FilterString, QString(), this, Result);
+        FGr->OnSetColumnFilter(FGr, DS, FValueField, Condition.Text(), QString(), this, Result);
         if (Result) {
             CloseToGrid();
             // The application set the dataset's filter itself: the marks, the footer and the event follow it.
@@ -366,7 +362,7 @@ void TvDBGridFilterForm::ApplyColumnFilter(const QString& FilterString)
         }
         return;
     }
-    FGr->SetFilterForField(FDisplayField, FilterString, chAnd->Checked(), true, true);
+    FGr->SetConditionForField(FDisplayField, Condition, QString(), chAnd->Checked(), true, true);
     CloseToGrid();
 }
 
@@ -380,7 +376,7 @@ void TvDBGridFilterForm::CloseToGrid()
 
 void TvDBGridFilterForm::tbClearClick(TObject*)
 {
-    ApplyColumnFilter(QString());
+    ApplyColumnFilter({});
 }
 
 void TvDBGridFilterForm::btCancelClick(TObject*)
@@ -414,7 +410,7 @@ void TvDBGridFilterForm::tbEnterClick(TObject*)
         Values.removeFirst();
     Dlg->SetTextValues(Values);
     if (Dlg->ShowModal() == mrOk) {
-        ApplyColumnFilter(Dlg->FilterString);
+        ApplyColumnFilter(Dlg->Condition);
         Dlg->DlgPropSave->SaveProperties();
     }
 }

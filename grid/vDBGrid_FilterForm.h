@@ -2,6 +2,7 @@
 // TvDBGridFilterForm: the drop-down under a grid title that lists the column's distinct values with check boxes;
 // the checked values become the column's condition. Its "Filter..." button opens the condition dialog.
 
+#include "grid/GridCondition.h"
 #include "platform/vcl/Forms.h"
 
 #include <memory>
@@ -44,8 +45,8 @@ public:
     // Shrinks the form to its list when the list is shorter than the form.
     void FitHeight();
     // The condition of the checked values; empty with "(select all)" checked.
-    QString CheckedCondition() const;
-    QString DateTimeValueCondition(TDateTime D) const;
+    TGridCondition CheckedCondition() const;
+    TGridCondition DateTimeValueCondition(TDateTime D) const;
     void CloseToGrid();
 
     TvDBGrid* Gr() const { return FGr; }
@@ -66,7 +67,7 @@ private:
     bool Scan(bool Checked, int RecCount);
     void ScanWithAndWithoutFilter(int RecCount);
     void HideStatus();
-    void ApplyColumnFilter(const QString& FilterString);
+    void ApplyColumnFilter(const TGridCondition& Condition);
     void ShowItems();
 
     TvDBGrid* FGr = nullptr;

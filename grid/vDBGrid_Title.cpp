@@ -214,9 +214,9 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
 // The text of a column's filter under its title; the column whose filter box is open shows the box instead.
 void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
 {
-    TOptionsFilters* Filters = FOptionsEx2->Filters();
+    const TOptionsFilters* Filters = FOptionsEx2->Filters();
     const int DataCol = Column->Index();
-    if (!Filters->TextBar() || !CanFilterColumn(DataCol, false) || DataCol == Filters->EditColumnIndex)
+    if (!Filters->TextBar() || !CanFilterColumn(DataCol, false) || DataCol == FFilterBar.ColumnIndex())
         return;
     TCanvas* C = Canvas();
     TRect F;
@@ -231,7 +231,7 @@ void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
     F.Left += 3;
     F.Right -= 3;
     --F.Bottom;
-    DrawTextInRect(F, Filters->EditValues->Values(Column->FieldName()), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
+    DrawTextInRect(F, FQuery.Typed(Column->FieldName()), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
                    taAlignTop, QString());
     C->Brush()->SetStyle(bsSolid);
 }

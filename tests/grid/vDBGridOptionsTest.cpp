@@ -369,11 +369,7 @@ TEST(vDBGridOptions, LikeCharAndOperatorFallBackToTheDataset)
     F->SetTextFilterLikeOperator(QStringLiteral("ALIKE"));
     EXPECT_EQ(F->GetTextFilterLikeChar(), QChar(u'%'));
     EXPECT_EQ(F->GetTextFilterLikeOperator(), QStringLiteral("ALIKE"));
-
-    EXPECT_EQ(F->EditField(), nullptr);
     EXPECT_TRUE(O.Grid.Calls.isEmpty());
-    F->EditColumnIndex = 2;
-    EXPECT_EQ(F->EditField(), nullptr);
 }
 
 TEST(vDBGridOptions, AssignCopiesThroughTheSettersAndKeepsWhatItLeavesOut)

@@ -325,3 +325,34 @@ TEST(vDBGridFilterCondForm, PresetPeriods)
         EXPECT_EQ(Text(To), QString::fromLatin1(C.To)) << C.Item << " " << Text(C.Today).toStdString();
     }
 }
+
+// The funnel's "Add to act. filter" keeps the condition typed into the bar on another column, and Cancel or a
+// condition on the same column leaves the other column's condition alone.
+TEST_F(vDBGridFilterFormTest, TheFunnelAddsToTheConditionOfTheBar)
+{
+    Grid->OptionsEx2()->Filters()->SetMultiFieldFilter(true);
+    Grid->OptionsEx2()->Filters()->SetTextBar(true);
+    Grid->SetTextFilter(Column(QStringLiteral("City")), QStringLiteral("o"), true);
+    ASSERT_EQ(Ids(), QStringLiteral("1,2,4"));
+    TvDBGridFilterForm* F = Funnel(QStringLiteral("Qty"));
+    EXPECT_EQ(Items(F).join(u' '), QStringLiteral("-(select all) +0 +5 +12 -13 -125 -129"));
+    if (!F->chAnd->Checked())
+        QTest::mouseClick(F->chAnd->Widget(), Qt::LeftButton);
+    Toggle(F, 0);
+    Toggle(F, 0);
+    Toggle(F, 2);
+    ClickButton(F->btOk);
+    EXPECT_EQ(Ids(), QStringLiteral("1"));
+    EXPECT_TRUE(Grid->IsFieldFiltered(QStringLiteral("City")));
+    EXPECT_TRUE(Grid->IsFieldFiltered(QStringLiteral("Qty")));
+    // The funnel on Qty again, all values: the bar's condition stays.
+    F = Funnel(QStringLiteral("Qty"));
+    if (!F->chAnd->Checked())
+        QTest::mouseClick(F->chAnd->Widget(), Qt::LeftButton);
+    Toggle(F, 0);
+    Toggle(F, 0);
+    ClickButton(F->btOk);
+    EXPECT_EQ(Ids(), QStringLiteral("1,2,4"));
+    EXPECT_TRUE(Grid->IsFieldFiltered(QStringLiteral("City")));
+    EXPECT_FALSE(Grid->IsFieldFiltered(QStringLiteral("Qty")));
+}

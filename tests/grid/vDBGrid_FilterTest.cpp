@@ -204,13 +204,13 @@ TEST_F(vDBGridFilterTest, ARejectedConditionLeavesEveryConditionAsItWas)
 
 TEST_F(vDBGridFilterTest, TheBarsKeysApplyCancelMoveAndRemember)
 {
-    TOptionsFilters* F = Grid->OptionsEx2()->Filters();
     // Escape closes without applying.
     Grid->ShowTextFilter(Column(QStringLiteral("Name")));
     QTest::keyClicks(BarEdit(), QStringLiteral("alpha"));
     QTest::keyClick(BarEdit(), Qt::Key_Escape);
     EXPECT_FALSE(Grid->FilterCombo()->Visible());
-    EXPECT_EQ(F->EditColumnIndex, -1);
+    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), -1);
+    EXPECT_EQ(Grid->FilterBarField(), nullptr);
     EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5,6,7,8"));
     EXPECT_TRUE(Grid->Focused());
     // Leaving the bar applies what is pending; the text is remembered once, short texts not at all.
@@ -227,11 +227,11 @@ TEST_F(vDBGridFilterTest, TheBarsKeysApplyCancelMoveAndRemember)
     const int Last = Grid->Columns()->Count() - 1;
     Grid->ShowTextFilter(Grid->Columns()->Items(Last));
     QTest::keyClick(BarEdit(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(F->EditColumnIndex, 0);
+    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), 0);
     QTest::keyClick(BarEdit(), Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(F->EditColumnIndex, Last);
+    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), Last);
     QTest::keyClick(BarEdit(), Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(F->EditColumnIndex, 0);
+    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), 0);
 }
 
 TEST_F(vDBGridFilterTest, WhichColumnsFilterAndWhereTheBarSits)
@@ -269,4 +269,24 @@ TEST_F(vDBGridFilterTest, TheFilterBarInUseLooksFinished)
     const QImage Image = Form.Widget()->grab().toImage();
     SaveShot(Image, QStringLiteral("grid_filter_bar"));
     EXPECT_FALSE(Image.isNull());
+}
+
+// The strip under a title shows the text of the column's condition in force: also after Enter applied it and
+// Escape closed the bar, and not a text the column could not be filtered by.
+TEST_F(vDBGridFilterTest, TheStripShowsTheTextThatFilters)
+{
+    TScriptedDialogService Dialogs;
+    const auto Strip = [this] {
+        return Texts(Record(), Grid->CellRect(RawCol(QStringLiteral("Qty")), 0));
+    };
+    TypeFilter(QStringLiteral("Qty"), QStringLiteral(">100"));
+    QTest::keyClick(BarEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(Grid->FilterCombo()->Visible());
+    EXPECT_EQ(Ids(), QStringLiteral("3,5,8"));
+    EXPECT_TRUE(Strip().contains(QStringLiteral(">100"))) << Strip().join(u'|').toStdString();
+    TypeFilter(QStringLiteral("Qty"), QStringLiteral("many"));
+    Grid->SetFocus();
+    EXPECT_EQ(Ids(), QStringLiteral("3,5,8"));
+    EXPECT_TRUE(Strip().contains(QStringLiteral(">100"))) << Strip().join(u'|').toStdString();
+    EXPECT_FALSE(Strip().contains(QStringLiteral("many")));
 }
