@@ -158,6 +158,28 @@ public:
         default: return false;
         }
     }
+    // Runs Value(double) for each visible row's value of a field stored as a number, in view order, and Null()
+    // for each null; straight from the store, no record set. False, nothing run, unless the dataset is browsing
+    // and the field is such a stored column.
+    template <class TValueFn, class TNullFn>
+    bool ForEachViewNumber(const TField* Field, TValueFn&& Value, TNullFn&& Null) const
+    {
+        if (FState != dsBrowse || Field->FieldKind() != fkData)
+            return false;
+        const int Col = DataColumn(Field);
+        if (Col < 0 || Col >= FStore.ColumnCount())
+            return false;
+        const TStorage Kind = FStore.Kind(Col);
+        if (Kind != TStorage::Int && Kind != TStorage::Float)
+            return false;
+        for (const TRowStore::Row R : FView) {
+            if (FStore.IsNull(R, Col))
+                Null();
+            else
+                Value(Kind == TStorage::Int ? static_cast<double>(FStore.Int(R, Col)) : FStore.Float(R, Col));
+        }
+        return true;
+    }
     // Fast read of a stored integer column while browsing; false when the field is null or not stored as an
     // integer, or the value is not read from the store.
     bool GetFieldInt(const TField* Field, qint64& Value) const

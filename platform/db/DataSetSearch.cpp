@@ -99,13 +99,17 @@ void TDataSet::BuildView()
     FView.clear();
     FViewPosValid = false;
     TRowStore::Row count = FStore.RowCount();
-    FView.reserve(count);
-    bool plain = FRange.empty() && !FFiltered;
-    for (TRowStore::Row r = 0; r < count; ++r) {
-        if (FStore.Deleted(r))
-            continue;
-        if (plain || (RowInRange(r) && RowPasses(r)))
-            FView.push_back(r);
+    const bool plain = FRange.empty() && !FFiltered;
+    // A filter over stored columns alone reads them straight, with no record to set for each row.
+    const bool selected = !plain && FRange.empty() && FFilterExpr && !OnFilterRecord && FFilterExpr->Select(FStore, FView);
+    if (!selected) {
+        FView.reserve(count);
+        for (TRowStore::Row r = 0; r < count; ++r) {
+            if (FStore.Deleted(r))
+                continue;
+            if (plain || (RowInRange(r) && RowPasses(r)))
+                FView.push_back(r);
+        }
     }
     if (!FSortKeys.empty())
         SortView();

@@ -90,6 +90,7 @@ public:
 class TStoredField : public TOperand {
 public:
     explicit TStoredField(int Col) : FCol(Col) {}
+    int Column() const { return FCol; }
     void Eval(const TRowStore& Store, TRowStore::Row R, TValue& Out) const override
     {
         if (Store.IsNull(R, FCol)) {
@@ -164,16 +165,6 @@ int CompareValues(const TValue& A, const TValue& B, bool CaseInsensitive, bool P
     return CompareUtf8(a, b, CaseInsensitive);
 }
 
-std::u32string Folded(std::string_view Utf8)
-{
-    QString s = QString::fromUtf8(Utf8.data(), static_cast<qsizetype>(Utf8.size()));
-    std::u32string r;
-    r.reserve(static_cast<std::size_t>(s.size()));
-    for (char32_t c : s.toUcs4())
-        r.push_back(QChar::toUpper(c));
-    return r;
-}
-
 // Marks a wildcard ('*' or '%', any run of characters) in a prepared pattern; no character has this code.
 constexpr char32_t kAnyRun = 0x110000;
 
@@ -226,19 +217,26 @@ std::u32string PreparePattern(const QString& T)
     return r;
 }
 
-bool LikeMatch(const std::u32string& Text, const std::u32string& Pattern)
+// Whether the UTF-8 Text, each character folded as it is read, matches Pattern: nothing is copied.
+bool LikeMatch(std::string_view Text, const std::u32string& Pattern)
 {
-    std::size_t t = 0, p = 0, star = std::u32string::npos, mark = 0;
-    while (t < Text.size()) {
-        if (p < Pattern.size() && Pattern[p] == Text[t]) {
-            ++t;
+    const auto* t = reinterpret_cast<const unsigned char*>(Text.data());
+    const auto* const end = t + Text.size();
+    const unsigned char* mark = nullptr;
+    std::size_t p = 0, star = std::u32string::npos;
+    while (t < end) {
+        const unsigned char* next = t;
+        const char32_t c = NextFoldedUtf8(next, end);
+        if (p < Pattern.size() && Pattern[p] == c) {
+            t = next;
             ++p;
         } else if (p < Pattern.size() && Pattern[p] == kAnyRun) {
             star = p++;
             mark = t;
         } else if (star != std::u32string::npos) {
             p = star + 1;
-            t = ++mark;
+            NextFoldedUtf8(mark, end);
+            t = mark;
         } else {
             return false;
         }
@@ -260,6 +258,9 @@ class TFilterNode {
 public:
     virtual ~TFilterNode() = default;
     virtual TTruth Test(const TRowStore& Store, TRowStore::Row R) const = 0;
+    // Appends the rows of Store that are not deleted and pass, read straight from one stored column; false, Out
+    // untouched, for a node that is no such test.
+    virtual bool Scan(const TRowStore&, std::vector<TRowStore::Row>&) const { return false; }
 };
 
 namespace {
@@ -332,7 +333,49 @@ public:
         return r ? TTruth::True : TTruth::False;
     }
 
+    // A number column against a number: the column's values are compared where they are stored.
+    bool Scan(const TRowStore& S, std::vector<TRowStore::Row>& Out) const override
+    {
+        const auto* field = dynamic_cast<const TStoredField*>(FL.get());
+        const auto* literal = dynamic_cast<const TLiteral*>(FR.get());
+        if (!field || !literal)
+            return false;
+        TValue v;
+        literal->Eval(S, 0, v);
+        const int col = field->Column();
+        if (v.Kind == TValue::Int && S.Kind(col) == TStorage::Int)
+            Select(S, col, v.I, [&S, col](TRowStore::Row R) { return S.Int(R, col); }, Out);
+        else if (v.Kind == TValue::Text || v.Kind == TValue::Null)
+            return false;
+        else if (S.Kind(col) == TStorage::Int)
+            Select(S, col, v.AsNum(), [&S, col](TRowStore::Row R) { return static_cast<double>(S.Int(R, col)); }, Out);
+        else if (S.Kind(col) == TStorage::Float)
+            Select(S, col, v.AsNum(), [&S, col](TRowStore::Row R) { return S.Float(R, col); }, Out);
+        else
+            return false;
+        return true;
+    }
+
 private:
+    template <typename T, typename TRead>
+    void Select(const TRowStore& S, int Col, T Value, TRead Read, std::vector<TRowStore::Row>& Out) const
+    {
+        const auto loop = [&](auto Passes) {
+            const TRowStore::Row n = S.RowCount();
+            for (TRowStore::Row r = 0; r < n; ++r)
+                if (!S.Deleted(r) && !S.IsNull(r, Col) && Passes(Read(r), Value))
+                    Out.push_back(r);
+        };
+        switch (FOp) {
+        case TCompareOp::Eq: loop([](T a, T b) { return a == b; }); break;
+        case TCompareOp::Ne: loop([](T a, T b) { return a != b; }); break;
+        case TCompareOp::Lt: loop([](T a, T b) { return a < b; }); break;
+        case TCompareOp::Gt: loop([](T a, T b) { return a > b; }); break;
+        case TCompareOp::Le: loop([](T a, T b) { return a <= b; }); break;
+        case TCompareOp::Ge: loop([](T a, T b) { return a >= b; }); break;
+        }
+    }
+
     TCompareOp FOp;
     TOperandPtr FL, FR;
     bool FCase;
@@ -362,8 +405,10 @@ public:
         FO->Eval(S, R, v);
         if (v.Kind == TValue::Null)
             return TTruth::Unknown;
-        std::string text = v.Kind == TValue::Text ? std::string(v.S) : NumberText(v).toStdString();
-        return LikeMatch(Folded(text), FPattern) ? TTruth::True : TTruth::False;
+        if (v.Kind == TValue::Text)
+            return LikeMatch(v.S, FPattern) ? TTruth::True : TTruth::False;
+        const std::string number = NumberText(v).toStdString();
+        return LikeMatch(number, FPattern) ? TTruth::True : TTruth::False;
     }
 
 private:
@@ -563,6 +608,9 @@ public:
     {
     }
 
+    // A field was read through the dataset (calculated, lookup).
+    bool Computed() const { return FComputed; }
+
     TNodePtr ParseAll()
     {
         TNodePtr root = ParseOr();
@@ -751,6 +799,7 @@ private:
         if (R.Field) {
             if (R.Field->FieldKind() == fkData && R.Field->FieldNo() > 0)
                 return std::make_unique<TStoredField>(R.Field->FieldNo() - 1);
+            FComputed = true;
             return std::make_unique<TComputedField>(R.Field);
         }
         TValue v;
@@ -854,8 +903,8 @@ private:
     int FDepth = 0;
     bool FCase;
     bool FPartial;
+    bool FComputed = false;
 };
-
 
 // ---- Terms -----------------------------------------------------------------------------------------------------
 
@@ -867,6 +916,9 @@ public:
         : FDataSet(DataSet), FOptions(Options), FCase(Options & foCaseInsensitive)
     {
     }
+
+    // A field was read through the dataset (calculated, lookup).
+    bool Computed() const { return FComputed; }
 
     TNodePtr Build(const TFilterTerm& T, int Depth = 0)
     {
@@ -908,7 +960,12 @@ public:
         case TFilterTerm::tkIsNull:
             return std::make_unique<TIsNullNode>(FieldOperand(FieldOf(T)));
         case TFilterTerm::tkText:
-            return TParser(T.Text(), FDataSet, FOptions).ParseAll();
+        {
+            TParser Parser(T.Text(), FDataSet, FOptions);
+            TNodePtr node = Parser.ParseAll();
+            FComputed = FComputed || Parser.Computed();
+            return node;
+        }
         }
         throw EDatabaseError(QStringLiteral("Unknown filter term"));
     }
@@ -922,10 +979,11 @@ private:
         return F;
     }
 
-    static TOperandPtr FieldOperand(const TField* F)
+    TOperandPtr FieldOperand(const TField* F)
     {
         if (F->FieldKind() == fkData && F->FieldNo() > 0)
             return std::make_unique<TStoredField>(F->FieldNo() - 1);
+        FComputed = true;
         return std::make_unique<TComputedField>(F);
     }
 
@@ -1026,6 +1084,7 @@ private:
     const TDataSet& FDataSet;
     TFilterOptions FOptions;
     bool FCase;
+    bool FComputed = false;
 };
 }  // namespace
 
@@ -1034,7 +1093,9 @@ TFilterExpr::~TFilterExpr() = default;
 std::unique_ptr<TFilterExpr> TFilterExpr::Parse(const QString& Text, const TDataSet& DataSet, TFilterOptions Options)
 {
     std::unique_ptr<TFilterExpr> expr(new TFilterExpr());
-    expr->FRoot = TParser(Text, DataSet, Options).ParseAll();
+    TParser Parser(Text, DataSet, Options);
+    expr->FRoot = Parser.ParseAll();
+    expr->FComputed = Parser.Computed();
     return expr;
 }
 
@@ -1042,11 +1103,26 @@ std::unique_ptr<TFilterExpr> TFilterExpr::Build(const TFilterTerm& Term, const T
                                                TFilterOptions Options)
 {
     std::unique_ptr<TFilterExpr> expr(new TFilterExpr());
-    expr->FRoot = TTermBuilder(DataSet, Options).Build(Term);
+    TTermBuilder Builder(DataSet, Options);
+    expr->FRoot = Builder.Build(Term);
+    expr->FComputed = Builder.Computed();
     return expr;
 }
 
 bool TFilterExpr::Matches(const TRowStore& Store, TRowStore::Row R) const
 {
     return FRoot->Test(Store, R) == TTruth::True;
+}
+
+bool TFilterExpr::Select(const TRowStore& Store, std::vector<TRowStore::Row>& View) const
+{
+    if (FComputed)
+        return false;
+    if (FRoot->Scan(Store, View))
+        return true;
+    const TRowStore::Row n = Store.RowCount();
+    for (TRowStore::Row r = 0; r < n; ++r)
+        if (!Store.Deleted(r) && FRoot->Test(Store, r) == TTruth::True)
+            View.push_back(r);
+    return true;
 }

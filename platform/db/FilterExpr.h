@@ -28,8 +28,12 @@ public:
     static std::unique_ptr<TFilterExpr> Build(const TFilterTerm& Term, const TDataSet& DataSet, TFilterOptions Options);
     // Whether row R passes; the dataset is set to R for fields that are not stored (calculated, lookup).
     bool Matches(const TRowStore& Store, TRowStore::Row R) const;
+    // Appends every row of Store that is not deleted and passes, in their order, reading the stored columns
+    // straight; false, View untouched, for a filter that reads fields through the dataset (calculated, lookup).
+    bool Select(const TRowStore& Store, std::vector<TRowStore::Row>& View) const;
 
 private:
     TFilterExpr() = default;
     std::unique_ptr<TFilterNode> FRoot;
+    bool FComputed = false;
 };

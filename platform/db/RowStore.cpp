@@ -79,6 +79,11 @@ std::uint64_t FloatKey(double V)
 
 }  // namespace
 
+char32_t NextFoldedWide(const unsigned char*& P, const unsigned char* End)
+{
+    return FoldUpper(NextCodePoint(P, End));
+}
+
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
 {
     if (!CaseInsensitive) {

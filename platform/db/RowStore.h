@@ -155,3 +155,12 @@ private:
 
 // Compares UTF-8 texts; CaseInsensitive folds each character to upper case, one for one.
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive);
+// The character of a UTF-8 text at P folded to upper case, as CompareUtf8 folds it; advances P past it.
+char32_t NextFoldedWide(const unsigned char*& P, const unsigned char* End);
+inline char32_t NextFoldedUtf8(const unsigned char*& P, const unsigned char* End)
+{
+    if (*P >= 0x80)
+        return NextFoldedWide(P, End);
+    const unsigned char b = *P++;
+    return (b >= 'a' && b <= 'z') ? b - 32 : b;
+}

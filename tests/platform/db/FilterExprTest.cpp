@@ -226,3 +226,35 @@ TEST_F(DbTest, LongChainsOfConditionsAreNoNesting)
     t->SetFilter(QStringLiteral("Qty = 5 OR Qty = 12 AND Name LIKE 'b*' OR Qty IS NULL AND NOT Active"));
     EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"Apple", "banana"}));
 }
+
+// A condition on one stored column is read straight from the column: deleted rows, nulls and a number of the
+// other kind (a fraction against whole numbers) count as they do row by row; a LIKE folds every character, also
+// beyond ASCII, one for one.
+TEST_F(DbTest, FiltersOverStoredColumnsSkipDeletedRowsAndFoldEveryCharacter)
+{
+    Exec({QStringLiteral("INSERT INTO Items (Name, Qty, Price) VALUES ('Ärger', 4, NULL), ('straße', 40, 1.5)")});
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    ASSERT_TRUE(t->Locate(QStringLiteral("Name"), QStringLiteral("Apple"), {}));
+    t->Delete();
+    t->SetFiltered(true);
+    const std::vector<TFilterCase> cases = {
+        {"Qty > 4", {"banana", "straße"}},
+        {"Qty < 4.5", {"date", "Ärger"}},
+        {"Qty <> 3", {"banana", "Ärger", "straße"}},
+        {"Price >= 1.5", {"Cherry", "date", "straße"}},
+        {"Price = 1.5", {"straße"}},
+        {"Name LIKE '*ä*'", {"Ärger"}},
+        {"Name LIKE 'äRG*'", {"Ärger"}},
+        {"Name LIKE '*SS*'", {}},
+        {"Name LIKE '*ASSE'", {}},
+        {"Name LIKE '*ẞ*'", {}},
+        {"Name LIKE '*a*e'", {"date", "straße"}},
+        {"Name LIKE '*ß*'", {"straße"}},
+    };
+    for (const TFilterCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        t->SetFilter(QString::fromUtf8(c.Text));
+        EXPECT_EQ(Column(t, QStringLiteral("Name")), c.Names);
+    }
+}
