@@ -4,7 +4,9 @@
 // grid may serve as the footer, kept under this grid's columns.
 #include "grid/vDBGrid.h"
 
+#include "base/vtool.h"
 #include "controls/vdbtool.h"
+#include "platform/db/RowReader.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -92,6 +94,25 @@ struct TRunning {
 class TColumnSums {
 public:
     TColumnSums(TField* F, bool Distinct) : FField(F), FKind(KindOf(F)), FDistinct(Distinct) {}
+
+    // Adds every record's value to the sums of all records, read straight from a column stored as numbers; false,
+    // nothing added, for a field read otherwise or texts to count.
+    bool AddStored(const TDataSet& DS)
+    {
+        if (FDistinct || FKind == TValueKind::Other)
+            return false;
+        return DS.ForEachViewNumber(FField, [this](double V) { FAll.Add(V); }, [this] { ++FAll.CountEmpty; });
+    }
+
+    // Adds the current record's value to the picked records' sums only.
+    void AddPicked()
+    {
+        double V = 0;
+        if (ReadValue(FField, FKind, V))
+            FSel.Add(V);
+        else
+            ++FSel.CountEmpty;
+    }
 
     void Add(bool IsSel)
     {
@@ -279,12 +300,36 @@ void TvDBGrid::RecalculateSummaryResults(bool UseCalculatedSummaryForPopup)
         for (TSummaryResults& SR : Results)
             if (SR.Field)
                 Sums.emplace_back(TColumnSums(SR.Field, FCalculateDistinctValues), &SR);
-        if (!Sums.empty())
-            ScanDataset(nullptr, srAggregates, [&](TObject*, TDataSet*, int) {
-                const bool IsSel = IsRowSelected(true, 0);
-                for (auto& Column : Sums)
-                    Column.first.Add(IsSel);
-            }, true, 0);
+        if (TDataSet* DS = GridDataSet(); !Sums.empty() && DS && IsActive()) {
+            // The picked records are found first; the columns stored as numbers then add up their column at once
+            // and read only the picked records, and one walk serves the others (distinct texts, fields read through
+            // the dataset).
+            const TCursorRestorer Cursor(SetHourGlass());
+            AnnouncedScan(srAggregates, [&] {
+                TRowReader Reader(DS);
+                std::vector<int> Picked;
+                for (int n = 0; Reader.Seek(n); ++n)
+                    if (IsRowSelected(true, 0))
+                        Picked.push_back(n);
+                std::vector<TColumnSums*> ByRecord;
+                for (auto& Column : Sums) {
+                    if (!Column.first.AddStored(*DS)) {
+                        ByRecord.push_back(&Column.first);
+                        continue;
+                    }
+                    for (const int n : Picked)
+                        if (Reader.Seek(n))
+                            Column.first.AddPicked();
+                }
+                std::size_t Next = 0;
+                for (int n = 0; !ByRecord.empty() && Reader.Seek(n); ++n) {
+                    const bool IsSel = Next < Picked.size() && Picked[Next] == n;
+                    Next += IsSel;
+                    for (TColumnSums* Column : ByRecord)
+                        Column->Add(IsSel);
+                }
+            });
+        }
         for (auto& [Column, SR] : Sums)
             Column.Store(*SR);
     }

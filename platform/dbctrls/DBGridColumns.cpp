@@ -657,6 +657,9 @@ int TBookmarkList::IndexOf(const TBookmark& Item) const
 
 bool TBookmarkList::CurrentRowSelected() const
 {
+    // Nothing picked: no bookmark to make for the question.
+    if (FList.empty())
+        return false;
     const TBookmark B = CurrentRow();
     int Index = 0;
     return !B.isEmpty() && Find(B, Index);
