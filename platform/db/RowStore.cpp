@@ -66,6 +66,14 @@ int FoldedUtf8(const unsigned char*& P, const unsigned char* End, unsigned char 
     return 4;
 }
 
+bool IsAscii(std::string_view T)
+{
+    for (const char C : T)
+        if (static_cast<unsigned char>(C) >= 0x80)
+            return false;
+    return true;
+}
+
 // Doubles in the order of their values as unsigned integers; -0 as 0, and NaN after everything.
 std::uint64_t FloatKey(double V)
 {
@@ -329,6 +337,13 @@ std::uint64_t TRowStore::SortKey(Row R, int Col, bool CaseInsensitive, int Depth
         n = t.size() > from ? t.size() - from : 0;
         if (n > 0)  // an empty text may have no bytes at all
             std::memcpy(key, t.data() + from, std::min<std::size_t>(n, 8));
+    } else if (IsAscii(t.substr(0, from + 9))) {
+        // ASCII folds byte for byte: a folded byte stands where its own byte stands.
+        n = t.size() > from ? t.size() - from : 0;
+        for (std::size_t i = 0; i < std::min<std::size_t>(n, 8); ++i) {
+            const unsigned char b = static_cast<unsigned char>(t[from + i]);
+            key[i] = (b >= 'a' && b <= 'z') ? b - 32 : b;
+        }
     } else {
         // Folded bytes are counted from the start of the text; those before `from` are skipped.
         auto p = reinterpret_cast<const unsigned char*>(t.data());
