@@ -11,19 +11,6 @@
 
 namespace {
 
-// The pen of a line routine, given back when it ends.
-class TPenRecall {
-public:
-    explicit TPenRecall(TCanvas* C) : FCanvas(C) { FSaved.Assign(C->Pen()); }
-    ~TPenRecall() { FCanvas->SetPen(&FSaved); }
-    TPenRecall(const TPenRecall&) = delete;
-    TPenRecall& operator=(const TPenRecall&) = delete;
-
-private:
-    TCanvas* FCanvas;
-    TPen FSaved;
-};
-
 void Line(TCanvas* C, TColor Color, TPenStyle Style, int X1, int Y1, int X2, int Y2)
 {
     C->Pen()->SetColor(Color);
@@ -128,7 +115,7 @@ void TvDBGrid::DrawFixedCellLines(const TRect& R, TGridDrawState State, bool InG
         C->DrawEdge(R, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
         C->DrawEdge(R, BDR_RAISEDINNER, BF_TOPLEFT);
     }
-    const TPenRecall Recall(C);
+    const TCanvasState Recall(C, cpPen);
     if ((Options() & dgRowLines) && A->TitleRowLineColor() != clNone)
         Line(C, A->TitleRowLineColor(), A->TitleRowLineStyle(), R.Left, R.Bottom, R.Right, R.Bottom);
     if ((Options() & dgColLines) && A->TitleColLineColor() != clNone) {
@@ -143,7 +130,7 @@ void TvDBGrid::DrawDataCellLines(const TRect& R, int DataCol)
     TCanvas* C = Canvas();
     const TOptionsAppearance* A = FOptionsEx2->Appearance();
     const bool Frozen = DataToRawColumn(DataCol) < FixedCols();
-    const TPenRecall Recall(C);
+    const TCanvasState Recall(C, cpPen);
     if ((Options() & dgRowLines) && A->DataRowLineColor() != clNone) {
         const bool AsTitle = Frozen && A->DataRowInFixedColsAsTitle();
         const TColor Color = AsTitle ? A->TitleRowLineColor() : A->DataRowLineColor();

@@ -368,10 +368,9 @@ void TvDBGridInplaceEditEx::PickListDrawItem(TObject* Control, int Index, const 
     DrawFrame(C, Square, clBlack);
     InflateRect(Square, -1, -1);
     if (Swatch != clNone) {
-        const TColor Old = C->Brush()->Color();
+        const TCanvasState Recall(C, cpBrush);
         C->Brush()->SetColor(Swatch);
         C->FillRect(Square);
-        C->Brush()->SetColor(Old);
     }
     const TRect TextRect = Rect(R.Left + Side, R.Top, R.Right, R.Bottom);
     C->Brush()->SetStyle(bsClear);

@@ -183,13 +183,10 @@ void TvDBGrid::DrawColorSwatch(TRect& Content, const TField* F)
     if (Colour != clNone) {
         TRect Swatch = Rect(Content.Left, Content.Top, Content.Left + Side, Content.Bottom);
         InflateRect(Swatch, -2, -2);
-        const TColor Old = C->Brush()->Color();
-        const TBrushStyle OldStyle = C->Brush()->Style();
+        const TCanvasState Recall(C, cpBrush);
         C->Brush()->SetStyle(bsSolid);
         C->Brush()->SetColor(Colour);
         C->FillRect(Swatch);
-        C->Brush()->SetColor(Old);
-        C->Brush()->SetStyle(OldStyle);
     }
     Content.Left += Side;
 }

@@ -12,28 +12,6 @@
 
 namespace {
 
-// The canvas's pen and font, given back at the end of a drawing routine.
-class TPenFontRecall {
-public:
-    explicit TPenFontRecall(TCanvas* C) : FCanvas(C)
-    {
-        FPen.Assign(C->Pen());
-        FFont.Assign(C->Font());
-    }
-    ~TPenFontRecall()
-    {
-        FCanvas->SetPen(&FPen);
-        FCanvas->SetFont(&FFont);
-    }
-    TPenFontRecall(const TPenFontRecall&) = delete;
-    TPenFontRecall& operator=(const TPenFontRecall&) = delete;
-
-private:
-    TCanvas* FCanvas;
-    TPen FPen;
-    TFont FFont;
-};
-
 bool IsLower(QChar C)
 {
     return C >= u'a' && C <= u'z';
@@ -109,7 +87,7 @@ void TvDBGrid::DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol)
     if (T->PosRight < Outer.Right)
         T->PosRight = std::min(Outer.Right, ClientRect().Right);
     TCanvas* C = Canvas();
-    const TPenFontRecall Recall(C);
+    const TCanvasState Recall(C, cpPen | cpFont);
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(T->Color());
     C->SetFont(T->Font());
@@ -244,7 +222,7 @@ void TvDBGrid::DrawSortMark(TRect Sort, const QString& FieldName, int SortPos)
     if (SortPos <= 1)
         return;
     // A later field of a multi-field sort: its place as small squares beside the mark.
-    const TPenFontRecall Recall(C);
+    const TCanvasState Recall(C, cpPen | cpFont);
     C->Pen()->SetColor(Font()->Color());
     C->Pen()->SetStyle(psSolid);
     C->Pen()->SetWidth(1);
@@ -272,7 +250,7 @@ void TvDBGrid::DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* T
     TPoint Centre;
     CollapseButtonRect(Box, Centre);
     TCanvas* C = Canvas();
-    const TPenFontRecall Recall(C);
+    const TCanvasState Recall(C, cpPen | cpFont);
     C->Pen()->SetColor(Info.GroupLineColor != clNone ? Info.GroupLineColor : TitleFont->Color());
     C->Pen()->SetStyle(psSolid);
     C->Pen()->SetWidth(ScaledValue(FOptionsEx2->Groups()->GroupLineWidth()));

@@ -727,3 +727,29 @@ void GradientFillCanvas(TCanvas* Canvas, TColor StartColor, TColor EndColor, con
                     c);
     }
 }
+
+TCanvasState::TCanvasState(TCanvas* Canvas, int Parts) : FCanvas(Canvas), FParts(Parts)
+{
+    if (Parts & cpPen) {
+        FPen = std::make_unique<TPen>();
+        FPen->Assign(Canvas->Pen());
+    }
+    if (Parts & cpBrush) {
+        FBrush = std::make_unique<TBrush>();
+        FBrush->Assign(Canvas->Brush());
+    }
+    if (Parts & cpFont) {
+        FFont = std::make_unique<TFont>();
+        FFont->Assign(Canvas->Font());
+    }
+}
+
+TCanvasState::~TCanvasState()
+{
+    if (FPen)
+        FCanvas->SetPen(FPen.get());
+    if (FBrush)
+        FCanvas->SetBrush(FBrush.get());
+    if (FFont)
+        FCanvas->SetFont(FFont.get());
+}

@@ -161,6 +161,26 @@ private:
     std::vector<TCanvasRecord> FRecords;
 };
 
+// The parts of a canvas's drawing state a TCanvasState keeps.
+enum TCanvasPart { cpPen = 1, cpBrush = 2, cpFont = 4, cpAll = cpPen | cpBrush | cpFont };
+
+// A canvas's pen, brush and font (those of Parts) as they were, given back when the guard goes: a drawing routine
+// that changes them leaves the canvas as it found it, also when it returns early or raises.
+class TCanvasState {
+public:
+    explicit TCanvasState(TCanvas* Canvas, int Parts = cpAll);
+    ~TCanvasState();
+    TCanvasState(const TCanvasState&) = delete;
+    TCanvasState& operator=(const TCanvasState&) = delete;
+
+private:
+    TCanvas* FCanvas;
+    int FParts;
+    std::unique_ptr<TPen> FPen;
+    std::unique_ptr<TBrush> FBrush;
+    std::unique_ptr<TFont> FFont;
+};
+
 // Fills R with a linear blend from StartColor (top or left) to EndColor (bottom or right), one colour per
 // row (gdVertical) or column (gdHorizontal); the first and last exactly the two colours.
 void GradientFillCanvas(TCanvas* Canvas, TColor StartColor, TColor EndColor, const TRect& R, TGradientDirection Direction);

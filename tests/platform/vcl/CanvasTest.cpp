@@ -429,3 +429,33 @@ TEST(Canvas, AnEmptyBitmapStillMeasures)
     EXPECT_EQ(c->TextWidth(QStringLiteral("Wg")), measuring.TextWidth(QStringLiteral("Wg")));
     EXPECT_EQ(c->ClipRect(), TRect{});
 }
+
+// A drawing routine's guard gives back the parts it keeps, also when the routine leaves by an exception, and leaves
+// the others as the routine set them.
+TEST(Canvas, AStateGuardGivesBackThePartsItKeeps)
+{
+    TCanvas C;
+    C.Pen()->SetColor(clRed);
+    C.Brush()->SetColor(clBlue);
+    C.Font()->SetSize(9);
+    try {
+        const TCanvasState Kept(&C, cpPen | cpFont);
+        C.Pen()->SetColor(clGreen);
+        C.Pen()->SetWidth(3);
+        C.Brush()->SetColor(clYellow);
+        C.Font()->SetSize(20);
+        throw std::runtime_error("drawing failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(C.Pen()->Color(), clRed);
+    EXPECT_EQ(C.Pen()->Width(), 1);
+    EXPECT_EQ(C.Font()->Size(), 9);
+    EXPECT_EQ(C.Brush()->Color(), clYellow);
+    {
+        const TCanvasState All(&C);
+        C.Brush()->SetColor(clBlack);
+        C.Brush()->SetStyle(bsClear);
+    }
+    EXPECT_EQ(C.Brush()->Color(), clYellow);
+    EXPECT_EQ(C.Brush()->Style(), bsSolid);
+}
