@@ -101,7 +101,12 @@ public:
     {
         if (FDistinct || FKind == TValueKind::Other)
             return false;
-        return DS.ForEachViewNumber(FField, [this](double V) { FAll.Add(V); }, [this] { ++FAll.CountEmpty; });
+        // Summed in a local, which stays in registers through the loop.
+        TRunning All = FAll;
+        if (!DS.ForEachViewNumber(FField, [&All](double V) { All.Add(V); }, [&All] { ++All.CountEmpty; }))
+            return false;
+        FAll = All;
+        return true;
     }
 
     // Adds the current record's value to the picked records' sums only.

@@ -755,7 +755,8 @@ TRect TvDBGrid::GetActiveCellRect() const
 
 bool TvDBGrid::IsRowSelected(bool Current, int Row)
 {
-    if (!IsActive())
+    // Nothing picked: nothing to look up, for each record a walk asks about.
+    if (SelectedRows()->Count() == 0 || !IsActive())
         return false;
     if (Current)
         return SelectedRows()->CurrentRowSelected();

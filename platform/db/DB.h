@@ -172,12 +172,7 @@ public:
         const TStorage Kind = FStore.Kind(Col);
         if (Kind != TStorage::Int && Kind != TStorage::Float)
             return false;
-        for (const TRowStore::Row R : FView) {
-            if (FStore.IsNull(R, Col))
-                Null();
-            else
-                Value(Kind == TStorage::Int ? static_cast<double>(FStore.Int(R, Col)) : FStore.Float(R, Col));
-        }
+        FStore.ForEachNumber(Col, FView, Value, Null);
         return true;
     }
     // Fast read of a stored integer column while browsing; false when the field is null or not stored as an

@@ -25,6 +25,9 @@ public:
     static constexpr std::uint32_t kRows = std::uint32_t(1) << kBits;
 
     T operator[](std::uint32_t R) const { return FBlocks[R >> kBits][R & (kRows - 1)]; }
+    // The blocks, for a walk that looks the array up once: At(Blocks(), R) is the value of row R.
+    const std::unique_ptr<T[]>* Blocks() const { return FBlocks.data(); }
+    static T At(const std::unique_ptr<T[]>* Blocks, std::uint32_t R) { return Blocks[R >> kBits][R & (kRows - 1)]; }
     T& operator[](std::uint32_t R) { return FBlocks[R >> kBits][R & (kRows - 1)]; }
     // Makes room for Rows rows; a new value is unset until it is written.
     void Grow(std::uint32_t Rows) { GrowTo(Rows, nullptr); }
@@ -70,6 +73,11 @@ private:
 class TRowBits {
 public:
     bool operator[](std::uint32_t R) const { return (FWords[R >> 6] >> (R & 63)) & 1; }
+    const std::unique_ptr<std::uint64_t[]>* Blocks() const { return FWords.Blocks(); }
+    static bool At(const std::unique_ptr<std::uint64_t[]>* Blocks, std::uint32_t R)
+    {
+        return (TRowArray<std::uint64_t, 6>::At(Blocks, R >> 6) >> (R & 63)) & 1;
+    }
     void Set(std::uint32_t R, bool Value)
     {
         std::uint64_t& word = FWords[R >> 6];
@@ -117,6 +125,25 @@ public:
     QVariant Value(Row R, int Col) const;
     // Stores V converted to the column's storage type; the caller has converted it through the field already.
     void SetValue(Row R, int Col, const QVariant& V);
+
+    // Runs Value(double) for the value of number column Col (Int or Float) in each of Rows, in their order, and
+    // Null() for each null; the column is looked up once.
+    template <class TValueFn, class TNullFn>
+    void ForEachNumber(int Col, const std::vector<Row>& Rows, TValueFn&& Value, TNullFn&& Null) const
+    {
+        const Column& c = FColumns[Col];
+        const auto* words = c.Words.Blocks();
+        const auto* nulls = c.Nulls.Blocks();
+        const bool isInt = c.Kind == TStorage::Int;
+        for (const Row R : Rows) {
+            if (TRowBits::At(nulls, R)) {
+                Null();
+                continue;
+            }
+            const std::uint64_t w = TRowArray<std::uint64_t>::At(words, R);
+            Value(isInt ? static_cast<double>(static_cast<qint64>(w)) : std::bit_cast<double>(w));
+        }
+    }
 
     // Orders two rows by one column: nulls first; texts without regard to case when asked.
     int Compare(Row A, Row B, int Col, bool CaseInsensitive) const;
