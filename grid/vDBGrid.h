@@ -682,9 +682,9 @@ protected:
     void DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* TitleFont, bool& InGroup);
     void DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Column, const TFont* TitleFont,
                         const TGroupInfo& Info);
-    // Draws a title's lines in R; the smallest X a line starts at (R.Left when nothing is drawn).
-    // With Elide a last line too wide for R ends with "...".
-    int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, bool Elide = false);
+    // Draws the lines of Column's title (nullptr: the top-left cell's) in R; the smallest X a line starts at
+    // (R.Left when nothing is drawn). With Elide a last line too wide for R ends with "...".
+    int DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, TColumn* Column, bool Elide = false);
     // Text cut to MaxWidth with "..." at its end; Text itself when it fits.
     QString ElidedText(const QString& Text, int MaxWidth);
     // Cuts the first line that fits MaxWidth off Rest.
@@ -788,7 +788,6 @@ protected:
     QString FLookupText;
     TBookmark FPrevActiveBookmark;
     TBookmark FActiveBookmark;
-    int ActBmp = 0;
     std::unique_ptr<TStringList> FFieldsGroupsDefault;
     std::unique_ptr<TMemIniFile> FFieldsGroupsIni;
     std::unique_ptr<TMemIniFile> FDataImagesIni;
@@ -805,16 +804,10 @@ protected:
     TGridQuery FQuery;
     TGridFilterBar FFilterBar;
     int FMouseOverRow = -1;
-    int CBScan_Int = 0;
-    std::vector<int> CBScan_IntArr;
-    QString CBScan_Str;
-    TField* CBScan_Field = nullptr;
     double FScaleRatio = 1.0;
     // The first failure of a cell handler in this paint, and the message of the last one told.
     std::exception_ptr FCellParamsError;
     QString FCellParamsErrorTold;
-    // The column whose title is being drawn; nullptr for the top-left cell.
-    TColumn* FTitleDrawColumn = nullptr;
 
     // ---- the mouse and the hints (vDBGrid_Mouse.cpp)
     // The cell under (X, Y); Y = -2 and the footer cell's column over the footer strip.
@@ -895,7 +888,8 @@ private:
     // Copying, pasting and the keyboard.
     void CopyData(bool ToClipboard, bool AllRecords, bool AllColumns, bool IncludeTitles, bool IncludeHidden,
                   const TStrings* FieldNames, QString& Text);
-    void AddClipboardLine(int RecIndex);
+    // One line of copied text: the cells of the Copied columns in the record RecIndex, or their titles for -1.
+    QString ClipboardLine(const std::vector<int>& Copied, int RecIndex);
     bool PasteLine(const QStringList& Cells, int Start, int& FailedCol, QString& Why);
     void PasteIntoCell();
     // What the paste tells of a cell its field refused: the column, the text and the field's reason.
@@ -917,7 +911,6 @@ private:
     void MoveFilterBar(bool Backward);
     void LoadFilterBarList();
     void RememberFilterText(TField* F);
-    int GetColumnFilterIndex(const TField* Fld);
     void BuildFilteredFieldNames();
     void DoFilterChanged();
     // Clears Ref when Component goes; true when it did.

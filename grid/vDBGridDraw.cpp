@@ -268,9 +268,9 @@ void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState
     const bool RO = ReadOnly() || !(Options() & dgEditing) || !DS->CanModify();
     const bool Multiselected = !Fixed->ShowCheckbox() && IsRowSelected(false, DataRow);
     const bool Active = DataRow == DataLink()->ActiveRecord();
-    ActBmp = GlobalGlyphs.RecordIndicatorIndex(Active, Multiselected, RO, DS->State());
-    if (ActBmp != -1)
-        DrawGlyph(T, ActBmp);
+    const int Glyph = GlobalGlyphs.RecordIndicatorIndex(Active, Multiselected, RO, DS->State());
+    if (Glyph != -1)
+        DrawGlyph(T, Glyph);
 }
 
 // ---- data cells

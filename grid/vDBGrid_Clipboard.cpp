@@ -105,40 +105,32 @@ QString TvDBGrid::CopyCellData(bool CopyToClipboard)
     return Result;
 }
 
-void TvDBGrid::AddClipboardLine(int RecIndex)
+QString TvDBGrid::ClipboardLine(const std::vector<int>& Copied, int RecIndex)
 {
     QStringList Cells;
-    for (int Idx : CBScan_IntArr) {
+    for (int Idx : Copied) {
         TColumn* C = Columns()->Items(Idx);
         Cells << ClipboardCell(RecIndex < 0 ? GetTitleText(C) : GetCellValue(C->Field()));
     }
-    CBScan_Str += Cells.join(u'\t') + CrLf;
+    return Cells.join(u'\t') + CrLf;
 }
 
 void TvDBGrid::CopyData(bool ToClipboard, bool AllRecords, bool AllColumns, bool IncludeTitles, bool IncludeHidden,
                         const TStrings* FieldNames, QString& Text)
 {
-    CBScan_IntArr.clear();
+    std::vector<int> Copied;
     for (int i = 0; i < Columns()->Count(); ++i) {
         const TColumn* C = Columns()->Items(i);
         if (AllColumns ? (IncludeHidden || C->Visible()) : (FieldNames && FieldNames->IndexOf(C->FieldName()) >= 0))
-            CBScan_IntArr.push_back(i);
+            Copied.push_back(i);
     }
-    CBScan_Str.clear();
-    struct TEmpty {
-        TvDBGrid* G;
-        ~TEmpty()
-        {
-            G->CBScan_IntArr.clear();
-            G->CBScan_Str.clear();
-        }
-    } Empty {this};
+    QString Lines;
     if (IncludeTitles)
-        AddClipboardLine(-1);
+        Lines += ClipboardLine(Copied, -1);
     if (IsActive())
-        ScanDataset(this, srClipboard, [this](TObject*, TDataSet*, int R) { AddClipboardLine(R); }, AllRecords,
-                    std::numeric_limits<int>::max() - 1);
-    Text = CBScan_Str;
+        ScanDataset(this, srClipboard, [&](TObject*, TDataSet*, int R) { Lines += ClipboardLine(Copied, R); },
+                    AllRecords, std::numeric_limits<int>::max() - 1);
+    Text = Lines;
     if (ToClipboard)
         SetClipboardText(Text);
 }

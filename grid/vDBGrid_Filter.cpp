@@ -510,23 +510,23 @@ void TvDBGrid::LoadFilterBarList()
 {
     if (GridDesigning() || !IsActive())
         return;
-    CBScan_Field = FilterBarField();
-    if (!CBScan_Field)
+    TField* Field = FilterBarField();
+    if (!Field)
         return;
     TStringList L;
     QSet<QString> Seen;
     ScanDataset(this, srPickLists,
                 [&](TObject*, TDataSet*, int) {
-                    const QString V = CBScan_Field->AsString();
+                    const QString V = Field->AsString();
                     if (!Seen.contains(V)) {
                         Seen.insert(V);
                         L.Add(V);
                     }
                 },
                 true, std::numeric_limits<int>::max() - 1);
-    if (IsDateTimeField(CBScan_Field))
+    if (IsDateTimeField(Field))
         L.CustomSort(CompareAsDates);
-    else if (dynamic_cast<const TNumericField*>(CBScan_Field))
+    else if (dynamic_cast<const TNumericField*>(Field))
         L.CustomSort(CompareAsNumbers);
     else
         L.Sort();

@@ -56,7 +56,6 @@ void TvDBGrid::DrawGlyph(const TRect& R, int Index)
 // A cell glyph takes the cell's font colour in place of its black, unless the cell is selected or rows are picked.
 void TvDBGrid::DrawCellGlyph(const TRect& R, int Index, TGridDrawState State)
 {
-    ActBmp = Index;
     TCanvas* C = Canvas();
     C->Record(QStringLiteral("Glyph"), R, C->Font()->Color(), QString(), Index);
     const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs);

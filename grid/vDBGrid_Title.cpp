@@ -28,7 +28,6 @@ void TvDBGrid::DrawTitleCellContent(const TRect& R, const TRect& Outer, int ACol
                                     TGridDrawState State, bool& InGroup)
 {
     InGroup = false;
-    FTitleDrawColumn = Column;
     if (!Column) {
         if (ACol == IndicatorColIndex())
             DrawTopLeftCell(R, State);
@@ -52,7 +51,7 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
     if (!Text.isEmpty()) {
         B.Left += 11;
         Canvas()->SetFont(TitleFont());
-        DrawTitleText(B, Text, FFixedColText->TextAlign());
+        DrawTitleText(B, Text, FFixedColText->TextAlign(), nullptr);
     }
     if (FOptionsEx2->FixedCell()->TitleExBtn()) {
         B.Left = L;
@@ -74,7 +73,7 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
     if (GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs) && FFixedColText->FixedColWidth() > 10)
         DrawGlyph(B, Index);
     else
-        DrawTitleText(B, QStringLiteral("X"), taCenter);
+        DrawTitleText(B, QStringLiteral("X"), taCenter, nullptr);
 }
 
 void TvDBGrid::DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol)
@@ -162,7 +161,7 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
         T.Left += ImageSpace + ImageWidth;
 
     // Beside a funnel or a sort mark a cut caption ends with an ellipsis: clipped there, it would look whole.
-    T.Left = DrawTitleText(T, Title->Caption(), Title->Alignment(), ShowFunnel || ShowSort);
+    T.Left = DrawTitleText(T, Title->Caption(), Title->Alignment(), Column, ShowFunnel || ShowSort);
     C->SetFont(Title->Font());
 
     if (HasImage && ImageIndex >= 0) {
@@ -310,10 +309,9 @@ void TvDBGrid::DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Col
 
 // ---- title texts
 
-int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, bool Elide)
+int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, TColumn* Column, bool Elide)
 {
     TCanvas* C = Canvas();
-    TColumn* Column = FTitleDrawColumn;
     const TOptionsGroups* Groups = FOptionsEx2->Groups();
     if (Column && (Groups->Active() || Groups->AlwaysUseGroupColors())) {
         const TGroupInfo Info = GetFieldGroupInfoEx(Column->Field(), Groups->AlwaysUseGroupColors());

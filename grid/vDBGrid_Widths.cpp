@@ -137,36 +137,36 @@ void TvDBGrid::SetOneColumnWidth(TColumnWidth Rule, TColumn* Column, int Additio
     case cwDataLabelWidth: {
         if (!IsActive())
             return;
-        CBScan_Int = Rule == cwDataLabelWidth ? LabelWidth(Column) : 0;
+        int Widest = Rule == cwDataLabelWidth ? LabelWidth(Column) : 0;
         Canvas()->SetFont(Column->Font());
         ScanDataset(
             Column, srColumnWidths,
-            [this, Column](TObject*, TDataSet*, int) {
-                CBScan_Int = std::max(CBScan_Int, CanvasTextWidth(MeasuredText(Column)) + 8);
+            [this, Column, &Widest](TObject*, TDataSet*, int) {
+                Widest = std::max(Widest, CanvasTextWidth(MeasuredText(Column)) + 8);
             },
             true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());
-        if (CBScan_Int > 0)
-            SetColumnWidthValue(Column, ClampWidth(CBScan_Int) + AdditionalSpace);
+        if (Widest > 0)
+            SetColumnWidthValue(Column, ClampWidth(Widest) + AdditionalSpace);
         break;
     }
     default: break;
     }
 }
 
-// One walk measures every column: the widest value of each in CBScan_IntArr.
+// One walk measures every column: the widest value of each.
 void TvDBGrid::MeasureColumns(TColumnWidth Rule, int AdditionalSpace)
 {
     TDBGridColumns* Cols = Columns();
     const int N = Cols->Count();
-    CBScan_IntArr.assign(static_cast<size_t>(N), 0);
+    std::vector<int> Widths(static_cast<size_t>(N), 0);
     for (int i = 0; i < N && Rule == cwDataLabelWidth; ++i)
-        CBScan_IntArr[static_cast<size_t>(i)] = LabelWidth(Cols->Items(i));
+        Widths[static_cast<size_t>(i)] = LabelWidth(Cols->Items(i));
     ScanDataset(
         nullptr, srColumnWidths,
-        [this, Cols, N, Rule](TObject*, TDataSet*, int) {
+        [this, Cols, N, Rule, &Widths](TObject*, TDataSet*, int) {
             for (int i = 0; i < N; ++i) {
                 TColumn* C = Cols->Items(i);
-                int& Widest = CBScan_IntArr[static_cast<size_t>(i)];
+                int& Widest = Widths[static_cast<size_t>(i)];
                 // Hiding asks only whether a value shows: a memo or picture column shown as a glyph holds values too.
                 if (Rule == cwHideEmptyCol) {
                     Widest = std::max(Widest, ColumnHasValue(C) ? 1 : 0);
@@ -180,7 +180,7 @@ void TvDBGrid::MeasureColumns(TColumnWidth Rule, int AdditionalSpace)
         true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());
     for (int i = 0; i < N; ++i) {
         TColumn* C = Cols->Items(i);
-        int W = CBScan_IntArr[static_cast<size_t>(i)];
+        int W = Widths[static_cast<size_t>(i)];
         if (Rule == cwHideEmptyCol) {
             if (W == 0)
                 C->SetVisible(false);

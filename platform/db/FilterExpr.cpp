@@ -343,36 +343,27 @@ public:
         TValue v;
         literal->Eval(S, 0, v);
         const int col = field->Column();
-        if (v.Kind == TValue::Int && S.Kind(col) == TStorage::Int)
-            Select(S, col, v.I, [&S, col](TRowStore::Row R) { return S.Int(R, col); }, Out);
-        else if (v.Kind == TValue::Text || v.Kind == TValue::Null)
+        const TStorage kind = S.Kind(col);
+        if (v.Kind == TValue::Text || v.Kind == TValue::Null || (kind != TStorage::Int && kind != TStorage::Float))
             return false;
-        else if (S.Kind(col) == TStorage::Int)
-            Select(S, col, v.AsNum(), [&S, col](TRowStore::Row R) { return static_cast<double>(S.Int(R, col)); }, Out);
-        else if (S.Kind(col) == TStorage::Float)
-            Select(S, col, v.AsNum(), [&S, col](TRowStore::Row R) { return S.Float(R, col); }, Out);
+        if (v.Kind == TValue::Int && kind == TStorage::Int)
+            Select<qint64>(S, col, v.I, Out);
         else
-            return false;
+            Select<double>(S, col, v.AsNum(), Out);
         return true;
     }
 
 private:
-    template <typename T, typename TRead>
-    void Select(const TRowStore& S, int Col, T Value, TRead Read, std::vector<TRowStore::Row>& Out) const
+    template <typename T>
+    void Select(const TRowStore& S, int Col, T Value, std::vector<TRowStore::Row>& Out) const
     {
-        const auto loop = [&](auto Passes) {
-            const TRowStore::Row n = S.RowCount();
-            for (TRowStore::Row r = 0; r < n; ++r)
-                if (!S.Deleted(r) && !S.IsNull(r, Col) && Passes(Read(r), Value))
-                    Out.push_back(r);
-        };
         switch (FOp) {
-        case TCompareOp::Eq: loop([](T a, T b) { return a == b; }); break;
-        case TCompareOp::Ne: loop([](T a, T b) { return a != b; }); break;
-        case TCompareOp::Lt: loop([](T a, T b) { return a < b; }); break;
-        case TCompareOp::Gt: loop([](T a, T b) { return a > b; }); break;
-        case TCompareOp::Le: loop([](T a, T b) { return a <= b; }); break;
-        case TCompareOp::Ge: loop([](T a, T b) { return a >= b; }); break;
+        case TCompareOp::Eq: S.SelectNumbers<T>(Col, [Value](T a) { return a == Value; }, Out); break;
+        case TCompareOp::Ne: S.SelectNumbers<T>(Col, [Value](T a) { return a != Value; }, Out); break;
+        case TCompareOp::Lt: S.SelectNumbers<T>(Col, [Value](T a) { return a < Value; }, Out); break;
+        case TCompareOp::Gt: S.SelectNumbers<T>(Col, [Value](T a) { return a > Value; }, Out); break;
+        case TCompareOp::Le: S.SelectNumbers<T>(Col, [Value](T a) { return a <= Value; }, Out); break;
+        case TCompareOp::Ge: S.SelectNumbers<T>(Col, [Value](T a) { return a >= Value; }, Out); break;
         }
     }
 
@@ -409,6 +400,20 @@ public:
             return LikeMatch(v.S, FPattern) ? TTruth::True : TTruth::False;
         const std::string number = NumberText(v).toStdString();
         return LikeMatch(number, FPattern) ? TTruth::True : TTruth::False;
+    }
+
+    // A text column: its texts are matched where they are stored.
+    bool Scan(const TRowStore& S, std::vector<TRowStore::Row>& Out) const override
+    {
+        const auto* field = dynamic_cast<const TStoredField*>(FO.get());
+        if (!field || S.Kind(field->Column()) != TStorage::Text)
+            return false;
+        const int col = field->Column();
+        const TRowStore::Row n = S.RowCount();
+        for (TRowStore::Row r = 0; r < n; ++r)
+            if (!S.Deleted(r) && !S.IsNull(r, col) && LikeMatch(S.Text(r, col), FPattern))
+                Out.push_back(r);
+        return true;
     }
 
 private:

@@ -145,6 +145,27 @@ public:
         }
     }
 
+    // Appends to Out, in stored order, every row that is not deleted and whose value in number column Col is not
+    // null and passes Pass, which takes the value as T (qint64 only for an Int column); the arrays are looked up
+    // once for the walk.
+    template <class T, class TPass>
+    void SelectNumbers(int Col, TPass&& Pass, std::vector<Row>& Out) const
+    {
+        const Column& c = FColumns[Col];
+        const auto* words = c.Words.Blocks();
+        const auto* nulls = c.Nulls.Blocks();
+        const auto* deleted = FDeleted.Blocks();
+        const bool isInt = c.Kind == TStorage::Int;
+        for (Row r = 0; r < FRows; ++r) {
+            if (TRowBits::At(deleted, r) || TRowBits::At(nulls, r))
+                continue;
+            const std::uint64_t w = TRowArray<std::uint64_t>::At(words, r);
+            const T v = isInt ? static_cast<T>(static_cast<qint64>(w)) : static_cast<T>(std::bit_cast<double>(w));
+            if (Pass(v))
+                Out.push_back(r);
+        }
+    }
+
     // Orders two rows by one column: nulls first; texts without regard to case when asked.
     int Compare(Row A, Row B, int Col, bool CaseInsensitive) const;
     // A key that orders the non-null values of a column as Compare does, as far as it goes. A number's key is

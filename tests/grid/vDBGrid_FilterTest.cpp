@@ -284,6 +284,7 @@ TEST_F(vDBGridFilterTest, TheStripShowsTheTextThatFilters)
     EXPECT_FALSE(Grid->FilterCombo()->Visible());
     EXPECT_EQ(Ids(), QStringLiteral("3,5,8"));
     EXPECT_TRUE(Strip().contains(QStringLiteral(">100"))) << Strip().join(u'|').toStdString();
+    SaveShot(Paint(), QStringLiteral("grid_filter_strip"));
     TypeFilter(QStringLiteral("Qty"), QStringLiteral("many"));
     Grid->SetFocus();
     EXPECT_EQ(Ids(), QStringLiteral("3,5,8"));
