@@ -10,21 +10,23 @@ TFilterTerm TFilterTerm::Compare(const QString& FieldName, TCompare Op, const QV
     return T;
 }
 
-TFilterTerm TFilterTerm::Like(const QString& FieldName, const QString& Pattern)
+TFilterTerm TFilterTerm::Of(TKind Kind, const QString& FieldName, const QString& Text)
 {
     TFilterTerm T;
-    T.FKind = tkLike;
+    T.FKind = Kind;
     T.FFieldName = FieldName;
-    T.FText = Pattern;
+    T.FText = Text;
     return T;
+}
+
+TFilterTerm TFilterTerm::Like(const QString& FieldName, const QString& Pattern)
+{
+    return Of(tkLike, FieldName, Pattern);
 }
 
 TFilterTerm TFilterTerm::IsNull(const QString& FieldName)
 {
-    TFilterTerm T;
-    T.FKind = tkIsNull;
-    T.FFieldName = FieldName;
-    return T;
+    return Of(tkIsNull, FieldName, QString());
 }
 
 TFilterTerm TFilterTerm::All(std::vector<TFilterTerm> Terms)
@@ -52,10 +54,7 @@ TFilterTerm TFilterTerm::Not(TFilterTerm Term)
 
 TFilterTerm TFilterTerm::Text(const QString& FilterText)
 {
-    TFilterTerm T;
-    T.FKind = tkText;
-    T.FText = FilterText;
-    return T;
+    return Of(tkText, QString(), FilterText);
 }
 
 bool TFilterTerm::CompareOf(const QString& Op, TCompare& Result)

@@ -38,6 +38,8 @@ public:
     bool IsEmpty() const { return FKind == tkAll && FTerms.empty(); }
 
 private:
+    static TFilterTerm Of(TKind Kind, const QString& FieldName, const QString& Text);
+
     TKind FKind = tkAll;
     QString FFieldName;
     TCompare FOp = fcEq;
