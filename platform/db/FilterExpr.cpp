@@ -268,6 +268,15 @@ namespace {
 using TNodePtr = std::unique_ptr<TFilterNode>;
 using TOperandPtr = std::unique_ptr<TOperand>;
 
+// A field's operand: a stored column read where it lies, any other field through the dataset (Computed is set).
+TOperandPtr FieldOperand(const TField* F, bool& Computed)
+{
+    if (F->FieldKind() == fkData && F->FieldNo() > 0)
+        return std::make_unique<TStoredField>(F->FieldNo() - 1);
+    Computed = true;
+    return std::make_unique<TComputedField>(F);
+}
+
 // AND and OR over any number of terms (a long chain stays one flat node): Decisive is the outcome that settles
 // the result without the terms after it (False for AND).
 class TLogicNode : public TFilterNode {
@@ -801,12 +810,8 @@ private:
     // The operand as the evaluator reads it; a literal is converted for the field Other it is compared with.
     TOperandPtr Bind(const TRawOperand& R, const TField* Other)
     {
-        if (R.Field) {
-            if (R.Field->FieldKind() == fkData && R.Field->FieldNo() > 0)
-                return std::make_unique<TStoredField>(R.Field->FieldNo() - 1);
-            FComputed = true;
-            return std::make_unique<TComputedField>(R.Field);
-        }
+        if (R.Field)
+            return FieldOperand(R.Field, FComputed);
         TValue v;
         TOperandType type = Other ? TypeOfField(Other) : TOperandType::Other;
         if (R.IsBool) {
@@ -949,7 +954,7 @@ public:
         case TFilterTerm::tkCompare: {
             const TField* F = FieldOf(T);
             if (T.Value().isNull() || !T.Value().isValid()) {
-                TNodePtr node = std::make_unique<TIsNullNode>(FieldOperand(F));
+                TNodePtr node = std::make_unique<TIsNullNode>(FieldOperand(F, FComputed));
                 if (T.Op() == TFilterTerm::fcEq)
                     return node;
                 if (T.Op() == TFilterTerm::fcNe)
@@ -957,13 +962,13 @@ public:
                 throw EDatabaseError(QStringLiteral("NULL can only be compared with = or <> (field '%1')")
                                          .arg(F->FieldName()));
             }
-            return std::make_unique<TCompareNode>(CompareOp(T.Op()), FieldOperand(F),
+            return std::make_unique<TCompareNode>(CompareOp(T.Op()), FieldOperand(F, FComputed),
                                                   std::make_unique<TLiteral>(ValueFor(F, T.Value())), FCase, false);
         }
         case TFilterTerm::tkLike:
-            return std::make_unique<TLikeNode>(FieldOperand(FieldOf(T)), PreparePattern(T.Text()));
+            return std::make_unique<TLikeNode>(FieldOperand(FieldOf(T), FComputed), PreparePattern(T.Text()));
         case TFilterTerm::tkIsNull:
-            return std::make_unique<TIsNullNode>(FieldOperand(FieldOf(T)));
+            return std::make_unique<TIsNullNode>(FieldOperand(FieldOf(T), FComputed));
         case TFilterTerm::tkText:
         {
             TParser Parser(T.Text(), FDataSet, FOptions);
@@ -982,14 +987,6 @@ private:
         if (!F)
             throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter)").arg(T.FieldName()));
         return F;
-    }
-
-    TOperandPtr FieldOperand(const TField* F)
-    {
-        if (F->FieldKind() == fkData && F->FieldNo() > 0)
-            return std::make_unique<TStoredField>(F->FieldNo() - 1);
-        FComputed = true;
-        return std::make_unique<TComputedField>(F);
     }
 
     static TCompareOp CompareOp(TFilterTerm::TCompare Op)
