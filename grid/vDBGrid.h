@@ -599,7 +599,6 @@ public:
     void RefreshFilteredFieldNames() { FilterChangedNotification(); }
     // The condition the filter bar makes of Text typed for F; empty for none. Typed text is always a value:
     // wildcards, quotes and brackets in it stand for themselves.
-    QString TextFilterCondition(TField* F, const QString& Text) const { return TypedCondition(F, Text).Text(); }
     TGridCondition TypedCondition(TField* F, const QString& Text) const;
     bool CanFilterColumn(int Idx, bool AllowLookup) const;
     bool HasFunnelButton(int Idx) const;
