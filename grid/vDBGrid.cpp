@@ -54,7 +54,7 @@ TvDBGrid::~TvDBGrid()
     // The option objects call back into the grid; nothing of that may run while it goes.
     SetComponentState(ComponentState() | csDestroying);
     FDataImages->OnChange = nullptr;
-    FFieldsGroups->OnChange = nullptr;
+    FColumnGroups.OnChanged = nullptr;
 }
 
 void TvDBGrid::CreateLists()
@@ -62,13 +62,11 @@ void TvDBGrid::CreateLists()
     for (auto* L : {&FHintFieldValues, &FFieldsAsLink, &FFieldsAsBoolean, &FFieldsAsGraphics, &FFieldsAsDate,
                     &FFieldsAsColor, &FFieldsAsPassword, &FFieldsAsDataBar, &FFieldsAsStatusBar,
                     &FFieldsAutoPickList, &FFieldsDrawDropDown, &FFieldsFilterButton, &FFieldsFixedColumnWidth,
-                    &FTitleHints, &FTitleImages, &FDataImages, &FFieldsGroups, &FFieldsGroupsDefault,
-                    &FTitlePopupItems})
+                    &FTitleHints, &FTitleImages, &FDataImages, &FTitlePopupItems})
         *L = std::make_unique<TStringList>();
     FDataImagesIni = std::make_unique<TMemIniFile>();
-    FFieldsGroupsIni = std::make_unique<TMemIniFile>();
     FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
-    FFieldsGroups->OnChange = [this](TObject*) { FieldsGroupsChanged(); };
+    FColumnGroups.OnChanged = [this] { FieldsGroupsChanged(); };
 }
 
 // The timer, the title popup and the filter bar's combo box; the grid owns them.
@@ -90,13 +88,6 @@ void TvDBGrid::DataImagesChanged()
     Invalidate();
 }
 
-void TvDBGrid::FieldsGroupsChanged()
-{
-    FFieldsGroupsIni->SetStrings(FFieldsGroups.get());
-    Invalidate();
-    FixedGroupedCol(false, false);
-}
-
 void TvDBGrid::Loaded()
 {
     TDBGrid::Loaded();
@@ -114,7 +105,7 @@ void TvDBGrid::Loaded()
     } catch (...) {
     }
     FixedGroupedCol(false, false);
-    FFieldsGroupsDefault->Assign(FFieldsGroups.get());
+    FColumnGroups.RememberDefaults();
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
 }
 

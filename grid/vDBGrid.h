@@ -9,6 +9,7 @@
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/GridFilterBar.h"
+#include "grid/GridGroups.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
@@ -84,19 +85,6 @@ struct TDataImageDef {
     int ImageIndex = -1;
     QString ImageAlignment;
     QString ShowText;
-};
-
-struct TGroupInfo {
-    TField* Field = nullptr;
-    bool IsGrouped = false;
-    int GroupID = -1;
-    QString GroupTitle;
-    TColor TitleFontColor = clNone;
-    TColor GroupLineColor = clNone;
-    bool IsMaster = false;
-    TField* MasterField = nullptr;
-    QString ContentCollapsed;
-    bool GroupLocked = false;
 };
 
 // V rounded to six significant digits, to at most 15 decimals and to none at or above 100000; halves go to the
@@ -289,7 +277,7 @@ public:
     TStrings* TitleHints() const { return FTitleHints.get(); }
     TStrings* TitleImages() const { return FTitleImages.get(); }
     TStringList* DataImages() const { return FDataImages.get(); }
-    TStringList* FieldsGroups() const { return FFieldsGroups.get(); }
+    TStringList* FieldsGroups() const { return FColumnGroups.Definitions(); }
     void SetFieldsAsLink(const TStrings* Value) { FFieldsAsLink->Assign(Value); }
     void SetFieldsAsBoolean(const TStrings* Value) { FFieldsAsBoolean->Assign(Value); }
     void SetFieldsAsGraphics(const TStrings* Value) { FFieldsAsGraphics->Assign(Value); }
@@ -306,7 +294,7 @@ public:
     void SetTitleHints(const TStrings* Value) { FTitleHints->Assign(Value); }
     void SetTitleImages(const TStrings* Value);
     void SetDataImages(const TStrings* Value) { FDataImages->Assign(Value); }
-    void SetFieldsGroups(const TStrings* Value) { FFieldsGroups->Assign(Value); }
+    void SetFieldsGroups(const TStrings* Value) { FColumnGroups.Definitions()->Assign(Value); }
 
     TPopupMenu* TitleExPopupMenu() const { return FTitleExPopupMenu; }
     void SetTitleExPopupMenu(TPopupMenu* Value);
@@ -787,8 +775,6 @@ protected:
     QString FLookupText;
     TBookmark FPrevActiveBookmark;
     TBookmark FActiveBookmark;
-    std::unique_ptr<TStringList> FFieldsGroupsDefault;
-    std::unique_ptr<TMemIniFile> FFieldsGroupsIni;
     std::unique_ptr<TMemIniFile> FDataImagesIni;
     TComponentRef<TPopupMenu> FTitlePopup;
     std::vector<TSummaryResults> FSummaryResultsArr;
@@ -802,6 +788,7 @@ protected:
     int FFilterDlgLastColIdx = -1;
     TGridQuery FQuery;
     TGridFilterBar FFilterBar;
+    TGridGroups FColumnGroups;
     int FMouseOverRow = -1;
     double FScaleRatio = 1.0;
     // The first failure of a cell handler in this paint, and the message of the last one told.
@@ -860,7 +847,6 @@ private:
     void ApplyGridLookStyle();
     void DataImagesChanged();
     void FieldsGroupsChanged();
-    bool IsGroupMasterIn(int GridCol, bool Expanded) const;
     void SetAllGroupsExpanded(bool Expand);
     // The line of FieldName in List; -1 when the list has none.
     static int FieldLine(const TStrings* List, const QString& FieldName);
@@ -945,8 +931,7 @@ private:
     QChar FPasswordChar = u'*';
     std::unique_ptr<TStringList> FFieldsAsLink, FFieldsAsBoolean, FFieldsAsGraphics, FFieldsAsDate, FFieldsAsColor,
         FFieldsAsPassword, FFieldsAsDataBar, FFieldsAsStatusBar, FFieldsAutoPickList, FFieldsDrawDropDown,
-        FFieldsFilterButton, FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages,
-        FFieldsGroups;
+        FFieldsFilterButton, FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages;
     TComponentRef<TPopupMenu> FTitleExPopupMenu;
     TComponentRef<TImageList> FTitleImageList;
     TComponentRef<TImageList> FDataImageList;
@@ -965,7 +950,7 @@ private:
 
     // The list properties, for form descriptions.
 #define VDBGRID_LIST_PROPERTY(Name)                                                                                  \
-    QStringList Name##List() const { return F##Name->ToStringList(); }                                              \
+    QStringList Name##List() const { return Name()->ToStringList(); }                                              \
     void Set##Name##List(const QStringList& Value)                                                                 \
     {                                                                                                                \
         TStringList L;                                                                                               \
