@@ -1,26 +1,72 @@
 #pragma once
-// The state of a grid's filter bar between the events of its box: the column it is open on, whether text was
-// typed since it applied, the height of its box, and the texts that filtered, offered again per field.
+// A grid's filter bar: a combo box laid over the strip of a column's title, where typed text becomes the column's
+// condition when Enter is pressed, the box is left or the delay after typing ends. The bar keeps the column it is
+// open on, whether text was typed since it applied, the height of its box, and the texts that filtered, offered
+// again per field; Ctrl+Tab and Alt+arrows move it over the filterable columns.
 
+#include "platform/core/ComponentRef.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TColumn;
+class TField;
+class TvComboBoxEx;
+class TvDBGrid;
+class TWinControl;
 
 class TGridFilterBar {
 public:
+    explicit TGridFilterBar(TvDBGrid& Grid) : FGrid(Grid) {}
+    TGridFilterBar(const TGridFilterBar&) = delete;
+    TGridFilterBar& operator=(const TGridFilterBar&) = delete;
+    ~TGridFilterBar();
+
     // The data column the bar is open on; -1 while it is closed.
     int ColumnIndex() const { return FColumnIndex; }
-    void SetColumnIndex(int Value) { FColumnIndex = Value; }
     // Text was typed since the bar applied last.
     bool Changed() const { return FChanged; }
-    void SetChanged(bool Value) { FChanged = Value; }
     // The height of the bar's box; scaled with the grid.
     int Height() const { return FHeight; }
     void SetHeight(int Value) { FHeight = Value; }
-    // Per field (a section), the typed texts that filtered.
-    TMemIniFile& Remembered() { return FRemembered; }
+    // The field of the column the bar is open on; nullptr while it is closed.
+    TField* Field() const;
+
+    // The combo box; the grid owns it as a component, it lies on the grid's parent.
+    void CreateCombo();
+    TvComboBoxEx* Combo() const { return FCombo; }
+    void SetParent(TWinControl* Parent);
+    void SetStyle(TComboBoxStyle Style);
+
+    // The bar's strip of the title cell CellRect; with Inflate inside its margins (none when under 24 wide).
+    TRect Rect(const TRect& CellRect, bool Inflate) const;
+    // P lies on the bar of the data column Idx, which the bar can filter.
+    bool Contains(const TRect& CellRect, const TPoint& P, bool Inflate, int Idx) const;
+
+    // Opens the bar on the data column Idx when it can filter it.
+    void ShowOn(int Idx);
+    // Opens the bar in R (grid client coordinates) on the data column Idx, with its text and list.
+    void Show(const TRect& R, int Idx);
+    // Opens the bar on Idx with Text; with Activate it applies at once, else after the delay.
+    void SetText(int Idx, const QString& Text, bool Activate);
+    void Hide(bool ClearValues, bool ResetFilters);
+    // Follows the column's title cell after a scroll or a width change.
+    void UpdatePos();
 
 private:
+    void Change();
+    void KeyPress(QChar& Key);
+    void KeyDown(Word& Key, TShiftState Shift);
+    void Exit();
+    void Apply();
+    void Move(bool Backward);
+    void LoadList();
+    void Remember(TField* F);
+
+    TvDBGrid& FGrid;
+    TComponentRef<TvComboBoxEx> FCombo;
     int FColumnIndex = -1;
     bool FChanged = false;
     int FHeight = 21;
+    // Per field (a section), the typed texts that filtered.
     TMemIniFile FRemembered;
 };

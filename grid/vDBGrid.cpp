@@ -79,7 +79,7 @@ void TvDBGrid::CreateRunTimeParts()
     FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
     FTitlePopup = new TPopupMenu(this);
     LetTitlePopupClicksThrough();
-    CreateFilterCombo();
+    FFilterBar.CreateCombo();
 }
 
 void TvDBGrid::DataImagesChanged()
@@ -159,12 +159,7 @@ void TvDBGrid::SetParent(TWinControl* AParent)
         FDateTimePicker->SetParent(this);
         FDateTimePicker->SetBounds(0, 0, 0, 0);
     }
-    if (FFilterCombo) {
-        // The combo box lies on the parent, over the grid.
-        FFilterCombo->SetParent(AParent);
-        FFilterCombo->SetBounds(0, 0, 0, 21);
-        FFilterBar.SetHeight(FFilterCombo->Height());
-    }
+    FFilterBar.SetParent(AParent);
 }
 
 void TvDBGrid::Invalidate()

@@ -197,6 +197,7 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
+    friend class TGridFilterBar;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -600,7 +601,7 @@ public:
     void HideFilterBar(bool ClearValues, bool ResetFilters);
     void UpdateFilterBarPos();
     // The filter bar's combo box, the funnel list form and what the filters hold.
-    TvComboBoxEx* FilterCombo() const { return FFilterCombo; }
+    TvComboBoxEx* FilterCombo() const { return FFilterBar.Combo(); }
     TForm* FilterDlg() const { return FFilterDlg; }
     int FilterDlgLastColIdx() const { return FFilterDlgLastColIdx; }
     const std::vector<TColumnCondition>& ColumnFilters() const { return FQuery.Conditions(); }
@@ -768,7 +769,6 @@ protected:
     // The field the date picker is shown for and the value it held then.
     TComponentRef<TField> FPickerField;
     QVariant FPickerBefore;
-    TComponentRef<TvComboBoxEx> FFilterCombo;
     TComponentRef<TTimer> FTimer;
     int FLastColWidthChangedIdx = -1;
     TColumnStoredProps FColumnStoredProps;
@@ -787,7 +787,7 @@ protected:
     TComponentRef<TForm> FFilterDlg;
     int FFilterDlgLastColIdx = -1;
     TGridQuery FQuery;
-    TGridFilterBar FFilterBar;
+    TGridFilterBar FFilterBar {*this};
     TGridGroups FColumnGroups;
     int FMouseOverRow = -1;
     double FScaleRatio = 1.0;
@@ -886,16 +886,6 @@ private:
     bool LookupTyped(TField* F, const QString& Wanted);
     void ShowSearchHint();
     void ResetLookupText();
-    // The filter bar's combo box, its events and helpers.
-    void CreateFilterCombo();
-    void FilterComboChange();
-    void FilterComboKeyPress(QChar& Key);
-    void FilterComboKeyDown(Word& Key, TShiftState Shift);
-    void FilterComboExit();
-    void FilterComboUpdateTimer();
-    void MoveFilterBar(bool Backward);
-    void LoadFilterBarList();
-    void RememberFilterText(TField* F);
     void BuildFilteredFieldNames();
     void DoFilterChanged();
     // Clears Ref when Component goes; true when it did.

@@ -81,8 +81,7 @@ void TvDBGrid::SetHorzScrollBar(bool Show)
 
 void TvDBGrid::SetFilterComboStyle(TComboBoxStyle Style)
 {
-    if (FFilterCombo)
-        FFilterCombo->SetStyle(Style);
+    FFilterBar.SetStyle(Style);
 }
 
 void TvDBGrid::SetDateColumnsButtonStyle(bool Ellipsis)

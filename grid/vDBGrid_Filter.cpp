@@ -1,17 +1,14 @@
-// The grid's column filters: one condition per column, joined into the dataset's filter text; the filter bar
-// that turns typed text into a condition; the geometry of the funnel button and the bar.
+// The grid's column filters: one condition per column, joined into the dataset's filter text; the condition typed
+// text makes (the bar itself is TGridFilterBar); the funnel button and its list.
 #include "grid/vDBGrid.h"
 
 #include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
-#include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
 #include "grid/vDBGrid_FilterForm.h"
 
-#include <QSet>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -95,21 +92,6 @@ TGridCondition NumberPartCondition(TField* F, const QString& T, QChar Wild)
 
 } // namespace
 
-void TvDBGrid::CreateFilterCombo()
-{
-    FFilterCombo = new TvComboBoxEx(this);
-    FFilterCombo->SetVisible(false);
-    FFilterCombo->SetDropDownCount(18);
-    FFilterCombo->SetHeight(21);
-    FFilterCombo->SetStyle(FOptionsEx2->Filters()->TextComboStyle());
-    FFilterCombo->OnChange = [this](TObject*) { FilterComboChange(); };
-    FFilterCombo->OnKeyPress = [this](TObject*, QChar& Key) { FilterComboKeyPress(Key); };
-    FFilterCombo->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { FilterComboKeyDown(Key, Shift); };
-    FFilterCombo->OnExit = [this](TObject*) { FilterComboExit(); };
-    FFilterCombo->OnUpdateTimer = [this](TObject*) { FilterComboUpdateTimer(); };
-    FFilterBar.SetHeight(FFilterCombo->Height());
-}
-
 // ---- which columns filter, and where the funnel and the bar are
 
 bool TvDBGrid::CanFilterColumn(int Idx, bool AllowLookup) const
@@ -150,27 +132,12 @@ bool TvDBGrid::PtInFunnelButton(const TRect& CellRect, const TPoint& P, int Idx)
 
 void TvDBGrid::GetFilterBarRect(const TRect& CellRect, bool Inflate, TRect& R) const
 {
-    const TOptionsFilters* Filters = FOptionsEx2->Filters();
-    R = CellRect;
-    R.Top += FTitleLineText->SumHeight;
-    if (Filters->TextBarTopLayout())
-        R.Bottom = R.Top + Filters->TopTextBarHeight();
-    else
-        R.Top = R.Bottom - Filters->BottomTextBarHeight();
-    if (!Inflate)
-        return;
-    InflateRect(R, -ScaledValue(Filters->TextMarginX()), -ScaledValue(Filters->TextMarginY()));
-    if (R.Right - R.Left < 24)
-        R.Right = R.Left;
+    R = FFilterBar.Rect(CellRect, Inflate);
 }
 
 bool TvDBGrid::PtInFilterBar(const TRect& CellRect, const TPoint& P, bool Inflate, int Idx) const
 {
-    if (!FOptionsEx2->Filters()->TextBar() || !CanFilterColumn(Idx, false))
-        return false;
-    TRect R;
-    GetFilterBarRect(CellRect, Inflate, R);
-    return R.Contains(P);
+    return FFilterBar.Contains(CellRect, P, Inflate, Idx);
 }
 
 // ---- the column conditions
@@ -314,223 +281,32 @@ TGridCondition TvDBGrid::TypedCondition(TField* F, const QString& Text) const
 
 void TvDBGrid::ShowTextFilter(TColumn* Column)
 {
-    const int Idx = Column ? Column->Index() : SelectedIndex();
-    if (!FOptionsEx2->Filters()->TextBar() || !CanFilterColumn(Idx, false) || TitleRowIndex() < 0)
-        return;
-    TRect R;
-    GetFilterBarRect(CellRect(DataToRawColumn(Idx), TitleRowIndex()), true, R);
-    ShowFilterBar(R, Idx);
+    FFilterBar.ShowOn(Column ? Column->Index() : SelectedIndex());
 }
 
 void TvDBGrid::SetTextFilter(TColumn* Column, const QString& FilterText, bool ActivateFilter)
 {
-    ShowTextFilter(Column);
-    if (!FFilterCombo || !FFilterCombo->Visible())
-        return;
-    FFilterCombo->SetText(FilterText);
-    FilterComboChange();
-    if (ActivateFilter)
-        SetFocus();
-    else
-        FFilterCombo->SetSelStart(static_cast<int>(FilterText.size()));
+    FFilterBar.SetText(Column ? Column->Index() : SelectedIndex(), FilterText, ActivateFilter);
 }
 
 void TvDBGrid::ShowFilterBar(const TRect& R, int Idx)
 {
-    SetFocus();
-    TField* F = GridColumnField(Idx);
-    if (!F || !FFilterCombo)
-        return;
-    const TOptionsFilters* Filters = FOptionsEx2->Filters();
-    FFilterBar.SetColumnIndex(Idx);
-    FFilterBar.SetChanged(false);
-    FFilterCombo->SetBoundsRect(ClientToParentRect(R));
-    FFilterCombo->SetColor(Filters->TextBkColor());
-    FFilterCombo->SetUpdateTimerDelay(Filters->SetFilterDelay());
-    FFilterCombo->Items()->Clear();
-    if (OnLoadFilterList)
-        OnLoadFilterList(this, GridDataSet(), F->FieldName(), FFilterCombo->Items());
-    else if (!Filters->TextListAutoLoad())
-        FFilterBar.Remembered().ReadSection(F->FieldName(), FFilterCombo->Items());
-    else
-        LoadFilterBarList();
-    FFilterCombo->SetText(FQuery.Typed(F->FieldName()));
-    // The text came from the grid, not from typing.
-    FFilterBar.SetChanged(false);
-    FFilterCombo->ResetTimer(false, false);
-    FFilterCombo->SetVisible(true);
-    FFilterCombo->BringToFront();
-    FFilterCombo->SetFocus();
-    FFilterBar.SetHeight(FFilterCombo->Height());
+    FFilterBar.Show(R, Idx);
 }
 
 void TvDBGrid::HideFilterBar(bool ClearValues, bool ResetFilters)
 {
-    if (FFilterCombo)
-        FFilterCombo->SetVisible(false);
-    if (ClearValues)
-        FQuery.ClearTyped();
-    Invalidate();
-    if (ResetFilters)
-        SetFilterForField(nullptr, QString(), true, true, true);
-    FFilterBar.SetColumnIndex(-1);
-    FFilterBar.SetChanged(false);
+    FFilterBar.Hide(ClearValues, ResetFilters);
 }
 
 void TvDBGrid::UpdateFilterBarPos()
 {
-    if (!FFilterCombo || !FFilterCombo->Visible() || FFilterBar.ColumnIndex() < 0 || TitleRowIndex() < 0)
-        return;
-    TRect R;
-    GetFilterBarRect(CellRect(DataToRawColumn(FFilterBar.ColumnIndex()), TitleRowIndex()), true, R);
-    FFilterCombo->SetBoundsRect(ClientToParentRect(R));
-}
-
-void TvDBGrid::FilterComboChange()
-{
-    FFilterBar.SetChanged(true);
-}
-
-void TvDBGrid::FilterComboKeyPress(QChar& Key)
-{
-    if (Key == QChar(13)) {
-        Key = QChar();
-        FFilterBar.SetChanged(true);
-        FFilterCombo->ResetTimer(false, true);
-    } else if (Key == QChar(27)) {
-        Key = QChar();
-        FFilterBar.SetChanged(false);
-        FFilterCombo->ResetTimer(false, false);
-        HideFilterBar(false, false);
-        SetFocus();
-    }
-}
-
-void TvDBGrid::FilterComboKeyDown(Word& Key, TShiftState Shift)
-{
-    if ((Key == VK_UP || Key == VK_DOWN) && FFilterCombo->Style() == csSimple)
-        SetFocus();
-    else if (Key == VK_TAB && (Shift & ssCtrl))
-        MoveFilterBar(false);
-    else if (Key == VK_LEFT && (Shift & ssAlt))
-        MoveFilterBar(true);
-    else if (Key == VK_RIGHT && (Shift & ssAlt))
-        MoveFilterBar(false);
-    else
-        return;
-    Key = 0;
-}
-
-void TvDBGrid::FilterComboExit()
-{
-    if (!FFilterCombo->Visible())
-        return;
-    // What is pending applies; the strip then shows the text of the condition in force.
-    FFilterCombo->ResetTimer(false, true);
-    HideFilterBar(false, false);
-}
-
-void TvDBGrid::MoveFilterBar(bool Backward)
-{
-    const int Start = FFilterBar.ColumnIndex();
-    const int Count = Columns()->Count();
-    if (Start < 0 || Count == 0)
-        return;
-    int i = Start;
-    do {
-        i = Backward ? (i == 0 ? Count - 1 : i - 1) : (i + 1 >= Count ? 0 : i + 1);
-    } while (i != Start && !(Columns()->Items(i)->Visible() && CanFilterColumn(i, false)));
-    if (i != Start)
-        ShowTextFilter(Columns()->Items(i));
-}
-
-void TvDBGrid::FilterComboUpdateTimer()
-{
-    if (!FFilterBar.Changed() || FFilterBar.ColumnIndex() < 0)
-        return;
-    FFilterBar.SetChanged(false);
-    TField* F = FilterBarField();
-    TDataSet* DS = GridDataSet();
-    if (!F || !DS)
-        return;
-    const QString Typed = FFilterCombo->Text();
-    const TGridCondition C1 = TypedCondition(F, Typed);
-    if (C1.IsEmpty() && !Typed.isEmpty()) {
-        // Text that is no value of the column filters nothing: the filter in force stays and the user is told.
-        ShowWarning(Format(QStringLiteral("\"%s\" is not a value the column \"%s\" can be filtered by. The filter "
-                                          "stays as it was."),
-                           {Typed, F->DisplayLabel()}),
-                    true);
-        return;
-    }
-    bool Result = true;
-    if (OnSetColumnFilter) {
-        OnSetColumnFilter(this, DS, F, C1.Text(), Typed, nullptr, Result);
-        // The application set the dataset's filter itself: the marks, the footer and the event follow it.
-        if (Result) {
-            FQuery.SetTyped(F->FieldName(), Typed);
-            FilterChangedNotification();
-        }
-    }
-    else
-        Result = SetConditionForField(F, C1, Typed, true, true, false);
-    if (!Result) {
-        ShowWarning(Format(QStringLiteral("The filter \"%s\" of the column \"%s\" cannot be set. The filter stays as "
-                                          "it was."),
-                           {Typed, F->DisplayLabel()}),
-                    true);
-        return;
-    }
-    if (!C1.IsEmpty())
-        RememberFilterText(F);
+    FFilterBar.UpdatePos();
 }
 
 TField* TvDBGrid::FilterBarField() const
 {
-    return FFilterBar.ColumnIndex() < 0 ? nullptr : GridColumnField(FFilterBar.ColumnIndex());
-}
-
-// A typed text of more than two characters that filtered is offered again in the bar's list.
-void TvDBGrid::RememberFilterText(TField* F)
-{
-    const TOptionsFilters* Filters = FOptionsEx2->Filters();
-    const QString Typed = FFilterCombo->Text();
-    TMemIniFile& Remembered = FFilterBar.Remembered();
-    if (!Filters->TextListAddFilter() || Filters->TextListAutoLoad() || Typed.size() <= 2
-        || Remembered.ValueExists(F->FieldName(), Typed))
-        return;
-    const int Caret = FFilterCombo->SelStart();
-    Remembered.WriteString(F->FieldName(), Typed, QStringLiteral("1"));
-    Remembered.ReadSection(F->FieldName(), FFilterCombo->Items());
-    FFilterCombo->SetText(Typed);
-    FFilterCombo->SetSelStart(Caret);
-}
-
-void TvDBGrid::LoadFilterBarList()
-{
-    if (GridDesigning() || !IsActive())
-        return;
-    TField* Field = FilterBarField();
-    if (!Field)
-        return;
-    TStringList L;
-    QSet<QString> Seen;
-    ScanDataset(this, srPickLists,
-                [&](TObject*, TDataSet*, int) {
-                    const QString V = Field->AsString();
-                    if (!Seen.contains(V)) {
-                        Seen.insert(V);
-                        L.Add(V);
-                    }
-                },
-                true, std::numeric_limits<int>::max() - 1);
-    if (IsDateTimeField(Field))
-        L.CustomSort(CompareAsDates);
-    else if (dynamic_cast<const TNumericField*>(Field))
-        L.CustomSort(CompareAsNumbers);
-    else
-        L.Sort();
-    FFilterCombo->Items()->Assign(&L);
+    return FFilterBar.Field();
 }
 
 // ---- the funnel list
