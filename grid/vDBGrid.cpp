@@ -66,7 +66,10 @@ void TvDBGrid::CreateLists()
         *L = std::make_unique<TStringList>();
     FDataImagesIni = std::make_unique<TMemIniFile>();
     FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
-    FColumnGroups.OnChanged = [this] { FieldsGroupsChanged(); };
+    FColumnGroups.OnChanged = [this] {
+        Invalidate();
+        FixedGroupedCol(false, false);
+    };
 }
 
 // The timer, the title popup and the filter bar's combo box; the grid owns them.

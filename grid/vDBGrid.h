@@ -846,8 +846,6 @@ private:
     void StoreColumnProps();
     void ApplyGridLookStyle();
     void DataImagesChanged();
-    void FieldsGroupsChanged();
-    void SetAllGroupsExpanded(bool Expand);
     // The line of FieldName in List; -1 when the list has none.
     static int FieldLine(const TStrings* List, const QString& FieldName);
     static bool Listed(const TStrings* List, const TField* F);

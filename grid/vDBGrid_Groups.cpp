@@ -2,7 +2,6 @@
 // grouped columns moving together, and the collapse button in the group band.
 #include "grid/vDBGrid.h"
 
-#include "base/vpictool.h"
 #include "controls/vdbtool.h"
 
 #include <cmath>
@@ -26,6 +25,14 @@ public:
 private:
     TDBGridColumns* FColumns;
 };
+
+void SetAllGroupsExpanded(TvDBGrid* Grid, bool Expand)
+{
+    TStringList Groups;
+    Grid->Fields_GetGroupList(&Groups);
+    for (int i = 0; i < Groups.Count(); ++i)
+        Grid->SetGroupExpanded(static_cast<int>(reinterpret_cast<intptr_t>(Groups.Objects(i))), Expand);
+}
 
 } // namespace
 
@@ -58,12 +65,6 @@ QString TvDBGrid::Fields_SetGroupSettings(int GroupID, const QString& GroupTitle
     if (GroupID > 0 && FieldList)
         FixedGroupedCol(false, false);
     return Definition;
-}
-
-void TvDBGrid::FieldsGroupsChanged()
-{
-    Invalidate();
-    FixedGroupedCol(false, false);
 }
 
 // ---- the group of a field or column
@@ -196,22 +197,14 @@ void TvDBGrid::ExpandGroup(TField* Fld)
         SetGroupExpanded(Info.GroupID, true);
 }
 
-void TvDBGrid::SetAllGroupsExpanded(bool Expand)
-{
-    TStringList Groups;
-    FColumnGroups.GroupList(&Groups);
-    for (int i = 0; i < Groups.Count(); ++i)
-        SetGroupExpanded(static_cast<int>(reinterpret_cast<intptr_t>(Groups.Objects(i))), Expand);
-}
-
 void TvDBGrid::CollapseAll()
 {
-    SetAllGroupsExpanded(false);
+    SetAllGroupsExpanded(this, false);
 }
 
 void TvDBGrid::ExpandAll()
 {
-    SetAllGroupsExpanded(true);
+    SetAllGroupsExpanded(this, true);
 }
 
 // ---- moving grouped columns
