@@ -124,6 +124,16 @@ bool IsDateTimeField(const TField* Field)
     return dynamic_cast<const TDateTimeField*>(Field) != nullptr;
 }
 
+void SortFieldTexts(TStringList* List, const TField* Field)
+{
+    if (IsDateTimeField(Field))
+        List->CustomSort(CompareAsDates);
+    else if (dynamic_cast<const TNumericField*>(Field))
+        List->CustomSort(CompareAsNumbers);
+    else
+        List->Sort();
+}
+
 bool IsDateField(const TField* Field)
 {
     return IsDateTimeField(Field) && !IsTimeField(Field);

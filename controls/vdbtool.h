@@ -14,6 +14,7 @@ class TDataSet;
 class TDataSource;
 class TField;
 class TFilterTerm;
+class TStringList;
 class TStrings;
 
 // Which dataset stands behind a grid, a record view, a data source or a dataset. Grids and the record view
@@ -40,6 +41,8 @@ bool IsDateField(const TField* Field);
 bool IsTimeField(const TField* Field);
 QString GetBooleanFieldText(const TField* Field, bool Value);
 bool IsBooleanTrueText(const TField* Field, const QString& Text);
+// Sorts texts of Field's values as its kind orders them: dates as dates, numbers as numbers, the rest as text.
+void SortFieldTexts(TStringList* List, const TField* Field);
 
 // Filter text.
 QChar GetLikeWildCardChar(const TDataSet* DataSet, bool ForSQL);

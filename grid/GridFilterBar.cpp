@@ -1,7 +1,6 @@
 #include "grid/GridFilterBar.h"
 
 #include "base/vdlg.h"
-#include "base/vtool.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
 #include "grid/vDBGrid.h"
@@ -293,11 +292,6 @@ void TGridFilterBar::LoadList()
                           }
                       },
                       true, std::numeric_limits<int>::max() - 1);
-    if (IsDateTimeField(F))
-        L.CustomSort(CompareAsDates);
-    else if (dynamic_cast<const TNumericField*>(F))
-        L.CustomSort(CompareAsNumbers);
-    else
-        L.Sort();
+    SortFieldTexts(&L, F);
     FCombo->Items()->Assign(&L);
 }

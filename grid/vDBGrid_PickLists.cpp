@@ -4,7 +4,6 @@
 #include "grid/vDBGrid.h"
 
 #include "base/vpictool.h"
-#include "base/vtool.h"
 #include "controls/vdbtool.h"
 
 void TvDBGrid::LoadAutoPickList()
@@ -38,13 +37,7 @@ void TvDBGrid::LoadAutoPickList()
     for (auto& [Column, Seen] : FAutoPickColumns) {
         TStringList Sorted;
         Sorted.Assign(Column->PickList());
-        const TField* F = Column->Field();
-        if (IsDateTimeField(F))
-            Sorted.CustomSort(CompareAsDates);
-        else if (dynamic_cast<const TNumericField*>(F))
-            Sorted.CustomSort(CompareAsNumbers);
-        else
-            Sorted.Sort();
+        SortFieldTexts(&Sorted, Column->Field());
         Column->PickList()->Assign(&Sorted);
     }
 }
