@@ -52,8 +52,8 @@ bool TvDBGrid::Fields_GetGroupSettings(const QString& GroupDefinition, int& Grou
                                        QString& ContentCollapsed, TColor& TitleFontColor, TColor& GroupLineColor,
                                        bool& GroupLocked, TStrings* FieldList) const
 {
-    return FColumnGroups.Settings(GroupDefinition, GroupID, GroupTitle, ContentCollapsed, TitleFontColor, GroupLineColor,
-                            GroupLocked, FieldList);
+    return FColumnGroups.Settings(GroupDefinition, GroupID, GroupTitle, ContentCollapsed, TitleFontColor,
+                                  GroupLineColor, GroupLocked, FieldList);
 }
 
 QString TvDBGrid::Fields_SetGroupSettings(int GroupID, const QString& GroupTitle, const QString& ContentCollapsed,
@@ -61,7 +61,7 @@ QString TvDBGrid::Fields_SetGroupSettings(int GroupID, const QString& GroupTitle
                                           const TStrings* FieldList)
 {
     const QString Definition = FColumnGroups.SetSettings(GroupID, GroupTitle, ContentCollapsed, TitleFontColor,
-                                                   GroupLineColor, GroupLocked, FieldList);
+                                                         GroupLineColor, GroupLocked, FieldList);
     if (GroupID > 0 && FieldList)
         FixedGroupedCol(false, false);
     return Definition;
@@ -72,12 +72,9 @@ QString TvDBGrid::Fields_SetGroupSettings(int GroupID, const QString& GroupTitle
 TGroupInfo TvDBGrid::GetFieldGroupInfoEx(TField* Field, bool IgnoreActive) const
 {
     TDataSet* DS = GridDataSet();
-    if (!Field || (!FOptionsEx2->Groups()->Active() && !IgnoreActive) || !DS) {
-        TGroupInfo Info;
-        Info.Field = Field;
-        return Info;
-    }
-    TGroupInfo Info = FColumnGroups.Info(Field->FieldName());
+    TGroupInfo Info;
+    if (Field && DS && (IgnoreActive || FOptionsEx2->Groups()->Active()))
+        Info = FColumnGroups.Info(Field->FieldName());
     Info.Field = Field;
     if (!Info.MasterFieldName.isEmpty())
         Info.MasterField = Info.IsMaster ? Field : DS->FindField(Info.MasterFieldName);
@@ -101,14 +98,14 @@ TGroupInfo TvDBGrid::GetColumnGroupInfo(int GridCol, bool SkipHidden) const
 
 bool TvDBGrid::IsCollapsedGroupColumn(int GridCol) const
 {
-    return FOptionsEx2->Groups()->Active() && FColumnGroups.MasterIn(TGroupColumnsOf(this),
-                                                                    RawToDataColumn(GridCol), false);
+    const TGroupColumnsOf Cols(this);
+    return FOptionsEx2->Groups()->Active() && FColumnGroups.MasterIn(Cols, RawToDataColumn(GridCol), false);
 }
 
 bool TvDBGrid::IsExpandedGroupMaster(int GridCol) const
 {
-    return FOptionsEx2->Groups()->Active() && FColumnGroups.MasterIn(TGroupColumnsOf(this),
-                                                                    RawToDataColumn(GridCol), true);
+    const TGroupColumnsOf Cols(this);
+    return FOptionsEx2->Groups()->Active() && FColumnGroups.MasterIn(Cols, RawToDataColumn(GridCol), true);
 }
 
 bool TvDBGrid::IsFieldGroupMasterExpanded(TField* Fld) const
