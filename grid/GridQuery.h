@@ -1,9 +1,11 @@
 #pragma once
 // What a grid asks of its dataset: one condition per column, made by the filter bar, the funnel list or the
-// condition dialog, and what was typed into the bar for it. The columns' conditions are joined into one filter
-// only here; a condition refused by the dataset is undone by putting back a copy of the query.
+// condition dialog, and what was typed into the bar for it; and the order of the records, its sort keys. The
+// columns' conditions are joined into one filter only here; a condition refused by the dataset is undone by putting
+// back a copy of the query.
 
 #include "grid/GridCondition.h"
+#include "grid/GridSort.h"
 
 #include <QString>
 #include <vector>
@@ -20,7 +22,7 @@ public:
     // Gives FieldName's column Condition, typed as Typed into the bar (empty when it was not typed); an empty
     // condition takes the column's away. Without Join the other columns' conditions and texts go.
     void SetCondition(const QString& FieldName, const TGridCondition& Condition, const QString& Typed, bool Join);
-    // Every condition and every typed text.
+    // Every condition and every typed text; the sort stays.
     void Clear();
     // The columns in the order they were first given a condition; a column whose condition went keeps its place.
     const std::vector<TColumnCondition>& Conditions() const { return FColumns; }
@@ -41,10 +43,15 @@ public:
     void MarkConditionFields();
     bool IsFieldFiltered(const QString& FieldName) const;
 
+    // The sort keys; the sorter or the sort events sort by them.
+    TGridSort& Sort() { return FSort; }
+    const TGridSort& Sort() const { return FSort; }
+
 private:
     TColumnCondition& Column(const QString& FieldName);
     const TColumnCondition* Find(const QString& FieldName) const;
 
     std::vector<TColumnCondition> FColumns;
     QString FFilteredFieldNames;
+    TGridSort FSort;
 };

@@ -101,7 +101,7 @@ void TvDBGrid::Loaded()
     if (FTitlePopupItems->Count() == 0)
         FillDefaultTitlePopupItems();
     StoreColumnProps();
-    FQuery = TGridQuery();
+    FQuery.Clear();
     // The layout a first paint would make; painting itself waits for the first paint event.
     try {
         RefreshLayout();

@@ -230,11 +230,11 @@ public:
     TColor FontColorReadOnly() const { return FFontColorReadOnly; }
     void SetFontColorReadOnly(TColor Value) { FFontColorReadOnly = Value; }
     // The sort state; sorting itself goes to the sorter or the sort events.
-    QString SortFieldName() const { return FSortFieldName; }
+    QString SortFieldName() const { return FQuery.Sort().FieldNamesText(); }
     virtual void SetSortFieldName(const QString& Value);
-    bool SortDesc() const { return FSortDesc; }
+    bool SortDesc() const { return FQuery.Sort().Desc(); }
     virtual void SetSortDesc(bool Value);
-    QString SortDirections() const { return FSortDirections; }
+    QString SortDirections() const { return FQuery.Sort().DirectionsText(); }
     virtual void SetSortDirections(const QString& Value);
     TvDBGridCustomSorter* Sorter() const { return FSorter; }
     void SetSorter(TvDBGridCustomSorter* Value);
@@ -852,9 +852,9 @@ private:
     static QString ListValue(const TStrings* List, const QString& FieldName);
     void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
     QString GridFormName(const QString& Suffix) const;
-    QString ToggleSortDirection(const QString& FieldName) const;
     bool RunSort(const std::function<bool()>& HandOver);
-    QString FitSortDirections(const QString& FieldNames, const QString& Directions) const;
+    // Hands Wanted to the sorter or OnChangeSortEx; it becomes the sort when they accept.
+    bool HandOverSort(const TGridSort& Wanted);
     void MeasureColumns(TColumnWidth Rule, int AdditionalSpace);
     QString MeasuredText(const TColumn* Column) const;
     // The column shows a value in the current record (a text that is not empty, a memo, a picture).
@@ -905,9 +905,6 @@ private:
     TColor FFontColorFiltered = clNavy;
     TColor FFontColorLink = clHighlight;
     TColor FFontColorReadOnly = clGrayText;
-    QString FSortFieldName;
-    bool FSortDesc = false;
-    QString FSortDirections;
     TColumnWidth FColumnWidth = cwNone;
     TColumnWidth FColumnWidthAfterDblClick = cwDataLabelWidth;
     int FTextAsMemoSize_old = 0;

@@ -11,61 +11,6 @@
 
 namespace {
 
-// The ","-parts of a list, trimmed, the empty ones dropped.
-QStringList SortParts(const QString& Text)
-{
-    QStringList Parts;
-    for (const QString& P : Text.split(u','))
-        if (const QString T = P.trimmed(); !T.isEmpty())
-            Parts << T;
-    return Parts;
-}
-
-// The ","-parts of a list up to its first empty one.
-QStringList LeadingParts(const QString& Text)
-{
-    QStringList Parts;
-    if (Text.isEmpty())
-        return Parts;
-    for (const QString& P : Text.split(u',')) {
-        const QString T = P.trimmed();
-        if (T.isEmpty())
-            break;
-        Parts << T;
-    }
-    return Parts;
-}
-
-QStringList NormalDirections(const QString& Text)
-{
-    QStringList Parts = SortParts(Text);
-    for (QString& P : Parts)
-        P = P == QStringLiteral("D") ? QStringLiteral("D") : QStringLiteral("A");
-    return Parts;
-}
-
-TSortFieldNames ToNames(const QString& Text)
-{
-    TSortFieldNames Names;
-    for (const QString& P : LeadingParts(Text))
-        Names.push_back(P);
-    return Names;
-}
-
-TSortDirections ToDirections(const QString& Text)
-{
-    TSortDirections Dirs;
-    for (const QString& P : LeadingParts(Text))
-        Dirs.push_back(P == QStringLiteral("D"));
-    return Dirs;
-}
-
-// One direction for each of Count fields.
-QString SameDirections(qsizetype Count, bool Desc)
-{
-    return QStringList(Count, Desc ? QStringLiteral("D") : QStringLiteral("A")).join(u',');
-}
-
 // Keeps the current record on its row across a sort.
 class TRowPosKeeper {
 public:
@@ -90,19 +35,19 @@ private:
 
 void TvDBGrid::SetSortFieldName(const QString& Value)
 {
-    FSortFieldName = SortParts(Value).join(u',');
+    FQuery.Sort().SetFieldNamesText(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetSortDesc(bool Value)
 {
-    FSortDesc = Value;
+    FQuery.Sort().SetDesc(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetSortDirections(const QString& Value)
 {
-    FSortDirections = NormalDirections(Value).join(u',');
+    FQuery.Sort().SetDirectionsText(Value);
     Invalidate();
 }
 
@@ -115,34 +60,22 @@ void TvDBGrid::SetSorter(TvDBGridCustomSorter* Value)
 
 int TvDBGrid::PosInSortField(const QString& FieldName) const
 {
-    // A column without a field name is never sorted.
-    const QString Name = FieldName.trimmed();
-    if (Name.isEmpty())
-        return 0;
-    const QStringList Parts = FSortFieldName.split(u',');
-    for (qsizetype i = Parts.size() - 1; i >= 0; --i)
-        if (Parts[i].trimmed().compare(Name, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i) + 1;
-    return 0;
+    return FQuery.Sort().Position(FieldName);
 }
 
 bool TvDBGrid::GetSortDirection(const QString& FieldName) const
 {
-    const int P = PosInSortField(FieldName);
-    if (P == 0)
-        return FSortDesc;
-    const QStringList Dirs = FSortDirections.split(u',');
-    return P <= Dirs.size() && Dirs[P - 1].trimmed() == QStringLiteral("D");
+    return FQuery.Sort().Descending(FieldName);
 }
 
 TSortFieldNames TvDBGrid::SortFieldNamesArr() const
 {
-    return ToNames(FSortFieldName);
+    return FQuery.Sort().FieldNames();
 }
 
 TSortDirections TvDBGrid::SortDirectionsArr() const
 {
-    return ToDirections(FSortDirections);
+    return FQuery.Sort().Directions();
 }
 
 // ---- handing the sort over
@@ -162,44 +95,14 @@ bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
     return false;
 }
 
-bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
-{
-    TDataSet* DS = GridDataSet();
-    if (!DS || !(FSorter || OnChangeSort)) {
-        // The events that take one direction per field get it for every field.
-        if (!ChangeSortEx(NewSortFieldName, SameDirections(SortParts(NewSortFieldName).size(), NewSortDesc)))
-            return false;
-        FSortDesc = NewSortDesc;
-        return true;
-    }
-    return RunSort([&] {
-        bool Accept = true;
-        const QStringList Names = SortParts(NewSortFieldName);
-        if (FSorter)
-            Accept = FSorter->DoSort(this, DS, ToNames(Names.join(u',')),
-                                     TSortDirections(static_cast<size_t>(Names.size()), NewSortDesc));
-        else
-            OnChangeSort(this, DS, NewSortFieldName, NewSortDesc, Accept);
-        if (!Accept)
-            return false;
-        // The direction went to every field: the marks of each field say so.
-        FSortDesc = NewSortDesc;
-        FSortDirections = SameDirections(Names.size(), NewSortDesc);
-        SetSortFieldName(NewSortFieldName);
-        return true;
-    });
-}
-
-bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewSortDirections)
+bool TvDBGrid::HandOverSort(const TGridSort& Wanted)
 {
     TDataSet* DS = GridDataSet();
     if (!DS || !(FSorter || OnChangeSortEx))
         return false;
     return RunSort([&] {
-        // Stored as the handler read them: "desc" is no descending direction.
-        const QString Directions = NormalDirections(NewSortDirections).join(u',');
-        const TSortDirections Dirs = ToDirections(Directions);
-        const TSortFieldNames Names = ToNames(SortParts(NewSortFieldName).join(u','));
+        const TSortFieldNames Names = Wanted.FieldNames();
+        const TSortDirections Dirs = Wanted.Directions();
         bool Accept = true;
         if (FSorter)
             Accept = FSorter->DoSort(this, DS, Names, Dirs);
@@ -207,73 +110,70 @@ bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewS
             OnChangeSortEx(this, DS, Names, Dirs, Accept);
         if (!Accept)
             return false;
-        FSortDirections = Directions;
-        SetSortFieldName(NewSortFieldName);
+        FQuery.Sort() = Wanted;
+        Invalidate();
         return true;
     });
 }
 
+bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
+{
+    // The direction goes to every field: the marks of each field say so.
+    TGridSort Wanted = FQuery.Sort();
+    Wanted.SetFieldNamesText(NewSortFieldName);
+    Wanted.SetKeys(Wanted.FieldNames(), TSortDirections(Wanted.Keys().size(), NewSortDesc));
+    Wanted.SetDesc(NewSortDesc);
+    TDataSet* DS = GridDataSet();
+    if (!DS || !(FSorter || OnChangeSort))
+        return HandOverSort(Wanted);
+    return RunSort([&] {
+        bool Accept = true;
+        if (FSorter)
+            Accept = FSorter->DoSort(this, DS, Wanted.FieldNames(), Wanted.Directions());
+        else
+            OnChangeSort(this, DS, NewSortFieldName, NewSortDesc, Accept);
+        if (!Accept)
+            return false;
+        FQuery.Sort() = Wanted;
+        Invalidate();
+        return true;
+    });
+}
+
+bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewSortDirections)
+{
+    TGridSort Wanted = FQuery.Sort();
+    Wanted.SetFieldNamesText(NewSortFieldName);
+    // Read as the handler gets them: "desc" is no descending direction.
+    Wanted.SetDirectionsText(NewSortDirections);
+    return HandOverSort(Wanted);
+}
+
 bool TvDBGrid::ReSort()
 {
+    const TGridSort& Sort = FQuery.Sort();
     if (FSorter) {
         TDataSet* DS = GridDataSet();
-        return DS && RunSort([&] { return FSorter->DoSort(this, DS, SortFieldNamesArr(), SortDirectionsArr()); });
+        return DS && RunSort([&] { return FSorter->DoSort(this, DS, Sort.FieldNames(), Sort.Directions()); });
     }
     if (OnChangeSortEx)
-        return ChangeSortEx(FSortFieldName, FSortDirections);
-    return ChangeSort(FSortFieldName, FSortDesc);
+        return HandOverSort(TGridSort(Sort));
+    return ChangeSort(Sort.FieldNamesText(), Sort.Desc());
 }
 
 // ---- the title click
 
-QString TvDBGrid::FitSortDirections(const QString& FieldNames, const QString& Directions) const
-{
-    const qsizetype N = SortParts(FieldNames).size();
-    if (N == 0)
-        return {};
-    QStringList Dirs = NormalDirections(Directions);
-    while (Dirs.size() < N)
-        Dirs << QStringLiteral("A");
-    return Dirs.mid(0, N).join(u',');
-}
-
-QString TvDBGrid::ToggleSortDirection(const QString& FieldName) const
-{
-    const int P = PosInSortField(FieldName);
-    if (P == 0)
-        return {};
-    // Fitted first: stored directions may be fewer than the sorted fields.
-    QStringList Dirs = FitSortDirections(FSortFieldName, FSortDirections).split(u',');
-    Dirs[P - 1] = GetSortDirection(FieldName) ? QStringLiteral("A") : QStringLiteral("D");
-    return Dirs.join(u',');
-}
-
 bool TvDBGrid::SortByTitleClick(TColumn* Column, bool Shift)
 {
-    if (!Column || !IsActive())
+    if (!Column || !IsActive() || Column->FieldName().trimmed().isEmpty())
         return false;
-    const QString Name = Column->FieldName().trimmed().toUpper();
-    if (Name.isEmpty())
-        return false;
-    const bool Sorted = PosInSortField(Name) > 0;
-    QString NewNames = Name;
-    if (Shift && Sorted)
-        NewNames = FSortFieldName;
-    else if (Shift && !FSortFieldName.isEmpty())
-        NewNames = FSortFieldName + u',' + Name;
+    const TGridSort& Sort = FQuery.Sort();
+    const TGridSort Wanted = Sort.Clicked(Column->FieldName(), Shift);
     const QScopedValueRollback<bool> Report(FReportSortErrors, true);
-    if (FSorter || OnChangeSortEx) {
-        QString Dirs;
-        if (Sorted && Shift)
-            Dirs = ToggleSortDirection(Name);
-        else if (Sorted)
-            // A plain click on a sorted column reverses that column's own direction.
-            Dirs = GetSortDirection(Name) ? QStringLiteral("A") : QStringLiteral("D");
-        else
-            Dirs = FSortDirections;
-        return ChangeSortEx(NewNames, FitSortDirections(NewNames, Dirs));
-    }
-    return ChangeSort(NewNames, Sorted ? !FSortDesc : FSortDesc);
+    if (FSorter || OnChangeSortEx)
+        return HandOverSort(Wanted);
+    const bool Sorted = Sort.Position(Column->FieldName()) > 0;
+    return ChangeSort(Wanted.FieldNamesText(), Sorted ? !Sort.Desc() : Sort.Desc());
 }
 
 // Only the release of a title button pressed before, and no column moved since, sorts.

@@ -3,16 +3,13 @@
 // its sort events). TvDBGridCustomSorter builds the sort texts and leaves the sorting to ApplySort;
 // TvDBGridDataSetSorter sorts our datasets in memory by their client-side order.
 
+#include "grid/GridSort.h"
 #include "platform/core/Component.h"
 #include "platform/db/DB.h"
 
 #include <QString>
-#include <vector>
 
 class TvDBGrid;
-
-using TSortFieldNames = std::vector<QString>;
-using TSortDirections = std::vector<bool>; // True = descending
 
 class TvDBGridCustomSorter : public TComponent {
     Q_OBJECT

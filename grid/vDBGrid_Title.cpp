@@ -216,7 +216,7 @@ void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
 void TvDBGrid::DrawSortMark(TRect Sort, const QString& FieldName, int SortPos)
 {
     TCanvas* C = Canvas();
-    const bool Desc = FSorter || OnChangeSortEx ? GetSortDirection(FieldName) : FSortDesc;
+    const bool Desc = FSorter || OnChangeSortEx ? GetSortDirection(FieldName) : SortDesc();
     DrawGlyph(Sort, GlobalGlyphs.SortIndex(Desc));
     if (SortPos <= 1)
         return;
