@@ -1,6 +1,7 @@
 // The report component and its run: template in, directives, expansion, output written, opened or printed.
 #include "report/RTFReport2.h"
 #include "report/RTFReport2_Compiled.h"
+#include "report/RTFReport2_Output.h"
 #include "report/RTFReport2_Text.h"
 
 #include "base/vdlg.h"
@@ -174,7 +175,16 @@ void TRTFReport2::Run()
         ProcessInsertFiles(QStringLiteral("insertfile"), true);
         ProcessInsertFiles(QStringLiteral("insertrtffile"), false);
         RepStr = ResolveConditions(RepStr, false);
-        RepStr = ProcessBody(RepStr, std::move(Room));
+        // A handler may still change the text, and another code page is written from it: those take it as a
+        // string. Else it is made as the file's bytes, in the memory of the last ones.
+        const bool AsString = OnModifyBeforeSave || (FTxtTemplate && FTxtCodePage != 0);
+        TReportOutput Out = AsString ? TReportOutput(std::move(Room))
+                                     : TReportOutput(FTxtTemplate ? TReportOutput::Utf8 : TReportOutput::RtfAscii,
+                                                     std::move(FOutputBytes));
+        ProcessBody(RepStr, Out);
+        FOutputIsBytes = !AsString;
+        RepStr = AsString ? Out.Take() : QString();
+        FOutputBytes = AsString ? QByteArray() : Out.TakeBytes();
     } catch (...) {
         ClearCalcFields();
         FreeBookmarks();
@@ -280,6 +290,8 @@ void TRTFReport2::ProcessInsertFiles(const QString& Kind, bool Expand)
 
 QByteArray TRTFReport2::EncodeOutput() const
 {
+    if (FOutputIsBytes)
+        return FOutputBytes;
     if (!FTxtTemplate)
         return EncodeRTFUnicode(RepStr).toLatin1();
     if (FTxtCodePage != 0)

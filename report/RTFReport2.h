@@ -217,8 +217,8 @@ private:
     void SeekAndReplace(QString& S) const;
 
     // Scanning and blocks (RTFReport2_Scan.cpp). Expansion appends to Out.
-    // Room: memory the result may take (see TReportOutput).
-    QString ProcessBody(const QString& Text, QString Room = QString());
+    QString ProcessBody(const QString& Text);
+    void ProcessBody(const QString& Text, TReportOutput& Out);
     void ProcessBody(TCompiledBody& Body, TReportOutput& Out);
     // A pass over a body whose passes are not kept (yet): its blocks chosen, its pieces and scans found.
     void WalkBody(TCompiledBody& Body, TReportOutput& Out);
@@ -367,7 +367,11 @@ private:
     std::array<TBookmark, 26> DS_Bookmarks;
     std::vector<std::unique_ptr<TCalcField>> LCalcField;
     TCalcField* cf = nullptr;
+    // The report text: the template while it is expanded, then the output unless that was made as bytes.
     QString RepStr;
+    // The output made straight as the file's bytes.
+    QByteArray FOutputBytes;
+    bool FOutputIsBytes = false;
     TSeekInfo SeekInfo;
     QString PrinterName;
     int PrintCopies = 1;

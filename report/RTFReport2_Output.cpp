@@ -1,12 +1,14 @@
 #include "report/RTFReport2_Output.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace {
 
-// Well-formed UTF-8 into To, which has room for a character per byte; false, at the first byte that is not, for
-// the decoder that deals with every case. A text that starts with a byte order mark is left to it as well.
-bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t*& To)
+// Walks well-formed UTF-8, handing each UTF-16 unit to Put; false, at the first byte that is not, for the decoder
+// that deals with every case. A text that starts with a byte order mark is left to it as well.
+template <class PutUnit>
+bool WalkWellFormed(const unsigned char* P, const unsigned char* End, PutUnit Put)
 {
     if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
         return false;
@@ -20,23 +22,23 @@ bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t
     while (P < End) {
         const unsigned char B = *P;
         if (B < 0x80) {
-            *To++ = B;
+            Put(B);
             ++P;
         } else if (B >= 0xC2 && B <= 0xDF && Follows(1)) {
-            *To++ = char16_t(((B & 0x1F) << 6) | (P[1] & 0x3F));
+            Put(char16_t(((B & 0x1F) << 6) | (P[1] & 0x3F)));
             P += 2;
         } else if (B >= 0xE0 && B <= 0xEF && Follows(2)) {
             const char32_t C = ((B & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
             if (C < 0x800 || (C >= 0xD800 && C <= 0xDFFF))
                 return false;
-            *To++ = char16_t(C);
+            Put(char16_t(C));
             P += 3;
         } else if (B >= 0xF0 && B <= 0xF4 && Follows(3)) {
             const char32_t C = ((B & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
             if (C < 0x10000 || C > 0x10FFFF)
                 return false;
-            *To++ = char16_t(0xD800 + ((C - 0x10000) >> 10));
-            *To++ = char16_t(0xDC00 + ((C - 0x10000) & 0x3FF));
+            Put(char16_t(0xD800 + ((C - 0x10000) >> 10)));
+            Put(char16_t(0xDC00 + ((C - 0x10000) & 0x3FF)));
             P += 4;
         } else {
             return false;
@@ -45,18 +47,35 @@ bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t
     return true;
 }
 
+// Well-formed UTF-8 into To, which has room for a character per byte (see WalkWellFormed).
+bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t*& To)
+{
+    return WalkWellFormed(P, End, [&To](char16_t Unit) { *To++ = Unit; });
+}
+
+bool IsWellFormed(const unsigned char* P, const unsigned char* End)
+{
+    // Mostly ASCII: eight bytes at a time until the first that is not.
+    while (End - P >= 8) {
+        std::uint64_t Word;
+        std::memcpy(&Word, P, sizeof Word);
+        if (Word & 0x8080808080808080u)
+            break;
+        P += 8;
+    }
+    return WalkWellFormed(P, End, [](char16_t) {});
+}
+
+bool IsSurrogate(char16_t Unit, char16_t First)
+{
+    return (Unit & 0xFC00) == First;
+}
+
 } // namespace
 
-TReportOutput::TReportOutput(QString Room)
-{
-    // Shared, it would be copied before it is written: not worth taking.
-    if (!Room.isDetached() || Room.capacity() == 0)
-        return;
-    FText = std::move(Room);
-    FText.resize(FText.capacity());
-    FStart = FPos = reinterpret_cast<char16_t*>(FText.data());
-    FEnd = FStart + FText.size();
-}
+TReportOutput::TReportOutput(QString Room) : FText(std::move(Room)) {}
+
+TReportOutput::TReportOutput(TForm Form, QByteArray Room) : FForm(Form), FBytes(std::move(Room)) {}
 
 QStringView TReportOutput::Decoded(std::string_view Bytes)
 {
@@ -74,28 +93,89 @@ QStringView TReportOutput::Decoded(std::string_view Bytes)
 
 void TReportOutput::AppendUtf8(std::string_view Bytes)
 {
-    // Well-formed bytes are decoded in place, into room for a character per byte.
-    char16_t* const At = Room(static_cast<qsizetype>(Bytes.size()));
     const auto* From = reinterpret_cast<const unsigned char*>(Bytes.data());
-    FPos = At;
-    if (!DecodeWellFormed(From, From + Bytes.size(), FPos)) {
-        FPos = At;
-        Append(Decoded(Bytes));
+    const auto* End = From + Bytes.size();
+    if (FForm == Text) {
+        // Well-formed bytes are decoded in place, into room for a character per byte.
+        char16_t* const At = FText.Room(static_cast<qsizetype>(Bytes.size()));
+        char16_t* To = At;
+        if (DecodeWellFormed(From, End, To)) {
+            FText.GiveBack(To);
+            return;
+        }
+        FText.GiveBack(At);
+    } else if (FForm == Utf8 && FHighSurrogate == 0 && IsWellFormed(From, End)) {
+        // Encoding what they decode to gives them back.
+        std::memcpy(FBytes.Room(static_cast<qsizetype>(Bytes.size())), Bytes.data(), Bytes.size());
+        return;
     }
+    Append(Decoded(Bytes));
+}
+
+void TReportOutput::AppendUnicodeEscape(char16_t Unit)
+{
+    // Made in place: values with letters beyond ASCII write one for each such letter.
+    char Escape[16] = {'\\', 'u'};
+    char* End = std::to_chars(Escape + 2, Escape + 8, static_cast<short>(Unit)).ptr;
+    for (const char Ch : {'\\', '\'', '3', 'f'})
+        *End++ = Ch;
+    Append(QLatin1StringView(Escape, End - Escape));
+}
+
+void TReportOutput::AppendUnit(char16_t Unit)
+{
+    if (FForm == RtfAscii) {
+        if (Unit < 0x80)
+            *FBytes.Room(1) = static_cast<char>(Unit);
+        else
+            AppendUnicodeEscape(Unit);
+        return;
+    }
+    if (FHighSurrogate != 0 && IsSurrogate(Unit, 0xDC00)) {
+        const char32_t C = 0x10000 + ((char32_t(FHighSurrogate) - 0xD800) << 10) + (Unit - 0xDC00);
+        FHighSurrogate = 0;
+        char* To = FBytes.Room(4);
+        To[0] = static_cast<char>(0xF0 | (C >> 18));
+        To[1] = static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        To[2] = static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        To[3] = static_cast<char>(0x80 | (C & 0x3F));
+        return;
+    }
+    AppendPendingSurrogate();
+    if (Unit < 0x80) {
+        *FBytes.Room(1) = static_cast<char>(Unit);
+    } else if (Unit < 0x800) {
+        char* To = FBytes.Room(2);
+        To[0] = static_cast<char>(0xC0 | (Unit >> 6));
+        To[1] = static_cast<char>(0x80 | (Unit & 0x3F));
+    } else if (IsSurrogate(Unit, 0xD800)) {
+        FHighSurrogate = Unit;
+    } else if (IsSurrogate(Unit, 0xDC00)) {
+        // Unpaired: "?" as the string's own encoding writes it.
+        *FBytes.Room(1) = '?';
+    } else {
+        char* To = FBytes.Room(3);
+        To[0] = static_cast<char>(0xE0 | (Unit >> 12));
+        To[1] = static_cast<char>(0x80 | ((Unit >> 6) & 0x3F));
+        To[2] = static_cast<char>(0x80 | (Unit & 0x3F));
+    }
+}
+
+void TReportOutput::AppendPendingSurrogate()
+{
+    if (FHighSurrogate == 0)
+        return;
+    FHighSurrogate = 0;
+    *FBytes.Room(1) = '?';
 }
 
 QString TReportOutput::Take()
 {
-    FText.truncate(FPos - FStart);
-    FStart = FPos = FEnd = nullptr;
-    return std::exchange(FText, QString());
+    return FText.Take();
 }
 
-void TReportOutput::Grow(qsizetype Count)
+QByteArray TReportOutput::TakeBytes()
 {
-    const qsizetype Used = FPos - FStart;
-    FText.resize(std::max({Used + Count, 2 * FText.size(), qsizetype(1024)}));
-    FStart = reinterpret_cast<char16_t*>(FText.data());
-    FPos = FStart + Used;
-    FEnd = FStart + FText.size();
+    AppendPendingSurrogate();
+    return FBytes.Take();
 }

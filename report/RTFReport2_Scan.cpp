@@ -167,12 +167,17 @@ bool TRTFReport2::TakeCacheRoom(qsizetype Size)
     return true;
 }
 
-QString TRTFReport2::ProcessBody(const QString& Text, QString Room)
+QString TRTFReport2::ProcessBody(const QString& Text)
+{
+    TReportOutput Out;
+    ProcessBody(Text, Out);
+    return Out.Take();
+}
+
+void TRTFReport2::ProcessBody(const QString& Text, TReportOutput& Out)
 {
     TCompiledBody Body(Text);
-    TReportOutput Out(std::move(Room));
     ProcessBody(Body, Out);
-    return Out.Take();
 }
 
 void TRTFReport2::ProcessBody(TCompiledBody& Body, TReportOutput& Out)
@@ -456,7 +461,11 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
                 Out.Append(Between);
             if (!LCalcField.empty())
                 UpdateCalcFields(SI.DSindex);
+            const qsizetype Before = Out.Size();
             ProcessBody(Body, Out);
+            // The first record tells how much room the others take.
+            if (N == 1 && SI.DSindex >= 0 && DS[SI.DSindex])
+                Out.Expect((Out.Size() - Before + Between.size()) * (DS[SI.DSindex]->RecordCount() - 1));
         }
         if (SI.DSindex >= 0) {
             if (!DataSetMove(SI.DSindex, mvNext))

@@ -5,8 +5,6 @@
 #include "base/vstring.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <charconv>
-
 namespace {
 
 // Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined keep their C1 code point so that bytes round-trip.
@@ -32,18 +30,6 @@ int HexDigit(QChar C)
     if (U >= 'A' && U <= 'F')
         return U - 'A' + 10;
     return -1;
-}
-
-// The fallback character "?" is written as \'3f: readers that skip a whole word after \u would otherwise lose
-// the letters that follow it.
-void AppendUnicodeEscape(TReportOutput& Out, QChar C)
-{
-    // Made in place: values with letters beyond ASCII write one for each such letter.
-    char Escape[16] = {'\\', 'u'};
-    char* End = std::to_chars(Escape + 2, Escape + 8, static_cast<short>(C.unicode())).ptr;
-    for (const char Ch : {'\\', '\'', '3', 'f'})
-        *End++ = Ch;
-    Out.Append(QLatin1StringView(Escape, End - Escape));
 }
 
 // The report's error table (library texts), by error code.
@@ -304,7 +290,7 @@ void AppendRTFUnicode(TReportOutput& Out, QStringView S)
         if (S[i].unicode() < 128)
             continue;
         Out.Append(S.mid(Run, i - Run));
-        AppendUnicodeEscape(Out, S[i]);
+        Out.AppendUnicodeEscape(S[i].unicode());
         Run = i + 1;
     }
     Out.Append(S.mid(Run));
@@ -346,7 +332,7 @@ void AppendRTFText(TReportOutput& Out, QStringView S)
             Out.Append(QLatin1StringView("\\tab "));
             break;
         default:
-            AppendUnicodeEscape(Out, C);
+            Out.AppendUnicodeEscape(U);
         }
         Run = i + 1;
     }

@@ -4,23 +4,28 @@
 #include <limits>
 #include <string>
 
+namespace {
+
+// Well-formed texts in every length of sequence, and what is not well-formed: cut short, overlong, surrogates,
+// beyond the last character, stray continuation bytes, and a byte order mark in front.
+const std::string Cases[] = {"",
+                             "plain ASCII",
+                             "N\xC3\xA4me 12",
+                             "\xE2\x82\xAC 5",
+                             "\xF0\x9F\x98\x80!",
+                             "cut \xC3",
+                             "cut \xE2\x82",
+                             "overlong \xC0\xAF \xE0\x80\xAF",
+                             "surrogate \xED\xA0\x80",
+                             "beyond \xF4\x90\x80\x80",
+                             "stray \x80\xBF",
+                             "\xEF\xBB\xBF" "marked",
+                             "late \xEF\xBB\xBF mark"};
+
+} // namespace
+
 TEST(RTFReport2Output, DecodesAsTheStringOfTheBytesDoes)
 {
-    // Well-formed texts in every length of sequence, and what is not well-formed: cut short, overlong, surrogates,
-    // beyond the last character, stray continuation bytes, and a byte order mark in front.
-    const std::string Cases[] = {"",
-                                 "plain ASCII",
-                                 "N\xC3\xA4me 12",
-                                 "\xE2\x82\xAC 5",
-                                 "\xF0\x9F\x98\x80!",
-                                 "cut \xC3",
-                                 "cut \xE2\x82",
-                                 "overlong \xC0\xAF \xE0\x80\xAF",
-                                 "surrogate \xED\xA0\x80",
-                                 "beyond \xF4\x90\x80\x80",
-                                 "stray \x80\xBF",
-                                 "\xEF\xBB\xBF" "marked",
-                                 "late \xEF\xBB\xBF mark"};
     TReportOutput Out, Direct;
     for (const std::string& Bytes : Cases) {
         SCOPED_TRACE(Bytes);
@@ -73,4 +78,27 @@ TEST(RTFReport2Output, WritesIntoTheRoomItIsGivenAndOnlyThere)
     Beside.Append(QStringView(u"cd"));
     EXPECT_EQ(Beside.Take(), QStringLiteral("cd"));
     EXPECT_EQ(Kept, QString(8, u'y'));
+}
+
+TEST(RTFReport2Output, WritesTheBytesItsTextEncodesTo)
+{
+    // Made as bytes, the output holds what the same text made as a string gives when encoded for its file.
+    TReportOutput Utf8(TReportOutput::Utf8, QByteArray()), Rtf(TReportOutput::RtfAscii, QByteArray(64, 'x'));
+    QString All;
+    for (const std::string& Bytes : Cases) {
+        Utf8.AppendUtf8(Bytes);
+        Rtf.AppendUtf8(Bytes);
+        All += QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+        for (TReportOutput* Out : {&Utf8, &Rtf}) {
+            Out->Append(QLatin1StringView("\xE9|"));
+            Out->AppendNumber(-12);
+            Out->Append(QChar(u'\u20AC'));
+        }
+        All += QStringLiteral("\u00E9|-12\u20AC");
+    }
+    EXPECT_EQ(Utf8.TakeBytes(), All.toUtf8());
+    QString Escaped;
+    for (const QChar C : All)
+        Escaped += C.unicode() < 128 ? QString(C) : QStringLiteral("\\u%1\\'3f").arg(static_cast<short>(C.unicode()));
+    EXPECT_EQ(Rtf.TakeBytes(), Escaped.toLatin1());
 }

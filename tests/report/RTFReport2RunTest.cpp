@@ -110,6 +110,41 @@ TEST_F(RTFReport2Run, RtfOutputIsAsciiWithUnicodeEscapes)
               QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fcharset238 Arial;}} Ji\\u345\\'3f\\u237\\'3f caf\\u233\\'3f}"));
 }
 
+TEST_F(RTFReport2Run, TheFileHoldsTheBytesOfTheTextAHandlerWouldSee)
+{
+    // Without a handler the output is made straight as the file's bytes; with one it is made as a text and
+    // encoded when saved. Both must write the same file, also for letters beyond ASCII, surrogate pairs (whole, or
+    // split between a value and the text around it), unpaired surrogates, stored texts with a byte order mark in
+    // front, and a run after a longer or shorter one.
+    TADOTable* T = MakeTable(QStringLiteral("Texts"), QStringLiteral("T VARCHAR(40)"),
+                             {{QStringLiteral("caf\u00e9 \u20ac \U0001F600 {x}\\y")}, {QStringLiteral("\uFEFFmarked")},
+                              {QStringLiteral("plain")}});
+    Report->Variables()->Add(QStringLiteral("High=a\xD83D"));
+    Report->Variables()->Add(QStringLiteral("Low=\xDE00z"));
+    const QString Scan = QStringLiteral("\\\\scan(A);newpar\\\\[\\\\A.T\\\\|\\\\A.T:>3\\\\]\\\\endscan(A)\\\\");
+    const QString Texts[] = {
+        Scan,
+        QStringLiteral("\u00e4 \\\\High\\\\\xDE00 \xD83D\\\\Low\\\\ lone \xDC00 and \xD800 end \xD83D"),
+        Scan + QStringLiteral(" \U0001F600\u00df"),
+        QStringLiteral("short"),
+    };
+    Report->SetOutputFile(Path(QStringLiteral("out.any")));
+    for (const bool Rtf : {false, true}) {
+        Report->SetTemplateFormat(Rtf ? tfRTF : tfText);
+        for (const QString& Text : Texts) {
+            SCOPED_TRACE((Text + (Rtf ? QStringLiteral(" (RTF)") : QString())).toStdString());
+            const QString Template = Rtf ? QStringLiteral("{\\rtf1 ") + Text + QLatin1Char('}') : Text;
+            Report->OnGetTemplateStr = [Template](TObject*, QString& S) { S = Template; };
+            Report->OnModifyBeforeSave = [](TObject*, QString&) {};
+            Report->Execute({T});
+            const QByteArray FromText = ReadFile(QStringLiteral("out.any"));
+            Report->OnModifyBeforeSave = nullptr;
+            Report->Execute({T});
+            EXPECT_EQ(ReadFile(QStringLiteral("out.any")), FromText);
+        }
+    }
+}
+
 TEST_F(RTFReport2Run, TextReportInAnotherCodePageAndAppended)
 {
     Report->SetTxtCodePage(1250);
