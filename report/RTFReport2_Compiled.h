@@ -114,6 +114,8 @@ struct TScanPlan {
     bool HasHeader = false;
     QString HeaderText, BodyText, FooterText;
     std::unique_ptr<TCompiledBody> Header, Body, Footer;
+    // Room for its records was made in the output (on the first record of its first run).
+    bool RoomExpected = false;
 };
 
 // An arithmetic expression read once (see TCalcParser). Sums and products keep their terms in a row, so that long

@@ -106,7 +106,7 @@ void TReportOutput::AppendUtf8(std::string_view Bytes)
         FText.GiveBack(At);
     } else if (FForm == Utf8 && FHighSurrogate == 0 && IsWellFormed(From, End)) {
         // Encoding what they decode to gives them back.
-        std::memcpy(FBytes.Room(static_cast<qsizetype>(Bytes.size())), Bytes.data(), Bytes.size());
+        CopyUnits(FBytes.Room(static_cast<qsizetype>(Bytes.size())), Bytes.data(), static_cast<qsizetype>(Bytes.size()));
         return;
     }
     Append(Decoded(Bytes));

@@ -47,21 +47,7 @@ public:
             AppendEncoded(S.utf16(), S.size());
             return;
         }
-        const qsizetype Count = S.size();
-        char16_t* To = FText.Room(Count);
-        const char16_t* From = S.utf16();
-        if (Count >= 16) {
-            std::copy_n(From, Count, To);
-            return;
-        }
-        // Most pieces are a few characters: copied in parts of fixed sizes, without a call.
-        for (const qsizetype Part : {8, 4, 2, 1}) {
-            if (Count & Part) {
-                std::memcpy(To, From, static_cast<std::size_t>(Part) * sizeof(char16_t));
-                To += Part;
-                From += Part;
-            }
-        }
+        CopyUnits(FText.Room(S.size()), S.utf16(), S.size());
     }
     void Append(QLatin1StringView S)
     {
@@ -86,7 +72,7 @@ public:
         char Digits[24];
         const char* End = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
         if (FForm != Text) {
-            std::memcpy(FBytes.Room(End - Digits), Digits, static_cast<std::size_t>(End - Digits));
+            CopyUnits(FBytes.Room(End - Digits), Digits, End - Digits);
             return;
         }
         char16_t* To = FText.Room(End - Digits);
@@ -105,6 +91,23 @@ public:
     QString Take();
     // The bytes made so far (byte forms); the output is empty afterwards.
     QByteArray TakeBytes();
+
+    // Copies Count units. Most pieces are a few: copied in parts of fixed sizes, without a call.
+    template <class Unit>
+    static void CopyUnits(Unit* To, const Unit* From, qsizetype Count)
+    {
+        if (Count >= 16) {
+            std::memcpy(To, From, static_cast<std::size_t>(Count) * sizeof(Unit));
+            return;
+        }
+        for (const qsizetype Part : {8, 4, 2, 1}) {
+            if (Count & Part) {
+                std::memcpy(To, From, static_cast<std::size_t>(Part) * sizeof(Unit));
+                To += Part;
+                From += Part;
+            }
+        }
+    }
 
 private:
     static constexpr qsizetype MaxExpected = qsizetype(1) << 24;

@@ -464,8 +464,10 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
             const qsizetype Before = Out.Size();
             ProcessBody(Body, Out);
             // The first record tells how much room the others take.
-            if (N == 1 && SI.DSindex >= 0 && DS[SI.DSindex])
+            if (!Plan.RoomExpected && SI.DSindex >= 0 && DS[SI.DSindex]) {
+                Plan.RoomExpected = true;
                 Out.Expect((Out.Size() - Before + Between.size()) * (DS[SI.DSindex]->RecordCount() - 1));
+            }
         }
         if (SI.DSindex >= 0) {
             if (!DataSetMove(SI.DSindex, mvNext))

@@ -318,10 +318,15 @@ const TMask& MaskOf(const QString& Fmt)
         std::size_t Last = 0;
     };
     thread_local TCache Cache;
-    // The same mask comes mostly as the same string, whose text need not be compared.
-    const TMask& Last = Cache.Masks[Cache.Last];
-    if (!Last.Parts.isEmpty() && (Last.Fmt.constData() == Fmt.constData() ? Last.Fmt.size() == Fmt.size() : Last.Fmt == Fmt))
+    // The same mask comes mostly as the same string, whose text need not be compared; an equal text in another
+    // string (the same format read again) is taken over, so that its next turn need not be compared either.
+    TMask& Last = Cache.Masks[Cache.Last];
+    if (!Last.Parts.isEmpty() && Last.Fmt.constData() == Fmt.constData() && Last.Fmt.size() == Fmt.size())
         return Last;
+    if (!Last.Parts.isEmpty() && Last.Fmt == Fmt) {
+        Last.Fmt = Fmt;
+        return Last;
+    }
     for (std::size_t I = 0; I < Kept; ++I)
         if (!Cache.Masks[I].Parts.isEmpty() && Cache.Masks[I].Fmt == Fmt) {
             Cache.Last = I;

@@ -129,6 +129,7 @@ TEST_F(RTFReport2Run, TheFileHoldsTheBytesOfTheTextAHandlerWouldSee)
         QStringLiteral("short"),
     };
     Report->SetOutputFile(Path(QStringLiteral("out.any")));
+    QByteArray ScanBytes;
     for (const bool Rtf : {false, true}) {
         Report->SetTemplateFormat(Rtf ? tfRTF : tfText);
         for (const QString& Text : Texts) {
@@ -141,8 +142,17 @@ TEST_F(RTFReport2Run, TheFileHoldsTheBytesOfTheTextAHandlerWouldSee)
             Report->OnModifyBeforeSave = nullptr;
             Report->Execute({T});
             EXPECT_EQ(ReadFile(QStringLiteral("out.any")), FromText);
+            if (!Rtf && Text == Scan)
+                ScanBytes = FromText;
         }
     }
+    // A run that fails half-way leaves the next one whole.
+    Report->SetTemplateFormat(tfText);
+    Report->OnGetTemplateStr = [](TObject*, QString& S) { S = QStringLiteral("\\\\scan(A)\\\\\\\\A.T\\\\ no end"); };
+    EXPECT_ANY_THROW(Report->Execute({T}));
+    Report->OnGetTemplateStr = [Scan](TObject*, QString& S) { S = Scan; };
+    Report->Execute({T});
+    EXPECT_EQ(ReadFile(QStringLiteral("out.any")), ScanBytes);
 }
 
 TEST_F(RTFReport2Run, TextReportInAnotherCodePageAndAppended)
