@@ -10,6 +10,8 @@
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/GridFilterBar.h"
 #include "grid/GridGroups.h"
+#include "grid/GridHitInfo.h"
+#include "grid/GridMouseGesture.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
@@ -407,6 +409,8 @@ public:
 
     int TitleRowIndex() const;
     int IndicatorColIndex() const;
+    // What lies under the point (X, Y) of the grid.
+    TGridHitInfo HitTest(int X, int Y);
     static bool SameCoord(const TGridCoord& A, const TGridCoord& B) { return A == B; }
     static bool IsCoord(const TGridCoord& A, int X, int Y) { return A.X == X && A.Y == Y; }
     // The data row under the mouse that takes ColorHotTrackRow; -1 for none.
@@ -448,7 +452,7 @@ public:
     void ShowGraphic(TField* Field);
     // Toggles (or with SetFalse clears) the boolean of the selected cell; true when the value was set.
     bool ChangeBooleanValue(bool SetFalse);
-    // The hint of the cell under the mouse (MoveCoord).
+    // The hint of the cell under the mouse.
     void GetCellHintText(TColumn*& Column, QString& HintText);
     QString PictureHintText(const TField* Field) const;
     // "Name=text" of every field of the row under the mouse, for OnGetHintStringEx.
@@ -744,20 +748,13 @@ protected:
     std::unique_ptr<TBitmap> TempBmp;
     // The raw row of the cell being drawn, for the handlers of its data-cell painting.
     int FDrawRow = -1;
-    bool isPushing = false;
-    bool isDataScrolling = false;
-    bool isDblClick = false;
-    bool isColMoved = false;
-    bool isLink = false;
     bool isActiveRow = false;
     bool isHotTrackRow = false;
     bool isReturnAsTabKeyActive = false;
     // The key being handled was typed into the grid itself and opens the cell editor with it.
     bool FKeyOpensEditor = false;
     bool ShowHintRecCount = false;
-    TShiftState ShiftState = 0;
-    TGridCoord MoveCoord {-1, -1};
-    TGridCoord DownCoord {-1, -1}; // Y = -2: the footer
+    TGridMouseGesture FGesture;
     int oldWidth = 0;
     int oldRowPos = 0;
     int oldRecNo = 0;
@@ -796,15 +793,11 @@ protected:
     QString FCellParamsErrorTold;
 
     // ---- the mouse and the hints (vDBGrid_Mouse.cpp)
-    // The cell under (X, Y); Y = -2 and the footer cell's column over the footer strip.
-    TGridCoord MouseCoordEx(int X, int Y) const;
-    bool IsTitleCell(const TGridCoord& C) const;
-    bool IsTitleMarkerCell(const TGridCoord& C) const;
-    bool IsFixedColumnCell(const TGridCoord& C) const;
-    bool IsDataCell(const TGridCoord& C) const;
-    bool PressOnTitlePart(const TGridCoord& C, const TPoint& P);
-    void SizeColumnByTitleDoubleClick(const TGridCoord& C, int X);
-    void UpdateLinkCursor(int X, int Y);
+    TGridHitPart CellPart(const TGridHitInfo& Hit);
+    bool OverLinkText(const TGridHitInfo& Hit);
+    // Does what a click on a part of a title or on the footer does; true when it opens the funnel's list.
+    bool ReleaseOnPart(const TGridHitInfo& Up);
+    void SizeColumnByTitleDoubleClick(const TGridHitInfo& Hit);
     void OpenLink(TColumn* Column, TField* F);
     // The current column's drop-down: its ellipsis button or its pick or lookup list; false when it has none.
     bool OpenCellDropDown();

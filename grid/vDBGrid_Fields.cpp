@@ -487,22 +487,22 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
     if (!IsActive())
         return;
     TDataSet* DS = GridDataSet();
-    const int DataRow = MoveCoord.Y - TitleOffset();
-    if (MoveCoord.X == IndicatorColIndex() && MoveCoord.Y == TitleRowIndex() && MoveCoord.X >= 0
-        && (FOptionsEx2->FixedCell()->TitleExBtnHintRecCount() || ShowHintRecCount)) {
+    const TGridHitInfo& Over = FGesture.Over();
+    const int DataRow = Over.Cell.Y - TitleOffset();
+    if (Over.IsMarker() && (FOptionsEx2->FixedCell()->TitleExBtnHintRecCount() || ShowHintRecCount)) {
         HintText = LoadResString(TResText::TotalRecordCount)
                        .replace(QStringLiteral("%d"), QString::number(DS->RecordCount()));
         ShowHintRecCount = false;
     }
-    const int DataCol = RawToDataColumn(MoveCoord.X);
+    const int DataCol = RawToDataColumn(Over.Cell.X);
     if (DataCol < 0 || DataCol >= Columns()->Count())
         return;
     Column = Columns()->Items(DataCol);
     TField* F = Column->Field();
-    if (MoveCoord.Y == -2) {
+    if (Over.IsFooter()) {
         HintText = FFooterRow->GetFooterText(F).replace(u'|', QStringLiteral("\r\n"));
     }
-    else if (MoveCoord.Y > TitleRowIndex() && DataRow >= 0 && DataRow < DataLink()->RecordCount()) {
+    else if (Over.Cell.Y > TitleRowIndex() && DataRow >= 0 && DataRow < DataLink()->RecordCount()) {
         const int OldActive = DataLink()->ActiveRecord();
         DataLink()->SetActiveRecord(DataRow);
         struct TBack {
@@ -534,7 +534,7 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
             }
         }
     }
-    else if (MoveCoord.Y == TitleRowIndex())
+    else if (Over.Cell.Y == TitleRowIndex())
         HintText = GetTitleText(Column);
     const int MaxLength = FOptionsEx2->Appearance()->HintMaxLength();
     if (MaxLength > 0 && HintText.size() > MaxLength)

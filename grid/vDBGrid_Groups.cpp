@@ -209,7 +209,7 @@ void TvDBGrid::ExpandAll()
 void TvDBGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     TDBGrid::ColumnMoved(FromIndex, ToIndex);
-    isColMoved = true;
+    FGesture.ColumnMoved();
     if (!FOptionsEx2->Groups()->Active() || !GridDataSet())
         return;
     TGroupColumnsOf Cols(this);

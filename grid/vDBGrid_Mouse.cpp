@@ -44,62 +44,96 @@ QString LinkTarget(TvLinkType Type, const QString& Prefix, const QString& Text)
 
 } // namespace
 
-TGridCoord TvDBGrid::MouseCoordEx(int X, int Y) const
+TGridHitInfo TvDBGrid::HitTest(int X, int Y)
 {
-    TGridCoord C = MouseCoord(X, Y);
-    if (!FFooterRow->FooterVisible() || !FFooterRow->FooterRect().Contains(Point(X, Y)))
-        return C;
-    C.Y = -2;
-    for (int I = 0; I <= ColCount(); ++I)
-        if (FFooterRow->FooterCellRect(I).Contains(Point(X, Y))) {
-            C.X = I;
-            break;
-        }
-    return C;
+    TGridHitInfo Hit;
+    Hit.Point = Point(X, Y);
+    Hit.Cell = MouseCoord(X, Y);
+    if (FFooterRow->FooterVisible() && FFooterRow->FooterRect().Contains(Hit.Point)) {
+        Hit.Cell.Y = -2;
+        for (int I = 0; I <= ColCount(); ++I)
+            if (FFooterRow->FooterCellRect(I).Contains(Hit.Point)) {
+                Hit.Cell.X = I;
+                break;
+            }
+        Hit.Part = TGridHitPart::Footer;
+    }
+    else if (Hit.Cell.Y >= 0)
+        Hit.Rect = CellRect(Hit.Cell.X, Hit.Cell.Y);
+    const int DataCol = RawToDataColumn(Hit.Cell.X);
+    if (Hit.Cell.X >= 0 && DataCol >= 0 && DataCol < Columns()->Count())
+        Hit.Column = Columns()->Items(DataCol);
+    if (!Hit.IsFooter())
+        Hit.Part = CellPart(Hit);
+    return Hit;
 }
 
-bool TvDBGrid::IsTitleCell(const TGridCoord& C) const
+// The part of a cell's hit; Hit has its cell, rectangle and column.
+TGridHitPart TvDBGrid::CellPart(const TGridHitInfo& Hit)
 {
-    return C.Y == TitleRowIndex() && C.Y >= 0 && C.X > IndicatorColIndex();
+    const TGridCoord C = Hit.Cell;
+    const TPoint P = Hit.Point;
+    const TRect& R = Hit.Rect;
+    const int Indicator = IndicatorColIndex();
+    const int TitleRow = TitleRowIndex();
+    if (C.X == Indicator && C.Y == TitleRow && C.X >= 0 && C.Y >= 0)
+        return PtInFilterBar(R, P, false, FixedColumnIdx) ? TGridHitPart::MarkerStrip : TGridHitPart::TitleMarker;
+    if (C.Y == TitleRow && C.Y >= 0 && C.X > Indicator) {
+        const int Idx = RawToDataColumn(C.X);
+        TGroupInfo Info;
+        if (P.Y < FTitleLineText->SumHeight)
+            return TGridHitPart::TitleLineBand;
+        if (PtInFilterBar(R, P, true, Idx))
+            return TGridHitPart::FilterStrip;
+        if (PtInFunnelButton(R, P, Idx))
+            return TGridHitPart::Funnel;
+        if (PtInCollapseButton(R, P, Info, C.X))
+            return TGridHitPart::GroupButton;
+        return TGridHitPart::Title;
+    }
+    if (C.X == Indicator && C.X >= 0 && C.Y > TitleRow)
+        return TGridHitPart::FixedColumn;
+    if (C.X > Indicator && C.Y > TitleRow)
+        return OverLinkText(Hit) ? TGridHitPart::Link : TGridHitPart::DataCell;
+    return TGridHitPart::Outside;
 }
 
-bool TvDBGrid::IsTitleMarkerCell(const TGridCoord& C) const
+// Over the text (or data image) of a link cell.
+bool TvDBGrid::OverLinkText(const TGridHitInfo& Hit)
 {
-    return C.X == IndicatorColIndex() && C.Y == TitleRowIndex() && C.X >= 0 && C.Y >= 0;
-}
-
-bool TvDBGrid::IsFixedColumnCell(const TGridCoord& C) const
-{
-    return C.X == IndicatorColIndex() && C.X >= 0 && C.Y > TitleRowIndex();
-}
-
-bool TvDBGrid::IsDataCell(const TGridCoord& C) const
-{
-    return C.X > IndicatorColIndex() && C.Y > TitleRowIndex();
-}
-
-// A press on a part of a title that acts on release: the filter strips, the funnel, the group button.
-bool TvDBGrid::PressOnTitlePart(const TGridCoord& C, const TPoint& P)
-{
-    const TRect R = CellRect(C.X, C.Y);
-    if (IsTitleMarkerCell(C))
-        return PtInFilterBar(R, P, false, FixedColumnIdx);
-    if (!IsTitleCell(C))
+    TColumn* Column = Hit.Column;
+    TField* F = Column ? Column->Field() : nullptr;
+    if ((ComponentState() & csDesigning) || !F || !IsNotEmpty() || FieldLine(FFieldsAsLink.get(), F->FieldName()) < 0)
         return false;
-    if (P.Y < FTitleLineText->SumHeight)
-        return true;
-    const int Idx = RawToDataColumn(C.X);
-    TGroupInfo Info;
-    return PtInFilterBar(R, P, true, Idx) || PtInFunnelButton(R, P, Idx) || PtInCollapseButton(R, P, Info, C.X);
+    TRect R = Hit.Rect;
+    InflateRect(R, -3, -3);
+    OffsetRect(R, 0, 2);
+    const bool Image = FDataImagesIni->SectionExists(F->FieldName());
+    int W = 0;
+    if (Image && FDataImageList)
+        W = FDataImageList->Width();
+    else {
+        const int OldActive = DataLink()->ActiveRecord();
+        DataLink()->SetActiveRecord(Hit.Cell.Y - TitleOffset());
+        Canvas()->SetFont(Column->Font());
+        W = CanvasTextWidth(CellDisplayText(F));
+        DataLink()->SetActiveRecord(OldActive);
+    }
+    W = std::min(W, R.Right - R.Left);
+    if (Image || Column->Alignment() == taCenter)
+        R.Left += (R.Right - R.Left - W) / 2;
+    else if (Column->Alignment() == taRightJustify)
+        R.Left = R.Right - W;
+    R.Right = R.Left + W;
+    return R.Contains(Hit.Point);
 }
 
 void TvDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    ShiftState = Shift;
-    isPushing = false;
-    DownCoord = MouseCoordEx(X, Y);
+    FGesture.Press(HitTest(X, Y), Shift);
+    const TGridHitInfo& Down = FGesture.Down();
     const bool Double = Shift & ssDouble;
-    if (PressOnTitlePart(DownCoord, Point(X, Y))) {
+    if (Down.ActsOnRelease()) {
         SetFocus();
         return;
     }
@@ -109,36 +143,36 @@ void TvDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     int Index = 0, Pos = 0, Ofs = 0;
     CalcSizingState(X, Y, State, Index, Pos, Ofs, DI);
     // A click beside the cells writes a pending edit and leaves the current cell where it is.
-    if (Focused() && !Double && State == gsNormal && DownCoord.X < 0 && DownCoord.Y < 0)
+    if (Focused() && !Double && State == gsNormal && Down.Cell.X < 0 && Down.Cell.Y < 0)
         DataLink()->UpdateData();
     else
         TDBGrid::MouseDown(Button, Shift, X, Y);
     if (Button == mbLeft && !Double) {
         const TOptionsFixedCell* Fixed = FOptionsEx2->FixedCell();
-        isPushing = (Fixed->TitleExBtn() && IsTitleMarkerCell(DownCoord))
-            || (Fixed->TitleBtn() && IsTitleCell(DownCoord))
-            || (Fixed->FixedColBtn() && IsFixedColumnCell(DownCoord));
-        if (Fixed->FixedColBtn() && IsFixedColumnCell(DownCoord)) {
-            SetHotTrackCell(THotTrackCellInfo {DownCoord, true, mbLeft});
-            InvalidateCell(DownCoord.X, DownCoord.Y);
+        const bool FixedColumnButton = Fixed->FixedColBtn() && Down.IsFixedColumn();
+        FGesture.HoldButton((Fixed->TitleExBtn() && Down.IsMarker()) || (Fixed->TitleBtn() && Down.IsTitle())
+                                || FixedColumnButton,
+                            FOptionsEx2->Appearance()->DragToScrollData());
+        if (FixedColumnButton) {
+            SetHotTrackCell(THotTrackCellInfo {Down.Cell, true, mbLeft});
+            InvalidateCell(Down.Cell.X, Down.Cell.Y);
         }
-        if (FOptionsEx2->Appearance()->DragToScrollData())
-            isDataScrolling = !isPushing;
     }
-    if (Double && Button == mbLeft && IsTitleCell(DownCoord))
-        SizeColumnByTitleDoubleClick(DownCoord, X);
+    if (Double && Button == mbLeft && Down.IsTitle())
+        SizeColumnByTitleDoubleClick(Down);
 }
 
 // A double click within 3 pixels of a title's border sizes the nearest visible column left of that border.
-void TvDBGrid::SizeColumnByTitleDoubleClick(const TGridCoord& C, int X)
+void TvDBGrid::SizeColumnByTitleDoubleClick(const TGridHitInfo& Hit)
 {
-    const TRect R = CellRect(C.X, C.Y);
+    const TRect& R = Hit.Rect;
+    const int X = Hit.Point.X;
     const bool RTL = UseRightToLeftAlignment();
     int Picked = -1;
     if (X >= R.Right - 3)
-        Picked = RTL ? C.X - 1 : C.X;
+        Picked = RTL ? Hit.Cell.X - 1 : Hit.Cell.X;
     else if (X <= R.Left + 3)
-        Picked = RTL ? C.X : C.X - 1;
+        Picked = RTL ? Hit.Cell.X : Hit.Cell.X - 1;
     for (int DataCol = RawToDataColumn(Picked); Picked >= 0 && DataCol >= 0; --DataCol) {
         if (DataCol >= Columns()->Count())
             continue;
@@ -152,111 +186,79 @@ void TvDBGrid::SizeColumnByTitleDoubleClick(const TGridCoord& C, int X)
 
 void TvDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    isDataScrolling = false;
     // A title dragged away sorts nothing, wherever it is dropped, also back on its own place.
-    isColMoved = GridState() == gsColMoving;
-    const TGridCoord U = MouseCoordEx(X, Y);
-    const TPoint P = Point(X, Y);
-    bool OpenFunnel = false;
+    FGesture.BeginRelease(GridState() == gsColMoving);
+    const TGridHitInfo Up = HitTest(X, Y);
+    FGesture.Hover(Up);
     const bool Sizing = GridState() == gsRowSizing || GridState() == gsColSizing;
-    if (!isDblClick && !Sizing && U == DownCoord) {
-        const TRect R = U.Y >= 0 ? CellRect(U.X, U.Y) : TRect();
-        const int Idx = RawToDataColumn(U.X);
-        TGroupInfo Info;
-        if (IsTitleMarkerCell(U)) {
-            if (PtInFilterBar(R, P, false, FixedColumnIdx))
-                HideFilterBar(true, true);
-        }
-        else if (IsTitleCell(U)) {
-            TRect Bar;
-            GetFilterBarRect(R, true, Bar);
-            if (PtInFilterBar(R, P, true, Idx))
-                ShowFilterBar(Bar, Idx);
-            else if (PtInFunnelButton(R, P, Idx))
-                // A second click on the funnel of the list it just closed only closes it.
-                OpenFunnel = U.X != FFilterDlgLastColIdx;
-            else if (PtInCollapseButton(R, P, Info, U.X))
-                SetGroupExpanded(Info.GroupID, !IsExpandedGroupMaster(U.X));
-        }
-        else if (U.Y == -2 && OnFooterCellClick) {
-            const int DataCol = RawToDataColumn(U.X);
-            OnFooterCellClick(this, U.X, DataCol >= 0 && DataCol < Columns()->Count() ? Columns()->Items(DataCol)
-                                                                                      : nullptr);
-        }
-    }
+    const bool OpenFunnel = !Sizing && FGesture.Clicks(Up) && ReleaseOnPart(Up);
     TDBGrid::MouseUp(Button, Shift, X, Y);
     if (OpenFunnel)
-        ShowFunnelFilterAt(U.X);
+        ShowFunnelFilterAt(Up.Cell.X);
     else
         FFilterDlgLastColIdx = -1;
-    if (isPushing) {
-        isPushing = false;
-        if (GetHotTrackCoord(this) == DownCoord && HotTrackCell().Pressed) {
-            SetHotTrackCell(THotTrackCellInfo {DownCoord, false, mbLeft});
-            InvalidateCell(DownCoord.X, DownCoord.Y);
-        }
-        if (U == DownCoord && IsTitleMarkerCell(U))
-            TitleExBtnClick();
-        else if (U == DownCoord && IsFixedColumnCell(U))
-            FixColBtnClick();
+    const TGridHitInfo Down = FGesture.Down();
+    const bool ButtonHeld = FGesture.ButtonHeld();
+    FGesture.EndRelease();
+    if (!ButtonHeld)
+        return;
+    if (GetHotTrackCoord(this) == Down.Cell && HotTrackCell().Pressed) {
+        SetHotTrackCell(THotTrackCellInfo {Down.Cell, false, mbLeft});
+        InvalidateCell(Down.Cell.X, Down.Cell.Y);
     }
-    isDblClick = false;
-    isColMoved = false;
+    if (Up.Cell == Down.Cell && Up.IsMarker())
+        TitleExBtnClick();
+    else if (Up.Cell == Down.Cell && Up.IsFixedColumn())
+        FixColBtnClick();
+}
+
+bool TvDBGrid::ReleaseOnPart(const TGridHitInfo& Up)
+{
+    switch (Up.Part) {
+    case TGridHitPart::MarkerStrip:
+        HideFilterBar(true, true);
+        break;
+    case TGridHitPart::FilterStrip: {
+        TRect Bar;
+        GetFilterBarRect(Up.Rect, true, Bar);
+        ShowFilterBar(Bar, RawToDataColumn(Up.Cell.X));
+        break;
+    }
+    case TGridHitPart::Funnel:
+        // A second click on the funnel of the list it just closed only closes it.
+        return Up.Cell.X != FFilterDlgLastColIdx;
+    case TGridHitPart::GroupButton:
+        SetGroupExpanded(GetColumnGroupInfo(Up.Cell.X, false).GroupID, !IsExpandedGroupMaster(Up.Cell.X));
+        break;
+    case TGridHitPart::Footer:
+        if (OnFooterCellClick)
+            OnFooterCellClick(this, Up.Cell.X, Up.Column);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
-    const TGridCoord Previous = MoveCoord;
     TDBGrid::MouseMove(Shift, X, Y);
-    MoveCoord = MouseCoordEx(X, Y);
-    const bool CellChanged = !(MoveCoord == Previous);
+    const TGridHitInfo Hit = HitTest(X, Y);
+    const TGridCoord Previous = FGesture.Hover(Hit).Cell;
     if (GridState() == gsNormal && !(ComponentState() & csDesigning)) {
         // Inside the title line band a title is no button.
-        if (IsTitleCell(MoveCoord) && Y < FTitleLineText->SumHeight && GetHotTrackCoord(this) == MoveCoord)
+        if (Hit.Part == TGridHitPart::TitleLineBand && GetHotTrackCoord(this) == Hit.Cell)
             ResetHotTrackCell();
-        if (isDataScrolling && MoveCoord.Y >= 1 && Previous.Y >= 1 && MoveCoord.Y != Previous.Y)
-            ScrollData(Previous.Y - MoveCoord.Y);
+        if (FGesture.DragsRows() && Hit.Cell.Y >= 1 && Previous.Y >= 1 && Hit.Cell.Y != Previous.Y)
+            ScrollData(Previous.Y - Hit.Cell.Y);
     }
     if (!(ComponentState() & csDesigning) && FColorHotTrackRow != clNone)
-        SetMouseOverRow(MoveCoord.Y);
-    if (CellChanged)
+        SetMouseOverRow(Hit.Cell.Y);
+    if (!(Hit.Cell == Previous))
         QToolTip::hideText();
-    UpdateLinkCursor(X, Y);
-}
-
-// The hand cursor over the text (or data image) of a link cell.
-void TvDBGrid::UpdateLinkCursor(int X, int Y)
-{
-    if (ComponentState() & csDesigning)
-        return;
-    isLink = false;
-    const int DataCol = RawToDataColumn(MoveCoord.X);
-    TColumn* Column = IsDataCell(MoveCoord) && DataCol < Columns()->Count() ? Columns()->Items(DataCol) : nullptr;
-    TField* F = Column ? Column->Field() : nullptr;
-    if (F && IsNotEmpty() && FieldLine(FFieldsAsLink.get(), F->FieldName()) >= 0) {
-        TRect R = CellRect(MoveCoord.X, MoveCoord.Y);
-        InflateRect(R, -3, -3);
-        OffsetRect(R, 0, 2);
-        int W = 0;
-        if (FDataImagesIni->SectionExists(F->FieldName()) && FDataImageList)
-            W = FDataImageList->Width();
-        else {
-            const int OldActive = DataLink()->ActiveRecord();
-            DataLink()->SetActiveRecord(MoveCoord.Y - TitleOffset());
-            Canvas()->SetFont(Column->Font());
-            W = CanvasTextWidth(CellDisplayText(F));
-            DataLink()->SetActiveRecord(OldActive);
-        }
-        W = std::min(W, R.Right - R.Left);
-        const bool Centred = FDataImagesIni->SectionExists(F->FieldName()) || Column->Alignment() == taCenter;
-        if (Centred)
-            R.Left += (R.Right - R.Left - W) / 2;
-        else if (Column->Alignment() == taRightJustify)
-            R.Left = R.Right - W;
-        R.Right = R.Left + W;
-        isLink = R.Contains(Point(X, Y));
-    }
-    Viewport()->setCursor(isLink ? Qt::PointingHandCursor : CursorToQt(Cursor()));
+    // The hand cursor over the text (or data image) of a link cell.
+    if (!(ComponentState() & csDesigning))
+        Viewport()->setCursor(Hit.Part == TGridHitPart::Link ? Qt::PointingHandCursor : CursorToQt(Cursor()));
 }
 
 void TvDBGrid::CellClick(TColumn* Column)
@@ -265,9 +267,9 @@ void TvDBGrid::CellClick(TColumn* Column)
     TField* F = Column ? Column->Field() : nullptr;
     if (!F)
         return;
-    if (isLink && FieldLine(FFieldsAsLink.get(), F->FieldName()) >= 0)
+    if (FGesture.Over().Part == TGridHitPart::Link && FieldLine(FFieldsAsLink.get(), F->FieldName()) >= 0)
         OpenLink(Column, F);
-    if (IsDataCell(DownCoord) && FOptionsEx2->Editors()->BoolOneClickChange() && IsFieldAsBoolean(F))
+    if (FGesture.Down().IsData() && FOptionsEx2->Editors()->BoolOneClickChange() && IsFieldAsBoolean(F))
         ChangeBooleanValue(false);
 }
 
@@ -292,10 +294,10 @@ void TvDBGrid::DblClick()
     TField* F = SelectedField();
     const TOptionsEditors* E = FOptionsEx2->Editors();
     if (IsActive() && !E->NotProcDblClick()) {
-        isDblClick = true;
-        if (IsTitleCell(DownCoord))
+        FGesture.DoubleClicked();
+        if (FGesture.Down().IsTitle())
             DoDefault = false;
-        else if (IsDataCell(DownCoord) && F) {
+        else if (FGesture.Down().IsData() && F) {
             if (!E->BoolOneClickChange() && IsFieldAsBoolean(F))
                 DoDefault = !ChangeBooleanValue(false);
             if (IsGraphicCell(F)) {
@@ -313,7 +315,7 @@ void TvDBGrid::DblClick()
     if (!DoDefault)
         return;
     TDBGrid::DblClick();
-    if (IsDataCell(DownCoord) && !OpenCellDropDown() && ColumnCanModify(Columns()->Items(SelectedIndex())))
+    if (FGesture.Down().IsData() && !OpenCellDropDown() && ColumnCanModify(Columns()->Items(SelectedIndex())))
         ShowEditor();
 }
 
@@ -360,12 +362,13 @@ QString TvDBGrid::HintText(int X, int Y)
         return QString();
     if (!FLookupText.isEmpty())
         return FLookupText;
-    MoveCoord = MouseCoordEx(X, Y);
+    const TGridHitInfo Hit = HitTest(X, Y);
+    FGesture.Hover(Hit);
     TColumn* Column = nullptr;
     QString CellText;
     GetCellHintText(Column, CellText);
     QString Text = CellText;
-    const bool Title = IsTitleCell(MoveCoord);
+    const bool Title = Hit.IsTitle();
     TField* F = Column ? Column->Field() : nullptr;
     if (Title && Column) {
         Canvas()->SetFont(Column->Title()->Font());
@@ -379,14 +382,14 @@ QString TvDBGrid::HintText(int X, int Y)
         if (!Own.isEmpty())
             Text = QString(Own).replace(u'|', u'\r');
     }
-    else if (IsDataCell(MoveCoord) && F) {
+    else if (Hit.IsData() && F) {
         Canvas()->SetFont(Column->Font());
         const bool Whole = IsMemoCell(F, false) || IsGraphicCell(F) || CanvasTextWidth(Text) > Column->Width() - 2;
         if (!Whole)
             Text.clear();
     }
     if (OnGetHintStringEx)
-        OnGetHintStringEx(this, Column, MoveCoord.Y == TitleRowIndex(), MoveCoord.Y == -2, FHintFieldValues.get(),
+        OnGetHintStringEx(this, Column, Hit.Cell.Y == TitleRowIndex(), Hit.IsFooter(), FHintFieldValues.get(),
                           CellText, Text);
     return Text;
 }

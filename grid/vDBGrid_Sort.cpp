@@ -179,11 +179,10 @@ bool TvDBGrid::SortByTitleClick(TColumn* Column, bool Shift)
 // Only the release of a title button pressed before, and no column moved since, sorts.
 void TvDBGrid::TitleClick(TColumn* Column)
 {
-    if (!isPushing || isColMoved)
+    if (!FGesture.ClicksTitleButton())
         return;
     TDBGrid::TitleClick(Column);
-    SortByTitleClick(Column, ShiftState & ssShift);
-    isColMoved = false;
+    SortByTitleClick(Column, FGesture.Shift() & ssShift);
 }
 
 // ---- the sorters
