@@ -297,8 +297,9 @@ int TRTFReport2::TagNodeAt(TCompiledPlain& Plain, int From)
     return Index;
 }
 
-// Text from data is not RTF: what stands between its tags is escaped like any value.
-void TRTFReport2::AppendLiteral(const TCompiledPlain& Plain, int From, int To, TReportOutput& Out) const
+// Text from data is not RTF: what stands between its tags is escaped like any value. Called for every piece
+// between tags of every record: kept inline.
+inline void TRTFReport2::AppendLiteral(const TCompiledPlain& Plain, int From, int To, TReportOutput& Out) const
 {
     if (From == To)
         return;
