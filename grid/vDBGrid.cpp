@@ -4,6 +4,7 @@
 #include "base/PropSaveFile.h"
 #include "base/vstring.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/GridFooter.h"
 #include "grid/vDBGrid_CellCond.h"
 #include "platform/vcl/ImgList.h"
 
@@ -72,7 +73,7 @@ void TvDBGrid::CreateLists()
     };
 }
 
-// The timer, the title popup and the filter bar's combo box; the grid owns them.
+// The timer, the footer with its title popup, and the filter bar's combo box; the grid owns them.
 void TvDBGrid::CreateRunTimeParts()
 {
     SetDefaultDrawing(false);
@@ -80,8 +81,7 @@ void TvDBGrid::CreateRunTimeParts()
     FTimer->SetEnabled(false);
     // Set once: the timer only ever ends a typed search; the hints keep their own timing.
     FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
-    FTitlePopup = new TPopupMenu(this);
-    LetTitlePopupClicksThrough();
+    FFooter = std::make_unique<TGridFooter>(*this);
     FFilterBar.CreateCombo();
 }
 
@@ -147,7 +147,8 @@ void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     ClearIfRemoved(FTitleExPopupMenu, AComponent);
     ClearIfRemoved(FTitleImageList, AComponent);
     ClearIfRemoved(FDataImageList, AComponent);
-    ClearIfRemoved(FFooterGrid, AComponent);
+    if (FFooter)
+        FFooter->Removed(AComponent);
     ClearIfRemoved(FSorter, AComponent);
     if (ClearIfRemoved(FCustomGlyphs, AComponent))
         Invalidate();

@@ -8,6 +8,7 @@
 #include "controls/IFieldListsHolder.h"
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/GridAggregates.h"
 #include "grid/GridFilterBar.h"
 #include "grid/GridGroups.h"
 #include "grid/GridHitInfo.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 class TCellParamsCondList;
+class TGridFooter;
 class TImageList;
 class TvDBGrid;
 
@@ -66,32 +68,12 @@ struct TColumnStoredProp {
 };
 using TColumnStoredProps = std::vector<TColumnStoredProp>;
 
-struct TDistinctValues {
-    QString Value;
-    int Count = 0;
-};
-
-struct TSummaryResults {
-    THashedStringList* HList = nullptr; // not used: a calculation counts its distinct texts in a hash of its own
-    TField* Field = nullptr;
-    double Sum = 0, Min = 0, Max = 0, Avg = 0;
-    int CountValues = 0, CountEmpty = 0;
-    double SelSum = 0, SelMin = 0, SelMax = 0, SelAvg = 0;
-    int SelCountValues = 0, SelCountEmpty = 0;
-    int DistinctValueCount = 0;
-    std::vector<TDistinctValues> DistinctValues;
-};
-
 struct TDataImageDef {
     bool UseDataImage = false;
     int ImageIndex = -1;
     QString ImageAlignment;
     QString ShowText;
 };
-
-// V rounded to six significant digits, to at most 15 decimals and to none at or above 100000; halves go to the
-// even neighbour. The averages of the aggregates are rounded so.
-double RoundSignificant(double V);
 
 using TCanEditEvent = std::function<void(TObject* Sender, TField* Field, TColumn* Column, bool& CanEdit)>;
 using TChangeSortEvent =
@@ -200,6 +182,7 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
     friend class TGridFilterBar;
+    friend class TGridFooter;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -356,7 +339,7 @@ public:
     TColWidthChangedEvent OnColWidthChanged;
     TSetColumnFilterEvent OnSetColumnFilter;
 
-    // ---- footer aggregates and the footer grid (vDBGrid_Footer.cpp)
+    // ---- footer aggregates and the footer grid (vDBGrid_Footer.cpp hands them to TGridFooter)
     // Computes every column's aggregates in one walk over the records (or through OnRecalculateSummaryResult) and
     // repaints the footer; with UseCalculatedSummaryForPopup the title popup shows these values until the next call.
     void RecalculateSummaryResults(bool UseCalculatedSummaryForPopup);
@@ -367,7 +350,7 @@ public:
     // name, kept in the same order, width and scroll position; nullptr uncouples.
     void SetFooterDBGrid(TvDBGrid* FooterDBGrid, const QString& FooterFieldPrefix, bool ShowHSBarMaster,
                          bool ShowHSBarFooter);
-    TvDBGrid* FooterDBGrid() const { return FFooterGrid; }
+    TvDBGrid* FooterDBGrid() const;
     // The first column bound to FieldName (without regard to case); -1 when none.
     int GetFieldNameColumnIndex(const QString& FieldName) const;
     int GetLeftCol() const { return LeftCol(); }
@@ -773,14 +756,8 @@ protected:
     TBookmark FPrevActiveBookmark;
     TBookmark FActiveBookmark;
     std::unique_ptr<TMemIniFile> FDataImagesIni;
-    TComponentRef<TPopupMenu> FTitlePopup;
-    std::vector<TSummaryResults> FSummaryResultsArr;
-    bool FCalculateDistinctValues = false;
-    bool FUseCalculatedSummaryForPopup = false;
-    bool FooterGridUpdating = false;
-    TComponentRef<TvDBGrid> FFooterGrid;
-    QString FFooterGridFieldPrefix;
-    TNotifyEvent NotifyTopLeftChanged;
+    // The aggregates, the footer strip, the title popup and the footer grid.
+    std::unique_ptr<TGridFooter> FFooter;
     TComponentRef<TForm> FFilterDlg;
     int FFilterDlgLastColIdx = -1;
     TGridQuery FQuery;
@@ -808,29 +785,14 @@ protected:
     void DblClick() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
-    // ---- the paint and the footer strip (vDBGrid_FooterPaint.cpp)
+    // ---- the paint (vDBGrid_Paint.cpp); the footer strip is TGridFooter's
     void Paint() override;
     // Tells the failure of a cell handler in the paint just ended, when it was not told before.
     void ReportCellParamsError();
-    void DrawFooter();
-    void DrawFooterBackgrounds(TColor BackColor, TColor LineColor);
-    void DrawFooterTexts(TColor BackColor);
-    bool FooterCellText(int ACol, const TRect& Cell, QString& Text, TAlignment& Align, TField*& Field);
-    void DrawFooterSimpleText(const TRect& Strip, const QString& Text);
 
-    // ---- footer aggregates and the footer grid (vDBGrid_Footer.cpp)
+    // ---- the title popup and the sideways scrolling (vDBGrid_Footer.cpp)
     void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
     void TopLeftChanged() override;
-    // Replaces the aggregate tags of Text by SR's values formatted for Field; Values gets the inserted texts,
-    // joined by "; ".
-    void ReplaceSummaryTags(QString& Text, TField* Field, const TSummaryResults& SR, bool ForFooter,
-                            QString& Values);
-    // Fills the title popup for the column of data column DataCol.
-    void FillTitlePopup(int DataCol);
-    void TitlePopupItemClick(TObject* Sender);
-    void LetTitlePopupClicksThrough();
-    // Puts the footer grid's columns under this grid's ones.
-    void SyncFooterGrid();
 
 private:
     void CreateLists();

@@ -430,4 +430,61 @@ TEST_F(vDBGrid_FooterTest, AFooterGridFollowsTheColumnsAndTheScrollingOfItsMaste
     EXPECT_EQ(Grid->FooterDBGrid(), nullptr);
 }
 
+// The library's own grid picks the records of its selection: rows picked by Ctrl+clicks on the indicator count on
+// the selection side, and with the selection cleared nothing does.
+TEST_F(vDBGrid_FooterTest, RowsPickedWithTheMouseMakeTheSelectionSums)
+{
+    Open(QStringLiteral("CREATE TABLE S (Id INTEGER PRIMARY KEY, Qty INTEGER, Note VARCHAR(5))"),
+         QStringLiteral("INSERT INTO S VALUES (1, 10, 'a'), (2, 20, NULL), (3, 30, 'c'), (4, 40, 'd'), (5, NULL, 'e')"));
+    auto* Plain = new TvDBGrid(&Form);
+    Plain->SetParent(&Form);
+    Plain->SetBounds(10, 10, 660, 260);
+    Plain->SetOptions(Plain->Options() | dgMultiSelect);
+    Plain->SetDataSource(Source);
+    Grid->SetVisible(false);
+    QApplication::processEvents();
+    const auto PickRow = [Plain](int DataRow) {
+        const QPoint At = ToQRect(Plain->CellRect(0, Plain->TitleRowIndex() + 1 + DataRow)).center();
+        QTest::mouseClick(Plain->Viewport(), Qt::LeftButton, Qt::ControlModifier, At);
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+    };
+    PickRow(1);
+    PickRow(2);
+    PickRow(4);
+    ASSERT_EQ(Plain->SelectedRows()->Count(), 3);
+    Plain->RecalculateSummaryResults(false);
+    const TSummaryResults Qty = Plain->SummaryResults(Field("Qty"), false);
+    EXPECT_EQ(Qty.Sum, 100);
+    EXPECT_EQ(Qty.SelSum, 50);
+    EXPECT_EQ(Qty.SelCountValues, 2);
+    EXPECT_EQ(Qty.SelCountEmpty, 1);
+    EXPECT_EQ(Plain->SummaryResults(Field("Note"), false).SelCountEmpty, 1);
+
+    Plain->SelectedRows()->Clear();
+    const TSummaryResults None = Plain->SummaryResults(Field("Qty"), true);
+    EXPECT_EQ(None.Sum, 100);
+    EXPECT_EQ(None.SelCountValues + None.SelCountEmpty, 0);
+}
+
+// A footer grid that outlives its master scrolls on its own.
+TEST_F(vDBGrid_FooterTest, AFooterGridOutlivesItsMaster)
+{
+    Open(QStringLiteral("CREATE TABLE W (Id INTEGER PRIMARY KEY, A REAL, B REAL, C REAL, D REAL, E REAL, F REAL)"),
+         QStringLiteral("INSERT INTO W VALUES (1, 1, 2, 3, 4, 5, 6)"));
+    auto* FooterGrid = new TvDBGrid(&Form);
+    FooterGrid->SetParent(&Form);
+    FooterGrid->SetBounds(10, 272, 660, 40);
+    FooterGrid->SetDataSource(Source);
+    for (int i = 0; i < Grid->Columns()->Count(); ++i)
+        Grid->Columns()->Items(i)->SetWidth(150);
+    Grid->SetFooterDBGrid(FooterGrid, QString(), true, false);
+    Grid->SetLeftCol(3);
+    ASSERT_EQ(Grid->LeftCol(), 3);
+    EXPECT_EQ(FooterGrid->LeftCol(), 3);
+    delete Grid;
+    Grid = nullptr;
+    FooterGrid->SetLeftCol(2);
+    EXPECT_EQ(FooterGrid->LeftCol(), 2);
+}
+
 } // namespace
