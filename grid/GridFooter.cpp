@@ -86,7 +86,8 @@ void TGridFooter::Recalculate(bool UseForPopup)
     for (int i = 0; i < FGrid.Columns()->Count(); ++i)
         Fields.push_back(FGrid.Columns()->Items(i)->Field());
     if (FGrid.OnRecalculateSummaryResult)
-        FAggregates.Supply(Fields, [this](TSummaryResults& SR) { FGrid.OnRecalculateSummaryResult(&FGrid, SR.Field, SR); });
+        FAggregates.Supply(Fields,
+                           [this](TSummaryResults& SR) { FGrid.OnRecalculateSummaryResult(&FGrid, SR.Field, SR); });
     else {
         const bool Distinct = FGrid.OptionsEx2()->FixedCell()->TitlePopupDistinctValues()
             && TGridAggregates::AsksDistinct(FGrid.TitlePopupItems()->Text());
@@ -236,8 +237,8 @@ void TGridFooter::DrawTexts(TColor BackColor)
         const int LineHeight = FGrid.CanvasTextHeight(QStringLiteral("Wg"));
         if (Cell.Bottom - Cell.Top >= 2 * LineHeight) {
             Text.replace(u'|', QStringLiteral("\r\n"));
-            FGrid.DrawTextInRect(Cell, Text, TvDBGrid::DrawTextFlags(Align, taVerticalCenter, false), taVerticalCenter,
-                           QStringLiteral("###"));
+            const int Flags = TvDBGrid::DrawTextFlags(Align, taVerticalCenter, false);
+            FGrid.DrawTextInRect(Cell, Text, Flags, taVerticalCenter, QStringLiteral("###"));
             LastRight = Cell.Right + 3;
             continue;
         }
@@ -248,7 +249,8 @@ void TGridFooter::DrawTexts(TColor BackColor)
                 int Right = Cell.Right;
                 for (int Next = ACol + 1; Next < FGrid.ColCount(); ++Next) {
                     const int DataCol = FGrid.RawToDataColumn(Next);
-                    const TField* F = DataCol < FGrid.Columns()->Count() ? FGrid.Columns()->Items(DataCol)->Field() : nullptr;
+                    const TDBGridColumns* Columns = FGrid.Columns();
+                    const TField* F = DataCol < Columns->Count() ? Columns->Items(DataCol)->Field() : nullptr;
                     if (F && Footer->IsFooterDefined(F))
                         break;
                     Right = std::max(Right, Footer->FooterCellRect(Next).Right - 3);
@@ -264,8 +266,8 @@ void TGridFooter::DrawTexts(TColor BackColor)
                 C->Brush()->SetStyle(bsClear);
             }
         }
-        FGrid.DrawTextInRect(Cell, Text, TvDBGrid::DrawTextFlags(Align, taVerticalCenter, true) | DT_END_ELLIPSIS, taVerticalCenter,
-                       QString());
+        const int Flags = TvDBGrid::DrawTextFlags(Align, taVerticalCenter, true) | DT_END_ELLIPSIS;
+        FGrid.DrawTextInRect(Cell, Text, Flags, taVerticalCenter, QString());
         LastRight = Cell.Right + 3;
     }
     C->Brush()->SetStyle(bsSolid);
@@ -285,8 +287,8 @@ void TGridFooter::DrawSimpleText(const TRect& Strip, const QString& Text)
     if (Footer->BoldText())
         C->Font()->SetStyle(C->Font()->Style() | fsBold);
     C->Brush()->SetStyle(bsClear);
-    FGrid.DrawTextInRect(R, Text, TvDBGrid::DrawTextFlags(Footer->SimpleTextAlign(), taVerticalCenter, true) | DT_END_ELLIPSIS,
-                   taVerticalCenter, QString());
+    const int Flags = TvDBGrid::DrawTextFlags(Footer->SimpleTextAlign(), taVerticalCenter, true) | DT_END_ELLIPSIS;
+    FGrid.DrawTextInRect(R, Text, Flags, taVerticalCenter, QString());
     C->Brush()->SetStyle(bsSolid);
 }
 

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         Conn = NewMemoryDatabase(&Owner);
-        Conn->Execute(QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Tag VARCHAR(5))"));
+        Conn->Execute(
+            QStringLiteral("CREATE TABLE T (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL, Tag VARCHAR(5))"));
         // Texts differing only in case count as one; two texts tie at 2 and come in the order of their text.
         Conn->Execute(QStringLiteral("INSERT INTO T VALUES (1, 5, 1.5, 'b'), (2, NULL, 2.5, 'B'), (3, -2, NULL, 'a'), "
                                      "(4, 7, 4.0, 'c'), (5, 1, NULL, 'A'), (6, NULL, NULL, NULL)"));

@@ -435,7 +435,8 @@ TEST_F(vDBGrid_FooterTest, AFooterGridFollowsTheColumnsAndTheScrollingOfItsMaste
 TEST_F(vDBGrid_FooterTest, RowsPickedWithTheMouseMakeTheSelectionSums)
 {
     Open(QStringLiteral("CREATE TABLE S (Id INTEGER PRIMARY KEY, Qty INTEGER, Note VARCHAR(5))"),
-         QStringLiteral("INSERT INTO S VALUES (1, 10, 'a'), (2, 20, NULL), (3, 30, 'c'), (4, 40, 'd'), (5, NULL, 'e')"));
+         QStringLiteral(
+             "INSERT INTO S VALUES (1, 10, 'a'), (2, 20, NULL), (3, 30, 'c'), (4, 40, 'd'), (5, NULL, 'e')"));
     auto* Plain = new TvDBGrid(&Form);
     Plain->SetParent(&Form);
     Plain->SetBounds(10, 10, 660, 260);
