@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -58,20 +59,22 @@ bool ReadValue(const TField* F, TValueKind Kind, double& V)
 // of values near the largest double neither overflows on the way nor loses its average.
 struct TRunning {
     long double Sum = 0;
-    double Min = 0;
-    double Max = 0;
+    // Start beyond any value, so that the extremes need no test for the first one.
+    double Min = std::numeric_limits<double>::infinity();
+    double Max = -std::numeric_limits<double>::infinity();
     int CountValues = 0;
     int CountEmpty = 0;
 
     void Add(double V)
     {
-        if (CountValues == 0 || V < Min)
-            Min = V;
-        if (CountValues == 0 || V > Max)
-            Max = V;
+        Min = std::min(Min, V);
+        Max = std::max(Max, V);
         Sum += V;
         ++CountValues;
     }
+    // The extremes; 0 without values.
+    double Lowest() const { return CountValues ? Min : 0; }
+    double Highest() const { return CountValues ? Max : 0; }
     double Average(bool Round) const
     {
         if (CountValues == 0)
@@ -137,14 +140,14 @@ public:
         // The date of an average keeps its time of day: six significant digits would round it to 2.4 hours.
         const bool Round = FKind != TValueKind::DateTime;
         SR.Sum = static_cast<double>(FAll.Sum);
-        SR.Min = FAll.Min;
-        SR.Max = FAll.Max;
+        SR.Min = FAll.Lowest();
+        SR.Max = FAll.Highest();
         SR.Avg = FAll.Average(Round);
         SR.CountValues = FAll.CountValues;
         SR.CountEmpty = FAll.CountEmpty;
         SR.SelSum = static_cast<double>(FSel.Sum);
-        SR.SelMin = FSel.Min;
-        SR.SelMax = FSel.Max;
+        SR.SelMin = FSel.Lowest();
+        SR.SelMax = FSel.Highest();
         SR.SelAvg = FSel.Average(Round);
         SR.SelCountValues = FSel.CountValues;
         SR.SelCountEmpty = FSel.CountEmpty;
