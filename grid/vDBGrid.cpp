@@ -264,12 +264,6 @@ void TvDBGrid::SetColorActiveRow(TColor Value)
     Invalidate();
 }
 
-void TvDBGrid::SetColorHotTrackRow(TColor Value)
-{
-    FColorHotTrackRow = Value;
-    Invalidate();
-}
-
 void TvDBGrid::SetFontColorFiltered(TColor Value)
 {
     FFontColorFiltered = Value;

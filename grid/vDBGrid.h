@@ -12,6 +12,7 @@
 #include "grid/GridFilterBar.h"
 #include "grid/GridGroups.h"
 #include "grid/GridHitInfo.h"
+#include "grid/GridHotTrack.h"
 #include "grid/GridMouseGesture.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
@@ -206,8 +207,8 @@ public:
     void SetColorOddRow(TColor Value);
     TColor ColorActiveRow() const { return FColorActiveRow; }
     void SetColorActiveRow(TColor Value);
-    TColor ColorHotTrackRow() const { return FColorHotTrackRow; }
-    void SetColorHotTrackRow(TColor Value);
+    TColor ColorHotTrackRow() const { return FHotTrack.Color(); }
+    void SetColorHotTrackRow(TColor Value) { FHotTrack.SetColor(Value); }
     TColor FontColorFiltered() const { return FFontColorFiltered; }
     void SetFontColorFiltered(TColor Value);
     TColor FontColorLink() const { return FFontColorLink; }
@@ -397,10 +398,10 @@ public:
     static bool SameCoord(const TGridCoord& A, const TGridCoord& B) { return A == B; }
     static bool IsCoord(const TGridCoord& A, int X, int Y) { return A.X == X && A.Y == Y; }
     // The data row under the mouse that takes ColorHotTrackRow; -1 for none.
-    int MouseOverRow() const { return FMouseOverRow; }
-    void SetMouseOverRow(int Row);
-    void InvalidateHotTrackCell();
-    void ResetHotTrackCell();
+    int MouseOverRow() const { return FHotTrack.Row(); }
+    void SetMouseOverRow(int Row) { FHotTrack.SetRow(Row); }
+    void InvalidateHotTrackCell() { FHotTrack.InvalidateCell(); }
+    void ResetHotTrackCell() { FHotTrack.ResetCell(); }
     // R (grid client coordinates) in the coordinates of the grid's parent.
     TRect ClientToParentRect(const TRect& R) const;
     // A title cell less the title line band, the filter bar and the group band.
@@ -763,7 +764,7 @@ protected:
     TGridQuery FQuery;
     TGridFilterBar FFilterBar {*this};
     TGridGroups FColumnGroups;
-    int FMouseOverRow = -1;
+    TGridHotTrack FHotTrack {*this};
     double FScaleRatio = 1.0;
     // The first failure of a cell handler in this paint, and the message of the last one told.
     std::exception_ptr FCellParamsError;
@@ -856,7 +857,6 @@ private:
     TGridLookStyles FGridLookStyle = grs_Default;
     TColor FColorOddRow = 0xC0DCC0;
     TColor FColorActiveRow = clInfoBk;
-    TColor FColorHotTrackRow = clNone;
     TColor FFontColorFiltered = clNavy;
     TColor FFontColorLink = clHighlight;
     TColor FFontColorReadOnly = clGrayText;

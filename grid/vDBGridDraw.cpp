@@ -157,7 +157,7 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
     isHotTrackRow = false;
     if (IsActive()) {
         isActiveRow = DataLink()->ActiveRecord() == ARow - 1 - TitleRowIndex();
-        isHotTrackRow = FMouseOverRow == ARow;
+        isHotTrackRow = FHotTrack.IsHotRow(ARow);
     }
     const bool DataColumn = ACol > IndicatorColIndex();
     if (ARow > TitleRowIndex() && DataColumn) {
@@ -321,8 +321,8 @@ void TvDBGrid::DrawDataCellColours(TColumn* Column, TColor Background, TColor Or
         C->Brush()->SetColor(FColorOddRow);
     if (isActiveRow && !Highlight && FColorActiveRow != clNone && Background == Column->Color())
         C->Brush()->SetColor(FColorActiveRow);
-    if (isHotTrackRow && FColorHotTrackRow != clNone)
-        C->Brush()->SetColor(FColorHotTrackRow);
+    if (isHotTrackRow)
+        C->Brush()->SetColor(ColorHotTrackRow());
     if (IsFiltered()) {
         if (Font->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
             Font->SetColor(FFontColorFiltered);

@@ -168,37 +168,10 @@ void TvDBGrid::SetFilteredFieldNames(const QString& Names)
     FFilterDlgLastColIdx = -1;
 }
 
-// ---- the hot-tracked row and cell
-
-void TvDBGrid::SetMouseOverRow(int Row)
-{
-    if ((ComponentState() & csDesigning) || FColorHotTrackRow == clNone || Row == FMouseOverRow)
-        return;
-    if (FMouseOverRow >= 0)
-        InvalidateRow(FMouseOverRow);
-    FMouseOverRow = Row;
-    if (Row > TitleRowIndex())
-        InvalidateRow(Row);
-}
-
-void TvDBGrid::InvalidateHotTrackCell()
-{
-    const TGridCoord C = GetHotTrackCoord(this);
-    if (C.X >= 0 || C.Y >= 0)
-        InvalidateCell(C.X, C.Y);
-}
-
-void TvDBGrid::ResetHotTrackCell()
-{
-    SetHotTrackCoord(this, -1, -1);
-}
-
 void TvDBGrid::MouseLeave()
 {
     Viewport()->setCursor(CursorToQt(Cursor()));
-    SetMouseOverRow(-1);
-    InvalidateHotTrackCell();
-    ResetHotTrackCell();
+    FHotTrack.MouseLeft();
     TDBGrid::MouseLeave();
 }
 

@@ -245,15 +245,10 @@ void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)
     TDBGrid::MouseMove(Shift, X, Y);
     const TGridHitInfo Hit = HitTest(X, Y);
     const TGridCoord Previous = FGesture.Hover(Hit).Cell;
-    if (GridState() == gsNormal && !(ComponentState() & csDesigning)) {
-        // Inside the title line band a title is no button.
-        if (Hit.Part == TGridHitPart::TitleLineBand && GetHotTrackCoord(this) == Hit.Cell)
-            ResetHotTrackCell();
-        if (FGesture.DragsRows() && Hit.Cell.Y >= 1 && Previous.Y >= 1 && Hit.Cell.Y != Previous.Y)
-            ScrollData(Previous.Y - Hit.Cell.Y);
-    }
-    if (!(ComponentState() & csDesigning) && FColorHotTrackRow != clNone)
-        SetMouseOverRow(Hit.Cell.Y);
+    FHotTrack.MouseMoved(Hit);
+    if (GridState() == gsNormal && !(ComponentState() & csDesigning) && FGesture.DragsRows() && Hit.Cell.Y >= 1
+        && Previous.Y >= 1 && Hit.Cell.Y != Previous.Y)
+        ScrollData(Previous.Y - Hit.Cell.Y);
     if (!(Hit.Cell == Previous))
         QToolTip::hideText();
     // The hand cursor over the text (or data image) of a link cell.
