@@ -152,6 +152,11 @@ void TGridFilterBar::UpdatePos()
     if (!FCombo || !FCombo->Visible() || FColumnIndex < 0 || FGrid.TitleRowIndex() < 0)
         return;
     const TRect Cell = FGrid.CellRect(FGrid.DataToRawColumn(FColumnIndex), FGrid.TitleRowIndex());
+    if (Cell.IsEmpty()) {
+        // Its column scrolled out of view: the bar closes as when it is left, rather than lie over another column.
+        Exit();
+        return;
+    }
     FCombo->SetBoundsRect(FGrid.ClientToParentRect(Rect(Cell, true)));
 }
 

@@ -70,6 +70,7 @@ int TvDBGrid::GetFieldNameColumnIndex(const QString& FieldName) const
 void TvDBGrid::TopLeftChanged()
 {
     TDBGrid::TopLeftChanged();
+    UpdateFilterBarPos();
     PaintFooter();
     FTitleLineText->PosRight = 0;
     if (OnTopLeftChanged)

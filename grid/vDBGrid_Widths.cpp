@@ -393,6 +393,7 @@ void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int&
 void TvDBGrid::ColWidthsChanged()
 {
     TDBGrid::ColWidthsChanged();
+    UpdateFilterBarPos();
     if (OnColWidthChanged && FLastColWidthChangedIdx >= 0) {
         const int DataCol = RawToDataColumn(FLastColWidthChangedIdx);
         if (DataCol >= 0 && DataCol < Columns()->Count() && Columns()->Items(DataCol)->Visible())

@@ -98,4 +98,33 @@ TEST_F(GridFilterBarTest, UpAndDownInASimpleBoxGoBackToTheRows)
     EXPECT_EQ(Ids(), QStringLiteral("2"));
 }
 
+TEST_F(GridFilterBarTest, TheBarFollowsItsColumnSidewaysAndClosesWhenItLeavesTheView)
+{
+    Grid->SetWidth(400);
+    for (int i = 0; i < Grid->Columns()->Count(); ++i)
+        Grid->Columns()->Items(i)->SetWidth(150);
+    TColumn* Name = Column(QStringLiteral("Name"));
+    const auto BarLeftInGrid = [this] { return Grid->FilterCombo()->Left() - Grid->Left(); };
+    const auto TitleCell = [this] { return Grid->CellRect(RawCol(QStringLiteral("Name")), Grid->TitleRowIndex()); };
+    Grid->ShowTextFilter(Name);
+    QTest::keyClicks(BarEdit(), QStringLiteral("beta"));
+    EXPECT_GE(BarLeftInGrid(), TitleCell().Left);
+
+    // One column sideways: the box lies over its column's title again, not over the column now there.
+    const int Before = TitleCell().Left;
+    Grid->SetLeftCol(Grid->LeftCol() + 1);
+    ASSERT_LT(TitleCell().Left, Before);
+    EXPECT_GE(BarLeftInGrid(), TitleCell().Left);
+    EXPECT_LT(BarLeftInGrid(), TitleCell().Right);
+    EXPECT_TRUE(Grid->FilterCombo()->Visible());
+    EXPECT_EQ(BarEdit()->text(), QStringLiteral("beta"));
+
+    // Its column out of view: the bar closes as when it is left, and what was typed filters.
+    Grid->SetLeftCol(RawCol(QStringLiteral("Name")) + 1);
+    ASSERT_TRUE(TitleCell().IsEmpty());
+    EXPECT_FALSE(Grid->FilterCombo()->Visible());
+    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), -1);
+    EXPECT_EQ(Ids(), QStringLiteral("2"));
+}
+
 } // namespace
