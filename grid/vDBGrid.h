@@ -9,6 +9,7 @@
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/GridAggregates.h"
+#include "grid/GridClipboard.h"
 #include "grid/GridFilterBar.h"
 #include "grid/GridGroups.h"
 #include "grid/GridHitInfo.h"
@@ -184,6 +185,7 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     friend class TvDBGridInplaceEditEx;
     friend class TGridFilterBar;
     friend class TGridFooter;
+    friend class TGridClipboard;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -824,16 +826,7 @@ private:
     void DateTimePickerChange();
     void DateTimePickerClose();
     void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
-    // Copying, pasting and the keyboard.
-    void CopyData(bool ToClipboard, bool AllRecords, bool AllColumns, bool IncludeTitles, bool IncludeHidden,
-                  const TStrings* FieldNames, QString& Text);
-    // One line of copied text: the cells of the Copied columns in the record RecIndex, or their titles for -1.
-    QString ClipboardLine(const std::vector<int>& Copied, int RecIndex);
-    bool PasteLine(const QStringList& Cells, int Start, int& FailedCol, QString& Why);
-    void PasteIntoCell();
-    // What the paste tells of a cell its field refused: the column, the text and the field's reason.
-    QString RefusedCellText(TColumn* Column, const QString& Text, const QString& Why);
-    void ClearSelectedCell();
+    // The keyboard.
     void BrowseSearch(QChar& Key);
     TBookmark FindTypedRecord(TField* F, const QString& Wanted);
     void EditCompletion(QChar& Key);
@@ -876,6 +869,7 @@ private:
     TComponentRef<TImageList> FTitleImageList;
     TComponentRef<TImageList> FDataImageList;
     TComponentRef<TvDBGridCustomSorter> FSorter;
+    TGridClipboard FClipboard {*this};
     std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
     std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
     int FScrollBarWidth = -1;

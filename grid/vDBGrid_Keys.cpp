@@ -2,8 +2,6 @@
 // that moves to the first record whose value in the current column begins with what was typed.
 #include "grid/vDBGrid.h"
 
-#include "grid/vDBGrid_PastedText.h"
-
 #include "base/vdlg.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
@@ -11,8 +9,6 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QScopedValueRollback>
 #include <QToolTip>
 #include <QWidget>
@@ -42,53 +38,6 @@ bool IsKey(Word Key, char Upper)
 
 } // namespace
 
-void TvDBGrid::ClearSelectedCell()
-{
-    TField* F = SelectedField();
-    if (!F || !CanModifySelectedField())
-        return;
-    if (F->FieldKind() == fkLookup) {
-        if (TField* Key = GridDataSet()->FindField(F->KeyFields()))
-            Key->Clear();
-    } else {
-        F->Clear();
-    }
-    Invalidate();
-    if (IsFieldAsBoolean(F))
-        ChangeBooleanValue(true);
-}
-
-void TvDBGrid::PasteIntoCell()
-{
-    const bool WasEditing = DataLink()->Editing();
-    if (!CanModifySelectedField())
-        return;
-    QString S = QGuiApplication::clipboard()->text();
-    if (S.endsWith(QStringLiteral("\r\n")))
-        S.chop(2);
-    else if (S.endsWith(u'\n'))
-        S.chop(1);
-    if (FOptionsEx2->Editors()->AllowPasteMultipleCells() && (S.contains(u'\n') || S.contains(u'\t'))) {
-        PasteDataAt(SelectedIndex(), false);
-        return;
-    }
-    // One quoted cell gives its text back; anything else goes in as it stands.
-    const TPastedText Pasted(S);
-    const QStringList Cells = Pasted.Line(0);
-    const QString Text = Pasted.LineCount() == 1 && Cells.size() == 1 ? Cells[0] : S;
-    try {
-        SelectedField()->SetAsString(Text);
-        ShowEditor();
-    } catch (const std::exception& E) {
-        // The field keeps its value; a record the paste put into edit mode goes back, and the user is told why.
-        if (!WasEditing)
-            GridDataSet()->Cancel();
-        ShowWarning(QStringLiteral("The ")
-                        + RefusedCellText(Columns()->Items(SelectedIndex()), Text, QString::fromUtf8(E.what())),
-                    true);
-    }
-}
-
 void TvDBGrid::KeyDown(Word& Key, TShiftState Shift)
 {
     const TOptionsAppearance* Look = FOptionsEx2->Appearance();
@@ -109,13 +58,13 @@ void TvDBGrid::KeyDown(Word& Key, TShiftState Shift)
         Key = 0;
     } else if (Ctrl && IsKey(Key, 'X')) {
         CopyCellData(true);
-        ClearSelectedCell();
+        FClipboard.ClearSelectedCell();
         Key = 0;
     } else if ((Ctrl && IsKey(Key, 'V')) || (Shift == ssShift && Key == VK_INSERT)) {
-        PasteIntoCell();
+        FClipboard.PasteIntoCell();
         Key = 0;
     } else if (Key == VK_DELETE && NoShift && !EditorMode()) {
-        ClearSelectedCell();
+        FClipboard.ClearSelectedCell();
         Key = 0;
     } else if (Key == VK_ESCAPE) {
         FLookupText.clear();

@@ -397,3 +397,17 @@ TEST_F(vDBGridClipboardTest, TypingInACellCompletesFromThePickList)
     Press(Qt::Key_Return);
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Rome"));
 }
+
+// A refused cell that went past a hidden column is quoted by its own text.
+TEST_F(vDBGridClipboardTest, ARefusedCellBehindAHiddenColumnIsQuotedByItsText)
+{
+    TScriptedDialogService Dialogs;
+    TGridFixture::Column(QStringLiteral("Note"))->SetVisible(false);
+    SetClip(QStringLiteral("Dora\tmany\r\n"));
+    Select(1, QStringLiteral("Name"));
+    Grid->PasteData(false);
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Row 1, column \"Qty\" cannot take \"many\"")))
+        << Dialogs.Shown()[0].Text.toStdString();
+    EXPECT_EQ(Vals(QStringLiteral("Name")), QStringList({"Ann", "Bob", "Chris", "Cecil"}));
+}

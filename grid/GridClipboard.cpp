@@ -1,0 +1,307 @@
+#include "grid/GridClipboard.h"
+
+#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_PastedText.h"
+
+#include "base/vdlg.h"
+#include "base/vstring.h"
+#include "base/vtool.h"
+#include "controls/vdbtool.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <limits>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+void SetClipboardText(const QString& Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+}
+
+// The beginning of a text that may be long, on one line: a message quotes no more of a cell or a refusal.
+constexpr qsizetype MaxCellExcerpt = 60;
+constexpr qsizetype MaxMessageExcerpt = 300;
+
+QString Excerpt(const QString& Text, qsizetype Max)
+{
+    QString S;
+    for (const QChar C : QStringView(Text).left(Max)) {
+        if (C.unicode() >= 32)
+            S += C;
+        else if (!S.endsWith(u' '))
+            S += u' ';
+    }
+    return Text.size() > Max ? S + QStringLiteral("...") : S;
+}
+
+} // namespace
+
+// ---- the text rules
+
+QString TGridClipboard::Cell(const QString& Text)
+{
+    if (!Text.contains(u'\n') && !Text.contains(u'"') && !Text.contains(u'\t'))
+        return Text;
+    QString T = Text;
+    T.replace(CrLf, QStringLiteral("\n"));
+    T.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + T + u'"';
+}
+
+QString TGridClipboard::NumericCell(QString Text)
+{
+    Text.remove(u' ');
+    Text.remove(QChar(0xA0));
+    const QChar Sep = GetThousandSeparator();
+    if (!Text.contains(Sep))
+        return Text;
+    const QString S = QRegularExpression::escape(QString(Sep));
+    const QString D = QRegularExpression::escape(QString(GetDecimalSeparator()));
+    const QRegularExpression Grouped(QStringLiteral("^[+-]?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(S, D));
+    return Grouped.match(Text).hasMatch() ? Text.remove(Sep) : Text;
+}
+
+QString TGridClipboard::RefusedCellText(const QString& Title, const QString& Text, const QString& Why)
+{
+    return Format(QStringLiteral("column \"%s\" cannot take \"%s\": %s"),
+                  {Title, Excerpt(Text, MaxCellExcerpt), Excerpt(Why, MaxMessageExcerpt)});
+}
+
+std::vector<int> TGridClipboard::PasteColumns(const std::vector<bool>& Visible, int Start, int Cells)
+{
+    std::vector<int> Columns;
+    const int Count = static_cast<int>(Visible.size());
+    for (int Col = std::max(Start, 0); Col < Count && static_cast<int>(Columns.size()) < Cells;) {
+        Columns.push_back(Col);
+        do
+            ++Col;
+        while (Col < Count && !Visible[static_cast<size_t>(Col)]);
+    }
+    return Columns;
+}
+
+QString TGridClipboard::RefusedCellText(int Column, const QString& Text, const QString& Why) const
+{
+    return RefusedCellText(FGrid.GetTitleText(FGrid.Columns()->Items(Column)), Text, Why);
+}
+
+// ---- copies
+
+QString TGridClipboard::CopyCell(bool ToClipboard)
+{
+    QString Result;
+    try {
+        Result = FGrid.GetCellValue(FGrid.SelectedField());
+        // Quoted as one cell, so that its tabs, line breaks and quotes come back whole wherever it is pasted.
+        if (ToClipboard)
+            SetClipboardText(Cell(Result));
+    } catch (...) {
+    }
+    return Result;
+}
+
+QString TGridClipboard::Line(const std::vector<int>& Copied, bool Titles) const
+{
+    QStringList Cells;
+    for (int Idx : Copied) {
+        TColumn* C = FGrid.Columns()->Items(Idx);
+        Cells << Cell(Titles ? FGrid.GetTitleText(C) : FGrid.GetCellValue(C->Field()));
+    }
+    return Cells.join(u'\t') + CrLf;
+}
+
+QString TGridClipboard::Copy(bool ToClipboard, bool AllRecords, bool AllColumns, bool IncludeTitles,
+                             bool IncludeHidden, const TStrings* FieldNames)
+{
+    std::vector<int> Copied;
+    TDBGridColumns* Cols = FGrid.Columns();
+    for (int i = 0; i < Cols->Count(); ++i) {
+        const TColumn* C = Cols->Items(i);
+        if (AllColumns ? (IncludeHidden || C->Visible()) : (FieldNames && FieldNames->IndexOf(C->FieldName()) >= 0))
+            Copied.push_back(i);
+    }
+    QString Text;
+    if (IncludeTitles)
+        Text += Line(Copied, true);
+    if (FGrid.IsActive())
+        FGrid.ScanDataset(&FGrid, srClipboard, [&](TObject*, TDataSet*, int) { Text += Line(Copied, false); },
+                          AllRecords, std::numeric_limits<int>::max() - 1);
+    if (ToClipboard)
+        SetClipboardText(Text);
+    return Text;
+}
+
+// ---- pastes
+
+bool TGridClipboard::PasteLine(const QStringList& Cells, int StartColumn, TRefusal& Refusal)
+{
+    TDBGridColumns* Cols = FGrid.Columns();
+    std::vector<bool> Visible;
+    for (int i = 0; i < Cols->Count(); ++i)
+        Visible.push_back(Cols->Items(i)->Visible());
+    const std::vector<int> Targets = PasteColumns(Visible, StartColumn, static_cast<int>(Cells.size()));
+    for (size_t i = 0; i < Targets.size(); ++i) {
+        TField* F = Cols->Items(Targets[i])->Field();
+        if (!F)
+            continue;
+        try {
+            F->SetAsString(dynamic_cast<TNumericField*>(F) ? NumericCell(Cells[i]) : Cells[i]);
+        } catch (const std::exception& E) {
+            Refusal = {Targets[i], Cells[i], QString::fromUtf8(E.what())};
+            return false;
+        }
+    }
+    return true;
+}
+
+void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
+{
+    QString Text;
+    try {
+        Text = QGuiApplication::clipboard()->text();
+    } catch (...) {
+        return;
+    }
+    if (!FGrid.IsActive() || StartColumn < 0 || StartColumn >= FGrid.Columns()->Count() || Text.isEmpty())
+        return;
+    const TPastedText Lines(Text);
+    Text = QString(); // held once, as cells
+    const bool MultiLine = Lines.LineCount() > 1;
+    TDataSet* DS = FGrid.GridDataSet();
+    const int Count = Lines.LineCount();
+    for (int L = 0; L < Count; ++L) {
+        if (AddAsNewRecs)
+            DS->Append();
+        else
+            DS->Edit();
+        if (!IsDataSetEditing(DS))
+            return;
+        TRefusal Refusal;
+        if (!PasteLine(Lines.Line(L), StartColumn, Refusal)) {
+            // Nothing of a refused line stays; the lines before it stay whole.
+            DS->Cancel();
+            ShowWarning(Format(QStringLiteral("Row %d, %s\r\n%s"),
+                               {L + 1, RefusedCellText(Refusal.Column, Refusal.Text, Refusal.Why),
+                                L == 0 ? QStringLiteral("Nothing was pasted.")
+                                       : Format(QStringLiteral("Rows 1 to %d were pasted; row %d and those after it "
+                                                               "were not."),
+                                                {L, L + 1})}),
+                        true);
+            return;
+        }
+        if (!MultiLine)
+            return;
+        try {
+            DS->Post();
+        } catch (const std::exception& E) {
+            const TModalResult Answer = AskYesNoTitled(
+                LoadResString(TResText::CannotSaveRecord) + CrLf + LoadResString(TResText::Continue),
+                LoadResString(TResText::ErrorDescription) + CrLf + QString::fromUtf8(E.what()), true);
+            if (Answer != mrYes)
+                return;
+            DS->Cancel();
+        }
+        if (!AddAsNewRecs && L + 1 < Count) {
+            DS->Next();
+            if (DS->Eof()) {
+                // Lines past the last record would overwrite it: they are not pasted, and the user is told.
+                ShowWarning(Format(QStringLiteral("The grid has no more records: rows %d to %d were not pasted."),
+                                   {L + 2, Count}),
+                            true);
+                return;
+            }
+        }
+    }
+}
+
+void TGridClipboard::PasteIntoCell()
+{
+    const bool WasEditing = FGrid.DataLink()->Editing();
+    if (!FGrid.CanModifySelectedField())
+        return;
+    QString S = QGuiApplication::clipboard()->text();
+    if (S.endsWith(CrLf))
+        S.chop(2);
+    else if (S.endsWith(u'\n'))
+        S.chop(1);
+    if (FGrid.OptionsEx2()->Editors()->AllowPasteMultipleCells() && (S.contains(u'\n') || S.contains(u'\t'))) {
+        PasteAt(FGrid.SelectedIndex(), false);
+        return;
+    }
+    // One quoted cell gives its text back; anything else goes in as it stands.
+    const TPastedText Pasted(S);
+    const QStringList Cells = Pasted.Line(0);
+    const QString Text = Pasted.LineCount() == 1 && Cells.size() == 1 ? Cells[0] : S;
+    try {
+        FGrid.SelectedField()->SetAsString(Text);
+        FGrid.ShowEditor();
+    } catch (const std::exception& E) {
+        // The field keeps its value; a record the paste put into edit mode goes back, and the user is told why.
+        if (!WasEditing)
+            FGrid.GridDataSet()->Cancel();
+        ShowWarning(QStringLiteral("The ") + RefusedCellText(FGrid.SelectedIndex(), Text, QString::fromUtf8(E.what())),
+                    true);
+    }
+}
+
+void TGridClipboard::ClearSelectedCell()
+{
+    TField* F = FGrid.SelectedField();
+    if (!F || !FGrid.CanModifySelectedField())
+        return;
+    if (F->FieldKind() == fkLookup) {
+        if (TField* Key = FGrid.GridDataSet()->FindField(F->KeyFields()))
+            Key->Clear();
+    } else {
+        F->Clear();
+    }
+    FGrid.Invalidate();
+    if (FGrid.IsFieldAsBoolean(F))
+        FGrid.ChangeBooleanValue(true);
+}
+
+// ---- filling the next or previous record
+
+bool TGridClipboard::FillCellData(bool FillUp, const QString& SpecificFieldNames)
+{
+    const int Selected = FGrid.SelectedIndex();
+    TDataSet* DS = FGrid.GridDataSet();
+    if (!DS)
+        return false;
+    if (FGrid.DataLink()->Editing())
+        DS->Post();
+    std::vector<TField*> Fields;
+    if (!SpecificFieldNames.isEmpty()) {
+        QString Names = SpecificFieldNames;
+        while (!Names.isEmpty() && static_cast<int>(Fields.size()) < FGrid.Columns()->Count()) {
+            const QString Name = CutToken(Names, QStringLiteral(","), false).trimmed();
+            if (TField* F = DS->FindField(Name))
+                Fields.push_back(F);
+        }
+    } else if (FGrid.SelectedField()) {
+        Fields.push_back(FGrid.SelectedField());
+    }
+    std::vector<QVariant> Values;
+    for (TField* F : Fields)
+        Values.push_back(F->Value());
+    if (FillUp)
+        DS->Prior();
+    else
+        DS->Next();
+    if (!DS->Eof() && !DS->Bof())
+        DS->Edit();
+    else if (FillUp)
+        DS->Insert();
+    else
+        DS->Append();
+    FGrid.SetSelectedIndex(Selected);
+    if (!FGrid.DataLink()->Editing())
+        return false;
+    for (size_t i = 0; i < Fields.size(); ++i)
+        Fields[i]->SetValue(Values[i]);
+    return true;
+}
