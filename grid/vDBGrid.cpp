@@ -4,6 +4,7 @@
 #include "base/PropSaveFile.h"
 #include "base/vstring.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/GridColumnWidths.h"
 #include "grid/GridFooter.h"
 #include "grid/vDBGrid_CellCond.h"
 #include "platform/vcl/ImgList.h"
@@ -30,6 +31,7 @@ TvDBGrid::TvDBGrid(TComponent* AOwner)
     : TDBGrid(AOwner), TempBmp(std::make_unique<TBitmap>())
 {
     FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
+    FWidths = std::make_unique<TGridColumnWidths>(*this);
     FCellParamsCondList = std::make_unique<TCellParamsCondList>();
     FCellParamsCondList->LinkGrid(this);
     // The option objects first: the base grid's layout asks them from now on.
@@ -100,7 +102,7 @@ void TvDBGrid::Loaded()
     SetDefaultDrawing(false);
     if (FTitlePopupItems->Count() == 0)
         FillDefaultTitlePopupItems();
-    StoreColumnProps();
+    FWidths->Store();
     FQuery.Clear();
     // The layout a first paint would make; painting itself waits for the first paint event.
     try {
@@ -118,15 +120,6 @@ void TvDBGrid::FillDefaultTitlePopupItems()
     for (const std::optional<TResText>& Text : DefaultTitlePopupTexts)
         Lines.Add(Text ? LoadResString(*Text) : QStringLiteral("-"));
     FTitlePopupItems->Assign(&Lines);
-}
-
-void TvDBGrid::StoreColumnProps()
-{
-    FColumnStoredProps.clear();
-    for (int i = 0; i < Columns()->Count(); ++i) {
-        const TColumn* C = Columns()->Items(i);
-        FColumnStoredProps.push_back({C->FieldName(), C->Width(), C->Visible(), {}});
-    }
 }
 
 template <class T>

@@ -33,6 +33,7 @@
 #include <vector>
 
 class TCellParamsCondList;
+class TGridColumnWidths;
 class TGridFooter;
 class TImageList;
 class TvDBGrid;
@@ -186,6 +187,7 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     friend class TGridFilterBar;
     friend class TGridFooter;
     friend class TGridClipboard;
+    friend class TGridColumnWidths;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -741,7 +743,6 @@ protected:
     bool FKeyOpensEditor = false;
     bool ShowHintRecCount = false;
     TGridMouseGesture FGesture;
-    int oldWidth = 0;
     int oldRowPos = 0;
     int oldRecNo = 0;
     TBookmark FRowPosBookmark;
@@ -753,8 +754,6 @@ protected:
     TComponentRef<TField> FPickerField;
     QVariant FPickerBefore;
     TComponentRef<TTimer> FTimer;
-    int FLastColWidthChangedIdx = -1;
-    TColumnStoredProps FColumnStoredProps;
     QString FLookupText;
     TBookmark FPrevActiveBookmark;
     TBookmark FActiveBookmark;
@@ -801,7 +800,6 @@ private:
     void CreateLists();
     void CreateRunTimeParts();
     void FillDefaultTitlePopupItems();
-    void StoreColumnProps();
     void ApplyGridLookStyle();
     void DataImagesChanged();
     // The line of FieldName in List; -1 when the list has none.
@@ -813,11 +811,6 @@ private:
     bool RunSort(const std::function<bool()>& HandOver);
     // Hands Wanted to the sorter or OnChangeSortEx; it becomes the sort when they accept.
     bool HandOverSort(const TGridSort& Wanted);
-    void MeasureColumns(TColumnWidth Rule, int AdditionalSpace);
-    QString MeasuredText(const TColumn* Column) const;
-    // The column shows a value in the current record (a text that is not empty, a memo, a picture).
-    bool ColumnHasValue(const TColumn* Column) const;
-    void SetColumnWidthValue(TColumn* Column, int W);
     bool LayoutAllowed() const;
     // The heights of the data rows and the title row; true when they changed.
     bool LayoutRowHeights();
@@ -870,6 +863,7 @@ private:
     TComponentRef<TImageList> FDataImageList;
     TComponentRef<TvDBGridCustomSorter> FSorter;
     TGridClipboard FClipboard {*this};
+    std::unique_ptr<TGridColumnWidths> FWidths;
     std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
     std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
     int FScrollBarWidth = -1;

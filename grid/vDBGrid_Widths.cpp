@@ -1,7 +1,8 @@
-// Column widths by rule, the layout of rows and titles, whether and how a cell may be edited (with the date
-// picker for date cells), and the visible place of the current record kept across a refresh, a re-sort or a
-// filter change.
+// The grid's width methods, handed on to its column widths (GridColumnWidths.h); the text measuring, the layout
+// of rows and titles, whether and how a cell may be edited (with the date picker for date cells), and the visible
+// place of the current record kept across a refresh, a re-sort or a filter change.
 #include "grid/vDBGrid.h"
+#include "grid/GridColumnWidths.h"
 #include "grid/vDBGrid_InplaceEdit.h"
 
 #include "base/vtool.h"
@@ -14,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int MaxColumnWidth = 8000;
 
 bool FieldEditsAsText(const TField* F)
 {
@@ -65,198 +64,26 @@ int TvDBGrid::ScrollBarWidth() const
     return FScrollBarWidth >= 0 ? FScrollBarWidth : QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-// ---- the width rules
+// ---- the width rules (GridColumnWidths.h)
 
 int TvDBGrid::ClampWidth(int W) const
 {
-    const TOptionsAppearance* A = FOptionsEx2->Appearance();
-    const int Min = ScaledValue(A->ColumnMinWidth());
-    const int Max = ScaledValue(A->ColumnMaxWidth());
-    return W < Min ? Min : (W > Max ? Max : W);
-}
-
-void TvDBGrid::SetColumnWidthValue(TColumn* Column, int W)
-{
-    if (W == Column->Width())
-        return;
-    FLastColWidthChangedIdx = Column->Index() + IndicatorOffset();
-    Column->SetWidth(W);
+    return FWidths->Clamp(W);
 }
 
 int TvDBGrid::LabelWidth(TColumn* Column)
 {
-    TCanvas* C = Canvas();
-    TFont Saved;
-    Saved.Assign(C->Font());
-    C->SetFont(Column->Title()->Font());
-    int W = CanvasTextWidth(Column->Title()->Caption()) + 2;
-    C->SetFont(&Saved);
-    if (W > ScaledValue(FOptionsEx2->Appearance()->ColumnMinWidth()) && FTitleLines >= 2)
-        W = static_cast<int>(Round(W * 1.2 / FTitleLines));
-    int Image = -1;
-    if (GetTitleImageIndex(Column->FieldName(), Image))
-        W += FTitleImageList->Width() + 4;
-    if (IsSimpleField(Column->Field()))
-        W += GlobalGlyphs.SortWidth(FScaleRatio) + 2;
-    return ClampWidth(W);
-}
-
-// The text the width rules measure for the column in the current record; null for a field without text.
-QString TvDBGrid::MeasuredText(const TColumn* Column) const
-{
-    const TField* F = Column->Field();
-    if (IsSimpleField(F))
-        return CellDisplayText(F);
-    if (F && FOptionsEx2->Editors()->Memo() == obtContent
-        && (F->DataType() == ftMemo || F->DataType() == ftFmtMemo || F->DataType() == ftWideMemo))
-        return IsFieldAsPassword(F) ? PasswordText(F) : F->AsString();
-    return {};
-}
-
-bool TvDBGrid::ColumnHasValue(const TColumn* Column) const
-{
-    const TField* F = Column->Field();
-    if (!F || F->IsNull())
-        return false;
-    if (IsSimpleField(F))
-        return !CellDisplayText(F).isEmpty();
-    if (IsMemoField(F))
-        return !F->AsString().isEmpty();
-    return true;
+    return FWidths->LabelWidth(Column);
 }
 
 void TvDBGrid::SetOneColumnWidth(TColumnWidth Rule, TColumn* Column, int AdditionalSpace)
 {
-    if (!Column)
-        return;
-    switch (Rule) {
-    case cwNone: SetColumnWidthValue(Column, ClampWidth(Column->Width()) + AdditionalSpace); break;
-    case cwDefaultWidth: SetColumnWidthValue(Column, ClampWidth(Column->DefaultWidth()) + AdditionalSpace); break;
-    case cwLabelWidth: SetColumnWidthValue(Column, LabelWidth(Column) + AdditionalSpace); break;
-    case cwDataWidth:
-    case cwDataLabelWidth: {
-        if (!IsActive())
-            return;
-        int Widest = Rule == cwDataLabelWidth ? LabelWidth(Column) : 0;
-        Canvas()->SetFont(Column->Font());
-        ScanDataset(
-            Column, srColumnWidths,
-            [this, Column, &Widest](TObject*, TDataSet*, int) {
-                Widest = std::max(Widest, CanvasTextWidth(MeasuredText(Column)) + 8);
-            },
-            true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());
-        if (Widest > 0)
-            SetColumnWidthValue(Column, ClampWidth(Widest) + AdditionalSpace);
-        break;
-    }
-    default: break;
-    }
-}
-
-// One walk measures every column: the widest value of each.
-void TvDBGrid::MeasureColumns(TColumnWidth Rule, int AdditionalSpace)
-{
-    TDBGridColumns* Cols = Columns();
-    const int N = Cols->Count();
-    std::vector<int> Widths(static_cast<size_t>(N), 0);
-    for (int i = 0; i < N && Rule == cwDataLabelWidth; ++i)
-        Widths[static_cast<size_t>(i)] = LabelWidth(Cols->Items(i));
-    ScanDataset(
-        nullptr, srColumnWidths,
-        [this, Cols, N, Rule, &Widths](TObject*, TDataSet*, int) {
-            for (int i = 0; i < N; ++i) {
-                TColumn* C = Cols->Items(i);
-                int& Widest = Widths[static_cast<size_t>(i)];
-                // Hiding asks only whether a value shows: a memo or picture column shown as a glyph holds values too.
-                if (Rule == cwHideEmptyCol) {
-                    Widest = std::max(Widest, ColumnHasValue(C) ? 1 : 0);
-                    continue;
-                }
-                Canvas()->SetFont(C->Font());
-                const QString Text = MeasuredText(C);
-                Widest = std::max(Widest, Text.isEmpty() ? 0 : CanvasTextWidth(Text) + 8);
-            }
-        },
-        true, FOptionsEx2->Appearance()->ColumnWidthMaxRecordsSearch());
-    for (int i = 0; i < N; ++i) {
-        TColumn* C = Cols->Items(i);
-        int W = Widths[static_cast<size_t>(i)];
-        if (Rule == cwHideEmptyCol) {
-            if (W == 0)
-                C->SetVisible(false);
-            continue;
-        }
-        if (N > 4)
-            W = std::min(W, Width() / 4);
-        if (W == 0)
-            W = 8;
-        if (!IsFixedColumnWidth(C->FieldName()))
-            SetColumnWidthValue(C, ClampWidth(W) + AdditionalSpace);
-    }
+    FWidths->ApplyOne(Rule, Column, AdditionalSpace);
 }
 
 void TvDBGrid::SetColumnWidth(TColumnWidth Rule, int AdditionalSpace)
 {
-    TDBGridColumns* Cols = Columns();
-    if (Rule == cwNone || Cols->Count() == 0)
-        return;
-    int N = 0, SumVar = 0, SumFixed = 0;
-    for (int i = 0; i < Cols->Count(); ++i) {
-        TColumn* C = Cols->Items(i);
-        if (!C->Visible())
-            continue;
-        if (C->Width() > MaxColumnWidth)
-            C->SetWidth(MaxColumnWidth);
-        if (IsFixedColumnWidth(C->FieldName()))
-            SumFixed += C->Width();
-        else {
-            ++N;
-            SumVar += C->Width();
-        }
-    }
-    int Avail = Width() - ScrollBarWidth() - 2;
-    if (Options() & dgIndicator)
-        Avail -= FFixedColText ? FFixedColText->FixedColWidth() : TFixedColText::BaseIndicatorWidth;
-    if (Options() & dgColLines)
-        Avail -= N;
-    if (BorderStyle() == bsSingle)
-        Avail -= Ctl3D() ? 4 : 2;
-    StopUpdate(true);
-    struct TEnd {
-        TvDBGrid* G;
-        ~TEnd() { G->StopUpdate(false); }
-    } End {this};
-    switch (Rule) {
-    case cwDefaultWidth:
-    case cwLabelWidth:
-        for (int i = 0; i < Cols->Count(); ++i)
-            if (!IsFixedColumnWidth(Cols->Items(i)->FieldName()))
-                SetOneColumnWidth(Rule, Cols->Items(i), AdditionalSpace);
-        break;
-    case cwSameWidth:
-    case cwAutoWidth: {
-        // Nothing to share, or no room to share: the widths stay as they are rather than shrink to nothing.
-        const int Room = Avail - SumFixed;
-        if (N == 0 || Room <= 0)
-            break;
-        const double Ratio = static_cast<double>(Room) / (SumVar + N);
-        for (int i = 0; i < Cols->Count(); ++i) {
-            TColumn* C = Cols->Items(i);
-            if (IsFixedColumnWidth(C->FieldName()))
-                continue;
-            const int W = Rule == cwSameWidth ? Room / N : static_cast<int>(Round(C->Width() * Ratio));
-            SetColumnWidthValue(C, std::max(W, 1));
-        }
-        break;
-    }
-    case cwDataWidth:
-    case cwDataLabelWidth:
-    case cwHideEmptyCol:
-        if (IsActive())
-            MeasureColumns(Rule, AdditionalSpace);
-        break;
-    default: break;
-    }
+    FWidths->Apply(Rule, AdditionalSpace);
 }
 
 void TvDBGrid::SetColumnWidth(TColumnWidth Value)
@@ -267,20 +94,7 @@ void TvDBGrid::SetColumnWidth(TColumnWidth Value)
 
 void TvDBGrid::RestoreColumnsWidth(bool RestoreVisibility, bool RestorePosition)
 {
-    for (size_t i = 0; i < FColumnStoredProps.size(); ++i) {
-        const TColumnStoredProp& P = FColumnStoredProps[i];
-        for (int c = 0; c < Columns()->Count(); ++c) {
-            TColumn* C = Columns()->Items(c);
-            if (C->FieldName().compare(P.FieldName, Qt::CaseInsensitive) != 0)
-                continue;
-            C->SetWidth(P.Width);
-            if (RestoreVisibility)
-                C->SetVisible(P.Visible);
-            if (RestorePosition)
-                C->SetIndex(std::min(static_cast<int>(i), Columns()->Count() - 1));
-            break;
-        }
-    }
+    FWidths->Restore(RestoreVisibility, RestorePosition);
 }
 
 // ---- layout
@@ -370,10 +184,8 @@ void TvDBGrid::Resize()
 {
     TDBGrid::Resize();
     UpdateFilterBarPos();
-    if (Width() != oldWidth) {
-        oldWidth = Width();
+    if (FWidths->Resized(Width()))
         SetColumnWidth(FColumnWidth, 0);
-    }
 }
 
 // The vertical bar stays in view even when every record fits; it is disabled then.
@@ -387,19 +199,19 @@ void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int&
 {
     TDBGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
     if (State == gsColSizing)
-        FLastColWidthChangedIdx = Index;
+        FWidths->SetLastChanged(Index);
 }
 
 void TvDBGrid::ColWidthsChanged()
 {
     TDBGrid::ColWidthsChanged();
     UpdateFilterBarPos();
-    if (OnColWidthChanged && FLastColWidthChangedIdx >= 0) {
-        const int DataCol = RawToDataColumn(FLastColWidthChangedIdx);
+    if (OnColWidthChanged && FWidths->LastChanged() >= 0) {
+        const int DataCol = RawToDataColumn(FWidths->LastChanged());
         if (DataCol >= 0 && DataCol < Columns()->Count() && Columns()->Items(DataCol)->Visible())
             OnColWidthChanged(this, Columns()->Items(DataCol), GridState() == gsColSizing);
     }
-    FLastColWidthChangedIdx = -1;
+    FWidths->SetLastChanged(-1);
 }
 
 void TvDBGrid::Scroll(int Distance)
