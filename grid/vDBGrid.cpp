@@ -75,14 +75,10 @@ void TvDBGrid::CreateLists()
     };
 }
 
-// The timer, the footer with its title popup, and the filter bar's combo box; the grid owns them.
+// The footer with its title popup, and the filter bar's combo box; the grid owns them.
 void TvDBGrid::CreateRunTimeParts()
 {
     SetDefaultDrawing(false);
-    FTimer = new TTimer(this);
-    FTimer->SetEnabled(false);
-    // Set once: the timer only ever ends a typed search; the hints keep their own timing.
-    FTimer->OnTimer = [this](TObject*) { ResetLookupText(); };
     FFooter = std::make_unique<TGridFooter>(*this);
     FFilterBar.CreateCombo();
 }

@@ -14,6 +14,7 @@
 #include "grid/GridGroups.h"
 #include "grid/GridHitInfo.h"
 #include "grid/GridHotTrack.h"
+#include "grid/GridIncrementalSearch.h"
 #include "grid/GridMouseGesture.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
@@ -184,6 +185,8 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
+    // The typed search writes the cell editor's text as the editor does.
+    friend class TGridIncrementalSearch;
     friend class TGridFilterBar;
     friend class TGridFooter;
     friend class TGridClipboard;
@@ -753,8 +756,7 @@ protected:
     // The field the date picker is shown for and the value it held then.
     TComponentRef<TField> FPickerField;
     QVariant FPickerBefore;
-    TComponentRef<TTimer> FTimer;
-    QString FLookupText;
+    TGridIncrementalSearch FSearch {*this};
     TBookmark FPrevActiveBookmark;
     TBookmark FActiveBookmark;
     std::unique_ptr<TMemIniFile> FDataImagesIni;
@@ -819,13 +821,6 @@ private:
     void DateTimePickerChange();
     void DateTimePickerClose();
     void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
-    // The keyboard.
-    void BrowseSearch(QChar& Key);
-    TBookmark FindTypedRecord(TField* F, const QString& Wanted);
-    void EditCompletion(QChar& Key);
-    bool LookupTyped(TField* F, const QString& Wanted);
-    void ShowSearchHint();
-    void ResetLookupText();
     void BuildFilteredFieldNames();
     void DoFilterChanged();
     // Clears Ref when Component goes; true when it did.

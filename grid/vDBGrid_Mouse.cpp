@@ -355,8 +355,8 @@ QString TvDBGrid::HintText(int X, int Y)
 {
     if (!IsActive())
         return QString();
-    if (!FLookupText.isEmpty())
-        return FLookupText;
+    if (!FSearch.Text().isEmpty())
+        return FSearch.Text();
     const TGridHitInfo Hit = HitTest(X, Y);
     FGesture.Hover(Hit);
     TColumn* Column = nullptr;

@@ -229,7 +229,7 @@ void TvDBGrid::Scroll(int Distance)
     TDBGrid::Scroll(Distance);
     // A move to another record ends a typed search; the search's own moves do not arrive here.
     if (!(ComponentState() & csDesigning))
-        ResetLookupText();
+        FSearch.Reset();
     if (OnDataScrolled)
         OnDataScrolled(this);
 }
@@ -250,7 +250,7 @@ void TvDBGrid::DoExit()
 void TvDBGrid::ColExit()
 {
     TDBGrid::ColExit();
-    ResetLookupText();
+    FSearch.Reset();
 }
 
 // ---- may a cell be edited, and how
