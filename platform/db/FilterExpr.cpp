@@ -3,6 +3,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/FieldText.h"
 #include "platform/db/FilterTerm.h"
+#include "platform/db/LikePattern.h"
 
 #include <cmath>
 #include <string>
@@ -165,9 +166,6 @@ int CompareValues(const TValue& A, const TValue& B, bool CaseInsensitive, bool P
     return CompareUtf8(a, b, CaseInsensitive);
 }
 
-// Marks a wildcard ('*' or '%', any run of characters) in a prepared pattern; no character has this code.
-constexpr char32_t kAnyRun = 0x110000;
-
 // In a quoted value, [*] [%] [_] and [[] stand for the character between the brackets: a value can so hold the
 // characters that LIKE and a trailing '*' would read as wildcards.
 bool IsEscapeAt(const QString& T, qsizetype I)
@@ -195,8 +193,9 @@ QString UnescapeText(const QString& T)
     return r;
 }
 
-// The pattern of a LIKE, folded to upper case, with its wildcards marked; '_' is a plain character.
-std::u32string PreparePattern(const QString& T)
+// The pattern of a LIKE, folded to upper case, with its wildcards ('*' or '%', any run of characters) marked;
+// '_' is a plain character.
+TLikePattern PreparePattern(const QString& T)
 {
     std::u32string r;
     r.reserve(static_cast<std::size_t>(T.size()));
@@ -206,7 +205,7 @@ std::u32string PreparePattern(const QString& T)
             r.push_back(T[i + 1].unicode());
             i += 2;
         } else if (c == u'*' || c == u'%') {
-            r.push_back(kAnyRun);
+            r.push_back(TLikePattern::kAnyRun);
         } else if (c.isHighSurrogate() && i + 1 < T.size() && T[i + 1].isLowSurrogate()) {
             r.push_back(QChar::toUpper(QChar::surrogateToUcs4(c, T[i + 1])));
             ++i;
@@ -214,36 +213,7 @@ std::u32string PreparePattern(const QString& T)
             r.push_back(QChar::toUpper(c.unicode()));
         }
     }
-    return r;
-}
-
-// Whether the UTF-8 Text, each character folded as it is read, matches Pattern: nothing is copied.
-bool LikeMatch(std::string_view Text, const std::u32string& Pattern)
-{
-    const auto* t = reinterpret_cast<const unsigned char*>(Text.data());
-    const auto* const end = t + Text.size();
-    const unsigned char* mark = nullptr;
-    std::size_t p = 0, star = std::u32string::npos;
-    while (t < end) {
-        const unsigned char* next = t;
-        const char32_t c = NextFoldedUtf8(next, end);
-        if (p < Pattern.size() && Pattern[p] == c) {
-            t = next;
-            ++p;
-        } else if (p < Pattern.size() && Pattern[p] == kAnyRun) {
-            star = p++;
-            mark = t;
-        } else if (star != std::u32string::npos) {
-            p = star + 1;
-            NextFoldedUtf8(mark, end);
-            t = mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < Pattern.size() && Pattern[p] == kAnyRun)
-        ++p;
-    return p == Pattern.size();
+    return TLikePattern(r);
 }
 
 }  // namespace
@@ -398,7 +368,7 @@ private:
 
 class TLikeNode : public TFilterNode {
 public:
-    TLikeNode(TOperandPtr O, std::u32string Pattern) : FO(std::move(O)), FPattern(std::move(Pattern)) {}
+    TLikeNode(TOperandPtr O, TLikePattern Pattern) : FO(std::move(O)), FPattern(std::move(Pattern)) {}
     TTruth Test(const TRowStore& S, TRowStore::Row R) const override
     {
         TValue v;
@@ -406,9 +376,9 @@ public:
         if (v.Kind == TValue::Null)
             return TTruth::Unknown;
         if (v.Kind == TValue::Text)
-            return LikeMatch(v.S, FPattern) ? TTruth::True : TTruth::False;
+            return FPattern.Matches(v.S) ? TTruth::True : TTruth::False;
         const std::string number = NumberText(v).toStdString();
-        return LikeMatch(number, FPattern) ? TTruth::True : TTruth::False;
+        return FPattern.Matches(number) ? TTruth::True : TTruth::False;
     }
 
     // A text column: its texts are matched where they are stored.
@@ -417,17 +387,13 @@ public:
         const auto* field = dynamic_cast<const TStoredField*>(FO.get());
         if (!field || S.Kind(field->Column()) != TStorage::Text)
             return false;
-        const int col = field->Column();
-        const TRowStore::Row n = S.RowCount();
-        for (TRowStore::Row r = 0; r < n; ++r)
-            if (!S.Deleted(r) && !S.IsNull(r, col) && LikeMatch(S.Text(r, col), FPattern))
-                Out.push_back(r);
+        S.SelectTexts(field->Column(), [this](std::string_view Text) { return FPattern.Matches(Text); }, Out);
         return true;
     }
 
 private:
     TOperandPtr FO;
-    std::u32string FPattern;
+    TLikePattern FPattern;
 };
 
 class TInNode : public TFilterNode {

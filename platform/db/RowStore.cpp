@@ -7,14 +7,6 @@
 
 namespace {
 
-constexpr std::uint64_t kLenBits = 24;
-constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
-constexpr std::uint64_t kLongMark = kLenMask;  // length field of a text kept in FLong
-constexpr std::uint64_t kBlockBits = 16;
-constexpr std::uint64_t kBlockSize = std::uint64_t(1) << kBlockBits;
-// Longer texts are kept apart, so that a block wastes at most this much at its end.
-constexpr std::size_t kLongText = kBlockSize / 16;
-
 // Decodes one UTF-8 sequence at P (valid input assumed, as Qt and SQLite hand it over); advances P.
 char32_t NextCodePoint(const unsigned char*& P, const unsigned char* End)
 {
@@ -179,18 +171,6 @@ bool TRowStore::FindAscendingIdentity(qint64 Identity, Row& R) const
         return false;
     R = lo;
     return true;
-}
-
-std::string_view TRowStore::Text(Row R, int Col) const
-{
-    std::uint64_t packed = FColumns[Col].Words[R];
-    std::uint64_t len = packed & kLenMask;
-    std::uint64_t off = packed >> kLenBits;
-    if (len == kLongMark)
-        return FLong[off];
-    if (len == 0)
-        return std::string_view();
-    return std::string_view(FBlocks[off >> kBlockBits].get() + (off & (kBlockSize - 1)), len);
 }
 
 std::uint64_t TRowStore::PlaceText(std::size_t Size)

@@ -74,6 +74,8 @@ class TRowBits {
 public:
     bool operator[](std::uint32_t R) const { return (FWords[R >> 6] >> (R & 63)) & 1; }
     const std::unique_ptr<std::uint64_t[]>* Blocks() const { return FWords.Blocks(); }
+    // The flags of the 64 rows from R (a multiple of 64) on, row R in the lowest bit.
+    std::uint64_t Word(std::uint32_t R) const { return FWords[R >> 6]; }
     static bool At(const std::unique_ptr<std::uint64_t[]>* Blocks, std::uint32_t R)
     {
         return (TRowArray<std::uint64_t, 6>::At(Blocks, R >> 6) >> (R & 63)) & 1;
@@ -114,7 +116,7 @@ public:
     qint64 Int(Row R, int Col) const { return static_cast<qint64>(FColumns[Col].Words[R]); }
     double Float(Row R, int Col) const { return std::bit_cast<double>(FColumns[Col].Words[R]); }
     // Text or bytes of a Text/Bytes column, valid until the next change of the store.
-    std::string_view Text(Row R, int Col) const;
+    std::string_view Text(Row R, int Col) const { return TextOf(FColumns[Col].Words[R]); }
 
     void SetNull(Row R, int Col);
     void SetInt(Row R, int Col, qint64 V);
@@ -166,6 +168,26 @@ public:
         }
     }
 
+    // Appends to Out, in stored order, every row that is not deleted and whose value in text column Col is not
+    // null and passes Pass, which takes it as a std::string_view; the arrays are looked up once for the walk.
+    template <class TPass>
+    void SelectTexts(int Col, TPass&& Pass, std::vector<Row>& Out) const
+    {
+        const Column& c = FColumns[Col];
+        const auto* words = c.Words.Blocks();
+        // 64 rows at a time: the rows to pass over are the bits of a deleted word and a null word.
+        for (Row first = 0; first < FRows; first += 64) {
+            std::uint64_t take = ~(FDeleted.Word(first) | c.Nulls.Word(first));
+            if (FRows - first < 64)
+                take &= (std::uint64_t(1) << (FRows - first)) - 1;
+            for (; take; take &= take - 1) {
+                const Row r = first + static_cast<Row>(std::countr_zero(take));
+                if (Pass(TextOf(TRowArray<std::uint64_t>::At(words, r))))
+                    Out.push_back(r);
+            }
+        }
+    }
+
     // Orders two rows by one column: nulls first; texts without regard to case when asked.
     int Compare(Row A, Row B, int Col, bool CaseInsensitive) const;
     // A key that orders the non-null values of a column as Compare does, as far as it goes. A number's key is
@@ -175,6 +197,15 @@ public:
     std::uint64_t SortKey(Row R, int Col, bool CaseInsensitive, int Depth, std::uint8_t& Rest) const;
 
 private:
+    // Texts lie in blocks of this many bytes; longer texts are kept apart, so that a block wastes at most
+    // kLongText bytes at its end.
+    static constexpr std::uint64_t kBlockBits = 16;
+    static constexpr std::uint64_t kBlockSize = std::uint64_t(1) << kBlockBits;
+    static constexpr std::size_t kLongText = kBlockSize / 16;
+    static constexpr std::uint64_t kLenBits = 24;
+    static constexpr std::uint64_t kLenMask = (std::uint64_t(1) << kLenBits) - 1;
+    static constexpr std::uint64_t kLongMark = kLenMask;  // length field of a text kept in FLong
+
     struct Column {
         TStorage Kind;
         TRowBits Nulls;
@@ -182,6 +213,18 @@ private:
         // length in the low 24 (a longer text goes to FLong).
         TRowArray<std::uint64_t> Words;
     };
+
+    // The text a column's word points at.
+    std::string_view TextOf(std::uint64_t Packed) const
+    {
+        const std::uint64_t len = Packed & kLenMask;
+        const std::uint64_t off = Packed >> kLenBits;
+        if (len == kLongMark)
+            return FLong[off];
+        if (len == 0)
+            return std::string_view();
+        return std::string_view(FBlocks[off >> kBlockBits].get() + (off & (kBlockSize - 1)), len);
+    }
 
     // Where a text of Size bytes goes: the offset in the blocks, counted from the first.
     std::uint64_t PlaceText(std::size_t Size);
