@@ -361,6 +361,9 @@ private:
     mutable std::vector<int> FViewPos;
     mutable bool FViewPosValid = false;
     mutable int FViewShifts = 0;
+    // The view holds its rows in stored order, as built without sort keys: a row's place is found by halving,
+    // with no index of every row's place to build.
+    bool FViewInOrder = true;
     std::vector<QVariant>* FCalcTarget = nullptr;
     std::unique_ptr<TFilterExpr> FFilterExpr;
     // The filter's term when it was given as one; FFilterText then only shows it.

@@ -111,7 +111,8 @@ void TDataSet::BuildView()
                 FView.push_back(r);
         }
     }
-    if (!FSortKeys.empty())
+    FViewInOrder = FSortKeys.empty();
+    if (!FViewInOrder)
         SortView();
 }
 
@@ -443,6 +444,10 @@ int TDataSet::ViewIndexOf(TRowStore::Row R) const
 {
     // Searching near the last known place costs up to twice the shifts; rebuilding costs the whole view. Past
     // about the square root of the view's size rebuilding is the cheaper of the two.
+    if (FViewInOrder) {
+        const auto at = std::lower_bound(FView.begin(), FView.end(), R);
+        return at != FView.end() && *at == R ? static_cast<int>(at - FView.begin()) : -1;
+    }
     const int view = ViewCount();
     if (!FViewPosValid || static_cast<long long>(FViewShifts) * FViewShifts > 64LL + view)
         RebuildViewPos();
@@ -466,8 +471,11 @@ int TDataSet::ViewIndexOf(TRowStore::Row R) const
 void TDataSet::InsertViewRow(int Index, TRowStore::Row R)
 {
     FView.insert(FView.begin() + Index, R);
-    if (Index < ViewCount() - 1)
+    if (Index < ViewCount() - 1) {
         ++FViewShifts;
+        // The new row is stored after every other one: only at the end does it keep the order.
+        FViewInOrder = false;
+    }
 }
 
 void TDataSet::RemoveViewRow(int Index)

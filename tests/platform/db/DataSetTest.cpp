@@ -427,70 +427,75 @@ TEST_F(DbTest, DefaultFieldsStayOverCloseAndReopen)
 
 TEST_F(DbTest, BookmarksFindTheirRecordsWhileRowsComeAndGo)
 {
-    // Many inserts and deletes in the middle of a sorted view, each followed by bookmark lookups, checked against
-    // a plain list of the expected order.
+    // Many inserts and deletes in the middle of a view, sorted or in stored order, each followed by bookmark
+    // lookups, checked against a plain list of the expected order.
     QStringList rows;
     for (int i = 0; i < 300; ++i)
         rows << QStringLiteral("(%1)").arg(i * 10);
     Exec({"CREATE TABLE R (Id INTEGER PRIMARY KEY, K INTEGER)", "INSERT INTO R (K) VALUES " + rows.join(u',')});
-    TADOTable* t = Table(QStringLiteral("R"));
-    t->SetSort(QStringLiteral("K DESC"));
-    t->Open();
-    std::vector<int> order;  // ids in view order
-    QHash<int, TBookmark> marks;
-    for (t->First(); !t->Eof(); t->Next()) {
-        order.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
-        marks.insert(order.back(), t->GetBookmark());
-    }
-    Conn->BeginTrans();
-    std::mt19937 rng(7);
     int k = 100000;
-    for (int step = 0; step < 600; ++step) {
-        SCOPED_TRACE(step);
-        int at = static_cast<int>(rng() % order.size());
-        t->SetRecNo(at + 1);
-        switch (rng() % 4) {
-        case 0:
-        case 1:
-            t->Insert();
-            t->FieldByName(QStringLiteral("K"))->SetAsInteger(++k);
-            t->Post();
-            order.insert(order.begin() + at, t->FieldByName(QStringLiteral("Id"))->AsInteger());
-            marks.insert(order[static_cast<std::size_t>(at)], t->GetBookmark());
-            break;
-        case 2:
-            t->Append();
-            if (rng() % 2) {
-                t->Cancel();
-                break;
-            }
-            t->FieldByName(QStringLiteral("K"))->SetAsInteger(++k);
-            t->Post();
+    for (const QString& Sort : {QStringLiteral("K DESC"), QString()}) {
+        SCOPED_TRACE(Sort.toStdString());
+        TADOTable* t = Table(QStringLiteral("R"));
+        t->SetSort(Sort);
+        t->Open();
+        std::vector<int> order;  // ids in view order
+        QHash<int, TBookmark> marks;
+        for (t->First(); !t->Eof(); t->Next()) {
             order.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
             marks.insert(order.back(), t->GetBookmark());
-            break;
-        default: {
-            TBookmark gone = t->GetBookmark();
-            t->Delete();
-            order.erase(order.begin() + at);
-            EXPECT_FALSE(t->BookmarkValid(gone));
-            break;
         }
+        Conn->BeginTrans();
+        std::mt19937 rng(7);
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            int at = static_cast<int>(rng() % order.size());
+            t->SetRecNo(at + 1);
+            switch (rng() % 4) {
+            case 0:
+            case 1:
+                t->Insert();
+                t->FieldByName(QStringLiteral("K"))->SetAsInteger(++k);
+                t->Post();
+                order.insert(order.begin() + at, t->FieldByName(QStringLiteral("Id"))->AsInteger());
+                marks.insert(order[static_cast<std::size_t>(at)], t->GetBookmark());
+                break;
+            case 2:
+                t->Append();
+                if (rng() % 2) {
+                    t->Cancel();
+                    break;
+                }
+                t->FieldByName(QStringLiteral("K"))->SetAsInteger(++k);
+                t->Post();
+                order.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
+                marks.insert(order.back(), t->GetBookmark());
+                break;
+            default: {
+                TBookmark gone = t->GetBookmark();
+                t->Delete();
+                order.erase(order.begin() + at);
+                EXPECT_FALSE(t->BookmarkValid(gone));
+                break;
+            }
+            }
+            for (int probe = 0; probe < 3; ++probe) {
+                std::size_t i = rng() % order.size();
+                t->GotoBookmark(marks.value(order[i]));
+                ASSERT_EQ(t->RecNo(), static_cast<int>(i) + 1);
+                ASSERT_EQ(t->FieldByName(QStringLiteral("Id"))->AsInteger(), order[i]);
+                std::size_t j = rng() % order.size();
+                EXPECT_EQ(t->CompareBookmarks(marks.value(order[i]), marks.value(order[j])),
+                          i < j ? -1 : i > j ? 1 : 0);
+            }
         }
-        for (int probe = 0; probe < 3; ++probe) {
-            std::size_t i = rng() % order.size();
-            t->GotoBookmark(marks.value(order[i]));
-            ASSERT_EQ(t->RecNo(), static_cast<int>(i) + 1);
-            ASSERT_EQ(t->FieldByName(QStringLiteral("Id"))->AsInteger(), order[i]);
-            std::size_t j = rng() % order.size();
-            EXPECT_EQ(t->CompareBookmarks(marks.value(order[i]), marks.value(order[j])), i < j ? -1 : i > j ? 1 : 0);
-        }
+        Conn->CommitTrans();
+        std::vector<int> seen;
+        for (t->First(); !t->Eof(); t->Next())
+            seen.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
+        EXPECT_EQ(seen, order);
+        t->Close();
     }
-    Conn->CommitTrans();
-    std::vector<int> seen;
-    for (t->First(); !t->Eof(); t->Next())
-        seen.push_back(t->FieldByName(QStringLiteral("Id"))->AsInteger());
-    EXPECT_EQ(seen, order);
 }
 
 namespace {
