@@ -4,7 +4,8 @@
 // The data-aware grid the library grid is built on is measured the same way as a second figure. Each side runs in
 // a fresh process, in alternating rounds; the median of each side counts, and all must end on the same record.
 // Also the resident memory each view adds once its data is loaded, on no records and on all of them: made, shown
-// and painted, after the pages, and a second one beside it. The last line is the time ratio (library grid / table).
+// and painted, after the pages, and a second one beside it; on no records, what the grid's and the table's cost
+// consists of (mapped files, heap, the window's backing store). The last line is the time ratio (library grid / table).
 
 #include "PagingBench.h"
 #include "GridBench.h"
@@ -253,19 +254,24 @@ int RunPagingSide(const QString& Side, const QString& File)
 int RunMemorySide(const QString& Side, const QString& File)
 {
     TLoadedRecords Records(Side, File);
-    const long Before = ResidentBytes();
+    const TMemoryUse Before = MemoryUse();
     std::unique_ptr<TBenchView> First = Records.NewView(Side);
-    const long Made = ResidentBytes() - Before;
+    const long Made = ResidentBytes() - Before.Resident;
     ShowAndPaint(*First);
-    const long Shown = ResidentBytes() - Before;
+    const long Shown = ResidentBytes() - Before.Resident;
     for (int I = 0; I < PagesFor(Records.Count()); ++I) {
         PageDown(First->KeyTarget());
         First->Painted()->repaint();
     }
-    const long Paged = ResidentBytes() - Before;
+    const TMemoryUse Paged = MemoryUse() - Before;
     std::unique_ptr<TBenchView> Second = Records.NewView(Side);
     ShowAndPaint(*Second);
-    std::printf("%ld %ld %ld %ld\n", Made, Shown, Paged, ResidentBytes() - Before - Paged);
+    const TMemoryUse Beside = MemoryUse() - Before - Paged;
+    // The window's pixels as the desktop keeps them for it: four bytes each.
+    const QSize Window = First->Window()->size() * First->Window()->devicePixelRatio();
+    const long Backing = 4L * Window.width() * Window.height();
+    std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", Made, Shown, Paged.Resident, Beside.Resident, Paged.Mapped,
+                Paged.Heap, Backing, Beside.Heap);
     return 0;
 }
 
@@ -281,16 +287,40 @@ double Mb(double Bytes)
     return Bytes / (1024.0 * 1024.0);
 }
 
-// The memory figures of Side's view on the records of File, as one text.
-QString MemoryFigures(const QString& Side, const QString& File)
+// What the memory side measured of one view kind on one file, in bytes.
+struct TViewMemory {
+    long Made = 0, Shown = 0, Paged = 0, Second = 0;
+    long Mapped = 0, Heap = 0;  // of Paged
+    long Backing = 0;           // the window's pixels
+    long SecondHeap = 0;
+};
+
+TViewMemory MeasureMemory(const QString& Side, const QString& File)
 {
     const QString What = QStringLiteral("the memory of %1").arg(QLatin1String(ViewName(Side)).trimmed());
     const QStringList Args {QStringLiteral("--side"), QStringLiteral("memory"), Side, File};
-    const QList<QByteArray> F = BenchFields(What, RunBenchChild(What, Args, 600000), 4);
+    const QList<QByteArray> F = BenchFields(What, RunBenchChild(What, Args, 600000), 8);
+    return {F[0].toLong(), F[1].toLong(), F[2].toLong(), F[3].toLong(),
+            F[4].toLong(), F[5].toLong(), F[6].toLong(), F[7].toLong()};
+}
+
+// The four moments of M as one text.
+QString MemoryFigures(const TViewMemory& M)
+{
     QStringList Figures;
-    for (const QByteArray& Bytes : F)
-        Figures << QStringLiteral("%1").arg(Mb(Bytes.toDouble()), 5, 'f', 1);
+    for (const long Bytes : {M.Made, M.Shown, M.Paged, M.Second})
+        Figures << QStringLiteral("%1").arg(Mb(Bytes), 5, 'f', 1);
     return Figures.join(QStringLiteral(" / "));
+}
+
+// Where the memory of the first view of M went, and what a second one adds.
+void PrintMemorySplit(const char* Label, const TViewMemory& M)
+{
+    std::printf("%s %.1f MB (%.1f MB code and data of the program, Qt's libraries and the fonts, read in at first "
+                "use; %.1f MB heap, %.1f MB of it the window's backing store; %.1f MB other); a second one beside it "
+                "%.1f MB (%.1f MB heap)\n",
+                Label, Mb(M.Paged), Mb(M.Mapped), Mb(M.Heap), Mb(M.Backing), Mb(M.Paged - M.Mapped - M.Heap),
+                Mb(M.Second), Mb(M.SecondHeap));
 }
 
 } // namespace
@@ -322,9 +352,19 @@ int RunPagingBench(int Rows)
     }
     std::printf("extra resident memory in MB, once the records are loaded: made / shown and painted / after the pages "
                 "/ a second one made and shown beside it\n");
-    for (const QString& Side : Sides)
-        std::printf("  %s on 0 records: %s; on %d: %s\n", ViewName(Side), qPrintable(MemoryFigures(Side, Empty)), Rows,
-                    qPrintable(MemoryFigures(Side, Large)));
+    std::vector<TViewMemory> OnEmpty;
+    for (const QString& Side : Sides) {
+        OnEmpty.push_back(MeasureMemory(Side, Empty));
+        std::printf("  %s on 0 records: %s; on %d: %s\n", ViewName(Side), qPrintable(MemoryFigures(OnEmpty.back())),
+                    Rows, qPrintable(MemoryFigures(MeasureMemory(Side, Large))));
+    }
+    // What a view costs whatever the row count, on no records. The first widget a process shows pays for Qt's own
+    // start (its libraries' pages, the font database, the style); the table view pays the same.
+    PrintMemorySplit("grid extra memory:", OnEmpty[0]);
+    PrintMemorySplit("QTableView measured the same way:", OnEmpty[2]);
+    std::printf("  the first view of a process pays for Qt's start (libraries, font database, style); the grid's own "
+                "share is what it adds over QTableView: %.1f MB, %.1f MB of it heap\n",
+                Mb(OnEmpty[0].Paged - OnEmpty[2].Paged), Mb(OnEmpty[0].Heap - OnEmpty[2].Heap));
     std::printf("TDBGrid against QTableView: %.2f\n", Result[1].Total() / Result[2].Total());
     PrintBenchRatio(Result[0], Result[2]);
     return 0;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QList>
 #include <algorithm>
+#include <malloc.h>
 #include <unistd.h>
 
 long ResidentBytes()
@@ -12,6 +13,20 @@ long ResidentBytes()
         return 0;
     const QList<QByteArray> Parts = F.readAll().split(' ');
     return Parts.size() > 1 ? Parts[1].toLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+TMemoryUse MemoryUse()
+{
+    TMemoryUse M;
+    M.Resident = ResidentBytes();
+    QFile F(QStringLiteral("/proc/self/status"));
+    if (F.open(QIODevice::ReadOnly))
+        for (const QByteArray& Line : F.readAll().split('\n'))
+            if (Line.startsWith("RssFile:"))
+                M.Mapped = Line.mid(8).trimmed().split(' ').value(0).toLong() * 1024;
+    const struct mallinfo2 Heap = mallinfo2();
+    M.Heap = static_cast<long>(Heap.uordblks + Heap.hblkhd);
+    return M;
 }
 
 double Median(std::vector<double> Values)
