@@ -4,6 +4,7 @@
 #include "base/PropSaveFile.h"
 #include "base/vstring.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/CellPresenters.h"
 #include "grid/GridColumnWidths.h"
 #include "grid/GridFooter.h"
 #include "grid/vDBGrid_CellCond.h"
@@ -28,7 +29,7 @@ constexpr std::optional<TResText> DefaultTitlePopupTexts[] = {
 } // namespace
 
 TvDBGrid::TvDBGrid(TComponent* AOwner)
-    : TDBGrid(AOwner), TempBmp(std::make_unique<TBitmap>())
+    : TDBGrid(AOwner)
 {
     FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
     FWidths = std::make_unique<TGridColumnWidths>(*this);
@@ -70,9 +71,15 @@ void TvDBGrid::CreateLists()
     FDataImagesIni = std::make_unique<TMemIniFile>();
     FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
     FColumnGroups.OnChanged = [this] {
+        FPresenters->Changed();
         Invalidate();
         FixedGroupedCol(false, false);
     };
+    // The lists that choose how a column's cells show their field.
+    FPresenters = std::make_unique<TCellPresenters>(*FDataImagesIni, FDataImageList);
+    for (auto* L : {&FFieldsAsLink, &FFieldsAsBoolean, &FFieldsAsGraphics, &FFieldsAsColor, &FFieldsAsPassword,
+                    &FFieldsAsDataBar, &FFieldsAsStatusBar})
+        (*L)->OnChange = [this](TObject*) { FPresenters->Changed(); };
 }
 
 // The footer with its title popup, and the filter bar's combo box; the grid owns them.
@@ -86,6 +93,7 @@ void TvDBGrid::CreateRunTimeParts()
 void TvDBGrid::DataImagesChanged()
 {
     FDataImagesIni->SetStrings(FDataImages.get());
+    FPresenters->Changed();
     Invalidate();
 }
 

@@ -8,6 +8,7 @@
 #include "controls/IFieldListsHolder.h"
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
+#include "grid/CellPaintContext.h"
 #include "grid/GridAggregates.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridFilterBar.h"
@@ -34,29 +35,12 @@
 #include <vector>
 
 class TCellParamsCondList;
+class TCellPresenters;
+class TColumnPresentation;
 class TGridColumnWidths;
 class TGridFooter;
 class TImageList;
 class TvDBGrid;
-
-// In a namespace only so that the form loader knows the enumerations by name; the code uses them unqualified.
-namespace vDBGridTypes {
-Q_NAMESPACE
-enum TColumnWidth {
-    cwNone, cwDefaultWidth, cwSameWidth, cwAutoWidth, cwDataWidth, cwLabelWidth, cwDataLabelWidth, cwHideEmptyCol
-};
-Q_ENUM_NS(TColumnWidth)
-enum TLookupCondition { lcNever, lcBrowse, lcNotEdit };
-Q_ENUM_NS(TLookupCondition)
-enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
-Q_ENUM_NS(TVerticalAlignment)
-} // namespace vDBGridTypes
-using vDBGridTypes::TColumnWidth;
-using enum vDBGridTypes::TColumnWidth;
-using vDBGridTypes::TLookupCondition;
-using enum vDBGridTypes::TLookupCondition;
-using vDBGridTypes::TVerticalAlignment;
-using enum vDBGridTypes::TVerticalAlignment;
 
 // Reasons of a dataset walk, passed on to BeforeScanDataset and AfterScanDataset.
 enum TScanReason {
@@ -71,13 +55,6 @@ struct TColumnStoredProp {
     QString FilterString;
 };
 using TColumnStoredProps = std::vector<TColumnStoredProp>;
-
-struct TDataImageDef {
-    bool UseDataImage = false;
-    int ImageIndex = -1;
-    QString ImageAlignment;
-    QString ShowText;
-};
 
 using TCanEditEvent = std::function<void(TObject* Sender, TField* Field, TColumn* Column, bool& CanEdit)>;
 using TChangeSortEvent =
@@ -122,15 +99,6 @@ using TSetColumnFilterEvent =
                        const QString& FilterValue, TForm* FilterForm, bool& Result)>;
 // A dataset walk's step: the record RecIndex (0 for the first one passed) is the current one.
 using TScanDatasetCallback = std::function<void(TObject* Obj, TDataSet* DataSet, int RecIndex)>;
-
-// How the grid measures text: every width rule, label width and row height asks this one object, so that a
-// test can measure with fixed widths instead of the fonts the machine has.
-class TvGridTextMeasurer {
-public:
-    virtual ~TvGridTextMeasurer() = default;
-    virtual int TextWidth(TCanvas* Canvas, const QString& Text) const { return Canvas->TextWidth(Text); }
-    virtual int TextHeight(TCanvas* Canvas, const QString& Text) const { return Canvas->TextHeight(Text); }
-};
 
 class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsHolder {
     Q_OBJECT
@@ -656,7 +624,7 @@ protected:
     // The content of a title cell, and of the top-left cell.
     virtual void DrawTitleCellContent(const TRect& R, const TRect& Outer, int ACol, TColumn* Column,
                                       TGridDrawState State, bool& InGroup);
-    void DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState);
+    void DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R);
     void DrawTopLeftCell(const TRect& R, TGridDrawState State);
     void DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol);
     void DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Column, TGridDrawState State, bool& InGroup);
@@ -672,15 +640,9 @@ protected:
     QString ElidedText(const QString& Text, int MaxWidth);
     // Cuts the first line that fits MaxWidth off Rest.
     void SplitTitleText(QString& Rest, int MaxWidth, QString& Line);
-    // The cell presentations (vDBGrid_Present.cpp).
-    void DrawCellGlyph(const TRect& R, int Index, TGridDrawState State);
-    void DrawCellBitmap(TRect R, TBitmap* Bitmap, bool Shrink, const QString& Alignment);
-    void FindDataImage(TField* F, TDataImageDef& Def);
-    void DrawDataImage(const TRect& R, TColumn* Column, const TDataImageDef& Def);
-    void DrawMemoText(const TRect& R, TColumn* Column);
-    void DrawColorSwatch(TRect& Content, const TField* F);
-    void DrawDataBarCell(const TRect& R, const TRect& Content, TField* F, bool& DefaultText);
-    void DrawStatusBarCell(const TRect& R, TField* F, bool& DefaultText);
+    // The cell presentations (vDBGrid_Present.cpp): the presenters of Column's cells, resolved once per layout.
+    const TColumnPresentation& ColumnPresentation(TColumn* Column);
+    TColumnPresentation ResolvePresentation(TColumn* Column) const;
 
     // The glyph of slot Index of the grid's glyph set, centred in R.
     void DrawGlyph(const TRect& R, int Index);
@@ -736,11 +698,8 @@ protected:
     QString FooterTagsReplaced(TField* Field, const QString& Mask) override;
 
     // ---- state
-    std::unique_ptr<TBitmap> TempBmp;
-    // The raw row of the cell being drawn, for the handlers of its data-cell painting.
-    int FDrawRow = -1;
-    bool isActiveRow = false;
-    bool isHotTrackRow = false;
+    // The cell being painted; nullptr between cells.
+    const TCellPaintContext* FCellInPaint = nullptr;
     bool isReturnAsTabKeyActive = false;
     // The key being handled was typed into the grid itself and opens the cell editor with it.
     bool FKeyOpensEditor = false;
@@ -808,6 +767,8 @@ private:
     static int FieldLine(const TStrings* List, const QString& FieldName);
     static bool Listed(const TStrings* List, const TField* F);
     static QString ListValue(const TStrings* List, const QString& FieldName);
+    // The text of F that counts as checked when F is not a Boolean field.
+    QString BoolTrueText(const TField* F) const;
     void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
     QString GridFormName(const QString& Suffix) const;
     bool RunSort(const std::function<bool()>& HandOver);
@@ -820,7 +781,9 @@ private:
     void AddAutoPickListValues(TObject* Obj, TDataSet* DataSet, int RecIndex);
     void DateTimePickerChange();
     void DateTimePickerClose();
-    void DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight);
+    // The grid's settings for painting a cell, on its canvas; the cell itself is not filled in.
+    TCellPaintContext PaintContext() const;
+    void DrawDataCellColours(const TCellPaintContext& Cell, TColor Background, TColor OriginalFontColor);
     void BuildFilteredFieldNames();
     void DoFilterChanged();
     // Clears Ref when Component goes; true when it did.
@@ -861,6 +824,7 @@ private:
     std::unique_ptr<TGridColumnWidths> FWidths;
     std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
     std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
+    std::unique_ptr<TCellPresenters> FPresenters;
     int FScrollBarWidth = -1;
     bool FReportSortErrors = false;
     int FLookupListItemHeight = 0;

@@ -7,6 +7,7 @@
 #include "base/vpictool.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
+#include "grid/CellPresenters.h"
 #include "grid/vDBGrid_CellCond.h"
 
 namespace {
@@ -26,52 +27,40 @@ void Line(TCanvas* C, TColor Color, TPenStyle Style, int X1, int Y1, int X2, int
 
 int TvDBGrid::DrawTextFlags(TAlignment Alignment, TVerticalAlignment VerticalAlignment, bool SingleLine)
 {
-    int Flags = DT_EXPANDTABS | DT_NOPREFIX | (SingleLine ? DT_SINGLELINE : DT_WORDBREAK);
-    if (Alignment == taRightJustify)
-        Flags |= DT_RIGHT;
-    else if (Alignment == taCenter)
-        Flags |= DT_CENTER;
-    if (VerticalAlignment == taAlignBottom)
-        Flags |= DT_BOTTOM;
-    else if (VerticalAlignment == taVerticalCenter)
-        Flags |= DT_VCENTER;
-    return Flags;
+    return TCellPaintContext::DrawTextFlags(Alignment, VerticalAlignment, SingleLine);
 }
 
 bool TvDBGrid::DrawTextInRect(TRect R, const QString& Text, int Flags, TVerticalAlignment VerticalAlignment,
                               const QString& AlternativeText)
 {
-    TCanvas* C = Canvas();
-    AdjustRectToOrientation(C, R);
-    TRect Calc = R;
-    C->DrawText(Text, Calc, Flags | DT_CALCRECT);
-    const bool Fits = Calc.Right <= R.Right && Calc.Bottom <= R.Bottom;
-    if (R.Bottom >= Calc.Bottom) {
-        if (VerticalAlignment == taAlignBottom)
-            R.Top += R.Bottom - Calc.Bottom;
-        else if (VerticalAlignment == taVerticalCenter)
-            R.Top += (R.Bottom - Calc.Bottom) / 2;
-    }
-    C->DrawText(!Fits && !AlternativeText.isEmpty() ? AlternativeText : Text, R, Flags);
-    return Fits;
+    return PaintContext().DrawTextInRect(R, Text, Flags, VerticalAlignment, AlternativeText);
 }
 
 void TvDBGrid::DrawCellText(const TRect& R, QString Text, bool KeepLineBreaks, TAlignment Alignment)
 {
-    TRect T = R;
-    InflateRect(T, -2, -2);
-    --T.Right;
-    if (FRowLines == 1 && !KeepLineBreaks)
-        Text.replace(QStringLiteral("\r\n"), VelmoCompConfig.vDBGridCfg.CellSingleLineEOLSeparator);
-    if (FRowLines == 1)
-        DrawTextInRect(T, Text, DrawTextFlags(Alignment, FRowVerticalAlign, true), taAlignTop, QString());
-    else
-        DrawTextInRect(T, Text, DrawTextFlags(Alignment, FRowVerticalAlign, false), FRowVerticalAlign, QString());
+    PaintContext().DrawCellText(R, std::move(Text), KeepLineBreaks, Alignment);
 }
 
 void TvDBGrid::DrawColumnText(const TColumn* Column, const TRect& R, const QString& Text, bool KeepLineBreaks)
 {
     DrawCellText(R, Text, KeepLineBreaks, Column ? Column->Alignment() : taLeftJustify);
+}
+
+TCellPaintContext TvDBGrid::PaintContext() const
+{
+    TCellPaintContext Cell;
+    Cell.Canvas = Canvas();
+    Cell.RowLines = FRowLines;
+    Cell.RowFixHeight = FRowFixHeight;
+    Cell.RowVerticalAlign = FRowVerticalAlign;
+    Cell.ScaleRatio = FScaleRatio;
+    Cell.CustomGlyphs = FCustomGlyphs;
+    Cell.GlyphLookStyle = FGlyphLookStyle;
+    Cell.RecolourGlyphs = !(Options() & dgMultiSelect);
+    Cell.LinkFontColor = FFontColorLink;
+    Cell.Measurer = FTextMeasurer.get();
+    Cell.RightToLeft = UseRightToLeftAlignment();
+    return Cell;
 }
 
 void TvDBGrid::AdjustRectForHiddenColumns(TRect& R, int ACol) const
@@ -152,13 +141,16 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
 {
     if (ExUpdateLock)
         return;
-    FDrawRow = ARow;
-    isActiveRow = false;
-    isHotTrackRow = false;
+    TCellPaintContext Cell = PaintContext();
+    Cell.Rect = ARect;
+    Cell.Row = ARow;
+    Cell.State = AState;
     if (IsActive()) {
-        isActiveRow = DataLink()->ActiveRecord() == ARow - 1 - TitleRowIndex();
-        isHotTrackRow = FHotTrack.IsHotRow(ARow);
+        Cell.ActiveRow = DataLink()->ActiveRecord() == ARow - 1 - TitleRowIndex();
+        Cell.HotTrackRow = FHotTrack.IsHotRow(ARow);
     }
+    // The class library draws a data cell and calls DrawColumnCell, which takes the cell from here.
+    const TCellPaintScope InPaint(FCellInPaint, &Cell);
     const bool DataColumn = ACol > IndicatorColIndex();
     if (ARow > TitleRowIndex() && DataColumn) {
         TDBGrid::DrawCell(ACol, ARow, ARect, AState);
@@ -191,8 +183,10 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
     bool InGroup = false;
     if (ARow == TitleRowIndex())
         DrawTitleCellContent(R, Outer, ACol, Column, AState, InGroup);
-    else if (Indicator && IsActive())
-        DrawIndicatorCell(R, ARow, AState);
+    else if (Indicator && IsActive()) {
+        Cell.State = AState;
+        DrawIndicatorCell(Cell, R);
+    }
     if (DataTitle)
         Outer.Top += FTitleLineText->SumHeight;
     AdjustRectForGridLines(Outer);
@@ -212,11 +206,11 @@ void TvDBGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDrawSt
 
 // ---- the indicator cell of a data row
 
-void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState)
+void TvDBGrid::DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R)
 {
     TCanvas* C = Canvas();
     const TFixedColText* Fixed = FFixedColText.get();
-    const int DataRow = ARow - 1 - TitleRowIndex();
+    const int DataRow = Cell.Row - 1 - TitleRowIndex();
     TDataSet* DS = GridDataSet();
     if (Fixed->HasCustomContent() && !IsEmpty()) {
         const int OldActive = DataLink()->ActiveRecord();
@@ -227,7 +221,7 @@ void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState
         } Back {DataLink(), OldActive};
         TRect T = R;
         InflateRect(T, -1, -1);
-        if (AState & gdPressed)
+        if (Cell.State & gdPressed)
             ++T.Left;
         if (Fixed->ShowIndicator())
             T.Left += 11;
@@ -239,14 +233,14 @@ void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState
         C->SetFont(Fixed->ParentFont() ? Font() : Fixed->Font());
         bool Checked = IsRowSelected(true, 0);
         if (OnGetFixedColState)
-            OnGetFixedColState(this, isActiveRow, C->Font(), Text, Checked);
+            OnGetFixedColState(this, Cell.ActiveRow, C->Font(), Text, Checked);
         if (Fixed->ShowCheckbox()) {
             const int Index = GlobalGlyphs.CheckIndex(Checked);
             const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs);
             if (Glyph && Glyph->Width() <= T.Right - T.Left + 1) {
                 if (!Fixed->TextMask().isEmpty())
                     T.Right = T.Left + Glyph->Width();
-                DrawGlyph(T, Index);
+                Cell.DrawGlyph(T, Index);
                 T.Left = T.Right + 3;
                 T.Right = R.Right;
             }
@@ -255,8 +249,8 @@ void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState
             T.Right = R.Right - 1;
             const bool SingleLine = FRowLines == 1 || CanvasTextWidth(Text) < T.Right - T.Left;
             C->Brush()->SetStyle(bsClear);
-            DrawTextInRect(T, Text, DrawTextFlags(Fixed->TextAlign(), FRowVerticalAlign, SingleLine), taAlignTop,
-                           QString());
+            Cell.DrawTextInRect(T, Text, DrawTextFlags(Fixed->TextAlign(), FRowVerticalAlign, SingleLine), taAlignTop,
+                                QString());
             C->Brush()->SetStyle(bsSolid);
         }
     }
@@ -270,7 +264,7 @@ void TvDBGrid::DrawIndicatorCell(const TRect& R, int ARow, TGridDrawState AState
     const bool Active = DataRow == DataLink()->ActiveRecord();
     const int Glyph = GlobalGlyphs.RecordIndicatorIndex(Active, Multiselected, RO, DS->State());
     if (Glyph != -1)
-        DrawGlyph(T, Glyph);
+        Cell.DrawGlyph(T, Glyph);
 }
 
 // ---- data cells
@@ -300,28 +294,25 @@ void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TD
 }
 
 // The row and text colours of a data cell over what the column, a condition or a handler chose.
-void TvDBGrid::DrawDataCellColours(TColumn* Column, TColor Background, TColor OriginalFontColor, bool Highlight)
+void TvDBGrid::DrawDataCellColours(const TCellPaintContext& Cell, TColor Background, TColor OriginalFontColor)
 {
     TCanvas* C = Canvas();
     TFont* Font = C->Font();
-    const TField* F = Column->Field();
+    const TColumn* Column = Cell.Column;
+    const TField* F = Cell.Field;
     const TDataSet* DS = GridDataSet();
-    const bool IsLink = IsFieldAsLink(F);
+    const bool Highlight = Cell.Highlight;
     const bool ColouredRow = FOptionsEx2->Appearance()->DrawColoredRow() && !Highlight && DS->RecNo() % 2 == 0
         && C->Brush()->Color() == Column->Color();
-    if (!IsLink && isActiveRow && DataLink()->Editing() && FFontColorReadOnly != clNone
+    const bool OwnColour = ColumnPresentation(Cell.Column).StyleText(Cell);
+    if (!OwnColour && Cell.ActiveRow && DataLink()->Editing() && FFontColorReadOnly != clNone
         && (Column->ReadOnly() || (F && F->ReadOnly())))
         Font->SetColor(FFontColorReadOnly);
-    if (IsLink) {
-        Font->SetStyle(Font->Style() | fsUnderline);
-        if (!Highlight && FFontColorLink != clNone)
-            Font->SetColor(FFontColorLink);
-    }
     if (ColouredRow)
         C->Brush()->SetColor(FColorOddRow);
-    if (isActiveRow && !Highlight && FColorActiveRow != clNone && Background == Column->Color())
+    if (Cell.ActiveRow && !Highlight && FColorActiveRow != clNone && Background == Column->Color())
         C->Brush()->SetColor(FColorActiveRow);
-    if (isHotTrackRow)
+    if (Cell.HotTrackRow)
         C->Brush()->SetColor(ColorHotTrackRow());
     if (IsFiltered()) {
         if (Font->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
@@ -350,11 +341,17 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
         if (FixedCell->FixedColColor() != clNone)
             Background = FixedCell->FixedColColor();
     }
+    // The cell the class library is drawing; called otherwise, a cell of no row.
+    TCellPaintContext Cell = FCellInPaint ? *FCellInPaint : PaintContext();
+    Cell.Rect = R;
+    Cell.Column = Column;
+    Cell.Field = Column->Field();
+    Cell.State = State;
     const TColor OriginalFontColor = C->Font()->Color();
     bool Highlight = HighlightCell(DataCol, 0, QString(), State);
     TDataImageDef ImageDef;
     try {
-        GetCellParams(Column->Field(), C->Font(), Background, ImageDef, isActiveRow, Highlight);
+        GetCellParams(Column->Field(), C->Font(), Background, ImageDef, Cell.ActiveRow, Highlight);
     } catch (...) {
         // A handler that fails on one record costs that cell its own colours only; the paint goes on and the
         // failure is told when it is over.
@@ -365,18 +362,21 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
         Highlight = true;
     if (Look->SkipCellHighlight())
         Highlight = false;
+    Cell.Highlight = Highlight;
+    Cell.ImageDef = &ImageDef;
+    const TCellPaintScope InPaint(FCellInPaint, &Cell);
     C->Brush()->SetColor(Background);
     if (IsActive())
-        DrawDataCellColours(Column, Background, OriginalFontColor, Highlight);
+        DrawDataCellColours(Cell, Background, OriginalFontColor);
     TDBGrid::DrawColumnCell(R, DataCol, Column, State);
 
     // The handlers get the cell being drawn, not the grid's current cell.
     if (Highlight) {
-        DrawCellHighlight(R, State, RawCol, FDrawRow);
+        DrawCellHighlight(R, State, RawCol, Cell.Row);
         C->Brush()->SetStyle(bsClear);
     }
     else if (OnDrawCellBackground)
-        OnDrawCellBackground(this, RawCol, FDrawRow, R, State);
+        OnDrawCellBackground(this, RawCol, Cell.Row, R, State);
     else {
         C->Brush()->SetStyle(bsSolid);
         C->FillRect(R);
@@ -388,7 +388,7 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
         DrawCellPresentation(R, Content, ImageDef, Column, State, DefaultText);
         if (DefaultText) {
             C->Brush()->SetStyle(bsClear);
-            const QString Text = CellDisplayText(Column->Field());
+            const QString Text = ColumnPresentation(Column).DefaultText(Column->Field());
             if (FRowLines == 1 && FRowVerticalAlign == taAlignTop)
                 WriteText(Content, 2, 2, Text, Column->Alignment());
             else
@@ -397,7 +397,7 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
     }
     C->Brush()->SetStyle(bsSolid);
 
-    if (isActiveRow && Look->DrawRowFocus()) {
+    if (Cell.ActiveRow && Look->DrawRowFocus()) {
         if (OnDrawActiveRowFocus)
             OnDrawActiveRowFocus(this, R, DataCol, Column, State);
         else

@@ -11,6 +11,7 @@
 #include "controls/vDBGrid_GraphicForm.h"
 #include "controls/vDBGrid_MemoForm.h"
 #include "controls/vdbtool.h"
+#include "grid/BooleanCellPresenter.h"
 #include "base/PropSaveMain.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -265,10 +266,12 @@ bool TvDBGrid::IsFieldAsBoolean(const TField* F) const
 
 bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
 {
-    if (const auto* B = dynamic_cast<const TBooleanField*>(F))
-        return B->AsBoolean();
-    const QString TrueText = BoolTexts(ListValue(FFieldsAsBoolean.get(), F->FieldName())).first;
-    return F->AsString().compare(TrueText, Qt::CaseInsensitive) == 0;
+    return TBooleanCellPresenter::Checked(F, BoolTrueText(F));
+}
+
+QString TvDBGrid::BoolTrueText(const TField* F) const
+{
+    return BoolTexts(ListValue(FFieldsAsBoolean.get(), F->FieldName())).first;
 }
 
 bool TvDBGrid::IsMemoCell(const TField* F, bool IncludeStrings) const

@@ -395,13 +395,7 @@ int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, 
 
 QString TvDBGrid::ElidedText(const QString& Text, int MaxWidth)
 {
-    if (CanvasTextWidth(Text) <= MaxWidth)
-        return Text;
-    const QString Ellipsis = QStringLiteral("...");
-    qsizetype N = Text.size();
-    while (N > 0 && CanvasTextWidth(Text.left(N).trimmed() + Ellipsis) > MaxWidth)
-        --N;
-    return Text.left(N).trimmed() + Ellipsis;
+    return PaintContext().ElidedText(Text, MaxWidth);
 }
 
 void TvDBGrid::SplitTitleText(QString& Rest, int MaxWidth, QString& Line)

@@ -2,6 +2,8 @@
 // of rows and titles, whether and how a cell may be edited (with the date picker for date cells), and the visible
 // place of the current record kept across a refresh, a re-sort or a filter change.
 #include "grid/vDBGrid.h"
+
+#include "grid/CellPresenters.h"
 #include "grid/GridColumnWidths.h"
 #include "grid/vDBGrid_InplaceEdit.h"
 
@@ -112,6 +114,9 @@ void TvDBGrid::KeepColOutsideFixed()
 
 void TvDBGrid::LayoutChanged()
 {
+    // The columns or their fields may be others now; the grid's construction lays out before it has presenters.
+    if (FPresenters)
+        FPresenters->Changed();
     TDBGrid::LayoutChanged();
     if (!LayoutAllowed() || !FTextMeasurer || LayoutLock() > 0)
         return;

@@ -1,0 +1,14 @@
+#pragma once
+// The master column of a collapsed group shows its template filled from the record in place of its own text.
+
+#include "grid/CellPresenter.h"
+
+class TCollapsedGroupCellPresenter : public TCellPresenter {
+public:
+    // Template: text with field tags "<<Name>>".
+    explicit TCollapsedGroupCellPresenter(const QString& Template) : FTemplate(Template) {}
+    void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+
+private:
+    QString FTemplate;
+};

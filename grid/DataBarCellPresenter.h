@@ -1,0 +1,21 @@
+#pragma once
+// A number shown as a bar filled from its minimum to its maximum, with its value, its percentage or nothing over it.
+
+#include "grid/CellPresenter.h"
+
+class TDataBarCellPresenter : public TCellPresenter {
+public:
+    TDataBarCellPresenter(double MinValue, double MaxValue, TvDataBarText ValueType, TColor ColorFrom, TColor ColorTo)
+        : FMinValue(MinValue), FMaxValue(MaxValue), FValueType(ValueType), FColorFrom(ColorFrom), FColorTo(ColorTo)
+    {
+    }
+    // A null value shows no bar and its own (empty) text.
+    void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+
+private:
+    double FMinValue;
+    double FMaxValue;
+    TvDataBarText FValueType;
+    TColor FColorFrom;
+    TColor FColorTo;
+};

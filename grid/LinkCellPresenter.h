@@ -1,0 +1,11 @@
+#pragma once
+// A field whose text is a link: underlined, in the grid's link colour unless the cell is highlighted.
+
+#include "grid/CellPresenter.h"
+
+class TLinkCellPresenter : public TCellPresenter {
+public:
+    // The text is the field's own.
+    void Draw(const TCellPaintContext&, TRect&, bool&) const override {}
+    bool StyleText(const TCellPaintContext& Cell) const override;
+};

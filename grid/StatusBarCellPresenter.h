@@ -1,0 +1,23 @@
+#pragma once
+// A number shown as steps done of a number of steps, never as its text.
+
+#include "grid/CellPresenter.h"
+
+#include <optional>
+
+class TStatusBarCellPresenter : public TCellPresenter {
+public:
+    struct TSettings {
+        int Steps = 5;
+        TvStatusBarType BarType = sbtProgressBar;
+        TColor ColorAll = clNone;
+        TColor ColorDone = clNone;
+    };
+    // Without settings a value shows nothing at all.
+    explicit TStatusBarCellPresenter(std::optional<TSettings> Settings) : FSettings(Settings) {}
+    // A null value keeps its own (empty) text.
+    void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+
+private:
+    std::optional<TSettings> FSettings;
+};
