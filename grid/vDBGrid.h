@@ -467,6 +467,8 @@ public:
     bool IsFieldGroupMasterExpanded(TField* Fld) const;
     bool IsCollapsedGroupColumn(int GridCol) const;
     bool IsExpandedGroupMaster(int GridCol) const;
+    // The text template a collapsed master shows in place of Field's value; empty when the field shows its own.
+    QString CollapsedGroupTemplate(TField* Field) const;
     // The collapsed master's text filled from the record; false when the field shows its own.
     bool GroupContentText(TField* Field, QString& Text);
     void SetGroupExpanded(int GroupID, bool Expand);

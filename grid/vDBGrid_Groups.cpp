@@ -127,14 +127,22 @@ bool TvDBGrid::IsFieldGroupMasterVisible(TField* Fld) const
     return false;
 }
 
-bool TvDBGrid::GroupContentText(TField* Field, QString& Text)
+QString TvDBGrid::CollapsedGroupTemplate(TField* Field) const
 {
     const TGroupInfo Info = GetFieldGroupInfo(Field);
-    if (!Info.IsGrouped || !Info.IsMaster || Info.ContentCollapsed.isEmpty() || IsFieldGroupMasterExpanded(Field))
+    if (!Info.IsGrouped || !Info.IsMaster || IsFieldGroupMasterExpanded(Field))
+        return QString();
+    return Info.ContentCollapsed;
+}
+
+bool TvDBGrid::GroupContentText(TField* Field, QString& Text)
+{
+    const QString Template = CollapsedGroupTemplate(Field);
+    if (Template.isEmpty())
         return false;
     Text = IsEmpty() ? QString()
-                     : ExpandFieldTags(Info.ContentCollapsed, GridDataSet(), QStringLiteral("<<"),
-                                       QStringLiteral(">>"), QString(), false);
+                     : ExpandFieldTags(Template, GridDataSet(), QStringLiteral("<<"), QStringLiteral(">>"), QString(),
+                                       false);
     return true;
 }
 

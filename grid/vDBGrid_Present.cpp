@@ -52,10 +52,8 @@ TColumnPresentation TvDBGrid::ResolvePresentation(TColumn* Column) const
         P.Add(std::make_unique<TMemoCellPresenter>(E->Memo() == obtContent));
         return P;
     }
-    const TGroupInfo Group = GetFieldGroupInfo(F);
-    if (FOptionsEx2->Groups()->Active() && Group.IsGrouped && Group.IsMaster && !Group.ContentCollapsed.isEmpty()
-        && !IsFieldGroupMasterExpanded(F))
-        P.Add(std::make_unique<TCollapsedGroupCellPresenter>(Group.ContentCollapsed));
+    if (const QString Group = FOptionsEx2->Groups()->Active() ? CollapsedGroupTemplate(F) : QString(); !Group.isEmpty())
+        P.Add(std::make_unique<TCollapsedGroupCellPresenter>(Group));
     if (IsFieldAsPassword(F))
         P.Add(std::make_unique<TPasswordCellPresenter>(PasswordText(F)));
     if (IsFieldAsColor(F))
