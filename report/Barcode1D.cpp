@@ -560,31 +560,6 @@ int RoundEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 bool InRange(int i, int from, int to) { return i >= from && i <= to; }
 
-// Restores the canvas's font, pen and brush when drawing ends.
-class TCanvasStateSaver {
-public:
-    explicit TCanvasStateSaver(TCanvas* Canvas) : FCanvas(Canvas)
-    {
-        FFont.Assign(Canvas->Font());
-        FPen.Assign(Canvas->Pen());
-        FBrush.Assign(Canvas->Brush());
-    }
-    ~TCanvasStateSaver()
-    {
-        FCanvas->SetFont(&FFont);
-        FCanvas->SetPen(&FPen);
-        FCanvas->SetBrush(&FBrush);
-    }
-    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
-    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
-
-private:
-    TCanvas* FCanvas;
-    TFont FFont;
-    TPen FPen;
-    TBrush FBrush;
-};
-
 } // namespace
 
 TBarcode1D::TBarcode1D(TComponent* AOwner) : TComponent(AOwner), FShowTextFont(std::make_unique<TFont>())
@@ -715,7 +690,7 @@ void TBarcode1D::DrawBarcode(TCanvas* Canvas)
     Fmodules = ModuleWidths(FModul);
     Width();
 
-    const TCanvasStateSaver saver(Canvas);
+    const TCanvasState saver(Canvas);
     Canvas->SetFont(FShowTextFont.get());
     if (FAutoFontSize)
         FitFontSize(Canvas);

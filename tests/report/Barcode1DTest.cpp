@@ -479,6 +479,30 @@ TEST(Barcode1D, AutoFontSizeFitsTheText)
     EXPECT_GT(bc.ShowTextFont()->Size(), 2);
 }
 
+// The bars and the fitted text use the canvas's pen, brush and font; the caller gets them back as they were.
+TEST(Barcode1D, DrawingLeavesTheCanvasAsItFoundIt)
+{
+    Sheet sheet(400, 120);
+    TCanvas* canvas = sheet.Canvas();
+    canvas->Pen()->SetColor(clRed);
+    canvas->Pen()->SetWidth(3);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->Font()->SetSize(17);
+    canvas->Font()->SetColor(clGreen);
+    TBarcode1D bc;
+    bc.SetBarCodeType(bcCode128B);
+    bc.SetBarCode(QStringLiteral("ABCDEF"));
+    bc.SetHeight(100);
+    bc.SetAutoFontSize(true);
+    bc.DrawBarcode(canvas);
+    EXPECT_EQ(canvas->Pen()->Color(), clRed);
+    EXPECT_EQ(canvas->Pen()->Width(), 3);
+    EXPECT_EQ(canvas->Brush()->Color(), clBlue);
+    EXPECT_EQ(canvas->Font()->Size(), 17);
+    EXPECT_EQ(canvas->Font()->Color(), clGreen);
+    EXPECT_NE(bc.ShowTextFont()->Size(), 17);
+}
+
 TEST(Barcode1D, DrawBarcodeInRect)
 {
     Sheet sheet(500, 130);
