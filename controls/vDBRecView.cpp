@@ -225,22 +225,6 @@ void TvDBRecView::SetSpecFont(const TFont* Value)
     RefreshData();
 }
 
-#define VDBRECVIEW_LIST_PROPERTY(Name)                                                                                 \
-    QStringList TvDBRecView::Name##Lines() const { return F##Name->ToStringList(); }                                   \
-    void TvDBRecView::Set##Name##Lines(const QStringList& Value)                                                       \
-    {                                                                                                                  \
-        TStringList L;                                                                                                 \
-        L.SetStringList(Value);                                                                                        \
-        Set##Name(&L);                                                                                                 \
-    }
-VDBRECVIEW_LIST_PROPERTY(Fields)
-VDBRECVIEW_LIST_PROPERTY(FieldsAsLink)
-VDBRECVIEW_LIST_PROPERTY(BooleanFields)
-VDBRECVIEW_LIST_PROPERTY(EllipsisFields)
-VDBRECVIEW_LIST_PROPERTY(SpecFields)
-VDBRECVIEW_LIST_PROPERTY(PickLists)
-#undef VDBRECVIEW_LIST_PROPERTY
-
 bool TvDBRecView::IsDatasetLinked() const
 {
     return DataSource() && DataSource()->DataSet();

@@ -82,12 +82,12 @@ class TvDBRecView : public TCustomGrid, public IDataSourceHolder {
     Q_PROPERTY(TAlignment TitleAlignment READ TitleAlignment WRITE SetTitleAlignment)
     Q_PROPERTY(vDBRecViewTypes::TGridOptionsEx OptionsEx READ OptionsEx WRITE SetOptionsEx)
     Q_PROPERTY(vDBRecViewTypes::TGridDlgVisibleTabs GridDlgVisibleTabs READ GridDlgVisibleTabs WRITE SetGridDlgVisibleTabs)
-    Q_PROPERTY(QStringList Fields READ FieldsLines WRITE SetFieldsLines)
-    Q_PROPERTY(QStringList FieldsAsLink READ FieldsAsLinkLines WRITE SetFieldsAsLinkLines)
-    Q_PROPERTY(QStringList BooleanFields READ BooleanFieldsLines WRITE SetBooleanFieldsLines)
-    Q_PROPERTY(QStringList EllipsisFields READ EllipsisFieldsLines WRITE SetEllipsisFieldsLines)
-    Q_PROPERTY(QStringList SpecFields READ SpecFieldsLines WRITE SetSpecFieldsLines)
-    Q_PROPERTY(QStringList PickLists READ PickListsLines WRITE SetPickListsLines)
+    Q_PROPERTY(QStringList Fields READ FieldsList WRITE SetFieldsList)
+    Q_PROPERTY(QStringList FieldsAsLink READ FieldsAsLinkList WRITE SetFieldsAsLinkList)
+    Q_PROPERTY(QStringList BooleanFields READ BooleanFieldsList WRITE SetBooleanFieldsList)
+    Q_PROPERTY(QStringList EllipsisFields READ EllipsisFieldsList WRITE SetEllipsisFieldsList)
+    Q_PROPERTY(QStringList SpecFields READ SpecFieldsList WRITE SetSpecFieldsList)
+    Q_PROPERTY(QStringList PickLists READ PickListsList WRITE SetPickListsList)
     Q_PROPERTY(TFont* SpecFont READ SpecFont)
     Q_PROPERTY(TDateTimePicker* DateTimePicker READ DateTimePicker)
 public:
@@ -260,16 +260,13 @@ private:
     bool FSettingRows = false;
     bool FSettingCols = false;
 
-#define VDBRECVIEW_LIST_PROPERTY(Name)                                                                                 \
-    QStringList Name##Lines() const;                                                                                   \
-    void Set##Name##Lines(const QStringList& Value);
-    VDBRECVIEW_LIST_PROPERTY(Fields)
-    VDBRECVIEW_LIST_PROPERTY(FieldsAsLink)
-    VDBRECVIEW_LIST_PROPERTY(BooleanFields)
-    VDBRECVIEW_LIST_PROPERTY(EllipsisFields)
-    VDBRECVIEW_LIST_PROPERTY(SpecFields)
-    VDBRECVIEW_LIST_PROPERTY(PickLists)
-#undef VDBRECVIEW_LIST_PROPERTY
+    // The list properties, for form descriptions.
+    STRINGS_LIST_PROPERTY(Fields)
+    STRINGS_LIST_PROPERTY(FieldsAsLink)
+    STRINGS_LIST_PROPERTY(BooleanFields)
+    STRINGS_LIST_PROPERTY(EllipsisFields)
+    STRINGS_LIST_PROPERTY(SpecFields)
+    STRINGS_LIST_PROPERTY(PickLists)
 };
 
 // The lines of the section [Section] of an INI text (pick lists: a section per field, an item a line), blank ones

@@ -838,32 +838,23 @@ private:
     std::vector<TComponentRef<TColumn>> FDatePickerColumns;
 
     // The list properties, for form descriptions.
-#define VDBGRID_LIST_PROPERTY(Name)                                                                                  \
-    QStringList Name##List() const { return Name()->ToStringList(); }                                              \
-    void Set##Name##List(const QStringList& Value)                                                                 \
-    {                                                                                                                \
-        TStringList L;                                                                                               \
-        L.SetStringList(Value);                                                                                      \
-        Set##Name(&L);                                                                                               \
-    }
-    VDBGRID_LIST_PROPERTY(FieldsAsLink)
-    VDBGRID_LIST_PROPERTY(FieldsAsBoolean)
-    VDBGRID_LIST_PROPERTY(FieldsAsGraphics)
-    VDBGRID_LIST_PROPERTY(FieldsAsDate)
-    VDBGRID_LIST_PROPERTY(FieldsAsColor)
-    VDBGRID_LIST_PROPERTY(FieldsAsPassword)
-    VDBGRID_LIST_PROPERTY(FieldsAsDataBar)
-    VDBGRID_LIST_PROPERTY(FieldsAsStatusBar)
-    VDBGRID_LIST_PROPERTY(FieldsAutoPickList)
-    VDBGRID_LIST_PROPERTY(FieldsDrawDropDown)
-    VDBGRID_LIST_PROPERTY(FieldsFilterButton)
-    VDBGRID_LIST_PROPERTY(FieldsFixedColumnWidth)
-    VDBGRID_LIST_PROPERTY(TitlePopupItems)
-    VDBGRID_LIST_PROPERTY(TitleHints)
-    VDBGRID_LIST_PROPERTY(TitleImages)
-    VDBGRID_LIST_PROPERTY(DataImages)
-    VDBGRID_LIST_PROPERTY(FieldsGroups)
-#undef VDBGRID_LIST_PROPERTY
+    STRINGS_LIST_PROPERTY(FieldsAsLink)
+    STRINGS_LIST_PROPERTY(FieldsAsBoolean)
+    STRINGS_LIST_PROPERTY(FieldsAsGraphics)
+    STRINGS_LIST_PROPERTY(FieldsAsDate)
+    STRINGS_LIST_PROPERTY(FieldsAsColor)
+    STRINGS_LIST_PROPERTY(FieldsAsPassword)
+    STRINGS_LIST_PROPERTY(FieldsAsDataBar)
+    STRINGS_LIST_PROPERTY(FieldsAsStatusBar)
+    STRINGS_LIST_PROPERTY(FieldsAutoPickList)
+    STRINGS_LIST_PROPERTY(FieldsDrawDropDown)
+    STRINGS_LIST_PROPERTY(FieldsFilterButton)
+    STRINGS_LIST_PROPERTY(FieldsFixedColumnWidth)
+    STRINGS_LIST_PROPERTY(TitlePopupItems)
+    STRINGS_LIST_PROPERTY(TitleHints)
+    STRINGS_LIST_PROPERTY(TitleImages)
+    STRINGS_LIST_PROPERTY(DataImages)
+    STRINGS_LIST_PROPERTY(FieldsGroups)
     QString PasswordCharText() const { return FPasswordChar; }
     void SetPasswordCharText(const QString& Value) { FPasswordChar = Value.isEmpty() ? QChar() : Value.at(0); }
 };

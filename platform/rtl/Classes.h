@@ -139,3 +139,15 @@ private:
     TDuplicates FDuplicates = dupIgnore;
     bool FCaseSensitive = false;
 };
+
+// The reader Name##List and writer Set##Name##List of a published string-list property, for a class that keeps
+// its lines behind Name() and Set##Name(const TStrings*):
+//     Q_PROPERTY(QStringList Name READ Name##List WRITE Set##Name##List)
+#define STRINGS_LIST_PROPERTY(Name)                                                                                    \
+    QStringList Name##List() const { return Name()->ToStringList(); }                                                  \
+    void Set##Name##List(const QStringList& Value)                                                                     \
+    {                                                                                                                  \
+        TStringList L;                                                                                                 \
+        L.SetStringList(Value);                                                                                        \
+        Set##Name(&L);                                                                                                 \
+    }
