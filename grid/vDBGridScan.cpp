@@ -3,22 +3,10 @@
 // but the hourglass.
 #include "grid/vDBGrid.h"
 
+#include "grid/Quietly.h"
+
 #include "base/vtool.h"
 #include "platform/db/RowReader.h"
-
-namespace {
-
-// Runs an announcement of a walk's end, which must not hide the walk's own exception.
-template <class F>
-void Quietly(F&& Step) noexcept
-{
-    try {
-        Step();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 void TvDBGrid::ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback& Callback, bool FromFirst, int Limit)
 {

@@ -5,6 +5,7 @@
 
 #include "grid/CellPresenters.h"
 #include "grid/GridColumnWidths.h"
+#include "grid/Quietly.h"
 #include "grid/vDBGrid_InplaceEdit.h"
 
 #include "base/vtool.h"
@@ -27,16 +28,6 @@ bool FieldEditsAsText(const TField* F)
         return false;
     default:
         return true;
-    }
-}
-
-// Runs a step whose failure must not block the grid.
-template <class F>
-void Quietly(F&& Step) noexcept
-{
-    try {
-        Step();
-    } catch (...) {
     }
 }
 
