@@ -223,7 +223,7 @@ void TGridColumnWidths::Store()
     FStored.clear();
     for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
         const TColumn* C = FGrid.Columns()->Items(i);
-        FStored.push_back({C->FieldName(), C->Width(), C->Visible(), {}});
+        FStored.push_back({C->FieldName(), C->Width(), C->Visible()});
     }
 }
 

@@ -52,7 +52,6 @@ struct TColumnStoredProp {
     QString FieldName;
     int Width = 0;
     bool Visible = true;
-    QString FilterString;
 };
 using TColumnStoredProps = std::vector<TColumnStoredProp>;
 
