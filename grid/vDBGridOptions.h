@@ -58,7 +58,7 @@ public:
     virtual int FilterBarHeight() const { return 21; }
     // Gives every date column an ellipsis button (True) or the automatic button (False).
     virtual void SetDateColumnsButtonStyle(bool Ellipsis) = 0;
-    virtual void FixedGroupedCol(bool AForceSelected, bool ASetFocus) = 0;
+    virtual void FixedGroupedCol(bool SwitchGroupOn, bool RestoreDefaults) = 0;
     // The field of column Index (a data column index); nullptr when there is none.
     virtual TField* GridColumnField(int Index) const = 0;
     // Geometry for the footer: the client rectangle (without the footer), a cell's rectangle (empty for a
