@@ -61,6 +61,24 @@ void FindCycles(const TSourceTree& Tree, const QString& Path, QStringList& Stack
     Done.insert(Path);
 }
 
+// The lines of the statement that Line is part of, which may be written over several: back to the line after one
+// that ends a statement, opens or closes a block or is a preprocessor line, and on to the line that ends it.
+std::pair<int, int> StatementAround(const QStringList& Code, int Line)
+{
+    const auto Ends = [&](int At) {
+        const QString Text = Code[At].trimmed();
+        return Text.startsWith(QLatin1Char('#')) || Text.endsWith(QLatin1Char(';')) || Text.endsWith(QLatin1Char('{'))
+            || Text.endsWith(QLatin1Char('}'));
+    };
+    int First = Line;
+    while (First > 0 && !Ends(First - 1))
+        --First;
+    int Last = Line;
+    while (Last + 1 < Code.size() && !Ends(Last))
+        ++Last;
+    return {First, Last};
+}
+
 } // namespace
 
 THouseRules::THouseRules(const TSourceTree& Tree, const TFloors& Floors) : FTree(Tree), FFloors(Floors)
@@ -73,7 +91,7 @@ THouseRules::THouseRules(const TSourceTree& Tree, const TFloors& Floors) : FTree
             continue;
         for (const QString& Line : File.Code) {
             if (const auto M = Class.match(Line); M.hasMatch())
-                FClasses[M.captured(1)].insert(Folder);
+                FClasses[M.captured(1).toUpper()].insert(Folder);
             if (const auto M = Property.match(Line); M.hasMatch())
                 FProperties[M.captured(1)].insert(Folder);
         }
@@ -146,7 +164,9 @@ QStringList THouseRules::IncludeCycles() const
 
 QStringList THouseRules::ReachesUpByName() const
 {
-    static const QRegularExpression ByName(QStringLiteral(R"re(\binherits\(|\bclassName\(\))re"));
+    // inherits("…"), className() compared with "…", and the form registry asked for a class by its name.
+    static const QRegularExpression ByName(
+        QStringLiteral(R"re(\binherits\(|\bclassName\(\)|\bFindComponentClass\(|\bComponentClassNames\(\))re"));
     static const QRegularExpression PropertyName(
         QStringLiteral(R"re(\b(?:setProperty|property|indexOfProperty)\(\s*(?:\w+\(\s*)?"([^"]*)")re"));
     QStringList Found;
@@ -154,23 +174,28 @@ QStringList THouseRules::ReachesUpByName() const
         const QString Folder = FFloors.FolderOf(Path);
         if (Folder.isEmpty() || TFloors::IsSharedTestSupport(Folder) || IsFormLoader(Path))
             continue;
+        const auto Check = [&](const QSet<QString>& Folders, int Line, const QString& Name, const char* What) {
+            if (!Reachable(Folder, Folders)) {
+                QStringList Names = Folders.values();
+                Names.sort();
+                Found << At(File, Line + 1) + QString::fromLatin1(What).arg(Name, Names.join(QStringLiteral(", ")));
+            }
+        };
         for (int Line = 0; Line < File.Code.size(); ++Line) {
-            const QString& Code = File.Code[Line];
-            const auto Check = [&](const std::map<QString, QSet<QString>>& Declared, const QString& Name,
-                                   const char* What) {
-                if (const auto Folders = DeclaringFolders(Declared, Name); !Reachable(Folder, Folders)) {
-                    QStringList Names = Folders.values();
-                    Names.sort();
-                    Found << At(File, Line + 1) + QString::fromLatin1(What).arg(Name, Names.join(QStringLiteral(", ")));
-                }
-            };
-            if (ByName.match(Code).hasMatch())
-                for (const QString& Name : TSourceTree::Literals(Code))
-                    Check(FClasses, Name, "names the class %1 of %2 by its name");
-            for (auto It = PropertyName.globalMatch(Code); It.hasNext();)
-                Check(FProperties, It.next().captured(1), "names the property %1 that only %2 declares");
+            if (ByName.match(File.Code[Line]).hasMatch()) {
+                const auto [First, Last] = StatementAround(File.Code, Line);
+                for (int Part = First; Part <= Last; ++Part)
+                    for (const QString& Name : TSourceTree::Literals(File.Code[Part]))
+                        Check(DeclaringFolders(FClasses, Name.toUpper()), Part, Name,
+                              "names the class %1 of %2 by its name");
+            }
+            for (auto It = PropertyName.globalMatch(File.Code[Line]); It.hasNext();) {
+                const QString Name = It.next().captured(1);
+                Check(DeclaringFolders(FProperties, Name), Line, Name, "names the property %1 that only %2 declares");
+            }
         }
     }
+    Found.removeDuplicates();
     return Found;
 }
 

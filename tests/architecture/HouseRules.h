@@ -18,7 +18,8 @@ public:
     QStringList LinkListsOffTheFloors() const;
     // No header includes itself through others.
     QStringList IncludeCycles() const;
-    // Outside the form loader no code names a class of a floor above it (inherits(), className()) or reads or
+    // Outside the form loader no code names a class of a floor above it (inherits(), className(), the form
+    // registry's look-ups, which ignore case; the name may stand on another line of the statement) or reads or
     // writes a property by a name that only a floor above it declares.
     QStringList ReachesUpByName() const;
 
@@ -34,6 +35,6 @@ private:
 
     const TSourceTree& FTree;
     const TFloors& FFloors;
-    std::map<QString, QSet<QString>> FClasses;    // class name -> library folders that declare it
+    std::map<QString, QSet<QString>> FClasses;    // class name, upper case -> library folders that declare it
     std::map<QString, QSet<QString>> FProperties; // published property name -> library folders that declare it
 };

@@ -32,6 +32,7 @@ protected:
              "norvane_library(norvane_report report norvane_controls)\n"
              "norvane_library(norvane_grid grid norvane_controls)\n"},
             {"platform/rtl/Strings.h", "#pragma once\n#include \"grid/Grid.h\"\n"},
+            {"platform/rtl/Format.h", "#pragma once\n#include <QString>\n#include <controls/View.h>\n"},
             {"grid/Grid.h",
              "#pragma once\n#include \"controls/View.h\"\n"
              "class TvGrid : public QObject {\n"
@@ -49,8 +50,17 @@ protected:
              "bool B(QObject* O) { return O->metaObject()->className() == QStringLiteral(\"TvGrid\"); }\n"
              "QVariant C(QObject* O) { return O->property(\"OnlyAbove\"); }\n"
              "QVariant D(QObject* O) { return O->property(\"Both\"); }\n"
-             "bool E(QObject* O) { return O->inherits(\"TvView\") && O->inherits(\"QWidget\"); }\n"},
-            {"platform/vcl/FormLoader.cpp", "QVariant F(QObject* O) { return O->property(\"OnlyAbove\"); }\n"},
+             "bool E(QObject* O) { return O->inherits(\"TvView\") && O->inherits(\"QWidget\"); }\n"
+             "const char* Title = \"TvGrid\";\n"
+             "bool G(QObject* O) { return O->inherits(\"TvView\"); }\n"
+             "bool H(QObject* O) { return O->metaObject()->className() ==\n"
+             "    QLatin1String(\"TvGrid\"); }\n"
+             "bool I(QObject* O) { return QStringLiteral(\"TvGrid\")\n"
+             "    == O->metaObject()->className(); }\n"
+             "bool J() { return FindComponentClass(QStringLiteral(\"tvgrid\")); }\n"},
+            {"platform/vcl/FormLoader.cpp",
+             "QVariant F(QObject* O) { return O->property(\"OnlyAbove\"); }\n"
+             "bool K() { return FindComponentClass(QStringLiteral(\"TvGrid\")); }\n"},
             {"tests/controls/ViewTest.cpp", "#include \"support/Shared.h\"\n#include \"controls/View.h\"\n"},
             {"tests/support/Shared.h", "#pragma once\n#include \"grid/Grid.h\"\n"},
             {"stray/Lost.cpp", "\n"},
@@ -100,6 +110,8 @@ TEST_F(HouseRulesOnASmallTree, AnIncludeUpOrBesideAFloorIsNamedWithItsLine)
 {
     EXPECT_EQ(Listed(Rules().IncludesOffTheFloors()),
               Listed({
+                  QStringLiteral("platform/rtl/Format.h:3: platform/rtl includes controls/View.h, of controls, which "
+                                 "is not below it"),
                   QStringLiteral("platform/rtl/Strings.h:2: platform/rtl includes grid/Grid.h, of grid, which is not "
                                  "below it"),
                   QStringLiteral("stray/Lost.cpp: lies in a folder on no floor"),
@@ -128,7 +140,9 @@ TEST_F(HouseRulesOnASmallTree, AnIncludeCycleIsNamedOnce)
     EXPECT_EQ(Listed(Rules().IncludeCycles()), "include cycle: controls/Part.h -> controls/View.h -> controls/Part.h");
 }
 
-// Comments, classes of the floor itself or of Qt, and the form loader are left alone.
+// A name on another line of the statement counts, one in a statement of its own does not; the form registry
+// ignores case, so its look-ups do too. Comments, classes of the floor itself or of Qt, and the form loader are
+// left alone.
 TEST_F(HouseRulesOnASmallTree, AClassOrPropertyOfAFloorAboveNamedInCodeIsNamed)
 {
     EXPECT_EQ(Listed(Rules().ReachesUpByName()),
@@ -136,5 +150,8 @@ TEST_F(HouseRulesOnASmallTree, AClassOrPropertyOfAFloorAboveNamedInCodeIsNamed)
                   QStringLiteral("controls/View.cpp:3: names the class TvGrid of grid by its name"),
                   QStringLiteral("controls/View.cpp:4: names the class TvGrid of grid by its name"),
                   QStringLiteral("controls/View.cpp:5: names the property OnlyAbove that only grid declares"),
+                  QStringLiteral("controls/View.cpp:11: names the class TvGrid of grid by its name"),
+                  QStringLiteral("controls/View.cpp:12: names the class TvGrid of grid by its name"),
+                  QStringLiteral("controls/View.cpp:14: names the class tvgrid of grid by its name"),
               }));
 }

@@ -108,24 +108,27 @@ QStringList TSourceTree::Literals(const QString& Line)
 
 void TSourceTree::Read(const QString& Path)
 {
-    static const QRegularExpression Include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    static const QRegularExpression Include(QStringLiteral(R"re(^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>))re"));
     TSourceFile& File = FFiles[Path];
     File.Code = WithoutComments(Text(Path)).split(QLatin1Char('\n'));
     for (int Line = 0; Line < File.Code.size(); ++Line) {
         const auto Match = Include.match(File.Code[Line]);
         if (!Match.hasMatch())
             continue;
-        if (const QString Target = Resolve(Path, Match.captured(1)); !Target.isEmpty())
+        const bool Quoted = !Match.captured(1).isEmpty();
+        if (const QString Target = Resolve(Path, Match.captured(Quoted ? 1 : 2), Quoted); !Target.isEmpty())
             File.Includes.push_back({Target, Line + 1});
     }
 }
 
-// As the build finds a quoted include: beside the including file, then from the root, then from tests/ (the test
-// programs' own include folder).
-QString TSourceTree::Resolve(const QString& From, const QString& Name) const
+// As the build finds an include: a quoted one beside the including file first; then from the root, then from
+// tests/ (the test programs' own include folder).
+QString TSourceTree::Resolve(const QString& From, const QString& Name, bool Quoted) const
 {
-    const QString Beside = QFileInfo(From).path();
-    for (const QString& Base : {Beside, QString(), QStringLiteral("tests")}) {
+    QStringList Bases {QString(), QStringLiteral("tests")};
+    if (Quoted)
+        Bases.prepend(QFileInfo(From).path());
+    for (const QString& Base : Bases) {
         const QString Candidate = QDir::cleanPath(Base.isEmpty() || Base == QStringLiteral(".")
                                                       ? Name
                                                       : Base + QLatin1Char('/') + Name);

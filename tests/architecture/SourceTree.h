@@ -15,7 +15,8 @@ struct TInclude {
 struct TSourceFile {
     QString Path; // relative to the root, "/"-separated
     QStringList Code; // the lines with comments blanked out, string literals kept
-    std::vector<TInclude> Includes; // quoted includes that name a file of the tree; others (Qt, moc) are left out
+    // Includes, quoted or in angle brackets, that name a file of the tree; others (Qt, moc) are left out.
+    std::vector<TInclude> Includes;
 };
 
 class TSourceTree {
@@ -36,7 +37,7 @@ public:
 
 private:
     void Read(const QString& Path);
-    QString Resolve(const QString& From, const QString& Name) const;
+    QString Resolve(const QString& From, const QString& Name, bool Quoted) const;
 
     QString FRoot;
     std::map<QString, TSourceFile> FFiles;

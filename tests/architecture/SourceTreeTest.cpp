@@ -19,8 +19,9 @@ TEST(SourceTree, CommentsGoWhileStringsAndLineBreaksStay)
         EXPECT_EQ(TSourceTree::WithoutComments(QString::fromUtf8(Code)).toStdString(), Kept) << Code;
 }
 
-// An include is found as the build finds it: beside the file, from the root, from tests/; what names no file of
-// the tree (Qt, the standard library, generated files) and what is commented out is no include of the tree.
+// An include is found as the build finds it: a quoted one beside the file, then either from the root and from
+// tests/; what names no file of the tree (Qt, the standard library, generated files) and what is commented out is
+// no include of the tree.
 TEST(SourceTree, IncludesResolveAsTheBuildFindsThem)
 {
     TScratchTree Scratch;
@@ -31,7 +32,10 @@ TEST(SourceTree, IncludesResolveAsTheBuildFindsThem)
                               "#include <QWidget>\n"
                               "#include \"moc_GridTest.cpp\"\n"
                               "// #include \"grid/Old.h\"\n"
-                              "  #  include \"grid/Grid.h\"\n"));
+                              "  #  include \"grid/Grid.h\"\n"
+                              "#include <grid/Old.h>\n"
+                              "#include <support/Shot.h>\n"
+                              "#include <GridFixture.h>\n"));
     for (const char* Path : {"grid/Grid.h", "grid/Old.h", "tests/grid/GridFixture.h", "tests/support/Shot.h",
                              "build-x/CMakeCache.txt", "build-x/moc_GridTest.cpp", ".git/Hidden.h",
                              "tests/fixtures/Sample.h"})
@@ -43,7 +47,8 @@ TEST(SourceTree, IncludesResolveAsTheBuildFindsThem)
     for (const TInclude& I : File->Includes)
         Found << QStringLiteral("%1:%2").arg(I.Path).arg(I.Line);
     EXPECT_EQ(Found.join(QLatin1Char(' ')).toStdString(),
-              "grid/Grid.h:1 tests/grid/GridFixture.h:2 tests/support/Shot.h:3 grid/Grid.h:7");
+              "grid/Grid.h:1 tests/grid/GridFixture.h:2 tests/support/Shot.h:3 grid/Grid.h:7 grid/Old.h:8 "
+              "tests/support/Shot.h:9");
     // Build folders, hidden folders and fixtures are no part of the tree.
     QStringList Paths;
     for (const auto& [Path, Read] : Scratch.Tree().Files())
