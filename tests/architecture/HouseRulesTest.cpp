@@ -57,7 +57,8 @@ protected:
              "    QLatin1String(\"TvGrid\"); }\n"
              "bool I(QObject* O) { return QStringLiteral(\"TvGrid\")\n"
              "    == O->metaObject()->className(); }\n"
-             "bool J() { return FindComponentClass(QStringLiteral(\"tvgrid\")); }\n"},
+             "bool J() { return FindComponentClass(QStringLiteral(\"tvgrid\")); }\n"
+             "bool L() { return ComponentClassNames().contains(QStringLiteral(\"TVGRID\")); }\n"},
             {"platform/vcl/FormLoader.cpp",
              "QVariant F(QObject* O) { return O->property(\"OnlyAbove\"); }\n"
              "bool K() { return FindComponentClass(QStringLiteral(\"TvGrid\")); }\n"},
@@ -153,5 +154,6 @@ TEST_F(HouseRulesOnASmallTree, AClassOrPropertyOfAFloorAboveNamedInCodeIsNamed)
                   QStringLiteral("controls/View.cpp:11: names the class TvGrid of grid by its name"),
                   QStringLiteral("controls/View.cpp:12: names the class TvGrid of grid by its name"),
                   QStringLiteral("controls/View.cpp:14: names the class tvgrid of grid by its name"),
+                  QStringLiteral("controls/View.cpp:15: names the class TVGRID of grid by its name"),
               }));
 }

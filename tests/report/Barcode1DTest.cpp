@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Bitmap.h"
+#include "support/SaveShot.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -487,7 +488,7 @@ TEST(Barcode1D, DrawingLeavesTheCanvasAsItFoundIt)
     canvas->Pen()->SetColor(clRed);
     canvas->Pen()->SetWidth(3);
     canvas->Brush()->SetColor(clBlue);
-    canvas->Font()->SetSize(17);
+    canvas->Font()->SetSize(40); // far larger than the text fitted to the symbol
     canvas->Font()->SetColor(clGreen);
     TBarcode1D bc;
     bc.SetBarCodeType(bcCode128B);
@@ -495,12 +496,13 @@ TEST(Barcode1D, DrawingLeavesTheCanvasAsItFoundIt)
     bc.SetHeight(100);
     bc.SetAutoFontSize(true);
     bc.DrawBarcode(canvas);
+    SaveShot(sheet.Image(), QStringLiteral("Barcode1D_Code128B"));
     EXPECT_EQ(canvas->Pen()->Color(), clRed);
     EXPECT_EQ(canvas->Pen()->Width(), 3);
     EXPECT_EQ(canvas->Brush()->Color(), clBlue);
-    EXPECT_EQ(canvas->Font()->Size(), 17);
+    EXPECT_EQ(canvas->Font()->Size(), 40);
     EXPECT_EQ(canvas->Font()->Color(), clGreen);
-    EXPECT_NE(bc.ShowTextFont()->Size(), 17);
+    EXPECT_LT(bc.ShowTextFont()->Size(), 40);
 }
 
 TEST(Barcode1D, DrawBarcodeInRect)
