@@ -137,21 +137,26 @@ QString TGridClipboard::Copy(bool ToClipboard, bool AllRecords, bool AllColumns,
 
 // ---- pastes
 
-bool TGridClipboard::PasteLine(const QStringList& Cells, int StartColumn, TRefusal& Refusal)
+std::vector<int> TGridClipboard::PasteTargets(int StartColumn) const
 {
     TDBGridColumns* Cols = FGrid.Columns();
     std::vector<bool> Visible;
     for (int i = 0; i < Cols->Count(); ++i)
         Visible.push_back(Cols->Items(i)->Visible());
-    const std::vector<int> Targets = PasteColumns(Visible, StartColumn, static_cast<int>(Cells.size()));
-    for (size_t i = 0; i < Targets.size(); ++i) {
+    return PasteColumns(Visible, StartColumn, Cols->Count());
+}
+
+bool TGridClipboard::PasteLine(const QStringList& Cells, const std::vector<int>& Targets, TRefusal& Refusal)
+{
+    TDBGridColumns* Cols = FGrid.Columns();
+    for (size_t i = 0; i < Targets.size() && i < size_t(Cells.size()); ++i) {
         TField* F = Cols->Items(Targets[i])->Field();
         if (!F)
             continue;
         try {
-            F->SetAsString(dynamic_cast<TNumericField*>(F) ? NumericCell(Cells[i]) : Cells[i]);
+            F->SetAsString(dynamic_cast<TNumericField*>(F) ? NumericCell(Cells[qsizetype(i)]) : Cells[qsizetype(i)]);
         } catch (const std::exception& E) {
-            Refusal = {Targets[i], Cells[i], QString::fromUtf8(E.what())};
+            Refusal = {Targets[i], Cells[qsizetype(i)], QString::fromUtf8(E.what())};
             return false;
         }
     }
@@ -168,12 +173,13 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
     }
     if (!FGrid.IsActive() || StartColumn < 0 || StartColumn >= FGrid.Columns()->Count() || Text.isEmpty())
         return;
-    const TPastedText Lines(Text);
-    Text = QString(); // held once, as cells
+    TPastedText Lines(std::move(Text));
     const bool MultiLine = Lines.LineCount() > 1;
     TDataSet* DS = FGrid.GridDataSet();
-    const int Count = Lines.LineCount();
-    for (int L = 0; L < Count; ++L) {
+    const qsizetype Count = Lines.LineCount();
+    // A line's cells past the last column are never built.
+    const std::vector<int> Targets = PasteTargets(StartColumn);
+    for (qsizetype L = 0; L < Count; ++L) {
         if (AddAsNewRecs)
             DS->Append();
         else
@@ -181,7 +187,7 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
         if (!IsDataSetEditing(DS))
             return;
         TRefusal Refusal;
-        if (!PasteLine(Lines.Line(L), StartColumn, Refusal)) {
+        if (!PasteLine(Lines.NextLine(qsizetype(Targets.size())), Targets, Refusal)) {
             // Nothing of a refused line stays; the lines before it stay whole.
             DS->Cancel();
             ShowWarning(Format(QStringLiteral("Row %d, %s\r\n%s"),
@@ -233,8 +239,8 @@ void TGridClipboard::PasteIntoCell()
         return;
     }
     // One quoted cell gives its text back; anything else goes in as it stands.
-    const TPastedText Pasted(S);
-    const QStringList Cells = Pasted.Line(0);
+    TPastedText Pasted(S);
+    const QStringList Cells = Pasted.NextLine(2);
     const QString Text = Pasted.LineCount() == 1 && Cells.size() == 1 ? Cells[0] : S;
     try {
         FGrid.SelectedField()->SetAsString(Text);

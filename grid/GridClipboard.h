@@ -56,8 +56,10 @@ private:
     };
     // One line of copied text: the cells of the Copied columns in the current record, or their titles.
     QString Line(const std::vector<int>& Copied, bool Titles) const;
-    // Writes the cells of a line from StartColumn on; false, with the refusal, when a field refuses one.
-    bool PasteLine(const QStringList& Cells, int StartColumn, TRefusal& Refusal);
+    // The data columns a pasted line's cells go to, from StartColumn on over the hidden ones.
+    std::vector<int> PasteTargets(int StartColumn) const;
+    // Writes the cells of a line into the Targets columns; false, with the refusal, when a field refuses one.
+    bool PasteLine(const QStringList& Cells, const std::vector<int>& Targets, TRefusal& Refusal);
     QString RefusedCellText(int Column, const QString& Text, const QString& Why) const;
 
     TvDBGrid& FGrid;

@@ -2,101 +2,98 @@
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
-// The quoted cell that begins at From (on its opening quote): its text, with doubled quotes made single and line
-// feeds made CR LF, and where it ends; nothing when its closing quote does not stand before a tab, a line break
-// or the end.
-bool ReadQuoted(const QString& Text, qsizetype From, QString& Cell, qsizetype& End)
+// Where the quoted cell that begins at From (on its opening quote) ends: after its closing quote, which must stand
+// before a tab, a line break or the end; -1 when there is none, and the cell is taken as it stands. A failed try
+// stops at the first run of quotes that closes nothing, so the tries of a text's cells take linear time together.
+qsizetype QuotedEnd(const QString& Text, qsizetype From)
 {
     const qsizetype N = Text.size();
-    Cell.clear();
     for (qsizetype J = From + 1; J < N; ++J) {
-        const QChar C = Text[J];
-        if (C == u'"') {
-            if (J + 1 < N && Text[J + 1] == u'"') {
-                Cell += u'"';
-                ++J;
-                continue;
-            }
-            if (J + 1 < N && Text[J + 1] != u'\t' && Text[J + 1] != u'\r' && Text[J + 1] != u'\n')
-                return false;
-            End = J + 1;
-            return true;
+        if (Text[J] != u'"')
+            continue;
+        if (J + 1 < N && Text[J + 1] == u'"') {
+            ++J;
+            continue;
         }
-        if (C == u'\n' && !Cell.endsWith(u'\r'))
+        if (J + 1 < N && Text[J + 1] != u'\t' && Text[J + 1] != u'\r' && Text[J + 1] != u'\n')
+            return -1;
+        return J + 1;
+    }
+    return -1;
+}
+
+// The text between the quotes of a quoted cell: doubled quotes made single, and every line feed made CR LF, as a
+// copy turned each CR LF into a line feed; a CR standing before it is the cell's own and stays.
+void AppendQuoted(const QString& Text, qsizetype From, qsizetype End, QString& Cell)
+{
+    for (qsizetype J = From + 1; J < End - 1; ++J) {
+        const QChar C = Text[J];
+        if (C == u'"')
+            ++J;
+        else if (C == u'\n')
             Cell += u'\r';
         Cell += C;
     }
-    return false;
 }
 
 } // namespace
 
-// One pass over the text: a cell that begins with a double quote runs to the next lone double quote, keeping tabs
-// and line breaks; elsewhere a tab ends a cell and a line break (CR LF, or LF alone) a line. A last line break
-// ends the text.
-TPastedText::TPastedText(const QString& Text)
+TPastedText::TPastedText(QString Text) : FText(std::move(Text))
 {
-    FCells.reserve(Text.size());
-    const qsizetype N = Text.size();
-    qsizetype I = 0;
-    qsizetype CellStart = 0;
-    bool LineOpen = false;
-    QString Quoted;
-    while (I < N) {
-        LineOpen = true;
-        qsizetype End = 0;
-        if (FCells.size() == CellStart && Text[I] == u'"' && ReadQuoted(Text, I, Quoted, End)) {
-            FCells += Quoted;
+    bool LineEnd = false;
+    for (qsizetype I = 0; I < FText.size(); ++FLineCount)
+        do
+            I = ReadCell(I, nullptr, LineEnd);
+        while (!LineEnd);
+}
+
+// A cell that begins with a double quote runs to the next lone double quote, keeping tabs and line breaks, and
+// then on as it stands; elsewhere a tab ends a cell and a line break (CR LF, or LF alone) a line.
+qsizetype TPastedText::ReadCell(qsizetype From, QString* Cell, bool& LineEnd) const
+{
+    const qsizetype N = FText.size();
+    qsizetype I = From;
+    if (I < N && FText[I] == u'"') {
+        if (const qsizetype End = QuotedEnd(FText, I); End >= 0) {
+            if (Cell)
+                AppendQuoted(FText, I, End, *Cell);
             I = End;
-            continue;
-        }
-        const QChar C = Text[I];
-        if (C == u'\t') {
-            EndCell();
-            CellStart = FCells.size();
-            ++I;
-        } else if (C == u'\n' || (C == u'\r' && I + 1 < N && Text[I + 1] == u'\n')) {
-            EndCell();
-            EndLine();
-            CellStart = FCells.size();
-            LineOpen = false;
-            I += C == u'\r' ? 2 : 1;
-        } else {
-            FCells += C;
-            ++I;
         }
     }
-    if (LineOpen) {
-        EndCell();
-        EndLine();
+    const qsizetype Rest = I;
+    qsizetype Next = N;
+    LineEnd = true;
+    for (; I < N; ++I) {
+        const QChar C = FText[I];
+        if (C == u'\t' || C == u'\n') {
+            LineEnd = C == u'\n';
+            Next = I + 1;
+            break;
+        }
+        if (C == u'\r' && I + 1 < N && FText[I + 1] == u'\n') {
+            Next = I + 2;
+            break;
+        }
     }
-    FCells.squeeze();
-    FCellEnds.shrink_to_fit();
-    FLineEnds.shrink_to_fit();
+    if (Cell)
+        *Cell += QStringView(FText).mid(Rest, I - Rest);
+    return Next;
 }
 
-void TPastedText::EndCell()
-{
-    FCellEnds.push_back(FCells.size());
-}
-
-void TPastedText::EndLine()
-{
-    FLineEnds.push_back(static_cast<qsizetype>(FCellEnds.size()));
-}
-
-QStringList TPastedText::Line(int Line) const
+QStringList TPastedText::NextLine(qsizetype MaxCells)
 {
     QStringList Cells;
-    if (Line < 0 || Line >= LineCount())
+    if (FPos >= FText.size())
         return Cells;
-    const qsizetype First = Line == 0 ? 0 : FLineEnds[static_cast<size_t>(Line) - 1];
-    const qsizetype Last = FLineEnds[static_cast<size_t>(Line)];
-    for (qsizetype C = First; C < Last; ++C) {
-        const qsizetype From = C == 0 ? 0 : FCellEnds[static_cast<size_t>(C) - 1];
-        Cells << FCells.mid(From, FCellEnds[static_cast<size_t>(C)] - From);
-    }
+    bool LineEnd = false;
+    do {
+        if (Cells.size() < MaxCells) {
+            QString Cell;
+            FPos = ReadCell(FPos, &Cell, LineEnd);
+            Cells << Cell;
+        } else {
+            FPos = ReadCell(FPos, nullptr, LineEnd);
+        }
+    } while (!LineEnd);
     return Cells;
 }

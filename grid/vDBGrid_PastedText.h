@@ -1,25 +1,29 @@
 #pragma once
 // Clipboard text as the grid pastes it: lines of cells separated by tabs, a cell in double quotes keeping its tabs,
-// line breaks and (doubled) quotes. Parsed in one pass and held compactly, the cells' texts back to back with
-// their ends, so that a large paste takes memory in proportion to its text.
+// line breaks and (doubled) quotes. The text is held as it came and read line by line, each line's cells built
+// only as far as the grid uses them, so that a paste costs time and memory in proportion to its text however many
+// lines or cells it holds.
 
 #include <QString>
 #include <QStringList>
-#include <vector>
+#include <limits>
 
 class TPastedText {
 public:
-    explicit TPastedText(const QString& Text);
+    explicit TPastedText(QString Text);
 
-    int LineCount() const { return static_cast<int>(FLineEnds.size()); }
-    // The cells of line Line (0-based).
-    QStringList Line(int Line) const;
+    // How many lines the text holds; a last line break ends the text, it opens no empty line.
+    qsizetype LineCount() const { return FLineCount; }
+    // The cells of the next line, at most MaxCells of them: the cells past them are passed over unbuilt. Empty
+    // once every line was read.
+    QStringList NextLine(qsizetype MaxCells = std::numeric_limits<qsizetype>::max());
 
 private:
-    void EndCell();
-    void EndLine();
+    // Reads the cell at From, into Cell when one is given, and returns where the next one begins; LineEnd tells
+    // whether it was the last cell of its line.
+    qsizetype ReadCell(qsizetype From, QString* Cell, bool& LineEnd) const;
 
-    QString FCells;                      // the texts of all cells, back to back
-    std::vector<qsizetype> FCellEnds;    // where each cell's text ends in FCells
-    std::vector<qsizetype> FLineEnds;    // how many cells the lines up to each one hold
+    QString FText;
+    qsizetype FLineCount = 0;
+    qsizetype FPos = 0;
 };

@@ -9,6 +9,8 @@
 #include "support/SaveShot.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QToolTip>
 #include <malloc.h>
@@ -50,6 +52,10 @@ TEST(vDBGridClipboardText, CellsAreQuotedAndReadBackAsSpreadsheetsDo)
         {"\"", "\"\"\"\""},
         {"", ""},
         {"cr\ralone", "cr\ralone"},
+        // a CR of the cell's own before a line break, and at its end
+        {"cr\r\r\nbefore", "\"cr\r\nbefore\""},
+        {"\r\n\r\r\n\r", "\"\n\r\n\r\""},
+        {"ends\r", "ends\r"},
     };
     QStringList Line;
     QStringList Expected;
@@ -60,10 +66,11 @@ TEST(vDBGridClipboardText, CellsAreQuotedAndReadBackAsSpreadsheetsDo)
     }
     // Two lines of those cells read back cell for cell.
     const QString Text = Line.join(u'\t') + QStringLiteral("\r\n") + Line.join(u'\t') + QStringLiteral("\r\n");
-    const TPastedText Read(Text);
+    TPastedText Read(Text);
     ASSERT_EQ(Read.LineCount(), 2);
-    EXPECT_EQ(Read.Line(0), Expected);
-    EXPECT_EQ(Read.Line(1), Expected);
+    EXPECT_EQ(Read.NextLine(), Expected);
+    EXPECT_EQ(Read.NextLine(), Expected);
+    EXPECT_EQ(Read.NextLine(), QStringList());
     // Text of other programs: lines ended by a line feed alone, an unclosed quote kept as it stands.
     struct {
         const char* Text;
@@ -77,9 +84,9 @@ TEST(vDBGridClipboardText, CellsAreQuotedAndReadBackAsSpreadsheetsDo)
     };
     for (const auto& O : Others) {
         QStringList Got;
-        const TPastedText Read(QString::fromLatin1(O.Text));
-        for (int L = 0; L < Read.LineCount(); ++L)
-            Got << Read.Line(L).join(u'|');
+        TPastedText Read(QString::fromLatin1(O.Text));
+        for (qsizetype L = 0; L < Read.LineCount(); ++L)
+            Got << Read.NextLine().join(u'|');
         EXPECT_EQ(Got.join(u'/'), QString::fromLatin1(O.Lines)) << O.Text;
     }
 }
@@ -98,10 +105,13 @@ TEST(TPastedText, HoldsAFewTimesTheMemoryOfItsText)
         return M.uordblks + M.hblkhd;
     };
     const size_t Before = InUse();
-    const TPastedText Pasted(Text);
+    TPastedText Pasted(Text);
     const size_t Held = InUse() - Before;
     EXPECT_EQ(Pasted.LineCount(), 2000000);
-    EXPECT_EQ(Pasted.Line(1999999), QStringList({"a", "b"}));
+    QStringList Last;
+    for (QStringList Line = Pasted.NextLine(); !Line.isEmpty(); Line = Pasted.NextLine())
+        Last = Line;
+    EXPECT_EQ(Last, QStringList({"a", "b"}));
     EXPECT_LT(Held, size_t(Text.size()) * sizeof(QChar) * 4);
 #endif
 }
@@ -163,6 +173,114 @@ TEST_F(vDBGridClipboardTest, ACopyPastedBackGivesTheSameValues)
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Note"))->AsString(), QString());
     Table->SetRecNo(5);
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Name"));
+}
+
+// Every byte of a cell comes back, a CR before a line break or at the end included, through a whole column and
+// through a single cell.
+TEST_F(vDBGridClipboardTest, ACellWithCarriageReturnsComesBackWhole)
+{
+    const QString Note = QStringLiteral("a\r\r\nb\r");
+    Conn->Execute(QStringLiteral("UPDATE Notes SET Note = 'a' || char(13, 13, 10) || 'b' || char(13) WHERE Id = 2"));
+    Table->Refresh();
+    Select(1, QStringLiteral("Note"));
+    Grid->CopyActiveFieldData(false);
+    Conn->Execute(QStringLiteral("UPDATE Notes SET Note = 'y'"));
+    Table->Refresh();
+    Select(1, QStringLiteral("Note"));
+    Grid->PasteData(false);
+    EXPECT_EQ(Vals(QStringLiteral("Note")).at(1), Note);
+    Select(2, QStringLiteral("Note"));
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Select(3, QStringLiteral("Note"));
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Note"))->AsString(), Note);
+    Table->Cancel();
+}
+
+namespace {
+
+// The peak of resident memory since it was reset, beyond what the process held then: linux only, and not under
+// the sanitizer, whose own bookkeeping dwarfs what is measured.
+class TPeakMemory {
+public:
+    TPeakMemory()
+    {
+        QFile F(QStringLiteral("/proc/self/clear_refs"));
+        FMeasured = F.open(QIODevice::WriteOnly) && F.write("5") == 1;
+        FBefore = Figure("VmRSS:");
+    }
+    bool Measured() const
+    {
+#ifdef __SANITIZE_ADDRESS__
+        return false;
+#else
+        return FMeasured && FBefore > 0;
+#endif
+    }
+    qint64 Growth() const { return Figure("VmHWM:") - FBefore; }
+
+private:
+    static qint64 Figure(const char* Name)
+    {
+        QFile F(QStringLiteral("/proc/self/status"));
+        if (!F.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& Line : F.readAll().split('\n'))
+            if (Line.startsWith(Name))
+                return Line.mid(qsizetype(strlen(Name))).trimmed().split(' ').first().toLongLong() * 1024;
+        return -1;
+    }
+    bool FMeasured = false;
+    qint64 FBefore = 0;
+};
+
+} // namespace
+
+// Fifty megabytes of one-character lines or of tabs paste in linear time and within a few times the memory of
+// their text: the lines are read one after the other, and a line's cells past the grid's columns are never built.
+TEST_F(vDBGridClipboardTest, FiftyMegabytesPasteInLinearTimeAndBoundedMemory)
+{
+    TScriptedDialogService Dialogs;
+    struct {
+        const char* Unit;
+        bool IntoOneCell;
+        const char* Name;
+    } Cases[] = {
+        // four records pasted, the lines after them told of
+        {"a\r\n", false, "a"},
+        // one line of empty cells, left unposted
+        {"\t", false, ""},
+        // one text that the name is too short to take: it keeps the first case's value
+        {"b\t", true, "a"},
+    };
+    constexpr qsizetype Size = 50000000;
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Unit);
+        {
+            const QString Unit = QString::fromLatin1(C.Unit);
+            QString Text;
+            Text.reserve(Size);
+            while (Text.size() + Unit.size() <= Size)
+                Text += Unit;
+            SetClip(Text);
+        }
+        Select(1, QStringLiteral("Name"));
+        Grid->OptionsEx2()->Editors()->SetAllowPasteMultipleCells(!C.IntoOneCell);
+        const TPeakMemory Memory;
+        QElapsedTimer Time;
+        Time.start();
+        if (C.IntoOneCell)
+            Press(Qt::Key_V, Qt::ControlModifier);
+        else
+            Grid->PasteData(false);
+        EXPECT_LT(Time.elapsed(), 10000);
+        if (Memory.Measured()) {
+            EXPECT_LT(Memory.Growth(), qint64(500) << 20);
+        }
+        EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QString::fromLatin1(C.Name));
+        Table->Cancel();
+    }
+    SetClip(QString());
 }
 
 TEST_F(vDBGridClipboardTest, ABadPasteNamesRowAndColumnAndLosesNothing)
