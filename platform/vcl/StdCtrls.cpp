@@ -341,17 +341,19 @@ private:
         return false;
     }
 
-    // Added text may bring a long run; removed text may take the last one away.
+    // Added text may bring a long run; removed text may take the last one away. An emptied text keeps its wrapping:
+    // the text put in next decides it before it is laid out, so that a long line replaced by another is never laid
+    // out by words in between.
     void FollowLongRuns(int Pos, int Removed, int Added)
     {
         if (FLongRuns ? Removed == 0 : Added == 0)
             return;
-        const bool Long = FLongRuns ? HasLongRun(document()->begin(), INT_MAX)
-                                    : HasLongRun(document()->findBlock(Pos), Pos + Added);
-        if (Long == FLongRuns)
-            return;
-        FLongRuns = Long;
-        setWordWrapMode(Long ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        FLongRuns = FLongRuns ? HasLongRun(document()->begin(), INT_MAX)
+                              : HasLongRun(document()->findBlock(Pos), Pos + Added);
+        const QTextOption::WrapMode Mode = FLongRuns ? QTextOption::WrapAnywhere
+                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere;
+        if (!document()->isEmpty() && wordWrapMode() != Mode)
+            setWordWrapMode(Mode);
     }
 
 protected:

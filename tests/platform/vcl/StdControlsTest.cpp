@@ -3,6 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -83,6 +84,38 @@ TEST(StdControls, MemoMarksSetWhileTheTextIsEmptiedFollowLaterEdits)
         ASSERT_EQ(Marks.size(), 1) << C.Name;
         EXPECT_EQ(Marks[0].cursor.position(), 4) << C.Name;
     }
+}
+
+// A memo that holds a megabyte line takes another in linear time, as it took the first: emptied on the way, it was
+// laid out by words in between, which took minutes. After the long lines, a text of words wraps between its words.
+TEST(StdControls, AMemoHoldingALongLineTakesAnotherInLinearTime)
+{
+    TForm F;
+    F.SetBounds(0, 0, 700, 200);
+    auto* M = new TMemo(&F);
+    M->SetParent(&F);
+    M->SetBounds(8, 8, 620, 40);
+    M->SetScrollBars(ssVertical);
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+    for (const char16_t C : {u'x', u'y'}) {
+        const QString Line(1 << 20, QChar(C));
+        QElapsedTimer Time;
+        Time.start();
+        M->SetText(Line);
+        F.Repaint();
+        EXPECT_LT(Time.elapsed(), 10000);
+        EXPECT_EQ(M->Text(), Line);
+    }
+    QString Words;
+    for (int I = 0; I < 40; ++I)
+        Words += QStringLiteral("word%1 ").arg(I);
+    M->SetText(Words);
+    F.Repaint();
+    const std::vector<TMemo::TDisplayLine> Lines = M->VisibleLines();
+    ASSERT_GT(Lines.size(), 1u);
+    for (size_t I = 1; I < Lines.size(); ++I)
+        EXPECT_EQ(Words.at(Lines[I].Start - 1), u' ') << I;
 }
 
 TEST(StdControls, ComboItemsKeepObjectsAndOnlyUserPicksFireOnChange)
