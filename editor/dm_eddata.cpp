@@ -8,6 +8,7 @@
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
+#include "editor/ProjectSchema.h"
 #include "editor/vdbtool_ADO.h"
 #include "platform/db/DBFormClasses.h"
 #include "platform/db/SQLiteUtil.h"
@@ -32,9 +33,6 @@ const QString sClearChanges = QStringLiteral("Clear all table changes?");
 
 const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString AceProvider = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
-
-const QStringList ProjectTables = {QStringLiteral("_ProjectInfo"), QStringLiteral("_Tables"),
-                                   QStringLiteral("_Fields"), QStringLiteral("_Indexes")};
 
 // The detail rows go with their table row. The project file's own triggers do not run (a file from outside may
 // carry any), so the connection keeps this one of its own, as the template defines it.
@@ -234,37 +232,21 @@ bool TEdData::TryOpenProject(const QString& FileName)
     }
 }
 
-// The four tables must be tables of the file (not views, nor virtual tables) and open; every persistent field must
-// find its column.
+// The four tables must be the file's own, as the program makes them (ProjectSchema.h), and open; every persistent
+// field must find its column.
 void TEdData::CheckProjectSchema() const
 {
     if (ConProject->IsAccess())
         throw Exception(QStringLiteral("\"%1\" is an Access database; a project is a file made from \"empty.prj\".")
                             .arg(ConProject->FileName()));
     try {
-        const QStringList Tables = RealTables();
-        for (const QString& Name : ProjectTables)
-            if (!Tables.contains(Name, Qt::CaseInsensitive))
-                throw Exception(QStringLiteral("it holds no table \"%1\"").arg(Name));
+        CheckProjectTables(ConProject->SQLite());
         for (TADOTable* T : {tProjectInfo, tTables, tFields, tIndexes})
             T->Open();
     } catch (const std::exception& E) {
         throw Exception(QStringLiteral("\"%1\" is not a project file: %2")
                             .arg(ConProject->FileName(), QString::fromUtf8(E.what())));
     }
-}
-
-// The names of the project file's tables that hold their own rows.
-QStringList TEdData::RealTables() const
-{
-    TADOQuery Q;
-    Q.SetConnection(ConProject);
-    Q.SQL()->SetText(QStringLiteral("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table'"));
-    Q.Open();
-    QStringList Names;
-    for (; !Q.Eof(); Q.Next())
-        Names << Q.Fields(0)->AsString();
-    return Names;
 }
 
 void TEdData::CloseProject()

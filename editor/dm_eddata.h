@@ -125,7 +125,6 @@ public:
 
 private:
     void BindComponents(TFormBindings& B);
-    QStringList RealTables() const;
     void CheckProjectSchema() const;
     void CloseProject();
     // Opens FileName as the project; false, after its message, when it is none.

@@ -174,6 +174,7 @@ protected:
 private:
     friend class TADOConnection;
     void LoadRows();
+    static QString FreeRowidName(const TSQLiteConnection& Db, const QString& Table);
     void LoadAccessRows();
     void ReadTableInfo(const QString& Table);
     std::vector<TSortKey> ParseSort(const QString& Value) const;
@@ -188,6 +189,7 @@ private:
     TCursorType FCursorType = ctKeyset;
     QString FSort;
     bool FHasRowid = false;           // rows are identified and written by rowid
+    QString FRowidName;               // the name that reaches the rowid, which no column takes
     std::vector<int> FKeyColumns;     // else by these primary-key columns
     qint64 FNextOrdinal = 0;          // identities of rows without a rowid
     std::unique_ptr<TPostStatements> FStatements;  // prepared while open, finalized before the connection closes

@@ -5,6 +5,7 @@
 #include "platform/db/PostStatements.h"
 #include "platform/db/SQLiteUtil.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -256,6 +257,20 @@ void TCustomADODataSet::ReadTableInfo(const QString& Table)
     }
 }
 
+// The first of the names of a row's own key that no column of Table takes: a column named "rowid" hides the key
+// behind values of its own, which any number of rows may share. Empty when the columns take all three.
+QString TCustomADODataSet::FreeRowidName(const TSQLiteConnection& Db, const QString& Table)
+{
+    QStringList Columns;
+    TSQLiteStatement Info(Db, QStringLiteral("PRAGMA table_xinfo(%1)").arg(QuoteIdentifier(Table)));
+    while (Info.Step())
+        Columns << Info.ColumnText(1);
+    for (const char16_t* Name : {u"rowid", u"_rowid_", u"oid"})
+        if (std::none_of(Columns.begin(), Columns.end(), [&](const QString& C) { return SameName(C, Name); }))
+            return QString::fromUtf16(Name);
+    return QString();
+}
+
 void TCustomADODataSet::LoadRows()
 {
     const TSQLiteConnection& db = FConnection->SQLite();
@@ -263,8 +278,12 @@ void TCustomADODataSet::LoadRows()
     std::unique_ptr<TSQLiteStatement> stmt;
     if (!table.isEmpty()) {
         try {
-            stmt = std::make_unique<TSQLiteStatement>(db, QStringLiteral("SELECT rowid, * FROM %1").arg(QuoteIdentifier(table)));
-            FHasRowid = true;
+            FRowidName = FreeRowidName(db, table);
+            if (!FRowidName.isEmpty()) {
+                stmt = std::make_unique<TSQLiteStatement>(
+                    db, QStringLiteral("SELECT %1, * FROM %2").arg(FRowidName, QuoteIdentifier(table)));
+                FHasRowid = true;
+            }
         } catch (const EDatabaseError&) {
             FHasRowid = false;
         }
@@ -354,7 +373,7 @@ QVariant TCustomADODataSet::ValueForEngine(int Col, const QVariant& V) const
 QString TCustomADODataSet::KeyCondition(int FirstParam) const
 {
     if (FHasRowid)
-        return QStringLiteral("rowid = ?%1").arg(FirstParam);
+        return QStringLiteral("%1 = ?%2").arg(FRowidName).arg(FirstParam);
     QStringList parts;
     int p = FirstParam;
     for (int col : FKeyColumns)

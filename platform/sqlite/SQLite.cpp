@@ -28,6 +28,17 @@ QString QuoteIdentifier(const QString& Name)
     return u'"' + Inner + u'"';
 }
 
+bool SameName(QStringView A, QStringView B)
+{
+    if (A.size() != B.size())
+        return false;
+    const auto Fold = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + (u'a' - u'A')) : C; };
+    for (qsizetype I = 0; I < A.size(); ++I)
+        if (Fold(A[I].unicode()) != Fold(B[I].unicode()))
+            return false;
+    return true;
+}
+
 // ---- the connection
 
 TSQLiteConnection::TSQLiteConnection(const QString& FileName, TOpenMode Mode, TSQLiteRaise RaiseFn,

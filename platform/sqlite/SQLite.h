@@ -15,6 +15,9 @@ using TSQLiteRaise = void (*)(const QString& Message, bool Busy);
 
 // "name" with embedded quotes doubled: safe for any identifier, reserved words included.
 QString QuoteIdentifier(const QString& Name);
+// Whether the engine takes two names of tables or columns for one: ASCII letters match without regard to case,
+// every other character only itself.
+bool SameName(QStringView A, QStringView B);
 
 class TSQLiteConnection {
 public:

@@ -71,7 +71,7 @@ TEST_P(EdDataBadProject, IsRefusedAndTheOpenProjectStays)
     if (GetParam().SQL) {
         QFile::copy(Folder.File(QStringLiteral("empty.prj")), File);
         QFile(File).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_EQ(RunSQL(File, QString::fromLatin1(GetParam().SQL)), QString());
+        ASSERT_EQ(RunSQL(File, QString::fromUtf8(GetParam().SQL)), QString());
     } else if (GetParam().Text) {
         QFile F(File);
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
@@ -114,8 +114,53 @@ INSTANTIATE_TEST_SUITE_P(
                                  nullptr},
                       BadProject{"View", "ALTER TABLE \"_Indexes\" RENAME TO \"Idx\";"
                                          " CREATE VIEW \"_Indexes\" AS SELECT * FROM \"Idx\";",
-                                 nullptr}),
+                                 nullptr},
+                      // A real table whose name folds to "_Fields" by Unicode rules, beside a virtual "_Fields"
+                      // (the long s is no "s" to the engine).
+                      BadProject{"LongS",
+                                 "ALTER TABLE \"_Fields\" RENAME TO \"_Field\u017f\"; CREATE VIRTUAL TABLE \"_Fields\""
+                                 " USING fts4(\"Id\", \"Id_table\", \"FieldName\", \"Delete\", \"Add\", \"Modify\","
+                                 " \"NewName\");",
+                                 nullptr},
+                      // A column named "rowid" hides the rows' own key: one saved record would change both rows.
+                      BadProject{"RowidColumn",
+                                 "ALTER TABLE \"_ProjectInfo\" ADD COLUMN \"ROWID\" INTEGER;"
+                                 " UPDATE \"_ProjectInfo\" SET \"ROWID\" = 1;"
+                                 " INSERT INTO \"_ProjectInfo\" (\"ROWID\") VALUES (1);",
+                                 nullptr},
+                      BadProject{"WithoutRowid",
+                                 "DROP TABLE \"_Indexes\"; CREATE TABLE \"_Indexes\" (\"Id\" INTEGER PRIMARY KEY,"
+                                 " \"Id_table\" INTEGER, \"IndexName\" VARCHAR(50), \"Delete\" BOOLEAN, \"Add\" BOOLEAN,"
+                                 " \"Modify\" BOOLEAN, \"NewName\" VARCHAR(50)) WITHOUT ROWID;",
+                                 nullptr},
+                      // A value the file computes for every row read: here a blob of a hundred megabytes.
+                      BadProject{"GeneratedColumn",
+                                 "ALTER TABLE \"_Tables\" ADD COLUMN \"Big\" AS (zeroblob(100000000)) VIRTUAL;"
+                                 " INSERT INTO \"_Tables\" (\"TableName\") VALUES ('T');",
+                                 nullptr},
+                      BadProject{"CheckConstraint",
+                                 "ALTER TABLE \"_Fields\" ADD COLUMN \"C\" INTEGER CONSTRAINT \"X\" cHeCk (\"C\" > 0);",
+                                 nullptr},
+                      BadProject{"TextDefault", "ALTER TABLE \"_Tables\" ADD COLUMN \"Note\" TEXT DEFAULT 'x';", nullptr},
+                      BadProject{"ExpressionDefault",
+                                 "ALTER TABLE \"_Indexes\" ADD COLUMN \"Note\" TEXT DEFAULT (length('abc') * 2);", nullptr},
+                      BadProject{"IndexExpression",
+                                 "CREATE INDEX \"Lower\" ON \"_Fields\" (lower(\"FieldName\"));", nullptr},
+                      BadProject{"PartialIndex",
+                                 "CREATE INDEX \"Added\" ON \"_Fields\" (\"FieldName\") WHERE \"Add\";", nullptr}),
     [](const ::testing::TestParamInfo<BadProject>& Info) { return Info.param.Name; });
+
+// What the template holds, and names, comments and plain values that merely look like what is refused, open.
+TEST_F(EdDataTest, AProjectWithExtrasOfItsOwnKindOpens)
+{
+    const QString File = Folder.NewProject();
+    ASSERT_EQ(RunSQL(File, QStringLiteral("ALTER TABLE \"_Tables\" ADD COLUMN \"Check\" TEXT DEFAULT -1.5e3 /* CHECK */;"
+                                          "ALTER TABLE \"_Fields\" ADD COLUMN [rowid's] INTEGER DEFAULT NULL;"
+                                          "CREATE INDEX \"ByName\" ON \"_Fields\" (\"FieldName\", \"Id_table\");")),
+              QString());
+    ASSERT_TRUE(Data.OpenProject(File));
+    EXPECT_TRUE(Dialogs.Shown().empty());
+}
 
 TEST_F(EdDataTest, OrderFollowsTheHighestOrderAndKeepsATypedOne)
 {

@@ -318,6 +318,37 @@ TEST_F(DbTest, TableWithoutKeyIsUpdatedByRowid)
     EXPECT_EQ(Column(t, QStringLiteral("CheckVersion")), QStringList({"False", "True"}));
 }
 
+// A column named like the row's own key hides it behind its values, which rows may share: rows are reached by the
+// next name of the key that no column takes, and by their primary key when the columns take every name.
+TEST_F(DbTest, AColumnNamedRowidDoesNotStandForTheRowsKey)
+{
+    struct {
+        const char* Create;
+        const char* Key;
+    } Cases[] = {
+        {"CREATE TABLE T (rowid INTEGER, Name TEXT)", "rowid"},
+        {"CREATE TABLE T (ROWID INTEGER, _Rowid_ INTEGER, Name TEXT)", "_rowid_"},
+        {"CREATE TABLE T (RowId INTEGER, _rowid_ INTEGER, OID INTEGER, Name TEXT, Id INTEGER PRIMARY KEY)", "oid"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Create);
+        Exec({"DROP TABLE IF EXISTS T", QString::fromLatin1(C.Create),
+              QStringLiteral("INSERT INTO T (%1, Name) VALUES (7, 'a'), (7, 'b'), (7, 'c')").arg(QLatin1String(C.Key))});
+        TADOTable* t = Table(QStringLiteral("T"));
+        t->Open();
+        t->Next();
+        t->Edit();
+        t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("saved"));
+        t->Post();
+        t->Last();
+        t->Delete();
+        t->Close();
+        t->Open();
+        EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"a", "saved"}));
+        delete t;
+    }
+}
+
 TEST_F(DbTest, ConnectionRefusesFilesItCannotRead)
 {
     auto* c = new TADOConnection(Owner.get());
