@@ -289,13 +289,28 @@ void TEdData::LoadFI(const QString& TableName)
     }
 }
 
+// The detail rows of all table rows go by one statement each, before the table rows: the connection's trigger would
+// look for each table row's details anew, through a file that need not index them.
 void TEdData::ClearTableChanges(bool Ask)
 {
     if (Ask && !EdAskYesNo(sClearChanges))
         return;
-    cmd->SetConnection(ConProject);
-    cmd->SetCommandText(QStringLiteral("DELETE FROM \"_Tables\""));
-    cmd->Execute();
+    ConProject->BeginTrans();
+    try {
+        ConProject->Execute(QStringLiteral("DROP TRIGGER temp.\"_Tables_DeleteDetails\""));
+        for (const char* Details : {"\"_Fields\"", "\"_Indexes\""})
+            ConProject->Execute(
+                QStringLiteral("DELETE FROM %1 WHERE \"Id_table\" IN (SELECT \"Id_table\" FROM \"_Tables\")")
+                    .arg(QLatin1String(Details)));
+        cmd->SetConnection(ConProject);
+        cmd->SetCommandText(QStringLiteral("DELETE FROM \"_Tables\""));
+        cmd->Execute();
+        ConProject->Execute(DeleteDetailsTrigger);
+        ConProject->CommitTrans();
+    } catch (const std::exception&) {
+        ConProject->RollbackTrans();
+        throw;
+    }
     RequeryChangeLists();
 }
 

@@ -209,6 +209,13 @@ TEST_F(EdDataTest, ClearingTheChangesAsksAndTakesTheDetailRowsAlong)
     AppendTable(QStringLiteral("B"));
     EXPECT_EQ(Data.tFields->RecordCount(), 0);
     EXPECT_EQ(Rows(QStringLiteral("SELECT \"Id_table\" FROM \"_Tables\"")), QStringList{"2"});
+    // Detail rows of no table row are not the program's to delete; one table row deleted still takes its own.
+    AppendField(QStringLiteral("Y"));
+    Data.ConProject->Execute(QStringLiteral("INSERT INTO \"_Indexes\" (\"Id_table\", \"IndexName\") VALUES (99, 'Z')"));
+    Dialogs.Answer(mrYes);
+    Data.tTables->Delete();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"FieldName\" FROM \"_Fields\" UNION ALL SELECT \"IndexName\" FROM \"_Indexes\"")),
+              QStringList{"Z"});
 }
 
 // A project file may carry triggers of any kind: none of them runs, not even one that never ends or one that
