@@ -20,6 +20,7 @@
 #include "grid/vDBGrid.h"
 #include "platform/dbctrls/DBCtrls.h"
 #include "platform/shell/ShellService.h"
+#include "platform/sqlite/SQLite.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -299,6 +300,14 @@ void TEdMain::NewProject(const QString& FileName)
     const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
     if (!QFileInfo(Template).isFile()) {
         EdShowError(QStringLiteral("Cannot create the project \"%1\" from the template \"%2\".").arg(FileName, Template));
+        return;
+    }
+    // A journal that a save killed half way left beside the file is played back first: written into the new
+    // project, its pages of the old one would make the file neither of them.
+    if (!TSQLiteConnection::PlayBackJournal(FileName)) {
+        EdShowError(QStringLiteral("Cannot write the project \"%1\": the journal of an unfinished write beside it "
+                                   "cannot be played back; the file is kept as it was.")
+                        .arg(FileName));
         return;
     }
     try {

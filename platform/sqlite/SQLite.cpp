@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 #include <utility>
 
@@ -58,6 +60,35 @@ TSQLiteConnection::TSQLiteConnection(const QString& FileName, TOpenMode Mode, TS
     sqlite3_extended_result_codes(FDb, 1);
     if (Untrusted)
         Defend();
+}
+
+namespace {
+
+// A journal the engine would play back into the file: a rollback journal whose header is not cleared, or a log of
+// writes ahead.
+bool JournalLeft(const QString& FileName)
+{
+    QFile Journal(FileName + QStringLiteral("-journal"));
+    char First = 0;
+    if (Journal.open(QIODevice::ReadOnly) && Journal.read(&First, 1) == 1 && First != 0)
+        return true;
+    return QFileInfo(FileName + QStringLiteral("-wal")).size() > 0;
+}
+
+} // namespace
+
+bool TSQLiteConnection::PlayBackJournal(const QString& FileName)
+{
+    if (!JournalLeft(FileName))
+        return true;
+    try {
+        // The last connection to close also writes a log of writes ahead back into the file and removes it.
+        const TSQLiteConnection Db(FileName, omReadWrite, [](const QString&, bool) {}, QString(), true);
+        Db.ExecQuietly("SELECT count(*) FROM sqlite_schema");
+    } catch (const std::exception&) {
+        // A file that is no database has nothing of its own to play back.
+    }
+    return !JournalLeft(FileName);
 }
 
 // Set before the first statement reads the schema.

@@ -33,6 +33,11 @@ public:
     TSQLiteConnection(const TSQLiteConnection&) = delete;
     TSQLiteConnection& operator=(const TSQLiteConnection&) = delete;
 
+    // Plays back the journal that a writer killed half way left beside FileName, as the first read of the file
+    // does, so that the file is as it was before that write; false when a journal that could still be played
+    // back is left (a writer at work holds it).
+    static bool PlayBackJournal(const QString& FileName);
+
     // How long a statement waits for another connection's lock before it fails as busy.
     void SetBusyTimeout(int Milliseconds) const;
     // Runs one or more statements that return nothing.

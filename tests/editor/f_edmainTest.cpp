@@ -481,6 +481,49 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
     EXPECT_TRUE(QDir(Folder.Path()).entryList({QStringLiteral("demo.prj.*")}, QDir::Files).isEmpty());
 }
 
+// "New project" over a project whose save was killed half way, its journal beside it: the journal is played back
+// into the old project first, so the file becomes the new project whole, never the template with pages of the
+// old project written into it when it is next opened.
+TEST_F(EdMainTest, ANewProjectOverAHalfSavedOneIsTheNewOneWhole)
+{
+    Start();
+    NewProject();
+    const QString Old = Folder.File(QStringLiteral("demo.prj"));
+    // Pages of field rows that the save does not touch, and so are not in its journal.
+    ASSERT_EQ(RunSQL(Old, QStringLiteral("UPDATE \"_ProjectInfo\" SET \"ProjectName\" = 'Old';"
+                                         "INSERT INTO \"_Tables\" (\"TableName\") VALUES ('Kept');"
+                                         "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 300)"
+                                         " INSERT INTO \"_Fields\" (\"Id_table\", \"FieldName\")"
+                                         " SELECT 1, printf('%.1000c', 'f') FROM N")),
+              QString());
+    const QByteArray OldBytes = FileBytes(Old);
+    // The save: the pages it changes are in the journal, synced, and some of them written into the file when the
+    // writer stops; the file and its journal are copied as a killed writer leaves them.
+    const QString Half = Folder.File(QStringLiteral("half.prj"));
+    {
+        TSQLiteConnection Db(Old, TSQLiteConnection::omReadWrite, SQLiteFiles::Raise, QString());
+        Db.Exec(QStringLiteral("PRAGMA cache_size = 10; BEGIN; UPDATE \"_ProjectInfo\" SET \"ProjectName\" = 'Half';"
+                               "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 400)"
+                               " INSERT INTO \"_Tables\" (\"TableName\", \"SQL\") SELECT 'T', printf('%.4000c', 'x') FROM N"));
+        ASSERT_TRUE(QFile::copy(Old, Half));
+        ASSERT_TRUE(QFile::copy(Old + QStringLiteral("-journal"), Half + QStringLiteral("-journal")));
+        Db.Exec(QStringLiteral("ROLLBACK"));
+    }
+    ASSERT_NE(FileBytes(Half), OldBytes) << "the writer has written into the file";
+    AnswerFile(Half);
+    const size_t Shown = Dialogs.Shown().size();
+    ChooseMenu(Main->mnNew);
+    EXPECT_EQ(Dialogs.Shown().size(), Shown + 1) << "the file dialog only";
+    EXPECT_EQ(Data().ProjectName(), Half);
+    Data().tProjectInfo->Cancel();
+    Data().ConProject->Close();
+    EXPECT_EQ(QueryRows(Half, QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+    EXPECT_EQ(QueryRows(Half, QStringLiteral("SELECT \"ProjectName\", (SELECT count(*) FROM \"_Tables\")"
+                                             " FROM \"_ProjectInfo\"")),
+              QStringList{"~|0"});
+    EXPECT_FALSE(QFileInfo::exists(Half + QStringLiteral("-journal")));
+}
+
 // A comparison that cannot run leaves the change flags as they were.
 TEST_F(EdMainTest, AFailedComparisonLeavesTheFlags)
 {
