@@ -22,7 +22,12 @@ void TGridIncrementalSearch::Reset()
     const QString Typed = FText;
     FText.clear();
     FTimer->SetEnabled(false);
-    // The hint that showed the typed text goes with it; any other hint stays.
+    HideHint(Typed);
+}
+
+// The hint that showed Typed goes; any other hint stays.
+void TGridIncrementalSearch::HideHint(const QString& Typed)
+{
     if (!Typed.isEmpty() && QToolTip::isVisible() && QToolTip::text() == Typed)
         QToolTip::hideText();
 }
@@ -34,7 +39,12 @@ void TGridIncrementalSearch::BrowseKey(QChar& Key)
     FTimer->SetInterval(FGrid.OptionsEx2()->Appearance()->LookupResetDelay());
     FTimer->SetEnabled(true);
     if (Key == QChar(8)) {
+        // The hint follows at once; taking back the last key ends the search and its hint.
+        const QString Was = FText;
         FText.chop(1);
+        if (FText.isEmpty())
+            HideHint(Was);
+        ShowHint();
         Key = QChar();
         return;
     }

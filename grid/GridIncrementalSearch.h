@@ -32,6 +32,7 @@ private:
     TBookmark FindTypedRecord(TField* F, const QString& Wanted) const;
     static bool LookupTyped(TField* F, const QString& Wanted);
     void ShowHint() const;
+    static void HideHint(const QString& Typed);
 
     TvDBGrid& FGrid;
     QString FText;

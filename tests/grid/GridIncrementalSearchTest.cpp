@@ -76,4 +76,22 @@ TEST_F(GridIncrementalSearchTest, EscapeEndsTheSearchAndItsHint)
     EXPECT_EQ(Hint(), QStringLiteral("c"));
 }
 
+// While browsing, Backspace takes back the last key typed at once: the hint shows the shorter text without waiting
+// for another key, the record stays, and taking back the last key ends the hint.
+TEST_F(GridIncrementalSearchTest, BackspaceShortensTheHintAtOnce)
+{
+    Grid->SetOptions(Grid->Options() & ~TDBGridOptions(dgEditing));
+    Type(QStringLiteral("blu"));
+    EXPECT_EQ(Current(), QStringLiteral("Blueberry"));
+    EXPECT_EQ(Hint(), QStringLiteral("blu"));
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(Hint(), QStringLiteral("bl"));
+    EXPECT_EQ(Current(), QStringLiteral("Blueberry"));
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Backspace);
+    EXPECT_TRUE(HintGoes());
+    Type(QStringLiteral("c"));
+    EXPECT_EQ(Current(), QStringLiteral("Cherry"));
+}
+
 } // namespace
