@@ -632,7 +632,7 @@ protected:
     void DrawSortMark(TRect Sort, const QString& FieldName, int SortPos);
     void DrawFilterStrip(const TRect& Outer, TColumn* Column);
     void DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* TitleFont, bool& InGroup);
-    void DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Column, const TFont* TitleFont,
+    void DrawGroupTitle(const TRect& Outer, int GridCol, TColumn* Column, const TFont* TitleFont,
                         const TGroupInfo& Info);
     // Draws the lines of Column's title (nullptr: the top-left cell's) in R; the smallest X a line starts at
     // (R.Left when nothing is drawn). With Elide a last line too wide for R ends with "...".

@@ -268,7 +268,7 @@ void TvDBGrid::DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* T
         if (IsExpandedGroupMaster(GridCol)) {
             Line(Box.Right, Centre.Y, Outer.Right, Centre.Y);
             InGroup = true;
-            DrawGroupTitle(Outer, Box, Column, TitleFont, Info);
+            DrawGroupTitle(Outer, GridCol, Column, TitleFont, Info);
         }
         else
             Line(Centre.X, Box.Top + A, Centre.X, Box.Bottom - Bm);
@@ -278,15 +278,39 @@ void TvDBGrid::DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* T
     Line(Outer.Left, Centre.Y, Continues ? Outer.Right : Centre.X, Centre.Y);
     InGroup = Continues;
     Line(Centre.X, Centre.Y, Centre.X, Box.Bottom);
+    DrawGroupTitle(Outer, GridCol, Column, TitleFont, Info);
 }
 
-// An expanded group names itself on its line in the band, right of its button; collapsed, its master's title says
-// it instead.
-void TvDBGrid::DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Column, const TFont* TitleFont,
+// An expanded group names itself on its band, right of its master's button: the title runs on over the group's
+// other titles to the last one shown, cut there with an ellipsis. Each title cell of the group draws the part of the
+// title that falls into it; collapsed, the master's title says it instead.
+void TvDBGrid::DrawGroupTitle(const TRect& Outer, int GridCol, TColumn* Column, const TFont* TitleFont,
                               const TGroupInfo& Info)
 {
     if (Info.GroupTitle.isEmpty())
         return;
+    const auto InGroup = [&](int Col) {
+        const TGroupInfo Other = GetColumnGroupInfo(Col, false);
+        return Other.IsGrouped && Other.GroupID == Info.GroupID;
+    };
+    int Master = GridCol;
+    while (!GetColumnGroupInfo(Master, false).IsMaster)
+        if (--Master < IndicatorOffset() || !InGroup(Master))
+            return;
+    int Last = Master;
+    for (int Col = Master + 1; Col < ColCount() && InGroup(Col); ++Col)
+        if (ColWidths(Col) >= 0)
+            Last = Col;
+    // The title starts at its master's button, which must be in sight.
+    const TRect MasterCell = CellRect(Master, TitleRowIndex());
+    if (MasterCell.Right <= MasterCell.Left)
+        return;
+    TRect Box = Rect(MasterCell.Left, Outer.Top, MasterCell.Right, Outer.Bottom);
+    TPoint Centre;
+    CollapseButtonRect(Box, Centre);
+    const TRect LastCell = CellRect(Last, TitleRowIndex());
+    const int BandRight = LastCell.Right > LastCell.Left ? LastCell.Right : ClientRect().Right;
+
     TCanvas* C = Canvas();
     C->SetFont(TitleFont);
     if (Info.TitleFontColor != clNone)
@@ -297,14 +321,17 @@ void TvDBGrid::DrawGroupTitle(const TRect& Outer, const TRect& Box, TColumn* Col
     if (CanvasTextHeight(QStringLiteral("Wg")) > BandHeight)
         C->Font()->SetHeight(-std::max(BandHeight - 2, 6));
     const int TextHeight = CanvasTextHeight(QStringLiteral("Wg"));
-    TRect T = Rect(Box.Right + 2, BandTop, 0, BandTop + BandHeight);
-    T.Right = std::min(T.Left + CanvasTextWidth(Info.GroupTitle) + 2, Outer.Right - 1);
-    if (T.Right <= T.Left)
+    const int Left = Box.Right + 2;
+    const QString Text = ElidedText(Info.GroupTitle, BandRight - 1 - Left - 2);
+    TRect T = Rect(Left, BandTop, std::min(Left + CanvasTextWidth(Text) + 2, BandRight - 1), BandTop + BandHeight);
+    T.Left = std::max(T.Left, Outer.Left);
+    T.Right = std::min(T.Right, Outer.Right);
+    if (T.Right <= T.Left || CanvasTextWidth(Text) > BandRight - 1 - Left)
         return;
     // On an opaque ground of the title's colour, so that the band's line stops at the text and goes on after it.
     C->Brush()->SetStyle(bsSolid);
     C->Brush()->SetColor(Column->Title()->Color());
-    C->TextRect(T, T.Left + 1, BandTop + (BandHeight - TextHeight) / 2, Info.GroupTitle);
+    C->TextRect(T, Left + 1, BandTop + (BandHeight - TextHeight) / 2, Text);
 }
 
 // ---- title texts

@@ -259,6 +259,44 @@ TEST_F(vDBGrid_GroupsTest, TheTitlesShowTheGroupBand)
     EXPECT_EQ(Texts(R, Grid->CellRect(Street, 2)), QStringList {"Munich 80331"});
 }
 
+// An expanded group's title runs along its whole band, over the titles of its members, and is cut with an ellipsis
+// only where the band ends, not at its master's edge.
+TEST_F(vDBGrid_GroupsTest, TheGroupTitleRunsAlongTheWholeBand)
+{
+    Group();
+    const int Street = RawCol(QStringLiteral("Street"));
+    const int Next = Street + 1;
+    const int Last = Street + 2;
+    const auto BandTexts = [&](int Col, const std::vector<TCanvasRecord>& R) {
+        QStringList L;
+        for (const TCanvasRecord& Op : In(R, Grid->CellRect(Col, 0), "TextRect"))
+            if (Op.Text == QStringLiteral("Address")
+                || (Op.Text.endsWith(QStringLiteral("...")) && QStringLiteral("Address").startsWith(Op.Text.chopped(3))))
+                L << Op.Text;
+        return L;
+    };
+    // The master alone is narrower than the title; the band over the group is wide enough.
+    Column(QStringLiteral("Street"))->SetWidth(30);
+    for (const char* Member : {"City", "Zip"})
+        Column(QString::fromLatin1(Member))->SetWidth(60);
+    std::vector<TCanvasRecord> R = Record();
+    EXPECT_EQ(BandTexts(Street, R), QStringList {"Address"});
+    EXPECT_EQ(BandTexts(Next, R), QStringList {"Address"}) << "the title goes on over the next title";
+    SaveShot(Paint(), QStringLiteral("grid-group-band"));
+
+    // A band shorter than the title: cut at the band's end, with an ellipsis.
+    for (const char* Member : {"City", "Zip"})
+        Column(QString::fromLatin1(Member))->SetWidth(12);
+    R = Record();
+    SaveShot(Paint(), QStringLiteral("grid-group-band-cut"));
+    const QStringList Cut = BandTexts(Street, R) + BandTexts(Next, R) + BandTexts(Last, R);
+    ASSERT_FALSE(Cut.isEmpty());
+    for (const QString& Text : Cut) {
+        EXPECT_TRUE(Text.endsWith(QStringLiteral("..."))) << Text.toStdString();
+        EXPECT_GT(Text.size(), 3) << "some of the title stays";
+    }
+}
+
 TEST_F(vDBGrid_GroupsTest, AClickOnTheCollapseButtonTogglesTheGroup)
 {
     Group();
