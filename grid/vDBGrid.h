@@ -555,7 +555,9 @@ public:
     TGridCondition TypedCondition(TField* F, const QString& Text) const;
     bool CanFilterColumn(int Idx, bool AllowLookup) const;
     bool HasFunnelButton(int Idx) const;
-    bool FunnelButtonFits(int CellWidth) const;
+    // The funnel of column Idx fits a title CellWidth wide: its caption keeps at least its first characters and an
+    // ellipsis beside it.
+    bool FunnelButtonFits(int CellWidth, int Idx) const;
     void GetFilterBarRect(const TRect& CellRect, bool Inflate, TRect& R) const;
     bool PtInFilterBar(const TRect& CellRect, const TPoint& P, bool Inflate, int Idx) const;
     bool PtInFunnelButton(const TRect& CellRect, const TPoint& P, int Idx) const;

@@ -113,17 +113,31 @@ bool TvDBGrid::HasFunnelButton(int Idx) const
     return FOptionsEx2->Filters()->FunnelBtn() && CanFilterColumn(Idx, true);
 }
 
-bool TvDBGrid::FunnelButtonFits(int CellWidth) const
+bool TvDBGrid::FunnelButtonFits(int CellWidth, int Idx) const
 {
-    return CellWidth - (GlobalGlyphs.FilterWidth(FScaleRatio) + 2)
-        > ScaledValue(FOptionsEx2->FixedCell()->TitleTextMinWidth());
+    const int Room = CellWidth - (GlobalGlyphs.FilterWidth(FScaleRatio) + 2);
+    if (Room <= ScaledValue(FOptionsEx2->FixedCell()->TitleTextMinWidth()))
+        return false;
+    if (Idx < 0 || Idx >= Columns()->Count())
+        return true;
+    // What the caption keeps beside the funnel: its first two characters and an ellipsis, or all of it.
+    TColumnTitle* Title = Columns()->Items(Idx)->Title();
+    const QString Caption = Title->Caption().trimmed();
+    const QString Kept = Caption.size() <= 2 ? Caption : Caption.left(2) + QStringLiteral("...");
+    TCanvas* C = Canvas();
+    const TCanvasState Recall(C, cpFont);
+    C->SetFont(Title->Font());
+    const int Text = std::min(FTextMeasurer->TextWidth(C, Caption), FTextMeasurer->TextWidth(C, Kept))
+        + (UseRightToLeftAlignment() ? 2 : 0);
+    // The caption's room ends two pixels before the funnel's, which is one pixel inside the title.
+    return Room - 3 >= Text;
 }
 
 bool TvDBGrid::PtInFunnelButton(const TRect& CellRect, const TPoint& P, int Idx) const
 {
     TRect R = TitleCaptionRect(CellRect);
     InflateRect(R, -1, -1);
-    if (!HasFunnelButton(Idx) || !FunnelButtonFits(R.Right - R.Left))
+    if (!HasFunnelButton(Idx) || !FunnelButtonFits(R.Right - R.Left, Idx))
         return false;
     InflateRect(R, -2, -2);
     R.Left = R.Right - GlobalGlyphs.FilterWidth(FScaleRatio);

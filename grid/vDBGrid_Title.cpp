@@ -137,7 +137,7 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
     Funnel.Left = Funnel.Right;
     TRect Sort = Funnel;
     const int DataCol = Column->Index();
-    const bool ShowFunnel = HasFunnelButton(DataCol) && FunnelButtonFits(T.Right - T.Left);
+    const bool ShowFunnel = HasFunnelButton(DataCol) && FunnelButtonFits(T.Right - T.Left, DataCol);
     if (ShowFunnel) {
         Funnel.Left = Funnel.Right - (GlobalGlyphs.FilterWidth(FScaleRatio) + 2);
         Sort.Left = Sort.Right = Funnel.Left - 1;

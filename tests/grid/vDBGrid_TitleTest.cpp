@@ -159,6 +159,38 @@ TEST_F(vDBGrid_TitleTest, ACaptionCutBesideAGlyphEndsWithAnEllipsis)
     EXPECT_EQ(TitleTexts(QStringLiteral("City")), QStringList {"City of residence"});
 }
 
+// However narrow the column, a caption beside its funnel keeps its first characters and an ellipsis: where that
+// leaves no room, the title shows no funnel, and the funnel's place takes no click.
+TEST_F(vDBGrid_TitleTest, ACaptionBesideItsFunnelKeepsItsFirstCharacters)
+{
+    Grid->OptionsEx2()->Filters()->SetFunnelBtn(true);
+    Column(QStringLiteral("City"))->Title()->SetCaption(QStringLiteral("City of residence"));
+    const int City = RawCol(QStringLiteral("City"));
+    bool Narrowest = true;
+    for (int Width = 20; Width <= 80; ++Width) {
+        SCOPED_TRACE(Width);
+        Column(QStringLiteral("City"))->SetWidth(Width);
+        const std::vector<TCanvasRecord> R = Record();
+        const bool Funnel = !In(R, Grid->CellRect(City, 0), "Glyph").empty();
+        QStringList Texts;
+        for (const TCanvasRecord& Op : In(R, Grid->CellRect(City, 0), "TextRect"))
+            Texts << Op.Text;
+        ASSERT_EQ(Texts.size(), 1);
+        EXPECT_TRUE(Texts[0].startsWith(QStringLiteral("Ci"))) << Texts[0].toStdString();
+        if (Funnel && Narrowest) {
+            Narrowest = false;
+            EXPECT_EQ(Texts[0], QStringLiteral("Ci...")) << "the narrowest title with a funnel";
+            SaveShot(Paint().copy(ToQRect(Grid->CellRect(City, 0)).adjusted(-40, 0, 40, 0)),
+                     QStringLiteral("grid-narrow-title-funnel"));
+        }
+        const TRect Cell = Grid->CellRect(City, 0);
+        TRect Caption = Grid->TitleCaptionRect(Cell);
+        const TPoint FunnelPlace {Caption.Right - 5, (Caption.Top + Caption.Bottom) / 2};
+        EXPECT_EQ(Grid->PtInFunnelButton(Cell, FunnelPlace, Column(QStringLiteral("City"))->Index()), Funnel);
+    }
+    EXPECT_FALSE(Narrowest) << "some width shows the funnel";
+}
+
 TEST_F(vDBGrid_TitleTest, TheTitleLineBandAndTheTitleMarker)
 {
     TTitleLineText* T = Grid->TitleLineText();
