@@ -6,11 +6,13 @@
 #include "base/vtool.h"
 #include "platform/db/DB.h"
 #include "platform/db/FilterTerm.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/RowReader.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -208,15 +210,7 @@ QString DateToFilterStr(TDateTime Value)
 
 QString EscapeFilterWildCards(const QString& Value)
 {
-    QString r;
-    r.reserve(Value.size());
-    for (QChar c : Value) {
-        if (c == u'*' || c == u'%' || c == u'_' || c == u'[')
-            r += u'[' + QString(c) + u']';
-        else
-            r += c;
-    }
-    return r;
+    return TLikePattern::Escape(Value);
 }
 
 QString MakeCondition(const QString& FieldName, const QString& Operator, const QString& Value, const QString& Quote)
@@ -233,8 +227,8 @@ QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, c
 
 namespace {
 
-// The value as filter text, or a null QString when it cannot stand as a value of the field.
-QString FilterValueText(const TField* Field, const QString& Value)
+// The value as filter text; none when it cannot stand as a value of the field.
+std::optional<QString> FilterValueText(const TField* Field, const QString& Value)
 {
     if (Field->DataType() == ftBoolean) {
         const bool b = IsBooleanTrueText(Field, Value) || SameText(Value, FilterCfg().BooleanString[1])
@@ -245,12 +239,13 @@ QString FilterValueText(const TField* Field, const QString& Value)
         QString v = Value.trimmed();
         if (FormatSettings.DecimalSeparator != FilterCfg().DecimalSeparator)
             v.replace(FormatSettings.DecimalSeparator, FilterCfg().DecimalSeparator);
-        // An unquoted value must be a number, or it would become part of the expression.
-        QString probe = v;
-        probe.replace(FilterCfg().DecimalSeparator, u'.');
-        bool ok = false;
-        probe.toDouble(&ok);
-        return ok ? v : QString();
+        // An unquoted value must be a number, or it would become part of the expression; INF and NAN are none.
+        TFormatSettings Settings = TFormatSettings::Invariant();
+        Settings.DecimalSeparator = FilterCfg().DecimalSeparator;
+        double probe = 0;
+        if (!TryStrToFloat(v, probe, Settings))
+            return std::nullopt;
+        return v;
     }
     return Value;
 }
@@ -283,9 +278,10 @@ QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, cons
             v = QStringLiteral("NULL");
             op = GetNullOperator(ds);
         } else {
-            v = FilterValueText(Field, Value);
-            if (v.isNull())
+            const std::optional<QString> Text = FilterValueText(Field, Value);
+            if (!Text)
                 return QString();
+            v = *Text;
             // A value is compared as it stands; only a pattern the caller built for LIKE keeps its wildcards.
             if (quote == QStringLiteral("'") && !IsDateTimeField(Field) && !IsLikeOperator(ds, Operator))
                 v = EscapeFilterWildCards(v);
@@ -313,7 +309,7 @@ TFilterTerm GetFieldConditionTerm(TField* Field, const QString& Value, bool IsNu
     QString op = Operator.trimmed();
     if (op.isEmpty())
         op = IsClientDataSet(ds) && IsMemoField(Field) ? QStringLiteral("LIKE") : QStringLiteral("=");
-    const QString v = FilterValueText(Field, Value);
+    const QString v = FilterValueText(Field, Value).value_or(QString());
     if (IsLikeOperator(ds, op)) {
         const bool negated = op.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive);
         return negated ? TFilterTerm::Not(TFilterTerm::Like(name, v)) : TFilterTerm::Like(name, v);

@@ -145,6 +145,14 @@ QString NumberText(const TValue& V)
     return V.Kind == TValue::Int ? QString::number(V.I) : QString::number(V.D, 'g', 15);
 }
 
+// A number as a filter writes it in quotes: with the locale's decimal separator or with '.'. INF and NAN are none.
+bool ReadNumber(const QString& Text, double& Value)
+{
+    TFormatSettings dot = FormatSettings;
+    dot.DecimalSeparator = u'.';
+    return TryStrToFloat(Text, Value) || TryStrToFloat(Text, Value, dot);
+}
+
 // <0, 0, >0; Partial: A only has to begin with B.
 int CompareValues(const TValue& A, const TValue& B, bool CaseInsensitive, bool Partial)
 {
@@ -164,56 +172,6 @@ int CompareValues(const TValue& A, const TValue& B, bool CaseInsensitive, bool P
     std::string a = A.Kind == TValue::Text ? std::string(A.S) : NumberText(A).toStdString();
     std::string b = B.Kind == TValue::Text ? std::string(B.S) : NumberText(B).toStdString();
     return CompareUtf8(a, b, CaseInsensitive);
-}
-
-// In a quoted value, [*] [%] [_] and [[] stand for the character between the brackets: a value can so hold the
-// characters that LIKE and a trailing '*' would read as wildcards.
-bool IsEscapeAt(const QString& T, qsizetype I)
-{
-    if (I + 2 >= T.size() || T[I] != u'[' || T[I + 2] != u']')
-        return false;
-    QChar c = T[I + 1];
-    return c == u'*' || c == u'%' || c == u'_' || c == u'[';
-}
-
-QString UnescapeText(const QString& T)
-{
-    if (!T.contains(u'['))
-        return T;
-    QString r;
-    r.reserve(T.size());
-    for (qsizetype i = 0; i < T.size(); ++i) {
-        if (IsEscapeAt(T, i)) {
-            r += T[i + 1];
-            i += 2;
-        } else {
-            r += T[i];
-        }
-    }
-    return r;
-}
-
-// The pattern of a LIKE, folded to upper case, with its wildcards ('*' or '%', any run of characters) marked;
-// '_' is a plain character.
-TLikePattern PreparePattern(const QString& T)
-{
-    std::u32string r;
-    r.reserve(static_cast<std::size_t>(T.size()));
-    for (qsizetype i = 0; i < T.size(); ++i) {
-        QChar c = T[i];
-        if (IsEscapeAt(T, i)) {
-            r.push_back(T[i + 1].unicode());
-            i += 2;
-        } else if (c == u'*' || c == u'%') {
-            r.push_back(TLikePattern::kAnyRun);
-        } else if (c.isHighSurrogate() && i + 1 < T.size() && T[i + 1].isLowSurrogate()) {
-            r.push_back(QChar::toUpper(QChar::surrogateToUcs4(c, T[i + 1])));
-            ++i;
-        } else {
-            r.push_back(QChar::toUpper(c.unicode()));
-        }
-    }
-    return TLikePattern(r);
 }
 
 }  // namespace
@@ -698,7 +656,7 @@ private:
             TRawOperand pattern = ParseOperand();
             if (pattern.Kind != TTok::String)
                 SyntaxError(FText, pattern.Pos, QStringLiteral("a quoted pattern expected after LIKE"));
-            TNodePtr node = std::make_unique<TLikeNode>(Bind(left, nullptr), PreparePattern(pattern.Text));
+            TNodePtr node = std::make_unique<TLikeNode>(Bind(left, nullptr), TLikePattern::Parse(pattern.Text));
             return negate ? std::make_unique<TNotNode>(std::move(node)) : std::move(node);
         }
         if (TakeWord("IN")) {
@@ -802,16 +760,12 @@ private:
                 }
             }
         } else if (R.Kind == TTok::String) {
-            const QString text = UnescapeText(R.Text);
+            const QString text = TLikePattern::Unescape(R.Text);
             switch (type) {
             case TOperandType::Number: {
                 double d = 0;
-                if (!TryStrToFloat(text.trimmed(), d)) {
-                    bool ok = false;
-                    d = text.trimmed().toDouble(&ok);
-                    if (!ok)
-                        Mismatch(R);
-                }
+                if (!ReadNumber(text, d))
+                    Mismatch(R);
                 v.Kind = TValue::Num;
                 v.D = d;
                 break;
@@ -932,7 +886,7 @@ public:
                                                   std::make_unique<TLiteral>(ValueFor(F, T.Value())), FCase, false);
         }
         case TFilterTerm::tkLike:
-            return std::make_unique<TLikeNode>(FieldOperand(FieldOf(T), FComputed), PreparePattern(T.Text()));
+            return std::make_unique<TLikeNode>(FieldOperand(FieldOf(T), FComputed), TLikePattern::Parse(T.Text()));
         case TFilterTerm::tkIsNull:
             return std::make_unique<TIsNullNode>(FieldOperand(FieldOf(T), FComputed));
         case TFilterTerm::tkText:
@@ -1007,8 +961,7 @@ private:
         case TOperandType::Number:
             if (IsText(V)) {
                 r.Kind = TValue::Num;
-                if (!TryStrToFloat(text.trimmed(), r.D))
-                    r.D = text.trimmed().toDouble(&ok);
+                ok = ReadNumber(text, r.D);
             } else {
                 r = Number(V, ok);
             }
@@ -1044,7 +997,8 @@ private:
                 r = Number(V, ok);
             break;
         }
-        if (!ok)
+        // NaN compares with nothing.
+        if (!ok || (r.Kind == TValue::Num && std::isnan(r.D)))
             Mismatch(F, V);
         return r;
     }

@@ -1,7 +1,13 @@
 #pragma once
-// A LIKE pattern made ready for matching many texts: the runs of characters between its wildcards, folded to
-// upper case. A text is matched where it lies, each character folded as it is read; nothing is copied.
+// LIKE as the dataset filter reads it. In a pattern '*' and '%' stand for any run of characters, none included, and
+// [*], [%], [_] and [[] for that character alone; every other character stands for itself ('_' and NUL among them).
+// Escape writes any value so that each of its characters stands for itself, as a pattern or as a compared value.
+// A prepared pattern holds the runs of characters between its wildcards, folded to upper case, and matches a UTF-8
+// text where it lies, each character folded as it is read and nothing copied, in time linear in the text whatever
+// the pattern: a run is searched for without going back in the text, and a last run that must end the text is
+// looked for in its tail only.
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,26 +18,37 @@ class TLikePattern {
 public:
     // Stands for a wildcard (any run of characters) in a prepared pattern; no character has this code.
     static constexpr char32_t kAnyRun = 0x110000;
+    // Characters a pattern may hold besides its wildcards: a filter text may come from anyone.
+    static constexpr qsizetype kMaxLength = 4096;
 
     TLikePattern() = default;
     // Prepared: the pattern's characters folded to upper case, kAnyRun for each wildcard.
     explicit TLikePattern(const std::u32string& Prepared);
+    // Pattern as a filter writes it, prepared; raises EDatabaseError past kMaxLength characters.
+    static TLikePattern Parse(const QString& Pattern);
+    // Value written so that each of its characters stands for itself: '*', '%', '_' and '[' become [*], [%], [_]
+    // and [[].
+    static QString Escape(const QString& Value);
+    // A compared value as a filter writes it, its escapes read.
+    static QString Unescape(const QString& Text);
     // Whether the UTF-8 Text, folded, matches the pattern.
     bool Matches(std::string_view Text) const;
 
 private:
-    // A run of characters between wildcards, and the bytes at which a search for it stops to look closer: an ASCII
-    // byte that folds to its first character, and any byte of a character beyond ASCII.
+    // A run of characters between wildcards; for each of its first i + 1 characters, the length of the longest run
+    // start that also ends them (where a search goes on after a mismatch); and the bytes at which a search for it
+    // from its start stops to look closer: an ASCII byte that folds to its first character, and any byte beyond ASCII.
     struct TRun {
         std::u32string Chars;
+        std::vector<std::uint32_t> Border;
         std::array<std::uint8_t, 256> Stops {};
     };
     static TRun MakeRun(std::u32string Chars);
-    // Where Run ends when it matches at P, else nullptr.
-    static const unsigned char* MatchAt(const TRun& Run, const unsigned char* P, const unsigned char* End);
-    // Where the first match of Run at P or after it ends, else nullptr.
-    static const unsigned char* Find(const TRun& Run, const unsigned char* P, const unsigned char* End);
-    // Whether Run matches at P or after it, ending at End.
+    // Whether Run matches at P; P is then past it.
+    static bool MatchAt(const TRun& Run, const unsigned char*& P, const unsigned char* End);
+    // Whether Run occurs at P or after it; P is then past its first occurrence.
+    static bool Find(const TRun& Run, const unsigned char*& P, const unsigned char* End);
+    // Whether the text from P to End ends with Run; reads no more than the bytes Run can cover.
     static bool EndsWith(const TRun& Run, const unsigned char* P, const unsigned char* End);
 
     std::vector<TRun> FRuns;  // the runs between wildcards, none empty

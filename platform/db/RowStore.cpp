@@ -7,24 +7,19 @@
 
 namespace {
 
-// Decodes one UTF-8 sequence at P (valid input assumed, as Qt and SQLite hand it over); advances P.
+// Decodes one character at P as Qt reads UTF-8 (a byte that starts no well-formed sequence is U+FFFD); advances P.
 char32_t NextCodePoint(const unsigned char*& P, const unsigned char* End)
 {
-    unsigned char c = *P++;
-    if (c < 0x80)
-        return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-    char32_t cp = c & (0x3F >> extra);
-    for (int i = 0; i < extra && P < End; ++i)
-        cp = (cp << 6) | (*P++ & 0x3F);
+    const int n = Utf8SequenceLength(P, End);
+    if (n == 0) {
+        ++P;
+        return 0xFFFD;
+    }
+    char32_t cp = n == 1 ? *P : *P & (0x7F >> n);
+    for (int i = 1; i < n; ++i)
+        cp = (cp << 6) | (P[i] & 0x3F);
+    P += n;
     return cp;
-}
-
-char32_t FoldUpper(char32_t C)
-{
-    if (C < 0x80)
-        return (C >= 'a' && C <= 'z') ? C - 32 : C;
-    return QChar::toUpper(C);
 }
 
 // Reads one character at P, folded to upper case, into Bytes as UTF-8; the number of bytes. Advances P.
@@ -35,7 +30,7 @@ int FoldedUtf8(const unsigned char*& P, const unsigned char* End, unsigned char 
         Bytes[0] = (b >= 'a' && b <= 'z') ? b - 32 : b;
         return 1;
     }
-    char32_t c = FoldUpper(NextCodePoint(P, End));
+    char32_t c = FoldToUpper(NextCodePoint(P, End));
     if (c < 0x80) {
         Bytes[0] = static_cast<unsigned char>(c);
         return 1;
@@ -79,9 +74,51 @@ std::uint64_t FloatKey(double V)
 
 }  // namespace
 
+int Utf8SequenceLength(const unsigned char* P, const unsigned char* End)
+{
+    const unsigned char c = *P;
+    if (c < 0x80)
+        return 1;
+    // The bounds of the second byte keep out overlong forms, surrogates and code points beyond U+10FFFF.
+    int n = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (End - P < n || P[1] < low || P[1] > high)
+        return 0;
+    for (int i = 2; i < n; ++i)
+        if ((P[i] & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+void SkipByteOrderMark(const unsigned char*& P, const unsigned char* End)
+{
+    if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
+        P += 3;
+}
+
+char32_t FoldToUpper(char32_t C)
+{
+    if (C < 0x80)
+        return (C >= 'a' && C <= 'z') ? C - 32 : C;
+    return QChar::toUpper(C);
+}
+
 char32_t NextFoldedWide(const unsigned char*& P, const unsigned char* End)
 {
-    return FoldUpper(NextCodePoint(P, End));
+    return FoldToUpper(NextCodePoint(P, End));
 }
 
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
@@ -95,6 +132,8 @@ int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
     auto pb = reinterpret_cast<const unsigned char*>(B.data());
     const auto ea = pa + A.size();
     const auto eb = pb + B.size();
+    SkipByteOrderMark(pa, ea);
+    SkipByteOrderMark(pb, eb);
     // ASCII needs no decoding: fold and compare byte by byte until either text leaves it.
     while (pa < ea && pb < eb && *pa < 0x80 && *pb < 0x80) {
         unsigned char ca = (*pa >= 'a' && *pa <= 'z') ? *pa - 32 : *pa;
@@ -105,8 +144,8 @@ int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
         ++pb;
     }
     while (pa < ea && pb < eb) {
-        char32_t ca = FoldUpper(NextCodePoint(pa, ea));
-        char32_t cb = FoldUpper(NextCodePoint(pb, eb));
+        char32_t ca = FoldToUpper(NextCodePoint(pa, ea));
+        char32_t cb = FoldToUpper(NextCodePoint(pb, eb));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -328,6 +367,7 @@ std::uint64_t TRowStore::SortKey(Row R, int Col, bool CaseInsensitive, int Depth
         // Folded bytes are counted from the start of the text; those before `from` are skipped.
         auto p = reinterpret_cast<const unsigned char*>(t.data());
         const auto end = p + t.size();
+        SkipByteOrderMark(p, end);
         std::size_t folded = 0;
         unsigned char bytes[4];
         while (p < end && folded < from + 9) {

@@ -244,8 +244,17 @@ private:
     std::vector<std::string> FLong;
 };
 
-// Compares UTF-8 texts; CaseInsensitive folds each character to upper case, one for one.
+// Stored texts are UTF-8 read as Qt reads it, so that a text is matched as it is shown: a byte that starts no
+// well-formed sequence is one character, U+FFFD, and a byte order mark at the start is no character.
+
+// Compares UTF-8 texts: byte by byte; with CaseInsensitive each character folded to upper case, one for one.
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive);
+// The bytes of the well-formed sequence at P (1 to 4); 0 when P starts none, its byte then being U+FFFD.
+int Utf8SequenceLength(const unsigned char* P, const unsigned char* End);
+// Passes over a byte order mark at P.
+void SkipByteOrderMark(const unsigned char*& P, const unsigned char* End);
+// C in upper case, one character for one.
+char32_t FoldToUpper(char32_t C);
 // The character of a UTF-8 text at P folded to upper case, as CompareUtf8 folds it; advances P past it.
 char32_t NextFoldedWide(const unsigned char*& P, const unsigned char* End);
 inline char32_t NextFoldedUtf8(const unsigned char*& P, const unsigned char* End)

@@ -1,6 +1,10 @@
 #include "DbFixture.h"
 
 #include "platform/db/FilterExpr.h"
+#include "platform/db/FilterTerm.h"
+#include "platform/db/LikePattern.h"
+
+#include <limits>
 
 namespace {
 
@@ -257,4 +261,64 @@ TEST_F(DbTest, FiltersOverStoredColumnsSkipDeletedRowsAndFoldEveryCharacter)
         t->SetFilter(QString::fromUtf8(c.Text));
         EXPECT_EQ(Column(t, QStringLiteral("Name")), c.Names);
     }
+}
+
+namespace {
+
+class FilterWalkTest : public DbTest {
+protected:
+    // The rows that pass the filter in force, by Name: with RowByRow each row is tested on its own, as it is when an
+    // OnFilterRecord handler looks on; else the stored column is walked.
+    static QStringList Passing(TDataSet* DataSet, bool RowByRow)
+    {
+        DataSet->SetFiltered(false);
+        DataSet->OnFilterRecord = nullptr;
+        if (RowByRow)
+            DataSet->OnFilterRecord = [](TDataSet*, bool& Accept) { Accept = true; };
+        DataSet->SetFiltered(true);
+        return Column(DataSet, QStringLiteral("Name"));
+    }
+};
+
+}  // namespace
+
+// INF and NAN are no numbers of a filter, written or given as a term: the walk of a number column and the test of
+// each row would read them apart.
+TEST_F(FilterWalkTest, NanAndInfinityAreNoValuesOfAFilter)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const char* text : {"Qty = 'nan'", "Qty <> 'NaN'", "Price >= 'inf'", "Price <= '-Infinity'",
+                             "Price IN (1.5, 'nan')", "Price = 1e999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(t->SetFilter(QString::fromLatin1(text)), EDatabaseError);
+    }
+    for (const QVariant& value : {QVariant(nan), QVariant(QStringLiteral("nan")), QVariant(QStringLiteral("inf"))})
+        for (const char* field : {"Qty", "Price", "D"}) {
+            SCOPED_TRACE(std::string(field) + " " + value.toString().toStdString());
+            EXPECT_THROW(t->SetFilterTerm(TFilterTerm::Compare(QString::fromLatin1(field), TFilterTerm::fcNe, value),
+                                          QString()),
+                         EDatabaseError);
+        }
+
+    // A field takes no NaN either: none is ever stored.
+    ASSERT_TRUE(t->Locate(QStringLiteral("Name"), QStringLiteral("Apple"), {}));
+    t->Edit();
+    EXPECT_THROW(t->FieldByName(QStringLiteral("Price"))->SetAsFloat(nan), Exception);
+    t->Cancel();
+}
+
+// A LIKE pattern longer than the bound is refused with a message that names it, as a text and as a term.
+TEST_F(FilterWalkTest, ALikePatternHasABoundOfItsLength)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    const QString pattern = QString(TLikePattern::kMaxLength + 1, u'a');
+    EXPECT_THROW(t->SetFilter(QStringLiteral("Name LIKE '%1'").arg(pattern)), EDatabaseError);
+    EXPECT_THROW(t->SetFilterTerm(TFilterTerm::Like(QStringLiteral("Name"), pattern), QString()), EDatabaseError);
+    t->SetFilterTerm(TFilterTerm::Like(QStringLiteral("Name"), QString(1000000, u'%') + QStringLiteral("an%")),
+                     QString());
+    EXPECT_EQ(Passing(t, false), QStringList({"banana"}));
+    EXPECT_EQ(Passing(t, true), QStringList({"banana"}));
 }
