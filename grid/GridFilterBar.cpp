@@ -3,6 +3,7 @@
 #include "base/vdlg.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
+#include "grid/GridTypedText.h"
 #include "grid/vDBGrid.h"
 
 #include <QSet>
@@ -231,7 +232,7 @@ void TGridFilterBar::Apply()
     if (!F || !DS)
         return;
     const QString Typed = FCombo->Text();
-    const TGridCondition C1 = FGrid.TypedCondition(F, Typed);
+    const TGridCondition C1 = TGridTypedText::Of(*FGrid.OptionsEx2()->Filters()).BarCondition(F, Typed);
     if (C1.IsEmpty() && !Typed.isEmpty()) {
         // Text that is no value of the column filters nothing: the filter in force stays and the user is told.
         ShowWarning(Format(QStringLiteral("\"%s\" is not a value the column \"%s\" can be filtered by. The filter "

@@ -550,9 +550,6 @@ public:
     void ResetFilter() { HideFilterBar(true, true); }
     void FilterChangedNotification();
     void RefreshFilteredFieldNames() { FilterChangedNotification(); }
-    // The condition the filter bar makes of Text typed for F; empty for none. Typed text is always a value:
-    // wildcards, quotes and brackets in it stand for themselves.
-    TGridCondition TypedCondition(TField* F, const QString& Text) const;
     bool CanFilterColumn(int Idx, bool AllowLookup) const;
     bool HasFunnelButton(int Idx) const;
     // The funnel of column Idx fits a title CellWidth wide: its caption keeps at least its first characters and an

@@ -4,6 +4,7 @@
 #include "controls/vImprovedComps_Button.h"
 #include "controls/vImprovedComps_EditNum.h"
 #include "controls/vdbtool.h"
+#include "grid/GridTypedText.h"
 #include "grid/vDBGrid.h"
 #include "platform/db/Fields.h"
 #include "platform/vcl/ComCtrls.h"
@@ -18,7 +19,6 @@ TvDBGridFilterCondForm* vDBGridFilterCondForm = nullptr;
 namespace {
 
 enum { NumBetween = 6 };
-enum { TextEqual, TextNotEqual, TextBegin, TextContain };
 enum { DatePeriod = 3 };
 
 const char* const NumOperators[] = {"=", "<>", ">", ">=", "<", "<="};
@@ -182,7 +182,8 @@ void TvDBGridFilterCondForm::lbSignDate_nostoreClick(TObject*)
 void TvDBGridFilterCondForm::cbValText1_nostoreChange(TObject*)
 {
     const int Sign = lbSignText_nostore->ItemIndex();
-    btOk->SetEnabled(!((Sign == TextBegin || Sign == TextContain) && cbValText1_nostore->Text().isEmpty()));
+    const bool Pattern = Sign == TGridTypedText::tcBegins || Sign == TGridTypedText::tcContains;
+    btOk->SetEnabled(!(Pattern && cbValText1_nostore->Text().isEmpty()));
 }
 
 void TvDBGridFilterCondForm::eValNum1Change(TObject*)
@@ -204,35 +205,11 @@ TGridCondition TvDBGridFilterCondForm::NumberCondition(const QString& Q) const
 }
 
 // The typed text is a value: its wildcards, brackets and quotes stand for themselves.
-TGridCondition TvDBGridFilterCondForm::TextCondition(QString Q) const
+TGridCondition TvDBGridFilterCondForm::TextCondition() const
 {
-    const int Sign = lbSignText_nostore->ItemIndex();
-    const QString Typed = cbValText1_nostore->Text();
-    QString T = EscapeFilterWildCards(Typed);
-    const QString c = Gr ? QString(Gr->OptionsEx2()->Filters()->GetTextFilterLikeChar()) : QStringLiteral("*");
-    QString Op = Gr ? Gr->OptionsEx2()->Filters()->GetTextFilterLikeOperator() : QStringLiteral("LIKE");
-    const bool Pattern = Sign == TextBegin || Sign == TextContain;
-    if (Sign == TextBegin)
-        T = T + c;
-    else if (Sign == TextContain)
-        T = c + T + c;
-    else
-        Op = Sign == TextNotEqual ? QStringLiteral("<>") : QStringLiteral("=");
-    const QString Name = Fld->FieldName();
-    TFilterTerm Term = Pattern ? TFilterTerm::Like(Name, T)
-                               : TFilterTerm::Compare(Name, Sign == TextNotEqual ? TFilterTerm::fcNe : TFilterTerm::fcEq,
-                                                      Typed);
-    const QString Unquoted = T;
-    T.replace(u'\'', QStringLiteral("''"));
-    if (IsClientDataSet(Fld->DataSet()) && IsMemoField(Fld)) {
-        Term = TFilterTerm::Like(Name, Unquoted);
-        if (Sign == TextNotEqual) {
-            Q = QStringLiteral("NOT ") + Q;
-            Term = TFilterTerm::Not(std::move(Term));
-        }
-        return {MakeCondition(Q, QStringLiteral("LIKE"), T, QStringLiteral("'")), std::move(Term)};
-    }
-    return {MakeCondition(Q, Op, T, QStringLiteral("'")), std::move(Term)};
+    const TGridTypedText Rules = Gr ? TGridTypedText::Of(*Gr->OptionsEx2()->Filters()) : TGridTypedText({});
+    const int Sign = std::clamp(lbSignText_nostore->ItemIndex(), 0, int(TGridTypedText::tcContains));
+    return Rules.TextCondition(Fld, TGridTypedText::TTextComparison(Sign), cbValText1_nostore->Text());
 }
 
 TGridCondition TvDBGridFilterCondForm::DateCondition(const QString& Q) const
@@ -258,7 +235,7 @@ void TvDBGridFilterCondForm::btOkClick(TObject*)
     if (pc->ActivePage() == tsNum)
         Condition = NumberCondition(Q);
     else if (pc->ActivePage() == tsText)
-        Condition = TextCondition(Q);
+        Condition = TextCondition();
     else
         Condition = DateCondition(Q);
     FilterString = Condition.Text();

@@ -66,7 +66,7 @@ public:
 private:
     void UpdateValueControls();
     TGridCondition NumberCondition(const QString& Q) const;
-    TGridCondition TextCondition(QString Q) const;
+    TGridCondition TextCondition() const;
     TGridCondition DateCondition(const QString& Q) const;
 
     TvDBGrid* Gr = nullptr;

@@ -117,6 +117,24 @@ TEST_F(vDBGridFilterTest, AnEmptyTextComparesWithAnEmptyValue)
     }
 }
 
+// An exact value finds the cells that hold it, without regard to case, and never an empty one; LIKE's own
+// characters in it are themselves.
+TEST_F(vDBGridFilterTest, AnExactValueFindsItsCellsAndNoEmptyOnes)
+{
+    Conn->Execute(QStringLiteral("UPDATE Items SET Name = '' WHERE Id IN (4, 6)"));
+    Table->Refresh();
+    Grid->OptionsEx2()->Filters()->SetTextFilterType(oftExactValue);
+    const struct {
+        const char* Typed;
+        const char* Ids;
+    } Cases[] = {{"alpha", "1"}, {"[x] AND y", "5"}, {"it's a_b", "8"}, {"%", ""}, {"a*b", ""}, {"50% OFF", "3"}};
+    for (const auto& C : Cases) {
+        Grid->ResetFilter();
+        TypeFilter(QStringLiteral("Name"), QString::fromUtf8(C.Typed));
+        EXPECT_EQ(Ids(), QString::fromLatin1(C.Ids)) << C.Typed << ": " << Table->Filter().toStdString();
+    }
+}
+
 TEST_F(vDBGridFilterTest, ColumnsJoinAndTheBarForgetsNothingItShouldKeep)
 {
     TypeFilter(QStringLiteral("Qty"), QStringLiteral(">10"));
@@ -173,7 +191,8 @@ TEST_F(vDBGridFilterTest, TextThatIsNoValueIsToldAndKeepsTheFilterInForce)
     TypeFilter(QStringLiteral("Qty"), QStringLiteral(">100"));
     ASSERT_EQ(Ids(), QStringLiteral("3,5,8"));
     const char* Refused[][2] = {{"Qty", "abc"}, {"Qty", "*5"}, {"Qty", ">5 OR 1=1"}, {"Qty", "<="},
-                                {"Born", "someday"}, {"Price", "1e999x"}};
+                                {"Born", "someday"}, {"Price", "1e999x"}, {"Qty", "nan"}, {"Qty", "<>nan"},
+                                {"Price", ">=inf"}, {"Price", "<= NaN"}};
     for (const auto& R : Refused) {
         const size_t Before = Dialogs.Shown().size();
         TypeFilter(QString::fromLatin1(R[0]), QString::fromLatin1(R[1]));
