@@ -31,9 +31,11 @@ const TFloors& TFloors::House()
              {QStringLiteral("grid"), QStringLiteral("report"), QStringLiteral("platform/dao")}},
         },
         {
-            // The benchmarks link every library; the fuzzer builds the Access reader with the DAO objects.
+            // The benchmarks link every library; the fuzzers build the Access reader with the DAO objects, and the
+            // dataset's LIKE with its text routines.
             {QStringLiteral("bench"), QStringLiteral("editor")},
             {QStringLiteral("fuzz"), QStringLiteral("platform/dao")},
+            {QStringLiteral("fuzz/like"), QStringLiteral("platform/db")},
             {QStringLiteral("tests/architecture"), QString()},
             {QStringLiteral("tests/support"), QString()},
         });
