@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -254,6 +255,8 @@ private:
     void AppendForOutput(TReportOutput& Out, const TTagValue& Value) const;
     // Plain text, escaped in RTF output.
     void AppendTextForOutput(TReportOutput& Out, QStringView Text) const;
+    // The same for the text of UTF-8 bytes.
+    void AppendUtf8ForOutput(TReportOutput& Out, std::string_view Utf8) const;
     // Whether what is read once may be kept for the run; false when the run's room for it is used up.
     bool TakeCacheRoom(qsizetype Size);
 
@@ -270,7 +273,12 @@ private:
     TTagValue FieldTagValue(int Slot, const QString& FieldPart, const QString& Format, TFieldRef* Ref = nullptr);
     TTagValue FieldValue(TField* Field, const QString& Format);
     // The mask a number field's value is shown with: the tag's, the field's display format or the default one.
-    const QString& NumberFormat(const TNumericField* Numeric, const QString& Format) const;
+    const QString& NumberFormat(const TNumericField* Numeric, const QString& Format) const
+    {
+        if (!Format.isEmpty())
+            return Format;
+        return Numeric && !Numeric->DisplayFormat().isEmpty() ? Numeric->DisplayFormat() : FDefaultNumericFormat;
+    }
     // A number shown with Format, or in its general form when Format is empty.
     TTagValue FormattedNumber(const QString& Format, double Value) const;
     bool GetVariable(const QString& Name, QString& Value);
@@ -290,8 +298,29 @@ private:
         return D && D->Active() && !D->Eof();
     }
     enum TMove { mvFirst, mvLast, mvNext, mvPrior };
-    // Moves a slot's dataset; whether the slot then stands on a record (DS_eof tells the opposite).
-    bool DataSetMove(int Slot, TMove Move);
+    // Moves a slot's dataset; whether the slot then stands on a record (DS_eof tells the opposite). Inline: a scan
+    // moves for every record, and the move folds to the one asked for.
+    bool DataSetMove(int Slot, TMove Move)
+    {
+        DS_eof[Slot] = true;
+        TDataSet* D = Slot >= 0 && Slot < 26 ? DS[Slot].data() : nullptr;
+        if (!D || !D->Active())
+            return false;
+        switch (Move) {
+        case mvFirst: D->First(); break;
+        case mvLast: D->Last(); break;
+        case mvNext: D->Next(); break;
+        case mvPrior: D->Prior(); break;
+        }
+        // After Last the end flag is up on the last record: only an empty dataset has run off.
+        DS_eof[Slot] = Move == mvLast ? D->IsEmpty() : (Move == mvPrior ? D->Bof() : D->Eof());
+        if (!DS_eof[Slot] && (Move == mvNext || Move == mvPrior)) {
+            ++RecNbr;
+            if (Slot == 0 && Move == mvNext)
+                ++RecNbrDS0;
+        }
+        return !DS_eof[Slot];
+    }
     void DataSetGetBookmark(int Slot);
     void DataSetGotoBookmark(int Slot);
     void FreeBookmarks();

@@ -5,6 +5,7 @@
 
 #include "report/RTFReport2.h"
 #include "report/RTFReport2_Blocks.h"
+#include "report/RTFReport2_Output.h"
 
 #include <QPointer>
 #include <QString>
@@ -66,6 +67,8 @@ struct TCompiledPlain {
     // once walked, its tags in order.
     enum TFieldWalk { Unseen, Fields, Other } FieldWalk = Unseen;
     std::vector<TTagNode*> FieldNodes;
+    // The text before each of them and after the last (not of a text from data, which is escaped in RTF).
+    std::vector<TOutputText> Literals;
 };
 
 // Where the blocks and scans of a text stand.
@@ -106,7 +109,7 @@ struct TCompiledBody {
 struct TScanPlan {
     TScanInfo SI;
     // What stands between two rows.
-    QString Between;
+    TOutputText Between;
     QString Tag;
     // The calculated fields its header defines, defined again for each run of the scan.
     std::vector<TCalcDefinition> CalcDefinitions;

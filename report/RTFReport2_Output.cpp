@@ -5,52 +5,10 @@
 
 namespace {
 
-// Walks well-formed UTF-8, handing each UTF-16 unit to Put; false, at the first byte that is not, for the decoder
-// that deals with every case. A text that starts with a byte order mark is left to it as well.
-template <class PutUnit>
-bool WalkWellFormed(const unsigned char* P, const unsigned char* End, PutUnit Put)
-{
-    if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
-        return false;
-    const auto Follows = [&](int Count) {
-        for (int I = 1; I <= Count; ++I) {
-            if (End - P <= I || (P[I] & 0xC0) != 0x80)
-                return false;
-        }
-        return true;
-    };
-    while (P < End) {
-        const unsigned char B = *P;
-        if (B < 0x80) {
-            Put(B);
-            ++P;
-        } else if (B >= 0xC2 && B <= 0xDF && Follows(1)) {
-            Put(char16_t(((B & 0x1F) << 6) | (P[1] & 0x3F)));
-            P += 2;
-        } else if (B >= 0xE0 && B <= 0xEF && Follows(2)) {
-            const char32_t C = ((B & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
-            if (C < 0x800 || (C >= 0xD800 && C <= 0xDFFF))
-                return false;
-            Put(char16_t(C));
-            P += 3;
-        } else if (B >= 0xF0 && B <= 0xF4 && Follows(3)) {
-            const char32_t C = ((B & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
-            if (C < 0x10000 || C > 0x10FFFF)
-                return false;
-            Put(char16_t(0xD800 + ((C - 0x10000) >> 10)));
-            Put(char16_t(0xDC00 + ((C - 0x10000) & 0x3FF)));
-            P += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Well-formed UTF-8 into To, which has room for a character per byte (see WalkWellFormed).
 bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t*& To)
 {
-    return WalkWellFormed(P, End, [&To](char16_t Unit) { *To++ = Unit; });
+    return TReportOutput::WalkWellFormed(P, End, [&To](char16_t Unit) { *To++ = Unit; });
 }
 
 bool IsWellFormed(const unsigned char* P, const unsigned char* End)
@@ -63,7 +21,7 @@ bool IsWellFormed(const unsigned char* P, const unsigned char* End)
             break;
         P += 8;
     }
-    return WalkWellFormed(P, End, [](char16_t) {});
+    return TReportOutput::WalkWellFormed(P, End, [](char16_t) {});
 }
 
 bool IsSurrogate(char16_t Unit, char16_t First)
@@ -112,14 +70,16 @@ void TReportOutput::AppendUtf8(std::string_view Bytes)
     Append(Decoded(Bytes));
 }
 
+void TReportOutput::AppendLatin1(std::string_view Bytes)
+{
+    Append(QLatin1StringView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+}
+
 void TReportOutput::AppendUnicodeEscape(char16_t Unit)
 {
     // Made in place: values with letters beyond ASCII write one for each such letter.
-    char Escape[16] = {'\\', 'u'};
-    char* End = std::to_chars(Escape + 2, Escape + 8, static_cast<short>(Unit)).ptr;
-    for (const char Ch : {'\\', '\'', '3', 'f'})
-        *End++ = Ch;
-    Append(QLatin1StringView(Escape, End - Escape));
+    char Escape[UnicodeEscapeRoom];
+    Append(QLatin1StringView(Escape, WriteUnicodeEscape(Escape, Unit) - Escape));
 }
 
 void TReportOutput::AppendUnit(char16_t Unit)

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 class TReportOutput {
 public:
@@ -79,9 +81,33 @@ public:
         for (const char* Digit = Digits; Digit != End; ++Digit)
             *To++ = static_cast<char16_t>(*Digit);
     }
+    // ASCII bytes, as they are.
+    void AppendAscii(std::string_view Bytes)
+    {
+        const auto Count = static_cast<qsizetype>(Bytes.size());
+        if (FForm != Text && FHighSurrogate == 0)
+            CopyUnits(FBytes.Room(Count), Bytes.data(), Count);
+        else
+            AppendLatin1(Bytes);
+    }
     // A character as an RTF Unicode escape, with the fallback "?" written as \'3f: readers that skip a whole word
     // after \u would otherwise lose the letters that follow it.
     void AppendUnicodeEscape(char16_t Unit);
+    // The escape AppendUnicodeEscape writes, at To (room for UnicodeEscapeRoom bytes); the end of it.
+    static constexpr int UnicodeEscapeRoom = 12;
+    static char* WriteUnicodeEscape(char* To, char16_t Unit)
+    {
+        *To++ = '\\';
+        *To++ = 'u';
+        To = std::to_chars(To, To + 6, static_cast<short>(Unit)).ptr;
+        for (const char Ch : {'\\', '\'', '3', 'f'})
+            *To++ = Ch;
+        return To;
+    }
+    // RtfAscii form: room for Count bytes that a writer makes itself, taken as written; what it leaves unwritten,
+    // from At on, it gives back.
+    char* ByteRoom(qsizetype Count) { return FBytes.Room(Count); }
+    void GiveBackBytes(char* At) { FBytes.GiveBack(At); }
     // UTF-8 bytes decoded as QString::fromUtf8 decodes them, into a buffer kept for the next call: valid until
     // then, and no string made for them.
     QStringView Decoded(std::string_view Bytes);
@@ -92,6 +118,12 @@ public:
     // The bytes made so far (byte forms); the output is empty afterwards.
     QByteArray TakeBytes();
 
+    // Walks well-formed UTF-8, handing each UTF-16 unit it decodes to (as QString::fromUtf8 does) to Put; false at
+    // the first byte that is not, for the decoder that deals with every case. A text that starts with a byte order
+    // mark is left to it as well.
+    template <class PutUnit>
+    static bool WalkWellFormed(const unsigned char* P, const unsigned char* End, PutUnit Put);
+
     // Copies Count units. Most pieces are a few: copied in parts of fixed sizes, without a call.
     template <class Unit>
     static void CopyUnits(Unit* To, const Unit* From, qsizetype Count)
@@ -100,16 +132,40 @@ public:
             std::memcpy(To, From, static_cast<std::size_t>(Count) * sizeof(Unit));
             return;
         }
-        for (const qsizetype Part : {8, 4, 2, 1}) {
-            if (Count & Part) {
-                std::memcpy(To, From, static_cast<std::size_t>(Part) * sizeof(Unit));
-                To += Part;
-                From += Part;
+        if constexpr (sizeof(Unit) == 1) {
+            // Bytes, the output's own: two copies of a fixed size that overlap in the middle cover any count from
+            // that size to twice it.
+            if (Count >= 8) {
+                CopyFixed<8>(To, From);
+                CopyFixed<8>(To + Count - 8, From + Count - 8);
+            } else if (Count >= 4) {
+                CopyFixed<4>(To, From);
+                CopyFixed<4>(To + Count - 4, From + Count - 4);
+            } else if (Count >= 2) {
+                CopyFixed<2>(To, From);
+                CopyFixed<2>(To + Count - 2, From + Count - 2);
+            } else if (Count == 1) {
+                *To = *From;
+            }
+        } else {
+            for (const qsizetype Part : {8, 4, 2, 1}) {
+                if (Count & Part) {
+                    std::memcpy(To, From, static_cast<std::size_t>(Part) * sizeof(Unit));
+                    To += Part;
+                    From += Part;
+                }
             }
         }
     }
 
 private:
+    // A copy of a size known here, made without a call.
+    template <std::size_t Count, class Unit>
+    static void CopyFixed(Unit* To, const Unit* From)
+    {
+        std::memcpy(To, From, Count * sizeof(Unit));
+    }
+
     static constexpr qsizetype MaxExpected = qsizetype(1) << 24;
 
     // Appends units in a byte form: runs of ASCII as they are, the rest encoded.
@@ -129,6 +185,8 @@ private:
     static char16_t UnitOf(char C) { return static_cast<unsigned char>(C); }
     static char16_t UnitOf(char16_t C) { return C; }
     void AppendUnit(char16_t Unit);
+    // Append of the Latin-1 text of Bytes, out of line.
+    void AppendLatin1(std::string_view Bytes);
     void AppendPendingSurrogate();
 
     TForm FForm = Text;
@@ -139,3 +197,67 @@ private:
     QString FDecoded;
     QStringDecoder FUtf8 {QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };
+
+// A text written again and again: kept as ASCII bytes too when it is ASCII, so that it is copied without encoding.
+class TOutputText {
+public:
+    explicit TOutputText(QString Text = QString()) : FText(std::move(Text))
+    {
+        FAscii = std::all_of(FText.cbegin(), FText.cend(), [](QChar C) { return C.unicode() < 0x80; });
+        if (FAscii)
+            FBytes = FText.toStdString();
+    }
+    const QString& Text() const { return FText; }
+    void AppendTo(TReportOutput& Out) const
+    {
+        if (FAscii)
+            Out.AppendAscii(FBytes);
+        else
+            Out.Append(FText);
+    }
+
+private:
+    QString FText;
+    std::string FBytes;
+    bool FAscii = true;
+};
+
+template <class PutUnit>
+bool TReportOutput::WalkWellFormed(const unsigned char* P, const unsigned char* End, PutUnit Put)
+{
+    if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
+        return false;
+    const auto Follows = [&](int Count) {
+        for (int I = 1; I <= Count; ++I) {
+            if (End - P <= I || (P[I] & 0xC0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    while (P < End) {
+        const unsigned char B = *P;
+        if (B < 0x80) {
+            Put(B);
+            ++P;
+        } else if (B >= 0xC2 && B <= 0xDF && Follows(1)) {
+            Put(char16_t(((B & 0x1F) << 6) | (P[1] & 0x3F)));
+            P += 2;
+        } else if (B >= 0xE0 && B <= 0xEF && Follows(2)) {
+            const char32_t C = ((B & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
+            if (C < 0x800 || (C >= 0xD800 && C <= 0xDFFF))
+                return false;
+            Put(char16_t(C));
+            P += 3;
+        } else if (B >= 0xF0 && B <= 0xF4 && Follows(3)) {
+            const char32_t C = ((B & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
+            if (C < 0x10000 || C > 0x10FFFF)
+                return false;
+            Put(char16_t(0xD800 + ((C - 0x10000) >> 10)));
+            Put(char16_t(0xDC00 + ((C - 0x10000) & 0x3FF)));
+            P += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}

@@ -125,6 +125,14 @@ void TRTFReport2::AppendTextForOutput(TReportOutput& Out, QStringView Text) cons
         AppendRTFText(Out, Text);
 }
 
+void TRTFReport2::AppendUtf8ForOutput(TReportOutput& Out, std::string_view Utf8) const
+{
+    if (FTxtTemplate)
+        Out.AppendUtf8(Utf8);
+    else
+        AppendRTFTextUtf8(Out, Utf8);
+}
+
 TBodyLayout::TBodyLayout(const QString& Text) : Blocks(Text, true), Scans(MarkerPositions(ScanMarker, Text)) {}
 
 TCompiledPlain::TCompiledPlain(QString AText, bool ADataText, bool AKept)
@@ -316,15 +324,26 @@ void TRTFReport2::ExpandTags(TCompiledPlain& Plain, TReportOutput& Out)
         WalkTags(Plain, Out);
         return;
     }
-    int Pos = 0;
+    if (Plain.Literals.empty()) {
+        int Pos = 0;
+        for (TTagNode* Node : Plain.FieldNodes) {
+            AppendLiteral(Plain, Pos, Node->Open, Out);
+            AppendFieldTag(*Node, Out);
+            if (!Node->Ctrl.isEmpty())
+                Out.Append(Node->Ctrl);
+            Pos = Node->Close + 2;
+        }
+        AppendLiteral(Plain, Pos, static_cast<int>(Plain.Text.size()), Out);
+        return;
+    }
+    const TOutputText* Literal = Plain.Literals.data();
     for (TTagNode* Node : Plain.FieldNodes) {
-        AppendLiteral(Plain, Pos, Node->Open, Out);
+        (Literal++)->AppendTo(Out);
         AppendFieldTag(*Node, Out);
         if (!Node->Ctrl.isEmpty())
             Out.Append(Node->Ctrl);
-        Pos = Node->Close + 2;
     }
-    AppendLiteral(Plain, Pos, static_cast<int>(Plain.Text.size()), Out);
+    Literal->AppendTo(Out);
 }
 
 void TRTFReport2::WalkTags(TCompiledPlain& Plain, TReportOutput& Out)
@@ -362,6 +381,15 @@ void TRTFReport2::WalkTags(TCompiledPlain& Plain, TReportOutput& Out)
         Plain.FieldWalk = OnlyFields ? TCompiledPlain::Fields : TCompiledPlain::Other;
         for (int I = Plain.First; OnlyFields && I >= 0; I = Plain.Nodes[I]->NextHandled)
             Plain.FieldNodes.push_back(Plain.Nodes[I].get());
+        int From = 0;
+        for (const TTagNode* Node : Plain.FieldNodes) {
+            if (Plain.DataText)
+                break;
+            Plain.Literals.emplace_back(Plain.Text.mid(From, Node->Open - From));
+            From = Node->Close + 2;
+        }
+        if (OnlyFields && !Plain.DataText)
+            Plain.Literals.emplace_back(Plain.Text.mid(From));
     }
 }
 
@@ -383,7 +411,7 @@ TScanPlan* TRTFReport2::ProcessScanAt(TCompiledBody& Body, TPieces& Rest, TRepor
     if (!Rest.TakeThrough(TagDelim, 2, Header))
         RaiseReportError(3, QStringLiteral("\\\\endscan()\\\\"));
     Plan->SI = ParseScanHeader(Header, Plan->Tag, Plan->CalcDefinitions);
-    Plan->Between = RowSeparator(Plan->SI);
+    Plan->Between = TOutputText(RowSeparator(Plan->SI));
     Rest.SkipLeadingBreak(true, FTxtTemplate);
     const QString Letter = Plan->SI.DSindex < 0 ? QString() : Plan->SI.DS;
     const QString EndMarker = QStringLiteral("\\\\endscan(") + Letter + QStringLiteral(")\\\\");
@@ -447,7 +475,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
     if (Plan.HasHeader)
         ProcessBody(Compiled(Plan.Header, Plan.HeaderText), Out);
     TCompiledBody& Body = Compiled(Plan.Body, Plan.BodyText);
-    const QString& Between = Plan.Between;
+    const TOutputText& Between = Plan.Between;
     int N = 0;
     int Passes = 0;
     for (;;) {
@@ -459,7 +487,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
             if (SI.MaxRows >= 1 && N >= SI.MaxRows)
                 break;
             if (N++ > 0)
-                Out.Append(Between);
+                Between.AppendTo(Out);
             if (!LCalcField.empty())
                 UpdateCalcFields(SI.DSindex);
             const qsizetype Before = Out.Size();
@@ -467,7 +495,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
             // The first record tells how much room the others take.
             if (!Plan.RoomExpected && SI.DSindex >= 0 && DS[SI.DSindex]) {
                 Plan.RoomExpected = true;
-                Out.Expect((Out.Size() - Before + Between.size()) * (DS[SI.DSindex]->RecordCount() - 1));
+                Out.Expect((Out.Size() - Before + Between.Text().size()) * (DS[SI.DSindex]->RecordCount() - 1));
             }
         }
         if (SI.DSindex >= 0) {
@@ -484,7 +512,7 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
     while (N < SI.MinRows) {
         ++N;
         if (AnyRow)
-            Out.Append(Between);
+            Between.AppendTo(Out);
         ProcessBody(Body, Out);
     }
     if (!Plan.FooterText.isEmpty())

@@ -209,12 +209,9 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
         case TFieldOutput::Text: {
             // A stored text without a handler to show it is written from the store's bytes.
             std::string_view Stored;
-            if (!Field->OnGetText && D->GetFieldUtf8(Field, Stored)) {
-                if (FTxtTemplate)
-                    Out.AppendUtf8(Stored);
-                else
-                    AppendRTFText(Out, Out.Decoded(Stored));
-            } else if (!Field->IsNull())
+            if (!Field->OnGetText && D->GetFieldUtf8(Field, Stored))
+                AppendUtf8ForOutput(Out, Stored);
+            else if (!Field->IsNull())
                 AppendForOutput(Out, {Field->Text(), false});
             return;
         }
@@ -237,9 +234,20 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
             } else if (F.isEmpty() || FConvertScientificFormat) {
                 AppendForOutput(Out, FormattedNumber(F, Value));
             } else {
-                // As FormattedNumber gives it, in a string kept for the next number.
-                FormatFloatInto(FNumberText, F, Value, FormatSettings);
-                AppendTextForOutput(Out, FNumberText);
+                // As FormattedNumber gives it: the digits of a fixed mask written straight, others in a string kept
+                // for the next number.
+                char Digits[FixedFloatRoom];
+                char* const End = std::end(Digits);
+                if (const char* Start = FormatFloatFixed(End, F, Value, FormatSettings)) {
+                    const std::string_view Text(Start, static_cast<std::size_t>(End - Start));
+                    if (FTxtTemplate)
+                        Out.AppendAscii(Text);
+                    else
+                        AppendRTFTextUtf8(Out, Text);
+                } else {
+                    FormatFloatInto(FNumberText, F, Value, FormatSettings);
+                    AppendTextForOutput(Out, FNumberText);
+                }
             }
             return;
         }
@@ -376,13 +384,6 @@ TTagValue TRTFReport2::FieldValue(TField* Field, const QString& Format)
     }
 }
 
-const QString& TRTFReport2::NumberFormat(const TNumericField* Numeric, const QString& Format) const
-{
-    if (!Format.isEmpty())
-        return Format;
-    return Numeric && !Numeric->DisplayFormat().isEmpty() ? Numeric->DisplayFormat() : FDefaultNumericFormat;
-}
-
 TTagValue TRTFReport2::FormattedNumber(const QString& Format, double Value) const
 {
     return ConvertScientific(Format.isEmpty() ? FloatToStr(Value) : FormatFloat(Format, Value));
@@ -517,28 +518,6 @@ int TRTFReport2::NavigationSlot(const QString& Token) const
     if (Slot < 0)
         RaiseReportError(2, Token);
     return Slot;
-}
-
-bool TRTFReport2::DataSetMove(int Slot, TMove Move)
-{
-    DS_eof[Slot] = true;
-    TDataSet* D = Slot >= 0 && Slot < 26 ? DS[Slot].data() : nullptr;
-    if (!D || !D->Active())
-        return false;
-    switch (Move) {
-    case mvFirst: D->First(); break;
-    case mvLast: D->Last(); break;
-    case mvNext: D->Next(); break;
-    case mvPrior: D->Prior(); break;
-    }
-    // After Last the end flag is up on the last record: only an empty dataset has run off.
-    DS_eof[Slot] = Move == mvLast ? D->IsEmpty() : (Move == mvPrior ? D->Bof() : D->Eof());
-    if (!DS_eof[Slot] && (Move == mvNext || Move == mvPrior)) {
-        ++RecNbr;
-        if (Slot == 0 && Move == mvNext)
-            ++RecNbrDS0;
-    }
-    return !DS_eof[Slot];
 }
 
 void TRTFReport2::DataSetGetBookmark(int Slot)

@@ -339,6 +339,52 @@ void AppendRTFText(TReportOutput& Out, QStringView S)
     Out.Append(S.mid(Run));
 }
 
+void AppendRTFTextUtf8(TReportOutput& Out, std::string_view Utf8)
+{
+    if (Out.Form() == TReportOutput::RtfAscii) {
+        // Well-formed bytes are escaped as they are decoded, into room for the longest escape of each: six bytes
+        // for every byte of a letter beyond ASCII, five for a line end or a tab.
+        const auto* From = reinterpret_cast<const unsigned char*>(Utf8.data());
+        char* const At = Out.ByteRoom(6 * static_cast<qsizetype>(Utf8.size()));
+        char* To = At;
+        bool AfterCR = false;
+        const auto Put = [&To, &AfterCR](char16_t U) {
+            const bool Skip = AfterCR && U == '\n';
+            AfterCR = U == '\r';
+            if (U >= 128) {
+                To = TReportOutput::WriteUnicodeEscape(To, U);
+                return;
+            }
+            switch (U) {
+            case '\\':
+            case '{':
+            case '}':
+                *To++ = '\\';
+                *To++ = static_cast<char>(U);
+                break;
+            case '\n':
+                if (Skip)
+                    break;
+                [[fallthrough]];
+            case '\r':
+                To = std::copy_n("\\par ", 5, To);
+                break;
+            case '\t':
+                To = std::copy_n("\\tab ", 5, To);
+                break;
+            default:
+                *To++ = static_cast<char>(U);
+            }
+        };
+        if (TReportOutput::WalkWellFormed(From, From + Utf8.size(), Put)) {
+            Out.GiveBackBytes(To);
+            return;
+        }
+        Out.GiveBackBytes(At);
+    }
+    AppendRTFText(Out, Out.Decoded(Utf8));
+}
+
 QString DecodeHexEscapes(const QString& S)
 {
     if (!S.contains(QStringLiteral("\\'")))

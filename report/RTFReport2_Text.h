@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <string_view>
 
 class TReportOutput;
 
@@ -60,6 +61,8 @@ void AppendRTFUnicode(TReportOutput& Out, QStringView S);
 // tabs as \tab, characters beyond ASCII as Unicode escapes.
 QString EscapeRTFText(const QString& S);
 void AppendRTFText(TReportOutput& Out, QStringView S);
+// The same for the text of UTF-8 bytes (as QString::fromUtf8 decodes them), escaped straight from the bytes.
+void AppendRTFTextUtf8(TReportOutput& Out, std::string_view Utf8);
 // \'hh escapes replaced by the character of the byte in the ANSI code page (a byte 0 is dropped).
 QString DecodeHexEscapes(const QString& S);
 

@@ -156,6 +156,16 @@ bool ScaleFixed(double Value, int Decimals, std::uint64_t& Scaled)
     const double Abs = std::fabs(Value);
     if (!(Abs < static_cast<double>(PowersOfTen[15 - Decimals])))
         return false;
+    // Most values of a few decimals come out whole when multiplied: the product, rounded to a whole number below
+    // 2^40, is then within 2^-14 of the exact one, far from a half, so its rounding is that whole number.
+    const double Product = Abs * static_cast<double>(PowersOfTen[Decimals]);
+    if (Product < 0x1p40) {
+        const auto Whole = static_cast<std::int64_t>(Product);
+        if (static_cast<double>(Whole) == Product) {
+            Scaled = static_cast<std::uint64_t>(Whole);
+            return true;
+        }
+    }
     // Abs * 10^Decimals = M * 10^Decimals * 2^Exp2 exactly: its whole part Q and the fraction left over.
     const auto [M, Exp2] = BinaryOf(Abs);
     const unsigned __int128 Exact = static_cast<unsigned __int128>(M) * PowersOfTen[Decimals];

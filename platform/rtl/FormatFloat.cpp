@@ -130,31 +130,87 @@ TParts SplitDigits(const TLayout& Layout, const TDecimalDigits& Rec)
     return P;
 }
 
-// A fixed section (see TLayout) for Scaled, the value's digits as a whole number of its last decimal: what the
-// writers below give for it, written from the right into a buffer that holds the longest such text.
-void FixedNumber(QString& Result, const TLayout& Layout, std::uint64_t Scaled, bool Minus,
-                 const TFormatSettings& Settings)
+// "00" to "99": digits are written two at a time.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> Pairs {};
+    for (int I = 0; I < 100; ++I) {
+        Pairs[2 * I] = static_cast<char>('0' + I / 10);
+        Pairs[2 * I + 1] = static_cast<char>('0' + I % 10);
+    }
+    return Pairs;
+}();
+
+// The two digits of Pair (below 100), before P; the new start.
+template <class Char>
+Char* WritePair(Char* P, std::uint64_t Pair)
 {
-    char16_t Text[2 * MaxFixedInt + 16];
-    char16_t* const End = std::end(Text);
-    char16_t* P = End;
+    P -= 2;
+    P[0] = static_cast<Char>(DigitPairs[2 * Pair]);
+    P[1] = static_cast<Char>(DigitPairs[2 * Pair + 1]);
+    return P;
+}
+
+// A fixed section (see TLayout) for Scaled, the value's digits as a whole number of its last decimal: what the
+// writers below give for it, written from the right so that it ends at End (which has FixedFloatRoom units before
+// it); the start of the text.
+template <class Char>
+Char* WriteFixed(Char* End, const TLayout& Layout, std::uint64_t Scaled, bool Minus, Char DecimalSeparator,
+                 Char ThousandSeparator)
+{
+    // Read once: writing through a character pointer could change them, as far as the compiler knows.
     const int Decimals = Layout.MinFrac;
-    for (int I = 0; I < Decimals; ++I) {
-        *--P = static_cast<char16_t>(u'0' + Scaled % 10);
+    const int MinInt = Layout.MinInt;
+    const bool Thousands = Layout.Thousands;
+    Char* P = End;
+    int Left = Decimals;
+    for (; Left >= 2; Left -= 2) {
+        P = WritePair(P, Scaled % 100);
+        Scaled /= 100;
+    }
+    if (Left > 0) {
+        *--P = static_cast<Char>('0' + Scaled % 10);
         Scaled /= 10;
     }
     if (Decimals > 0)
-        *--P = Settings.DecimalSeparator.unicode();
-    for (int Digits = 0; Scaled > 0 || Digits < Layout.MinInt; ++Digits) {
-        if (Layout.Thousands && Digits > 0 && Digits % 3 == 0)
-            *--P = Settings.ThousandSeparator.unicode();
-        *--P = static_cast<char16_t>(u'0' + Scaled % 10);
-        Scaled /= 10;
+        *--P = DecimalSeparator;
+    int Digits = 0;
+    if (Thousands) {
+        for (; Scaled > 0 || Digits < MinInt; ++Digits) {
+            if (Digits > 0 && Digits % 3 == 0)
+                *--P = ThousandSeparator;
+            *--P = static_cast<Char>('0' + Scaled % 10);
+            Scaled /= 10;
+        }
+    } else {
+        for (; Scaled >= 10; Digits += 2) {
+            P = WritePair(P, Scaled % 100);
+            Scaled /= 100;
+        }
+        if (Scaled > 0) {
+            *--P = static_cast<Char>('0' + Scaled);
+            ++Digits;
+        }
+        for (; Digits < MinInt; ++Digits)
+            *--P = '0';
     }
     if (Minus)
-        *--P = u'-';
+        *--P = '-';
+    return P;
+}
+
+// The longest text WriteFixed writes: MaxFixedInt digits with a separator for every three, a point, the decimals
+// ScaleFixed takes and a sign.
+static_assert(MaxFixedInt + MaxFixedInt / 3 + 1 + 9 + 1 <= FixedFloatRoom);
+
+void FixedNumber(QString& Result, const TLayout& Layout, std::uint64_t Scaled, bool Minus,
+                 const TFormatSettings& Settings)
+{
+    char16_t Text[FixedFloatRoom];
+    char16_t* const End = std::end(Text);
+    const char16_t* const P = WriteFixed(End, Layout, Scaled, Minus, Settings.DecimalSeparator.unicode(),
+                                         Settings.ThousandSeparator.unicode());
     Result.resize(End - P);
-    std::copy(P, End, reinterpret_cast<char16_t*>(Result.data()));
+    std::copy(P, static_cast<const char16_t*>(End), reinterpret_cast<char16_t*>(Result.data()));
 }
 
 // A plain section shows its integer digits, and the point and fraction digits when there are any, as the
@@ -343,7 +399,34 @@ const TMask& MaskOf(const QString& Fmt)
     return M;
 }
 
+// The section a value takes: negative values the second and zero the third, when those are there and not empty.
+int SectionOf(const TMask& Mask, bool Zero, bool Negative)
+{
+    const QStringList& Parts = Mask.Parts;
+    if (Zero)
+        return Parts.size() > 2 && !Parts[2].isEmpty() ? 2 : 0;
+    return Negative && Parts.size() > 1 && !Parts[1].isEmpty() ? 1 : 0;
+}
+
 } // namespace
+
+const char* FormatFloatFixed(char* End, const QString& Fmt, double Value, const TFormatSettings& Settings)
+{
+    if (Fmt.isEmpty() || !std::isfinite(Value))
+        return nullptr;
+    const bool Negative = std::signbit(Value);
+    const TMask& Mask = MaskOf(Fmt);
+    const int SectionIndex = SectionOf(Mask, Value == 0, Negative);
+    const TLayout& Layout = Mask.Layouts[static_cast<std::size_t>(SectionIndex)];
+    const char16_t Point = Settings.DecimalSeparator.unicode();
+    const char16_t Thousands = Settings.ThousandSeparator.unicode();
+    std::uint64_t Scaled = 0;
+    if (!Layout.Fixed || (Layout.MinFrac > 0 && Point >= 0x80) || (Layout.Thousands && Thousands >= 0x80)
+        || !ScaleFixed(Value, Layout.MinFrac, Scaled))
+        return nullptr;
+    return WriteFixed(End, Layout, Scaled, SectionIndex == 0 && Negative && Scaled > 0, static_cast<char>(Point),
+                      static_cast<char>(Thousands));
+}
 
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings)
 {
@@ -362,17 +445,9 @@ void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TF
     const bool Zero = Value == 0;
     const bool Negative = std::signbit(Value);
 
-    // Negative values take the second section and zero the third, when those are there and not empty.
     const TMask& Mask = MaskOf(Fmt);
-    const QStringList& Parts = Mask.Parts;
-    int SectionIndex = 0;
-    if (Zero) {
-        if (Parts.size() > 2 && !Parts[2].isEmpty())
-            SectionIndex = 2;
-    } else if (Negative && Parts.size() > 1 && !Parts[1].isEmpty()) {
-        SectionIndex = 1;
-    }
-    const QString& Section = Parts[SectionIndex];
+    const int SectionIndex = SectionOf(Mask, Zero, Negative);
+    const QString& Section = Mask.Parts[SectionIndex];
     const TLayout& Layout = Mask.Layouts[static_cast<std::size_t>(SectionIndex)];
 
     std::uint64_t Scaled = 0;

@@ -212,6 +212,11 @@ QString FormatFloat(const QString& Fmt, double Value);
 QString FormatFloat(const QString& Fmt, double Value, const TFormatSettings& Settings);
 // The same text in Result, which keeps its room: values formatted one after another need no string each.
 void FormatFloatInto(QString& Result, const QString& Fmt, double Value, const TFormatSettings& Settings);
+// The same text as ASCII bytes, for the common masks that show a fixed number of decimals with at most digits, a
+// point and grouping ("0.00", "#,##0.00"), written so that it ends at End, with FixedFloatRoom bytes of room before
+// it: its start. Nullptr, nothing written, for any other mask or value, or separators beyond ASCII.
+constexpr int FixedFloatRoom = 48;
+const char* FormatFloatFixed(char* End, const QString& Fmt, double Value, const TFormatSettings& Settings);
 
 // ---- Dates and times -----------------------------------------------------------------------------------------
 

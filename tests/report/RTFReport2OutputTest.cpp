@@ -1,8 +1,10 @@
 #include "report/RTFReport2_Output.h"
+#include "report/RTFReport2_Text.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,4 +103,43 @@ TEST(RTFReport2Output, WritesTheBytesItsTextEncodesTo)
     for (const QChar C : All)
         Escaped += C.unicode() < 128 ? QString(C) : QStringLiteral("\\u%1\\'3f").arg(static_cast<short>(C.unicode()));
     EXPECT_EQ(Rtf.TakeBytes(), Escaped.toLatin1());
+}
+
+TEST(RTFReport2Output, EscapesStoredBytesForRtfAsTheirTextIsEscaped)
+{
+    // Escaped straight from the bytes, a stored text gives what escaping its decoded text gives: the characters RTF
+    // reserves, line ends of every kind and tabs too, and the texts that are not well-formed.
+    std::vector<std::string> Texts(std::begin(Cases), std::end(Cases));
+    for (const char* Special : {"{a}\\b\\", "1\r\n2\n3\r4\r\r\n5\n\r6\t7\r", "\xC3\xA4\r\n\xF0\x9F\x98\x80{"})
+        Texts.emplace_back(Special);
+    TReportOutput Direct(TReportOutput::RtfAscii, QByteArray()), Decoded(TReportOutput::RtfAscii, QByteArray());
+    for (const std::string& Bytes : Texts) {
+        SCOPED_TRACE(Bytes);
+        TReportOutput One(TReportOutput::RtfAscii, QByteArray()), Reference(TReportOutput::RtfAscii, QByteArray());
+        AppendRTFTextUtf8(One, Bytes);
+        AppendRTFText(Reference, QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+        EXPECT_EQ(One.TakeBytes(), Reference.TakeBytes());
+        // Many in a row, through the room the output grows.
+        for (TReportOutput* Out : {&Direct, &Decoded})
+            Out->AppendAscii("|");
+        AppendRTFTextUtf8(Direct, Bytes);
+        AppendRTFText(Decoded, QString::fromUtf8(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+    }
+    EXPECT_EQ(Direct.TakeBytes(), Decoded.TakeBytes());
+}
+
+TEST(RTFReport2Output, AsciiGoesInAsItIsInEveryForm)
+{
+    // Also right after a piece that ended in half a surrogate pair, which then stands alone.
+    TReportOutput Text, Utf8(TReportOutput::Utf8, QByteArray()), Rtf(TReportOutput::RtfAscii, QByteArray());
+    for (TReportOutput* Out : {&Text, &Utf8, &Rtf}) {
+        Out->Append(QStringView(u"a\xD83D"));
+        Out->AppendAscii("0123456789abcdefg;");
+        Out->AppendAscii("");
+        Out->AppendAscii("x");
+    }
+    const QString All = QStringView(u"a\xD83D" u"0123456789abcdefg;x").toString();
+    EXPECT_EQ(Text.Take(), All);
+    EXPECT_EQ(Utf8.TakeBytes(), All.toUtf8());
+    EXPECT_EQ(Rtf.TakeBytes(), EncodeRTFUnicode(All).toLatin1());
 }

@@ -138,17 +138,51 @@ TEST(FormatFloat, FixedMasksWriteWhatTheGeneralWriterWrites)
     std::mt19937_64 Random(7);
     std::uniform_real_distribution<double> Mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> Power(-11, 15);
+    // Values of a few decimals whose product with a power of ten comes out whole, or just not, or near 2^40.
     std::vector<double> Values = {0.0, -0.0, 0.005, -0.005, 0.004, 1000.005, -1000.255, 2.675, 999.995, 1e15, -1e14,
-                                  123456789012.345, 0.1, 12501.25};
+                                  123456789012.345, 0.1, 12501.25, 12.34, 0.29, -4.35, 1099511627.775, 10995116277.75,
+                                  109951162777.6, 5e-324};
     for (int I = 0; I < 5000; ++I)
         Values.push_back(Mantissa(Random) * std::pow(10.0, Power(Random)));
+    for (int I = 0; I < 2000; ++I)
+        Values.push_back(std::round(Mantissa(Random) * 1e6) / 100);
     for (const QString& Mask : Masks) {
         QString General = Mask;
         General.replace(u';', QStringLiteral("'';")).append(QStringLiteral("''"));
         for (const TFormatSettings& S : {TFormatSettings::Invariant(), Comma})
-            for (const double V : Values)
-                ASSERT_EQ(FormatFloat(Mask, V, S), FormatFloat(General, V, S)) << Mask.toStdString() << " " << V;
+            for (const double V : Values) {
+                const QString Text = FormatFloat(Mask, V, S);
+                ASSERT_EQ(Text, FormatFloat(General, V, S)) << Mask.toStdString() << " " << V;
+                // The same as bytes, where it is written that way.
+                char Bytes[FixedFloatRoom];
+                if (const char* Start = FormatFloatFixed(std::end(Bytes), Mask, V, S)) {
+                    ASSERT_EQ(QLatin1StringView(Start, std::end(Bytes) - Start), Text) << Mask.toStdString() << " " << V;
+                }
+            }
     }
+}
+
+TEST(FormatFloat, FixedMasksAreWrittenAsBytesWhereTheyCanBe)
+{
+    TFormatSettings Beyond = TFormatSettings::Invariant();
+    Beyond.DecimalSeparator = QChar(0x066B);
+    char Bytes[FixedFloatRoom];
+    const auto Fixed = [&Bytes](const QString& Mask, double V, const TFormatSettings& S) {
+        const char* Start = FormatFloatFixed(std::end(Bytes), Mask, V, S);
+        return Start ? std::string(Start, static_cast<const char*>(std::end(Bytes))) : std::string("(none)");
+    };
+    const TFormatSettings S = TFormatSettings::Invariant();
+    EXPECT_EQ(Fixed("0.00", 12501.25, S), "12501.25");
+    EXPECT_EQ(Fixed("#,##0.00", -1234567.5, S), "-1,234,567.50");
+    EXPECT_EQ(Fixed("000", 7, S), "007");
+    EXPECT_EQ(Fixed("#", 0, S), "");
+    EXPECT_EQ(Fixed("0.00;(0.00)", -2.5, S), "(none)"); // a literal in the section the value takes
+    EXPECT_EQ(Fixed("0.00", -2.5, S), "-2.50");
+    EXPECT_EQ(Fixed("0.0E+00", 1500, S), "(none)");
+    EXPECT_EQ(Fixed("", 1.5, S), "(none)");
+    EXPECT_EQ(Fixed("0.00", std::nan(""), S), "(none)");
+    EXPECT_EQ(Fixed("0.00", 1.5, Beyond), "(none)");
+    EXPECT_EQ(Fixed("0", 1.5, Beyond), "2"); // no point shown
 }
 
 TEST(Format, SpecifiersWidthPrecisionAndIndex)
