@@ -3,8 +3,9 @@
 // taken out of the database into vectors. The report gets its datasets open; neither side's reading of the rows is
 // timed.
 // Each side runs in a fresh process of its own, the two alternating over several rounds (the median counts); each
-// process times its first run (reading the template included) and the best of its next runs. The last line is
-// the worst ratio. The files lie in memory where the system has a place for that: the report saves its output
+// process times its first run (reading the template included) and the best of its next runs. Beside each figure
+// stands the range of the system's load over its rounds: other programs' work slows either side unevenly. The last
+// line is the worst ratio. The files lie in memory where the system has a place for that: the report saves its output
 // safely (a synced temporary file renamed over the old one), and on a disk shared with other programs the wait for
 // that sync, not the writing, would decide the figures.
 #include "bench/support/BenchApplication.h"
@@ -269,13 +270,17 @@ int Parent()
     bool Same = true;
     for (bool Rtf : {false, true}) {
         std::map<QString, std::vector<double>> First, Again;
-        for (int R = 0; R < Rounds; ++R)
+        std::vector<double> Loads {LoadAverage()};
+        for (int R = 0; R < Rounds; ++R) {
             for (int K = 0; K < 2; ++K) {
                 const QString Side = (K == 0) == (R % 2 == 0) ? QStringLiteral("report") : QStringLiteral("plain");
                 const auto [F, A] = RunChild(Dir.path(), Side, Rtf);
                 First[Side].push_back(F);
                 Again[Side].push_back(A);
             }
+            Loads.push_back(LoadAverage());
+        }
+        const auto [LeastLoad, MostLoad] = std::minmax_element(Loads.begin(), Loads.end());
         const bool SameBytes = ReadFile(OutputFile(Dir.path(), QStringLiteral("report"), Rtf))
             == ReadFile(OutputFile(Dir.path(), QStringLiteral("plain"), Rtf));
         Same = Same && SameBytes;
@@ -284,8 +289,8 @@ int Parent()
             const double Ours = Median((*Times)[QStringLiteral("report")]);
             const double Plain = Median((*Times)[QStringLiteral("plain")]);
             Worst = std::max(Worst, Ours / Plain);
-            std::printf("%s %s: report %.1f ms, tight writer %.1f ms, ratio %.2f (target <= 3.0)\n", Kind, Label,
-                        Ours * 1e3, Plain * 1e3, Ours / Plain);
+            std::printf("%s %s: report %.1f ms, tight writer %.1f ms, ratio %.2f (target <= 2.5), load %.1f to %.1f\n",
+                        Kind, Label, Ours * 1e3, Plain * 1e3, Ours / Plain, *LeastLoad, *MostLoad);
         }
         std::printf("%s: same bytes: %s\n", Kind, SameBytes ? "yes" : "no");
     }

@@ -29,6 +29,14 @@ TMemoryUse MemoryUse()
     return M;
 }
 
+double LoadAverage()
+{
+    QFile F(QStringLiteral("/proc/loadavg"));
+    bool Ok = false;
+    const double Load = F.open(QIODevice::ReadOnly) ? F.readLine().split(' ').value(0).toDouble(&Ok) : 0;
+    return Ok ? Load : -1;
+}
+
 double Median(std::vector<double> Values)
 {
     std::sort(Values.begin(), Values.end());

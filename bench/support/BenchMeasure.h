@@ -17,6 +17,8 @@ struct TMemoryUse {
     }
 };
 TMemoryUse MemoryUse();
+// The system's load average over the last minute; -1 where the system does not tell it.
+double LoadAverage();
 // The middle value of Values (not empty).
 double Median(std::vector<double> Values);
 // "median s (lowest to highest)" of Seconds (not empty), with Decimals decimals.
