@@ -1,10 +1,34 @@
 #include "grid/BooleanCellPresenter.h"
 
+#include "grid/vDBGrid.h"
+
+namespace {
+
+std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
+{
+    if (!C.Grid.IsFieldAsBoolean(C.Field))
+        return nullptr;
+    return std::make_unique<TBooleanCellPresenter>(
+        TBooleanCellPresenter::Texts(C.Grid.Fields_GetBoolValues(C.Field->FieldName())).first);
+}
+
+} // namespace
+
+const TCellPresentationKind TBooleanCellPresenter::Kind {"FieldsAsBoolean", Choose, true};
+
 bool TBooleanCellPresenter::Checked(const TField* F, const QString& TrueText)
 {
     if (const auto* B = dynamic_cast<const TBooleanField*>(F))
         return B->AsBoolean();
     return F->AsString().compare(TrueText, Qt::CaseInsensitive) == 0;
+}
+
+std::pair<QString, QString> TBooleanCellPresenter::Texts(QString Value)
+{
+    if (Value.trimmed().isEmpty())
+        Value = QStringLiteral("1;0");
+    const QStringList Parts = Value.split(u';');
+    return {Parts.value(0).trimmed(), Parts.value(1).trimmed()};
 }
 
 void TBooleanCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const

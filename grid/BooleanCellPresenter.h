@@ -1,7 +1,9 @@
 #pragma once
-// A field shown as a check glyph.
+// A field shown as a check glyph, which a click toggles.
 
 #include "grid/CellPresenter.h"
+
+#include <utility>
 
 class TBooleanCellPresenter : public TCellPresenter {
 public:
@@ -9,7 +11,13 @@ public:
     explicit TBooleanCellPresenter(const QString& TrueText) : FTrueText(TrueText) {}
     // A Boolean field's value, else whether F's text is TrueText (without regard to case).
     static bool Checked(const TField* F, const QString& TrueText);
+    // The true and false texts of a FieldsAsBoolean value, "1;0" when it gives none.
+    static std::pair<QString, QString> Texts(QString Value);
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+    TCellClick Click() const override { return TCellClick::Toggle; }
+    bool Editable() const override { return false; }
+    // Chosen by FieldsAsBoolean, and for a Boolean field, while the grid shows check glyphs; alone.
+    static const TCellPresentationKind Kind;
 
 private:
     QString FTrueText;

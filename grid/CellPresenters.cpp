@@ -1,5 +1,38 @@
 #include "grid/CellPresenters.h"
 
+#include "controls/vdbtool.h"
+#include "grid/BooleanCellPresenter.h"
+#include "grid/CollapsedGroupCellPresenter.h"
+#include "grid/ColorCellPresenter.h"
+#include "grid/DataBarCellPresenter.h"
+#include "grid/LinkCellPresenter.h"
+#include "grid/MemoCellPresenter.h"
+#include "grid/PasswordCellPresenter.h"
+#include "grid/PictureCellPresenter.h"
+#include "grid/StatusBarCellPresenter.h"
+
+#include <algorithm>
+
+namespace {
+
+// The presentations in the order they are chosen and drawn; one that shows a field alone ends the choice. A
+// password comes first: nothing else shows, opens or hands out the value it hides.
+const TCellPresentationKind* const Kinds[] = {
+    &TPasswordCellPresenter::Kind,
+    &TLinkCellPresenter::Kind,
+    &TBooleanCellPresenter::Kind,
+    &TPictureCellPresenter::Kind,
+    &TMemoCellPresenter::Kind,
+    &TCollapsedGroupCellPresenter::Kind,
+    &TColorCellPresenter::Kind,
+    &TDataBarCellPresenter::Kind,
+    &TStatusBarCellPresenter::Kind,
+};
+
+} // namespace
+
+// ---- one column
+
 void TColumnPresentation::Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const
 {
     for (const auto& P : FPresenters)
@@ -14,13 +47,115 @@ bool TColumnPresentation::StyleText(const TCellPaintContext& Cell) const
     return Own;
 }
 
+bool TColumnPresentation::OwnText(const TField* F, QString& Text) const
+{
+    for (const auto& P : FPresenters)
+        if (P->TextOf(F, Text))
+            return true;
+    return false;
+}
+
 QString TColumnPresentation::DefaultText(const TField* F) const
 {
     QString Text;
-    for (const auto& P : FPresenters)
-        if (P->DefaultTextOf(F, Text))
-            return Text;
+    if (OwnText(F, Text))
+        return Text;
     return F ? F->DisplayText() : QString();
+}
+
+QString TColumnPresentation::Text(const TField* F) const
+{
+    QString Text;
+    if (!F || OwnText(F, Text))
+        return Text;
+    return IsMemoField(F) ? F->AsString() : F->DisplayText();
+}
+
+QString TColumnPresentation::Hint(const TField* F) const
+{
+    QString Hint;
+    for (const auto& P : FPresenters)
+        if (P->HintOf(F, Hint))
+            return Hint;
+    return Text(F);
+}
+
+bool TColumnPresentation::HintAlways() const
+{
+    return std::any_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->HintAlways(); });
+}
+
+QString TColumnPresentation::MeasuredText(const TField* F) const
+{
+    for (const auto& P : FPresenters)
+        if (const std::optional<bool> Sized = P->SizedByText())
+            return *Sized ? Text(F) : QString();
+    return IsSimpleField(F) ? Text(F) : QString();
+}
+
+bool TColumnPresentation::Clicks(TCellClick What) const
+{
+    return std::any_of(FPresenters.begin(), FPresenters.end(), [What](const auto& P) { return P->Click() == What; });
+}
+
+bool TColumnPresentation::Editable() const
+{
+    return std::all_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->Editable(); });
+}
+
+// ---- the table and the columns
+
+TCellPresenters::TCellPresenters(const TMemIniFile& DataImages, const TComponentRef<TImageList>& DataImageList)
+    : FDataImage(DataImages, DataImageList)
+{
+    for (const TCellPresentationKind* K : Kinds) {
+        std::unique_ptr<TStringList>& L = FFields.emplace_back();
+        if (!K->ListName)
+            continue;
+        L = std::make_unique<TStringList>();
+        L->OnChange = [this](TObject*) { Changed(); };
+    }
+}
+
+TStrings* TCellPresenters::Fields(const TCellPresentationKind& Kind) const
+{
+    for (size_t i = 0; i < std::size(Kinds); ++i)
+        if (Kinds[i] == &Kind)
+            return FFields[i].get();
+    return nullptr;
+}
+
+TStrings* TCellPresenters::Fields(const QString& ListName) const
+{
+    for (size_t i = 0; i < std::size(Kinds); ++i)
+        if (Kinds[i]->ListName && ListName.compare(QLatin1String(Kinds[i]->ListName), Qt::CaseInsensitive) == 0)
+            return FFields[i].get();
+    return nullptr;
+}
+
+void TCellPresenters::AssignFields(const TCellPresenters& Source)
+{
+    for (size_t i = 0; i < FFields.size(); ++i)
+        if (FFields[i])
+            FFields[i]->Assign(Source.FFields[i].get());
+}
+
+TColumnPresentation TCellPresenters::Resolve(const TvDBGrid& Grid, TColumn* Column) const
+{
+    TColumnPresentation P;
+    TField* F = Column->Field();
+    if (!F)
+        return P;
+    P.DataImages = FDataImage.HasSettings(Column->FieldName());
+    for (size_t i = 0; i < std::size(Kinds); ++i) {
+        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({Grid, F, FFields[i].get()});
+        if (!Chosen)
+            continue;
+        P.Add(std::move(Chosen));
+        if (Kinds[i]->Alone)
+            break;
+    }
+    return P;
 }
 
 const TColumnPresentation* TCellPresenters::Find(const TColumn* Column, const TPresentationOptions& Options) const

@@ -1,15 +1,17 @@
 #pragma once
-// The presenters of the library grid's columns, resolved once per layout and kept until what they follow changes.
+// The presenters of the library grid's columns: the table of presentations with the per-field lists that choose
+// them, and each column's presenters, resolved once per layout and kept until what they follow changes.
 
 #include "grid/CellPresenter.h"
 #include "grid/DataImageCellPresenter.h"
 #include "grid/vDBGridOptions.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
-// How the cells of one column show their field: its presenters in the order they draw, and whether its field has
-// data-image settings (a data image, chosen per value, comes before them all).
+// How the cells of one column show their field and what they are for every other use: its presenters in the order
+// they draw, and whether its field has data-image settings (a data image, chosen per value, comes before them all).
 class TColumnPresentation {
 public:
     void Add(std::unique_ptr<TCellPresenter> Presenter) { FPresenters.push_back(std::move(Presenter)); }
@@ -18,10 +20,23 @@ public:
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const;
     // True when a presenter coloured the text itself.
     bool StyleText(const TCellPaintContext& Cell) const;
-    // The text written for F when the default text is written.
+    // The text written for F when the default text is written: a presenter's, else F's display text.
     QString DefaultText(const TField* F) const;
+    // The text the cell of F stands for, for copies, hints, widths and the typed search: a presenter's, else the
+    // whole text of a memo and the display text of any other field.
+    QString Text(const TField* F) const;
+    QString Hint(const TField* F) const;
+    bool HintAlways() const;
+    // The text the width rules measure for F; empty when the cell's width does not follow a text.
+    QString MeasuredText(const TField* F) const;
+    // True when a click on the cell does What.
+    bool Clicks(TCellClick What) const;
+    bool Editable() const;
 
 private:
+    // The first presenter's text; false when none has one.
+    bool OwnText(const TField* F, QString& Text) const;
+
     std::vector<std::unique_ptr<TCellPresenter>> FPresenters;
 };
 
@@ -37,15 +52,22 @@ struct TPresentationOptions {
 
 class TCellPresenters {
 public:
-    TCellPresenters(const TMemIniFile& DataImages, const TComponentRef<TImageList>& DataImageList)
-        : FDataImage(DataImages, DataImageList)
-    {
-    }
+    // Makes the per-field list of each presentation that has one.
+    TCellPresenters(const TMemIniFile& DataImages, const TComponentRef<TImageList>& DataImageList);
     // Something the choice follows changed (the per-field lists, the columns, the fields): every column is
     // resolved anew when it is painted next.
     void Changed() { ++FGeneration; }
+    // The per-field list of Kind, or of the presentation whose list is named ListName (without regard to case);
+    // nullptr for none.
+    TStrings* Fields(const TCellPresentationKind& Kind) const;
+    TStrings* Fields(const QString& ListName) const;
+    // Every per-field list takes the lines of Source's list of the same presentation.
+    void AssignFields(const TCellPresenters& Source);
+    // Column's presenters as the table chooses them for its field and Grid's lists and options.
+    TColumnPresentation Resolve(const TvDBGrid& Grid, TColumn* Column) const;
     // Column's presentation as resolved for its present field and for Options; nullptr when it must be resolved.
     const TColumnPresentation* Find(const TColumn* Column, const TPresentationOptions& Options) const;
+    // Keeps Presentation for Column. A kept presentation stays where it is until its column's is kept anew.
     const TColumnPresentation& Keep(const TColumn* Column, const TPresentationOptions& Options,
                                     TColumnPresentation Presentation);
     const TDataImageCellPresenter& DataImage() const { return FDataImage; }
@@ -60,8 +82,10 @@ private:
     };
     TEntry& Slot(size_t Index);
 
+    // One per presentation of the table, in its order; nullptr for a presentation without a list.
+    std::vector<std::unique_ptr<TStringList>> FFields;
     // By the column's index.
-    std::vector<TEntry> FEntries;
+    std::deque<TEntry> FEntries;
     TEntry FLoose;
     unsigned FGeneration = 1;
     TDataImageCellPresenter FDataImage;

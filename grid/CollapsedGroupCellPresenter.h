@@ -8,6 +8,10 @@ public:
     // Template: text with field tags "<<Name>>".
     explicit TCollapsedGroupCellPresenter(const QString& Template) : FTemplate(Template) {}
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+    // The template filled from F's record; empty while its dataset has no records.
+    bool TextOf(const TField* F, QString& Text) const override;
+    // Chosen by the grid's column groups while they are active.
+    static const TCellPresentationKind Kind;
 
 private:
     QString FTemplate;

@@ -1,6 +1,18 @@
 #include "grid/ColorCellPresenter.h"
 
 #include "base/vpictool.h"
+#include "grid/vDBGrid.h"
+
+namespace {
+
+std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
+{
+    return C.Grid.IsFieldAsColor(C.Field) ? std::make_unique<TColorCellPresenter>() : nullptr;
+}
+
+} // namespace
+
+const TCellPresentationKind TColorCellPresenter::Kind {"FieldsAsColor", Choose, false};
 
 void TColorCellPresenter::Draw(const TCellPaintContext& Cell, TRect& Content, bool&) const
 {

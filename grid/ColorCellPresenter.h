@@ -7,4 +7,6 @@ class TColorCellPresenter : public TCellPresenter {
 public:
     // The text starts right of the square's place, also when the name is no colour.
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+    // Chosen by FieldsAsColor.
+    static const TCellPresentationKind Kind;
 };

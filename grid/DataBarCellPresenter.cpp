@@ -1,7 +1,25 @@
 #include "grid/DataBarCellPresenter.h"
 
 #include "base/vpictool.h"
+#include "grid/vDBGrid.h"
 #include "platform/rtl/SysUtils.h"
+
+namespace {
+
+std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
+{
+    double MinValue = 0, MaxValue = 100;
+    TvDataBarText ValueType = dbtValue;
+    TColor From = clNone, To = clNone;
+    if (!C.Grid.IsFieldAsDataBar(C.Field)
+        || !C.Grid.Fields_GetDataBarSettings(C.Field->FieldName(), MinValue, MaxValue, ValueType, From, To))
+        return nullptr;
+    return std::make_unique<TDataBarCellPresenter>(MinValue, MaxValue, ValueType, From, To);
+}
+
+} // namespace
+
+const TCellPresentationKind TDataBarCellPresenter::Kind {"FieldsAsDataBar", Choose, false};
 
 void TDataBarCellPresenter::Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const
 {

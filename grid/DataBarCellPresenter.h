@@ -11,6 +11,8 @@ public:
     }
     // A null value shows no bar and its own (empty) text.
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+    // Chosen by FieldsAsDataBar for a field whose line has settings.
+    static const TCellPresentationKind Kind;
 
 private:
     double FMinValue;

@@ -109,7 +109,7 @@ QString TGridClipboard::Line(const std::vector<int>& Copied, bool Titles) const
     QStringList Cells;
     for (int Idx : Copied) {
         TColumn* C = FGrid.Columns()->Items(Idx);
-        Cells << Cell(Titles ? FGrid.GetTitleText(C) : FGrid.GetCellValue(C->Field()));
+        Cells << Cell(Titles ? FGrid.GetTitleText(C) : FGrid.CellText(C));
     }
     return Cells.join(u'\t') + CrLf;
 }

@@ -2,6 +2,7 @@
 
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
+#include "grid/CellPresenters.h"
 
 #include <algorithm>
 
@@ -48,26 +49,18 @@ int TGridColumnWidths::LabelWidth(TColumn* Column)
     return Clamp(W);
 }
 
-QString TGridColumnWidths::MeasuredText(const TColumn* Column) const
+QString TGridColumnWidths::MeasuredText(TColumn* Column) const
 {
-    const TField* F = Column->Field();
-    if (IsSimpleField(F))
-        return FGrid.CellDisplayText(F);
-    if (F && FGrid.OptionsEx2()->Editors()->Memo() == obtContent
-        && (F->DataType() == ftMemo || F->DataType() == ftFmtMemo || F->DataType() == ftWideMemo))
-        return FGrid.IsFieldAsPassword(F) ? FGrid.PasswordText(F) : F->AsString();
-    return {};
+    return FGrid.ColumnPresentation(Column).MeasuredText(Column->Field());
 }
 
-bool TGridColumnWidths::HasValue(const TColumn* Column) const
+bool TGridColumnWidths::HasValue(TColumn* Column) const
 {
     const TField* F = Column->Field();
     if (!F || F->IsNull())
         return false;
-    if (IsSimpleField(F))
-        return !FGrid.CellDisplayText(F).isEmpty();
-    if (IsMemoField(F))
-        return !F->AsString().isEmpty();
+    if (IsSimpleField(F) || IsMemoField(F))
+        return !FGrid.CellText(Column).isEmpty();
     return true;
 }
 

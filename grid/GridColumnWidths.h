@@ -48,9 +48,9 @@ private:
     // One walk measures every column: the widest value of each.
     void Measure(TColumnWidth Rule, int AdditionalSpace);
     // The text the rules measure for the column in the current record; null for a field without text.
-    QString MeasuredText(const TColumn* Column) const;
+    QString MeasuredText(TColumn* Column) const;
     // The column shows a value in the current record (a text that is not empty, a memo, a picture).
-    bool HasValue(const TColumn* Column) const;
+    bool HasValue(TColumn* Column) const;
     void SetWidth(TColumn* Column, int W);
 
     TvDBGrid& FGrid;

@@ -1,6 +1,7 @@
 #include "grid/GridIncrementalSearch.h"
 
 #include "controls/vdbtool.h"
+#include "grid/CellPresenters.h"
 #include "grid/vDBGrid.h"
 #include "platform/db/RowReader.h"
 #include "platform/vcl/Timer.h"
@@ -48,12 +49,13 @@ void TGridIncrementalSearch::BrowseKey(QChar& Key)
         Key = QChar();
         return;
     }
-    TField* F = FGrid.SelectedField();
+    const int Selected = FGrid.SelectedIndex();
+    TColumn* C = Selected >= 0 && Selected < FGrid.Columns()->Count() ? FGrid.Columns()->Items(Selected) : nullptr;
     TDataSet* DS = FGrid.GridDataSet();
     try {
         const QString Wanted = FText + Key;
         TBookmark Found;
-        FGrid.AnnouncedScan(srIncrementalSearch, [&] { Found = FindTypedRecord(F, Wanted); });
+        FGrid.AnnouncedScan(srIncrementalSearch, [&] { Found = FindTypedRecord(C, Wanted); });
         if (Found.isEmpty()) {
             QApplication::beep();
         } else {
@@ -72,15 +74,19 @@ void TGridIncrementalSearch::BrowseKey(QChar& Key)
     Key = QChar();
 }
 
-// The first record whose value of F begins with Wanted (a text field's also with "ch" for a last "c"), read where
-// the records are; an empty bookmark when there is none.
-TBookmark TGridIncrementalSearch::FindTypedRecord(TField* F, const QString& Wanted) const
+// The first record whose text in Column, as its cell stands for it, begins with Wanted (a text field's also with
+// "ch" for a last "c"), read where the records are; an empty bookmark when there is none.
+TBookmark TGridIncrementalSearch::FindTypedRecord(TColumn* Column, const QString& Wanted) const
 {
+    TField* F = Column ? Column->Field() : nullptr;
+    if (!F)
+        return TBookmark();
     TDataSet* DS = FGrid.GridDataSet();
+    const TColumnPresentation& Cell = FGrid.ColumnPresentation(Column);
     TRowReader Reader(DS);
     const auto Find = [&](const std::function<bool(const QString&)>& Matches) {
         for (int i = 0; Reader.Seek(i); ++i)
-            if (Matches(F->AsString()))
+            if (Matches(Cell.Text(F)))
                 return DS->GetBookmark();
         return TBookmark();
     };

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class TColumn;
 class TTimer;
 class TvDBGrid;
 
@@ -29,7 +30,7 @@ public:
     void Reset();
 
 private:
-    TBookmark FindTypedRecord(TField* F, const QString& Wanted) const;
+    TBookmark FindTypedRecord(TColumn* Column, const QString& Wanted) const;
     static bool LookupTyped(TField* F, const QString& Wanted);
     void ShowHint() const;
     static void HideHint(const QString& Typed);

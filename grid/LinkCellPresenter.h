@@ -8,4 +8,7 @@ public:
     // The text is the field's own.
     void Draw(const TCellPaintContext&, TRect&, bool&) const override {}
     bool StyleText(const TCellPaintContext& Cell) const override;
+    TCellClick Click() const override { return TCellClick::Link; }
+    // Chosen by FieldsAsLink.
+    static const TCellPresentationKind Kind;
 };

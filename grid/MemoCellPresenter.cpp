@@ -1,5 +1,21 @@
 #include "grid/MemoCellPresenter.h"
 
+#include "grid/vDBGrid.h"
+
+namespace {
+
+std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
+{
+    const TOptionsBlobType Memo = C.Grid.OptionsEx2()->Editors()->Memo();
+    if (Memo == obtNone || !C.Grid.IsMemoCell(C.Field, false))
+        return nullptr;
+    return std::make_unique<TMemoCellPresenter>(Memo == obtContent);
+}
+
+} // namespace
+
+const TCellPresentationKind TMemoCellPresenter::Kind {nullptr, Choose, true};
+
 void TMemoCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const
 {
     DefaultText = false;
@@ -16,4 +32,10 @@ void TMemoCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& Defau
     }
     Cell.Canvas->Brush()->SetStyle(bsClear);
     Cell.DrawColumnText(R, Text, Cell.RowLines >= 2);
+}
+
+bool TMemoCellPresenter::TextOf(const TField* F, QString& Text) const
+{
+    Text = F->AsString();
+    return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A field whose value is never shown: a fixed text stands in its place.
+// A field whose value is never shown: a fixed text stands in its place, wherever the cell's text goes.
 
 #include "grid/CellPresenter.h"
 
@@ -7,7 +7,11 @@ class TPasswordCellPresenter : public TCellPresenter {
 public:
     explicit TPasswordCellPresenter(const QString& Text) : FText(Text) {}
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
-    bool DefaultTextOf(const TField* F, QString& Text) const override;
+    bool TextOf(const TField* F, QString& Text) const override;
+    // Its width is the fixed text's.
+    std::optional<bool> SizedByText() const override { return true; }
+    // Chosen by FieldsAsPassword before every other presentation; it shows the field alone.
+    static const TCellPresentationKind Kind;
 
 private:
     QString FText;

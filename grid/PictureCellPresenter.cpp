@@ -1,6 +1,21 @@
 #include "grid/PictureCellPresenter.h"
 
 #include "base/vpictool.h"
+#include "base/vstring.h"
+#include "grid/vDBGrid.h"
+
+namespace {
+
+std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
+{
+    if (!C.Grid.IsGraphicCell(C.Field))
+        return nullptr;
+    return std::make_unique<TPictureCellPresenter>(C.Grid.OptionsEx2()->Editors()->Graphic() == obtContent);
+}
+
+} // namespace
+
+const TCellPresentationKind TPictureCellPresenter::Kind {"FieldsAsGraphics", Choose, true};
 
 void TPictureCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const
 {
@@ -19,4 +34,27 @@ void TPictureCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& De
     } catch (...) {
     }
     Cell.DrawCellGlyph(Cell.Rect, GlobalGlyphs.PictureIndex(Empty, Cell.GlyphLookStyle));
+}
+
+bool TPictureCellPresenter::HintOf(const TField* F, QString& Hint) const
+{
+    Hint = TPictureCellPresenter::Hint(F);
+    return true;
+}
+
+QString TPictureCellPresenter::Hint(const TField* F)
+{
+    TPicture Picture;
+    const TvGraphicType T = LoadPictureFromField(F, &Picture);
+    if (T == gtNone)
+        return LoadResString(TResText::PictureEmpty);
+    if (T == gtError)
+        return LoadResString(TResText::PictureCorrupted);
+    QString Text = GraphicTypeExt(T).mid(1).toUpper() + QStringLiteral(": ")
+        + QStringLiteral("%1 x %2").arg(Picture.Width()).arg(Picture.Height());
+    if (TPicture* Hint = VelmoCompConfig.Global_HTMLHintPicture) {
+        Hint->Assign(&Picture);
+        Text += QStringLiteral("<<HINTIMG>>");
+    }
+    return Text;
 }

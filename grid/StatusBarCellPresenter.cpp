@@ -1,6 +1,23 @@
 #include "grid/StatusBarCellPresenter.h"
 
 #include "base/vpictool.h"
+#include "grid/vDBGrid.h"
+
+namespace {
+
+std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
+{
+    if (!C.Grid.IsFieldAsStatusBar(C.Field))
+        return nullptr;
+    TStatusBarCellPresenter::TSettings S;
+    const bool Set = C.Grid.Fields_GetStatusBarSettings(C.Field->FieldName(), S.Steps, S.BarType, S.ColorAll,
+                                                        S.ColorDone);
+    return std::make_unique<TStatusBarCellPresenter>(Set ? std::optional(S) : std::nullopt);
+}
+
+} // namespace
+
+const TCellPresentationKind TStatusBarCellPresenter::Kind {"FieldsAsStatusBar", Choose, false};
 
 void TStatusBarCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const
 {

@@ -17,6 +17,8 @@ public:
     explicit TStatusBarCellPresenter(std::optional<TSettings> Settings) : FSettings(Settings) {}
     // A null value keeps its own (empty) text.
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
+    // Chosen by FieldsAsStatusBar, with the settings of the field's line when it has them.
+    static const TCellPresentationKind Kind;
 
 private:
     std::optional<TSettings> FSettings;

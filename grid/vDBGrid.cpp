@@ -63,10 +63,9 @@ TvDBGrid::~TvDBGrid()
 
 void TvDBGrid::CreateLists()
 {
-    for (auto* L : {&FHintFieldValues, &FFieldsAsLink, &FFieldsAsBoolean, &FFieldsAsGraphics, &FFieldsAsDate,
-                    &FFieldsAsColor, &FFieldsAsPassword, &FFieldsAsDataBar, &FFieldsAsStatusBar,
-                    &FFieldsAutoPickList, &FFieldsDrawDropDown, &FFieldsFilterButton, &FFieldsFixedColumnWidth,
-                    &FTitleHints, &FTitleImages, &FDataImages, &FTitlePopupItems})
+    for (auto* L : {&FHintFieldValues, &FFieldsAsDate, &FFieldsAutoPickList, &FFieldsDrawDropDown,
+                    &FFieldsFilterButton, &FFieldsFixedColumnWidth, &FTitleHints, &FTitleImages, &FDataImages,
+                    &FTitlePopupItems})
         *L = std::make_unique<TStringList>();
     FDataImagesIni = std::make_unique<TMemIniFile>();
     FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
@@ -75,11 +74,8 @@ void TvDBGrid::CreateLists()
         Invalidate();
         FixedGroupedCol(false, false);
     };
-    // The lists that choose how a column's cells show their field.
+    // The cell presentations with the lists that choose them.
     FPresenters = std::make_unique<TCellPresenters>(*FDataImagesIni, FDataImageList);
-    for (auto* L : {&FFieldsAsLink, &FFieldsAsBoolean, &FFieldsAsGraphics, &FFieldsAsColor, &FFieldsAsPassword,
-                    &FFieldsAsDataBar, &FFieldsAsStatusBar})
-        (*L)->OnChange = [this](TObject*) { FPresenters->Changed(); };
 }
 
 // The footer with its title popup, and the filter bar's combo box; the grid owns them.
@@ -394,14 +390,8 @@ void TvDBGrid::Assign(const TPersistent* Source)
     SetCustomGlyphs(V->CustomGlyphs());
     SetDataImageList(V->DataImageList());
     SetDataImages(V->DataImages());
-    SetFieldsAsBoolean(V->FieldsAsBoolean());
-    SetFieldsAsColor(V->FieldsAsColor());
+    FPresenters->AssignFields(*V->FPresenters);
     SetFieldsAsDate(V->FieldsAsDate());
-    SetFieldsAsGraphics(V->FieldsAsGraphics());
-    SetFieldsAsLink(V->FieldsAsLink());
-    SetFieldsAsPassword(V->FieldsAsPassword());
-    SetFieldsAsDataBar(V->FieldsAsDataBar());
-    SetFieldsAsStatusBar(V->FieldsAsStatusBar());
     SetFieldsFixedColumnWidth(V->FieldsFixedColumnWidth());
     SetFieldsAutoPickList(V->FieldsAutoPickList());
     SetFieldsDrawDropDown(V->FieldsDrawDropDown());

@@ -9,6 +9,7 @@
 #include "controls/vDBLookupList.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/CellPaintContext.h"
+#include "grid/CellPresenter.h"
 #include "grid/GridAggregates.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridFilterBar.h"
@@ -222,14 +223,15 @@ public:
     void SetPasswordChar(QChar Value) { FPasswordChar = Value; }
 
     // The per-field lists; assigning copies into the grid's own list.
-    TStrings* FieldsAsLink() const override { return FFieldsAsLink.get(); }
-    TStrings* FieldsAsBoolean() const override { return FFieldsAsBoolean.get(); }
-    TStrings* FieldsAsGraphics() const { return FFieldsAsGraphics.get(); }
+    // The lists that choose a cell presentation are the presentations' own (vDBGrid_Present.cpp).
+    TStrings* FieldsAsLink() const override;
+    TStrings* FieldsAsBoolean() const override;
+    TStrings* FieldsAsGraphics() const;
     TStrings* FieldsAsDate() const { return FFieldsAsDate.get(); }
-    TStrings* FieldsAsColor() const { return FFieldsAsColor.get(); }
-    TStrings* FieldsAsPassword() const { return FFieldsAsPassword.get(); }
-    TStrings* FieldsAsDataBar() const { return FFieldsAsDataBar.get(); }
-    TStrings* FieldsAsStatusBar() const { return FFieldsAsStatusBar.get(); }
+    TStrings* FieldsAsColor() const;
+    TStrings* FieldsAsPassword() const;
+    TStrings* FieldsAsDataBar() const;
+    TStrings* FieldsAsStatusBar() const;
     TStrings* FieldsAutoPickList() const { return FFieldsAutoPickList.get(); }
     TStrings* FieldsDrawDropDown() const { return FFieldsDrawDropDown.get(); }
     TStrings* FieldsFilterButton() const { return FFieldsFilterButton.get(); }
@@ -239,14 +241,14 @@ public:
     TStrings* TitleImages() const { return FTitleImages.get(); }
     TStringList* DataImages() const { return FDataImages.get(); }
     TStringList* FieldsGroups() const { return FColumnGroups.Definitions(); }
-    void SetFieldsAsLink(const TStrings* Value) { FFieldsAsLink->Assign(Value); }
-    void SetFieldsAsBoolean(const TStrings* Value) { FFieldsAsBoolean->Assign(Value); }
-    void SetFieldsAsGraphics(const TStrings* Value) { FFieldsAsGraphics->Assign(Value); }
+    void SetFieldsAsLink(const TStrings* Value) { FieldsAsLink()->Assign(Value); }
+    void SetFieldsAsBoolean(const TStrings* Value) { FieldsAsBoolean()->Assign(Value); }
+    void SetFieldsAsGraphics(const TStrings* Value) { FieldsAsGraphics()->Assign(Value); }
     void SetFieldsAsDate(const TStrings* Value) { FFieldsAsDate->Assign(Value); }
-    void SetFieldsAsColor(const TStrings* Value) { FFieldsAsColor->Assign(Value); }
-    void SetFieldsAsPassword(const TStrings* Value) { FFieldsAsPassword->Assign(Value); }
-    void SetFieldsAsDataBar(const TStrings* Value) { FFieldsAsDataBar->Assign(Value); }
-    void SetFieldsAsStatusBar(const TStrings* Value) { FFieldsAsStatusBar->Assign(Value); }
+    void SetFieldsAsColor(const TStrings* Value) { FieldsAsColor()->Assign(Value); }
+    void SetFieldsAsPassword(const TStrings* Value) { FieldsAsPassword()->Assign(Value); }
+    void SetFieldsAsDataBar(const TStrings* Value) { FieldsAsDataBar()->Assign(Value); }
+    void SetFieldsAsStatusBar(const TStrings* Value) { FieldsAsStatusBar()->Assign(Value); }
     void SetFieldsAutoPickList(const TStrings* Value) { FFieldsAutoPickList->Assign(Value); }
     void SetFieldsDrawDropDown(const TStrings* Value) { FFieldsDrawDropDown->Assign(Value); }
     void SetFieldsFilterButton(const TStrings* Value);
@@ -431,11 +433,21 @@ public:
     bool IsFixedColumnWidth(const QString& FieldName) const;
     bool IsDrawDropDown(const TField* F) const;
     bool GetTitleImageIndex(const QString& FieldName, int& Index) const;
-    // What a password cell shows instead of its value: the value of its line, else "***". Every road by
-    // which a cell's text leaves the grid (drawing, hints, copies, dialogs) takes this for a password field.
+    // What a password cell shows instead of its value: the value of its line, else "***". The password
+    // presentation stands it for the cell's text wherever that goes (drawing, hints, copies, widths, the typed
+    // search); the cell editor shows it while empty.
     QString PasswordText(const TField* F) const;
-    // The text a cell shows: the password text for a password field, else the field's display text.
-    QString CellDisplayText(const TField* F) const;
+    // The per-field list of the cell presentation of that name (FieldsAsBoolean, FieldsAsPassword ...; without
+    // regard to case); nullptr for none.
+    TStrings* FieldList(const QString& ListName) const;
+    // The text the cell of Column in the current record stands for: what it copies, hints, is sized and searched
+    // by (vDBGrid_Present.cpp).
+    QString CellText(TColumn* Column);
+    // The lines of the per-field lists: a field name alone or followed by "=" and its value, names compared
+    // without regard to case. The line of FieldName in List; -1 when the list has none.
+    static int FieldLine(const TStrings* List, const QString& FieldName);
+    static bool Listed(const TStrings* List, const TField* F);
+    static QString ListValue(const TStrings* List, const QString& FieldName);
 
     // ---- pick lists filled from the data and colour lists (vDBGrid_PickLists.cpp)
     // Fills the pick lists of the columns named in FieldsAutoPickList with the distinct texts of their fields,
@@ -642,7 +654,8 @@ protected:
     void SplitTitleText(QString& Rest, int MaxWidth, QString& Line);
     // The cell presentations (vDBGrid_Present.cpp): the presenters of Column's cells, resolved once per layout.
     const TColumnPresentation& ColumnPresentation(TColumn* Column);
-    TColumnPresentation ResolvePresentation(TColumn* Column) const;
+    // True when a click on the selected column's cell does What.
+    bool SelectedCellClicks(TCellClick What);
 
     // The glyph of slot Index of the grid's glyph set, centred in R.
     void DrawGlyph(const TRect& R, int Index);
@@ -763,10 +776,6 @@ private:
     void FillDefaultTitlePopupItems();
     void ApplyGridLookStyle();
     void DataImagesChanged();
-    // The line of FieldName in List; -1 when the list has none.
-    static int FieldLine(const TStrings* List, const QString& FieldName);
-    static bool Listed(const TStrings* List, const TField* F);
-    static QString ListValue(const TStrings* List, const QString& FieldName);
     // The text of F that counts as checked when F is not a Boolean field.
     QString BoolTrueText(const TField* F) const;
     void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
@@ -813,9 +822,8 @@ private:
     int FRowLines = 1;
     TVerticalAlignment FRowVerticalAlign = taAlignTop;
     QChar FPasswordChar = u'*';
-    std::unique_ptr<TStringList> FFieldsAsLink, FFieldsAsBoolean, FFieldsAsGraphics, FFieldsAsDate, FFieldsAsColor,
-        FFieldsAsPassword, FFieldsAsDataBar, FFieldsAsStatusBar, FFieldsAutoPickList, FFieldsDrawDropDown,
-        FFieldsFilterButton, FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages;
+    std::unique_ptr<TStringList> FFieldsAsDate, FFieldsAutoPickList, FFieldsDrawDropDown, FFieldsFilterButton,
+        FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages;
     TComponentRef<TPopupMenu> FTitleExPopupMenu;
     TComponentRef<TImageList> FTitleImageList;
     TComponentRef<TImageList> FDataImageList;

@@ -2,27 +2,24 @@
 // stays with the grid, which shows them.
 #include "grid/vDBGrid.h"
 
-#include "controls/vdbtool.h"
+#include "grid/CellPresenters.h"
 
 QString TvDBGrid::ClipboardCell(const QString& Text)
 {
     return TGridClipboard::Cell(Text);
 }
 
+// The text of the first column showing the field; a field no column shows gives the text a column would.
 QString TvDBGrid::GetCellValue(TField* Fld)
 {
     if (!Fld)
         return QString();
-    if (IsFieldAsPassword(Fld))
-        return PasswordText(Fld);
-    // A collapsed group's master gives the text it shows.
-    if (QString GroupText; FOptionsEx2->Groups()->Active() && GroupContentText(Fld, GroupText))
-        return GroupText;
-    if (IsGraphicField(Fld))
-        return Fld->DisplayText();
-    if (IsMemoField(Fld))
-        return Fld->AsString();
-    return Fld->DisplayText();
+    for (int i = 0; i < Columns()->Count(); ++i)
+        if (Columns()->Items(i)->Field() == Fld)
+            return CellText(Columns()->Items(i));
+    TColumn Loose(nullptr);
+    Loose.SetField(Fld);
+    return FPresenters->Resolve(*this, &Loose).Text(Fld);
 }
 
 QString TvDBGrid::GetTitleText(TColumn* Column)

@@ -12,6 +12,8 @@
 #include "controls/vDBGrid_MemoForm.h"
 #include "controls/vdbtool.h"
 #include "grid/BooleanCellPresenter.h"
+#include "grid/CellPresenters.h"
+#include "grid/PictureCellPresenter.h"
 #include "base/PropSaveMain.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -47,15 +49,6 @@ double PartNumber(const QStringList& Parts, int Index, double Default)
 int PartOrdinal(const QStringList& Parts, int Index, int Default, int Count)
 {
     return std::clamp(StrToIntDef(Part(Parts, Index), Default), 0, Count - 1);
-}
-
-// The boolean texts of a FieldsAsBoolean value: true text and false text, "1;0" when none are given.
-std::pair<QString, QString> BoolTexts(QString Value)
-{
-    if (Value.trimmed().isEmpty())
-        Value = QStringLiteral("1;0");
-    const QStringList Parts = SettingParts(Value);
-    return {Part(Parts, 0), Part(Parts, 1)};
 }
 
 QString ColorsText(TColor First, TColor Second)
@@ -120,7 +113,7 @@ void TvDBGrid::SetListValue(TStrings* List, const QString& FieldName, const QStr
 
 TvLinkType TvDBGrid::Fields_GetLinkType(const QString& FieldName) const
 {
-    const QString V = ListValue(FFieldsAsLink.get(), FieldName).trimmed();
+    const QString V = ListValue(FieldsAsLink(), FieldName).trimmed();
     if (V.isEmpty())
         return ltNone;
     if (V.compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0)
@@ -134,24 +127,24 @@ void TvDBGrid::Fields_SetLinkType(const QString& FieldName, TvLinkType LinkType)
 {
     static const QString Values[] = {QString(), QStringLiteral("user_defined"), QStringLiteral("http://"),
                                      QStringLiteral("mailto:")};
-    SetListValue(FFieldsAsLink.get(), FieldName, Values[std::clamp(static_cast<int>(LinkType), 0, 3)]);
+    SetListValue(FieldsAsLink(), FieldName, Values[std::clamp(static_cast<int>(LinkType), 0, 3)]);
 }
 
 QString TvDBGrid::Fields_GetBoolValues(const QString& FieldName) const
 {
-    return ListValue(FFieldsAsBoolean.get(), FieldName);
+    return ListValue(FieldsAsBoolean(), FieldName);
 }
 
 void TvDBGrid::Fields_SetBoolValues(const QString& FieldName, const QString& BoolValues)
 {
-    SetListValue(FFieldsAsBoolean.get(), FieldName, BoolValues);
+    SetListValue(FieldsAsBoolean(), FieldName, BoolValues);
 }
 
 bool TvDBGrid::Fields_GetDataBarSettings(const QString& FieldName, double& MinValue, double& MaxValue,
                                          TvDataBarText& ValueType, TColor& ColorFrom, TColor& ColorTo) const
 {
     const QString Text =
-        FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FFieldsAsDataBar.get(), FieldName);
+        FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FieldsAsDataBar(), FieldName);
     if (Text.trimmed().isEmpty())
         return false;
     const QStringList Parts = SettingParts(Text);
@@ -169,7 +162,7 @@ QString TvDBGrid::Fields_SetDataBarSettings(const QString& FieldName, double Min
     const QString Text = FloatToStr(MinValue) + u';' + FloatToStr(MaxValue) + u';'
         + QString::number(static_cast<int>(ValueType)) + ColorsText(ColorFrom, ColorTo);
     if (!FieldName.isEmpty())
-        SetListValue(FFieldsAsDataBar.get(), FieldName, Text);
+        SetListValue(FieldsAsDataBar(), FieldName, Text);
     Invalidate();
     return Text;
 }
@@ -178,7 +171,7 @@ bool TvDBGrid::Fields_GetStatusBarSettings(const QString& FieldName, int& Steps,
                                            TColor& ColorFrom, TColor& ColorTo) const
 {
     const QString Text =
-        FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FFieldsAsStatusBar.get(), FieldName);
+        FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FieldsAsStatusBar(), FieldName);
     if (Text.trimmed().isEmpty())
         return false;
     const QStringList Parts = SettingParts(Text);
@@ -195,7 +188,7 @@ QString TvDBGrid::Fields_SetStatusBarSettings(const QString& FieldName, int Step
     const QString Text = QString::number(Steps) + u';' + QString::number(static_cast<int>(BarType))
         + ColorsText(ColorAll, ColorDone);
     if (!FieldName.isEmpty())
-        SetListValue(FFieldsAsStatusBar.get(), FieldName, Text);
+        SetListValue(FieldsAsStatusBar(), FieldName, Text);
     Invalidate();
     return Text;
 }
@@ -261,7 +254,7 @@ void TvDBGrid::DataImages_SetSettings(const QString& FieldName, const TStrings* 
 bool TvDBGrid::IsFieldAsBoolean(const TField* F) const
 {
     return F && FOptionsEx2->Editors()->BoolGlyphs()
-        && (dynamic_cast<const TBooleanField*>(F) || Listed(FFieldsAsBoolean.get(), F));
+        && (dynamic_cast<const TBooleanField*>(F) || Listed(FieldsAsBoolean(), F));
 }
 
 bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
@@ -271,7 +264,7 @@ bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
 
 QString TvDBGrid::BoolTrueText(const TField* F) const
 {
-    return BoolTexts(ListValue(FFieldsAsBoolean.get(), F->FieldName())).first;
+    return TBooleanCellPresenter::Texts(ListValue(FieldsAsBoolean(), F->FieldName())).first;
 }
 
 bool TvDBGrid::IsMemoCell(const TField* F, bool IncludeStrings) const
@@ -299,7 +292,7 @@ bool TvDBGrid::IsMemoContentCell(const TField* F, bool IncludeStrings) const
 bool TvDBGrid::IsGraphicCell(const TField* F) const
 {
     return F && FOptionsEx2->Editors()->Graphic() != obtNone
-        && (IsGraphicField(F) || Listed(FFieldsAsGraphics.get(), F));
+        && (IsGraphicField(F) || Listed(FieldsAsGraphics(), F));
 }
 
 bool TvDBGrid::IsFieldAsDate(const TField* F) const
@@ -314,27 +307,27 @@ bool TvDBGrid::UsesDatePicker(const TField* F) const
 
 bool TvDBGrid::IsFieldAsColor(const TField* F) const
 {
-    return Listed(FFieldsAsColor.get(), F);
+    return Listed(FieldsAsColor(), F);
 }
 
 bool TvDBGrid::IsFieldAsLink(const TField* F) const
 {
-    return F && !ListValue(FFieldsAsLink.get(), F->FieldName()).isEmpty();
+    return F && !ListValue(FieldsAsLink(), F->FieldName()).isEmpty();
 }
 
 bool TvDBGrid::IsFieldAsPassword(const TField* F) const
 {
-    return Listed(FFieldsAsPassword.get(), F);
+    return Listed(FieldsAsPassword(), F);
 }
 
 bool TvDBGrid::IsFieldAsDataBar(const TField* F) const
 {
-    return Listed(FFieldsAsDataBar.get(), F);
+    return Listed(FieldsAsDataBar(), F);
 }
 
 bool TvDBGrid::IsFieldAsStatusBar(const TField* F) const
 {
-    return Listed(FFieldsAsStatusBar.get(), F);
+    return Listed(FieldsAsStatusBar(), F);
 }
 
 bool TvDBGrid::IsFixedColumnWidth(const QString& FieldName) const
@@ -349,15 +342,8 @@ bool TvDBGrid::IsDrawDropDown(const TField* F) const
 
 QString TvDBGrid::PasswordText(const TField* F) const
 {
-    const QString V = F ? ListValue(FFieldsAsPassword.get(), F->FieldName()) : QString();
+    const QString V = F ? ListValue(FieldsAsPassword(), F->FieldName()) : QString();
     return V.isEmpty() ? QStringLiteral("***") : V;
-}
-
-QString TvDBGrid::CellDisplayText(const TField* F) const
-{
-    if (!F)
-        return {};
-    return IsFieldAsPassword(F) ? PasswordText(F) : F->DisplayText();
 }
 
 // ---- the boolean of the selected cell
@@ -376,7 +362,8 @@ bool TvDBGrid::ChangeBooleanValue(bool SetFalse)
         if (auto* B = dynamic_cast<TBooleanField*>(F))
             B->SetAsBoolean(SetFalse ? false : !B->AsBoolean());
         else {
-            const auto [TrueText, FalseText] = BoolTexts(ListValue(FFieldsAsBoolean.get(), F->FieldName()));
+            const auto [TrueText, FalseText] =
+                TBooleanCellPresenter::Texts(ListValue(FieldsAsBoolean(), F->FieldName()));
             const bool IsTrue = F->AsString().compare(TrueText, Qt::CaseInsensitive) == 0;
             F->SetAsString(SetFalse || IsTrue ? FalseText : TrueText);
         }
@@ -467,19 +454,7 @@ void TvDBGrid::ShowGraphic(TField* Field)
 
 QString TvDBGrid::PictureHintText(const TField* Field) const
 {
-    TPicture Picture;
-    const TvGraphicType T = LoadPictureFromField(Field, &Picture);
-    if (T == gtNone)
-        return LoadResString(TResText::PictureEmpty);
-    if (T == gtError)
-        return LoadResString(TResText::PictureCorrupted);
-    QString Text = GraphicTypeExt(T).mid(1).toUpper() + QStringLiteral(": ")
-        + QStringLiteral("%1 x %2").arg(Picture.Width()).arg(Picture.Height());
-    if (TPicture* Hint = VelmoCompConfig.Global_HTMLHintPicture) {
-        Hint->Assign(&Picture);
-        Text += QStringLiteral("<<HINTIMG>>");
-    }
-    return Text;
+    return TPictureCellPresenter::Hint(Field);
 }
 
 void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
@@ -513,25 +488,12 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
             int Row;
             ~TBack() { L->SetActiveRecord(Row); }
         } Back {DataLink(), OldActive};
-        if (!F)
-            HintText.clear();
-        else if (IsFieldAsPassword(F))
-            HintText = PasswordText(F);
-        else if (IsGraphicCell(F))
-            HintText = PictureHintText(F);
-        else if (IsMemoCell(F, false))
-            HintText = F->AsString();
-        else if (QString GroupText; FOptionsEx2->Groups()->Active() && GroupContentText(F, GroupText))
-            HintText = GroupText;
-        else
-            HintText = F->DisplayText();
+        HintText = F ? ColumnPresentation(Column).Hint(F) : QString();
         if (OnGetHintStringEx) {
             const QString Separator = VelmoCompConfig.vDBGridCfg.CellSingleLineEOLSeparator;
             for (int i = 0; i < DS->FieldCount(); ++i) {
-                const TField* Each = DS->Fields(i);
-                QString Value = IsFieldAsPassword(Each) ? PasswordText(Each)
-                    : IsMemoField(Each)                 ? Each->AsString()
-                                                        : Each->DisplayText();
+                TField* Each = DS->Fields(i);
+                QString Value = GetCellValue(Each);
                 Value.replace(QStringLiteral("\r\n"), Separator).replace(u'\n', Separator);
                 FHintFieldValues->Add(Each->FieldName() + u'=' + Value);
             }

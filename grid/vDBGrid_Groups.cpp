@@ -2,7 +2,7 @@
 // grouped columns moving together, and the collapse button in the group band.
 #include "grid/vDBGrid.h"
 
-#include "controls/vdbtool.h"
+#include "grid/CollapsedGroupCellPresenter.h"
 
 #include <cmath>
 
@@ -138,12 +138,7 @@ QString TvDBGrid::CollapsedGroupTemplate(TField* Field) const
 bool TvDBGrid::GroupContentText(TField* Field, QString& Text)
 {
     const QString Template = CollapsedGroupTemplate(Field);
-    if (Template.isEmpty())
-        return false;
-    Text = IsEmpty() ? QString()
-                     : ExpandFieldTags(Template, GridDataSet(), QStringLiteral("<<"), QStringLiteral(">>"), QString(),
-                                       false);
-    return true;
+    return !Template.isEmpty() && TCollapsedGroupCellPresenter(Template).TextOf(Field, Text);
 }
 
 // ---- putting grouped columns into place

@@ -87,7 +87,7 @@ void TvDBGrid::KeyPress(QChar& Key)
         isReturnAsTabKeyActive = false;
     }
     TField* F = SelectedField();
-    if (Key == u' ' && F && IsFieldAsBoolean(F) && ChangeBooleanValue(false)) {
+    if (Key == u' ' && F && SelectedCellClicks(TCellClick::Toggle) && ChangeBooleanValue(false)) {
         Key = QChar();
         return;
     }

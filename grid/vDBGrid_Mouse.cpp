@@ -5,6 +5,7 @@
 #include "grid/vDBGrid.h"
 
 #include "base/vtool.h"
+#include "grid/CellPresenters.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/Forms.h"
 
@@ -103,7 +104,7 @@ bool TvDBGrid::OverLinkText(const TGridHitInfo& Hit)
 {
     TColumn* Column = Hit.Column;
     TField* F = Column ? Column->Field() : nullptr;
-    if ((ComponentState() & csDesigning) || !F || !IsNotEmpty() || FieldLine(FFieldsAsLink.get(), F->FieldName()) < 0)
+    if ((ComponentState() & csDesigning) || !F || !IsNotEmpty() || !ColumnPresentation(Column).Clicks(TCellClick::Link))
         return false;
     TRect R = Hit.Rect;
     InflateRect(R, -3, -3);
@@ -116,7 +117,7 @@ bool TvDBGrid::OverLinkText(const TGridHitInfo& Hit)
         const int OldActive = DataLink()->ActiveRecord();
         DataLink()->SetActiveRecord(Hit.Cell.Y - TitleOffset());
         Canvas()->SetFont(Column->Font());
-        W = CanvasTextWidth(CellDisplayText(F));
+        W = CanvasTextWidth(CellText(Column));
         DataLink()->SetActiveRecord(OldActive);
     }
     W = std::min(W, R.Right - R.Left);
@@ -262,9 +263,10 @@ void TvDBGrid::CellClick(TColumn* Column)
     TField* F = Column ? Column->Field() : nullptr;
     if (!F)
         return;
-    if (FGesture.Over().Part == TGridHitPart::Link && FieldLine(FFieldsAsLink.get(), F->FieldName()) >= 0)
+    if (FGesture.Over().Part == TGridHitPart::Link)
         OpenLink(Column, F);
-    if (FGesture.Down().IsData() && FOptionsEx2->Editors()->BoolOneClickChange() && IsFieldAsBoolean(F))
+    if (FGesture.Down().IsData() && FOptionsEx2->Editors()->BoolOneClickChange()
+        && ColumnPresentation(Column).Clicks(TCellClick::Toggle))
         ChangeBooleanValue(false);
 }
 
@@ -278,7 +280,7 @@ void TvDBGrid::OpenLink(TColumn* Column, TField* F)
     }
     if (Type != ltHTTP && Type != ltMailTo)
         return;
-    const QString Target = LinkTarget(Type, ListValue(FFieldsAsLink.get(), F->FieldName()), F->AsString());
+    const QString Target = LinkTarget(Type, ListValue(FieldsAsLink(), F->FieldName()), F->AsString());
     if (!Target.isEmpty())
         ShellOpenFile(Target);
 }
@@ -293,7 +295,7 @@ void TvDBGrid::DblClick()
         if (FGesture.Down().IsTitle())
             DoDefault = false;
         else if (FGesture.Down().IsData() && F) {
-            if (!E->BoolOneClickChange() && IsFieldAsBoolean(F))
+            if (!E->BoolOneClickChange() && SelectedCellClicks(TCellClick::Toggle))
                 DoDefault = !ChangeBooleanValue(false);
             if (IsGraphicCell(F)) {
                 if (!E->NotProcGraphicDblClick()) {
@@ -379,7 +381,7 @@ QString TvDBGrid::HintText(int X, int Y)
     }
     else if (Hit.IsData() && F) {
         Canvas()->SetFont(Column->Font());
-        const bool Whole = IsMemoCell(F, false) || IsGraphicCell(F) || CanvasTextWidth(Text) > Column->Width() - 2;
+        const bool Whole = ColumnPresentation(Column).HintAlways() || CanvasTextWidth(Text) > Column->Width() - 2;
         if (!Whole)
             Text.clear();
     }

@@ -1,15 +1,14 @@
-// The presentations of data cells that show something else than (or besides) the field's text. Each column's
-// presenters are resolved from the per-field lists, the options and its field once per layout and kept; a data
-// image, chosen by the value, comes before them.
+// The presentations of data cells that show something else than (or besides) the field's text, and what a cell is
+// for every other use (its text, hint, size, click and editor). The table of presentations (CellPresenters.cpp)
+// chooses each column's presenters from its field, the per-field lists and the options once per layout; they are
+// kept until one of these changes. A data image, chosen by the value, comes before them.
 #include "grid/vDBGrid.h"
 
 #include "grid/BooleanCellPresenter.h"
 #include "grid/CellPresenters.h"
-#include "grid/CollapsedGroupCellPresenter.h"
 #include "grid/ColorCellPresenter.h"
 #include "grid/DataBarCellPresenter.h"
 #include "grid/LinkCellPresenter.h"
-#include "grid/MemoCellPresenter.h"
 #include "grid/PasswordCellPresenter.h"
 #include "grid/PictureCellPresenter.h"
 #include "grid/StatusBarCellPresenter.h"
@@ -19,6 +18,46 @@ void TvDBGrid::DrawGlyph(const TRect& R, int Index)
     PaintContext().DrawGlyph(R, Index);
 }
 
+TStrings* TvDBGrid::FieldsAsLink() const
+{
+    return FPresenters->Fields(TLinkCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldsAsBoolean() const
+{
+    return FPresenters->Fields(TBooleanCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldsAsGraphics() const
+{
+    return FPresenters->Fields(TPictureCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldsAsColor() const
+{
+    return FPresenters->Fields(TColorCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldsAsPassword() const
+{
+    return FPresenters->Fields(TPasswordCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldsAsDataBar() const
+{
+    return FPresenters->Fields(TDataBarCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldsAsStatusBar() const
+{
+    return FPresenters->Fields(TStatusBarCellPresenter::Kind);
+}
+
+TStrings* TvDBGrid::FieldList(const QString& ListName) const
+{
+    return FPresenters->Fields(ListName);
+}
+
 const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
 {
     const TOptionsEditors* E = FOptionsEx2->Editors();
@@ -26,50 +65,18 @@ const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
                                         FOptionsEx2->Groups()->Active()};
     if (const TColumnPresentation* P = FPresenters->Find(Column, Options))
         return *P;
-    return FPresenters->Keep(Column, Options, ResolvePresentation(Column));
+    return FPresenters->Keep(Column, Options, FPresenters->Resolve(*this, Column));
 }
 
-TColumnPresentation TvDBGrid::ResolvePresentation(TColumn* Column) const
+bool TvDBGrid::SelectedCellClicks(TCellClick What)
 {
-    TColumnPresentation P;
-    TField* F = Column->Field();
-    if (!F)
-        return P;
-    P.DataImages = FPresenters->DataImage().HasSettings(Column->FieldName());
-    if (IsFieldAsLink(F))
-        P.Add(std::make_unique<TLinkCellPresenter>());
-    // The glyph and picture presentations stand alone.
-    const TOptionsEditors* E = FOptionsEx2->Editors();
-    if (IsFieldAsBoolean(F)) {
-        P.Add(std::make_unique<TBooleanCellPresenter>(BoolTrueText(F)));
-        return P;
-    }
-    if (IsGraphicCell(F)) {
-        P.Add(std::make_unique<TPictureCellPresenter>(E->Graphic() == obtContent));
-        return P;
-    }
-    if (IsMemoCell(F, false) && E->Memo() != obtNone) {
-        P.Add(std::make_unique<TMemoCellPresenter>(E->Memo() == obtContent));
-        return P;
-    }
-    if (const QString Group = FOptionsEx2->Groups()->Active() ? CollapsedGroupTemplate(F) : QString(); !Group.isEmpty())
-        P.Add(std::make_unique<TCollapsedGroupCellPresenter>(Group));
-    if (IsFieldAsPassword(F))
-        P.Add(std::make_unique<TPasswordCellPresenter>(PasswordText(F)));
-    if (IsFieldAsColor(F))
-        P.Add(std::make_unique<TColorCellPresenter>());
-    double MinValue = 0, MaxValue = 100;
-    TvDataBarText ValueType = dbtValue;
-    TColor From = clNone, To = clNone;
-    if (IsFieldAsDataBar(F) && Fields_GetDataBarSettings(F->FieldName(), MinValue, MaxValue, ValueType, From, To))
-        P.Add(std::make_unique<TDataBarCellPresenter>(MinValue, MaxValue, ValueType, From, To));
-    if (IsFieldAsStatusBar(F)) {
-        TStatusBarCellPresenter::TSettings S;
-        const bool Set =
-            Fields_GetStatusBarSettings(F->FieldName(), S.Steps, S.BarType, S.ColorAll, S.ColorDone);
-        P.Add(std::make_unique<TStatusBarCellPresenter>(Set ? std::optional(S) : std::nullopt));
-    }
-    return P;
+    const int i = SelectedIndex();
+    return i >= 0 && i < Columns()->Count() && ColumnPresentation(Columns()->Items(i)).Clicks(What);
+}
+
+QString TvDBGrid::CellText(TColumn* Column)
+{
+    return Column ? ColumnPresentation(Column).Text(Column->Field()) : QString();
 }
 
 void TvDBGrid::DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDef& ImageDef, TColumn* Column,

@@ -311,8 +311,8 @@ bool TvDBGrid::CanEditShow()
         if (FOptionsEx2->Editors()->AllowReadOnlyButton() && Column->ButtonStyle() == cbsEllipsis)
             return R;
         const TDataSet* DS = GridDataSet();
-        if (ReadOnly() || F->ReadOnly() || Column->ReadOnly() || !DS->CanModify() || IsFieldAsBoolean(F)
-            || IsMemoGlyphCell(F, true) || IsGraphicCell(F)) {
+        if (ReadOnly() || F->ReadOnly() || Column->ReadOnly() || !DS->CanModify()
+            || !ColumnPresentation(Column).Editable()) {
             SetEditorMode(false);
             R = false;
         }

@@ -29,7 +29,7 @@ TEST_F(PasswordCellPresenterTest, TheStandInTextIsWrittenWhereTheTextGoesAndTheV
     // Where the cell's own text is written after all (a data bar writes the value over itself), it is the
     // stand-in too.
     QString Text;
-    ASSERT_TRUE(P.DefaultTextOf(Context.Field, Text));
+    ASSERT_TRUE(P.TextOf(Context.Field, Text));
     EXPECT_EQ(Text, QStringLiteral("####"));
 }
 

@@ -236,9 +236,9 @@ TEST_F(vDBGridFieldsTest, APasswordNeverLeavesTheGrid)
         for (const char* Secret : {"topsecret", "hunter2", "pa55", "letmein"})
             EXPECT_FALSE(R.Text.contains(QString::fromLatin1(Secret))) << R.Op.toStdString();
     // Not as the text of a cell, nor in the values the hint event gets.
-    EXPECT_EQ(Grid->CellDisplayText(Field("Pass")), QStringLiteral("***"));
+    EXPECT_EQ(Grid->GetCellValue(Field("Pass")), QStringLiteral("***"));
     Grid->FieldsAsPassword()->SetText(QStringLiteral("Pass=(hidden)"));
-    EXPECT_EQ(Grid->CellDisplayText(Field("Pass")), QStringLiteral("(hidden)"));
+    EXPECT_EQ(Grid->GetCellValue(Field("Pass")), QStringLiteral("(hidden)"));
     Grid->OnGetHintStringEx = [](TObject*, TColumn*, bool, bool, TStrings*, const QString&, QString&) {};
     TColumn* Column = nullptr;
     QString Hint;
