@@ -319,8 +319,9 @@ void TDBMemo::KeyPress(QChar& Key)
     TMemo::KeyPress(Key);
     if (FCtrlKey || RefuseChar(*FDataLink, Key))
         return;
-    // Tab, line feed and Enter change a memo's text as well.
-    if (IsEditChar(Key) || Key == QChar(9) || Key == QChar(10) || Key == QChar(13))
+    // Tab, line feed and Enter change a memo's text as well, where the memo takes them; a Tab it does not take
+    // only moves the focus on.
+    if (IsEditChar(Key) || (Key == QChar(9) && WantTabs()) || Key == QChar(10) || Key == QChar(13))
         FieldLinkEdit(*FDataLink);
     else if (Key == QChar(27))
         FDataLink->Reset();

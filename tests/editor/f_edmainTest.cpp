@@ -756,6 +756,25 @@ TEST_F(EdMainTest, TheSQLEditorOpensOverTheWindowAndCancelLeavesNoEdit)
     EXPECT_EQ(Dialogs.Shown().size(), Before + 1) << "closing asked about nothing";
 }
 
+// Focus passing through the project's memos starts no edit: Save stays off and closing asks nothing.
+TEST_F(EdMainTest, TabThroughTheMemosLeavesSaveOff)
+{
+    Start();
+    NewProject();
+    ASSERT_FALSE(Main->btSave->Enabled());
+    for (TControl* Memo : {static_cast<TControl*>(Main->mProjectDescription), static_cast<TControl*>(Main->mGetVersionSQL),
+                           static_cast<TControl*>(Main->mUpdateVersionSQL)}) {
+        Click(Memo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), Memo->Widget()) << Memo->Name().toStdString();
+        EXPECT_FALSE(Main->btSave->Enabled()) << Memo->Name().toStdString();
+    }
+    const size_t Before = Dialogs.Shown().size();
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(Dialogs.Shown().size(), Before) << "closing asked about nothing";
+}
+
 // The project description's memo shows two lines whole.
 TEST_F(EdMainTest, TheDescriptionShowsTwoWholeLines)
 {

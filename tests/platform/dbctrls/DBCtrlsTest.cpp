@@ -209,6 +209,27 @@ TEST_F(DBControlsTest, PostingWhileTheControlHasTheFocusTakesItsText)
     EXPECT_EQ(Stored(QStringLiteral("Notes"), 1), QStringLiteral("first\r\nsecond line"));
 }
 
+// Focus that only passes through a memo starts no edit: Tab and Shift+Tab leave it, and a memo that takes no
+// returns ignores Enter; a memo that takes tabs and returns edits on them.
+TEST_F(DBControlsTest, KeysThatOnlyMoveOnStartNoEdit)
+{
+    Memo->SetWantReturns(false);
+    for (const auto& [Key, Modifiers] : {std::pair {Qt::Key_Tab, Qt::NoModifier}, std::pair {Qt::Key_Backtab, Qt::ShiftModifier},
+                                         std::pair {Qt::Key_Return, Qt::NoModifier}}) {
+        Memo->SetFocus();
+        QTest::keyClick(Memo->Widget(), Key, Modifiers);
+        EXPECT_EQ(Table->State(), dsBrowse) << Key;
+    }
+    Memo->SetWantReturns(true);
+    Memo->SetWantTabs(true);
+    for (const Qt::Key Key : {Qt::Key_Tab, Qt::Key_Return}) {
+        Memo->SetFocus();
+        QTest::keyClick(Memo->Widget(), Key);
+        EXPECT_EQ(Table->State(), dsEdit) << Key;
+        Table->Cancel();
+    }
+}
+
 TEST_F(DBControlsTest, EscapeGivesTheFieldsValueBack)
 {
     Edit->SetFocus();
