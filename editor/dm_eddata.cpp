@@ -134,6 +134,19 @@ QString TEdData::AppDir() const
     return FAppDir.isEmpty() ? GetAppDir() : FAppDir;
 }
 
+void TEdData::SetAppDir(const QString& Value)
+{
+    FAppDir = Value;
+    FPlaces.reset();
+}
+
+const TEdPlaces& TEdData::Places() const
+{
+    if (!FPlaces)
+        FPlaces.emplace(AppDir());
+    return *FPlaces;
+}
+
 // ---- Handlers --------------------------------------------------------------------------------------------------
 
 void TEdData::DataModuleCreate(TObject*)
@@ -159,7 +172,7 @@ void TEdData::tTablesAfterPost(TDataSet*)
     // While a comparison writes, the posted row is current already; reading the table again would make
     // writing grow with the square of the rows.
     if (!runproc)
-        RequeryKeepPosition(tTables, tTablesId_table);
+        FView.KeepListPlace(tTables, [this] { RequeryKeepPosition(tTables, tTablesId_table); });
     tTablesAfterScroll(tTables);
 }
 
@@ -178,13 +191,13 @@ void TEdData::tTablesBeforeDelete(TDataSet*)
 void TEdData::tFieldsAfterPost(TDataSet*)
 {
     if (!runproc)
-        RequeryKeepPosition(tFields, tFieldsId);
+        FView.KeepListPlace(tFields, [this] { RequeryKeepPosition(tFields, tFieldsId); });
 }
 
 void TEdData::tIndexesAfterPost(TDataSet*)
 {
     if (!runproc)
-        RequeryKeepPosition(tIndexes, tIndexesId);
+        FView.KeepListPlace(tIndexes, [this] { RequeryKeepPosition(tIndexes, tIndexesId); });
 }
 
 void TEdData::dsProjectInfoStateChange(TObject*)
@@ -551,6 +564,8 @@ bool TEdData::CompareVer()
         ClearTableChanges(false);
         WriteChangeRows(Rows);
         ConProject->CommitTrans();
+        // The rows were appended in the order they were compared; the list shows them in the grid's order.
+        FView.ReSortTables();
         Result = true;
     } catch (const std::exception& E) {
         // The previous lists stay as they were.

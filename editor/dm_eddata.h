@@ -3,12 +3,15 @@
 // compared databases, their selection and version reading, the structure comparison and the emptying of a model
 // copy. It reaches the main window only through TEdDataView.
 
+#include "editor/EdPlaces.h"
 #include "editor/dm_eddata_compare.h"
 #include "editor/vdbtool_MDB.h"
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class TFormBindings;
 class TvStringsHolder;
@@ -24,6 +27,8 @@ public:
     virtual void SetPickList(TPickList List, const QStringList& Items) = 0;
     // The tables grid applies its current sort again.
     virtual void ReSortTables() = 0;
+    // Runs Change on a change list and shows the record that was current on the row of its grid it was shown on.
+    virtual void KeepListPlace(TDataSet* List, const std::function<void()>& Change) = 0;
     virtual void SetButtonEnabled(TButton Button, bool Enabled) = 0;
     // "Use relative path" is checked.
     virtual bool UseRelativePath() const = 0;
@@ -108,7 +113,9 @@ public:
 
     // The program folder with a trailing "/": the executable's unless one was set (tests set their own).
     QString AppDir() const;
-    void SetAppDir(const QString& Value) { FAppDir = Value; }
+    void SetAppDir(const QString& Value);
+    // Where the program writes its settings, the update files and the report, looked up once per program folder.
+    const TEdPlaces& Places() const;
     // A project record field by its column name.
     TField* ProjectField(const QString& Name) const { return tProjectInfo->FieldByName(Name); }
     TEdDataView& View() const { return FView; }
@@ -147,6 +154,7 @@ private:
     TIndexRecArray ModelI, UpdI;
     QString FProjectName;
     QString FAppDir;
+    mutable std::optional<TEdPlaces> FPlaces;
     DAO::DatabasePtr dbModel, dbUpd;
 };
 

@@ -164,6 +164,7 @@ void TEdMain::FormCloseQuery(TObject*, bool& CanClose)
 
 void TEdMain::FormClose(TObject*, TCloseAction&)
 {
+    FTablesPlace.Take(grTables, FData->tTablesId_table, ProjectOpen() ? FData->ProjectName() : QString());
     FData->CloseDBs();
     FData->ConProject->Close();
 }
@@ -177,6 +178,7 @@ void TEdMain::PropSaveMain1ReadProperties(TPropSaveFile* PSFile, const QString& 
     const QString Name = PSFile->ReadString(Key, sLastProject, QString());
     if (Name == FData->ProjectName() && ProjectOpen())
         return;
+    FTablesPlace.Read(PSFile, Key, Name);
     FData->SetProjectName(Name);
     FOpenOnActivate = !Name.isEmpty();
 }
@@ -184,6 +186,7 @@ void TEdMain::PropSaveMain1ReadProperties(TPropSaveFile* PSFile, const QString& 
 void TEdMain::PropSaveMain1SaveProperties(TPropSaveFile* PSFile, const QString& Key)
 {
     PSFile->WriteString(Key, sLastProject, FData->ProjectName());
+    FTablesPlace.Write(PSFile, Key, FData->ProjectName());
 }
 
 bool TEdMain::ProjectOpen() const
@@ -260,6 +263,7 @@ void TEdMain::pcChange(TObject*)
     switch (pc->ActivePageIndex()) {
     case PageDifferences:
         FData->LoadTables();
+        FTablesPlace.Restore(grTables, FData->tTablesId_table, FData->ProjectName());
         FData->LoadFI(FData->tTablesTableName->AsString());
         break;
     case PageResult:
@@ -428,7 +432,9 @@ void TEdMain::btReportClick(TObject*)
     const QString Output = FData->AppDir() + sReportOutput;
     RTFRep->SetReportFile(FData->AppDir() + sReportTemplate);
     RTFRep->SetOutputFile(Output);
-    RTFRep->Execute({FData->tProjectInfo, FData->tTables, FData->tFields, FData->tIndexes});
+    // The report walks every list; the user finds the table list as it was left.
+    grTables->KeepRowPosition(
+        [this] { RTFRep->Execute({FData->tProjectInfo, FData->tTables, FData->tFields, FData->tIndexes}); });
     if (!RTFRep->OutputSaved())
         return;
     // The report is shown by the desktop's viewer; one that cannot be started is no failure of the report.
@@ -478,6 +484,16 @@ void TEdMain::ReSortTables()
 {
     if (grTables)
         grTables->ReSort();
+}
+
+void TEdMain::KeepListPlace(TDataSet* List, const std::function<void()>& Change)
+{
+    for (TvDBGrid* Grid : {grTables, grFields, grIndexes})
+        if (Grid && Grid->DataSource() && Grid->DataSource()->DataSet() == List) {
+            Grid->KeepRowPosition(Change);
+            return;
+        }
+    Change();
 }
 
 void TEdMain::SetButtonEnabled(TButton Button, bool Enabled)

@@ -3,6 +3,7 @@
 // project menu and the commands that call the data module, the report command and the persistence of its state.
 
 #include "editor/dm_eddata.h"
+#include "editor/f_edmain_place.h"
 #include "platform/vcl/Forms.h"
 
 #include <memory>
@@ -141,6 +142,7 @@ public:
     void SetStatusLabel(const QString& Text) override;
     void SetPickList(TPickList List, const QStringList& Items) override;
     void ReSortTables() override;
+    void KeepListPlace(TDataSet* List, const std::function<void()>& Change) override;
     void SetButtonEnabled(TButton Button, bool Enabled) override;
     bool UseRelativePath() const override;
     void ShowStatus(const QString& Text) override;
@@ -164,6 +166,7 @@ private:
     std::unique_ptr<TEdData> FData;
     // The project named by the settings is opened at the next activation, once.
     bool FOpenOnActivate = false;
+    TListPlace FTablesPlace;
 };
 
 // The program's main window.

@@ -158,7 +158,9 @@ bool IsPlainFileNamePart(const QString& Text)
     return true;
 }
 
-bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
+namespace {
+
+bool WriteUpdateFiles(TEdData& Data, const TExportOptions& Options)
 {
     for (TADOTable* Table : {Data.tProjectInfo, Data.tTables, Data.tFields, Data.tIndexes})
         if (IsDataSetEditing(Table))
@@ -175,7 +177,7 @@ bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
         EdShowError(Refusal);
         return false;
     }
-    const QString Out = AddBackslash(Data.AppDir() + Options.OutputDir);
+    const QString Out = Data.Places().OutputFolder(Options.OutputDir);
     Data.View().ShowStatus(sCopyingFiles);
     TExportRun Run(Data, Options, Out, UpdateFileTag(Version, Options.UseVersion));
     bool Written = false;
@@ -205,4 +207,15 @@ bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
         Lines << QStringLiteral("No file manager could be started to show the folder.");
     EdShowInfo(Lines);
     return true;
+}
+
+} // namespace
+
+bool ExportUpdateFiles(TEdData& Data, const TExportOptions& Options)
+{
+    if (WriteUpdateFiles(Data, Options))
+        return true;
+    // What an earlier export wrote is no outcome of this one.
+    Data.View().SetStatusLabel(QStringLiteral("No update files were written."));
+    return false;
 }

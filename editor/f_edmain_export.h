@@ -1,6 +1,6 @@
 #pragma once
 // The export of the update files, run by the main window's "Create update files...": a copy of the project, a
-// copy of the NEW database (the model) and the updater, written into an output folder below the program folder;
+// copy of the NEW database (the model) and the updater, written into an output folder;
 // optionally a copy of the OLD database as a test database and a test run of the updater on it.
 
 #include <QString>
@@ -8,7 +8,7 @@
 class TEdData;
 
 struct TExportOptions {
-    QString OutputDir;        // a name or relative path below the program folder
+    QString OutputDir;        // a name or relative path below the output folder (TEdPlaces), or an absolute path
     bool UseVersion = true;   // the OLD version goes into the file names
     bool DeleteData = true;   // the model copy is emptied of all rows
     bool TestRun = true;      // the OLD database is copied as "TestModel.mdb" and the updater started on it

@@ -24,6 +24,7 @@ public:
     void SetStatusLabel(const QString& Text) override { StatusLabel = Text; }
     void SetPickList(TPickList List, const QStringList& Items) override { PickLists[List] = Items; }
     void ReSortTables() override { ++ReSorts; }
+    void KeepListPlace(TDataSet*, const std::function<void()>& Change) override { Change(); }
     void SetButtonEnabled(TButton Button, bool Enabled) override { Buttons[Button] = Enabled; }
     bool UseRelativePath() const override { return RelativePath; }
     void ShowStatus(const QString& Text) override { StatusWindow << Text; }

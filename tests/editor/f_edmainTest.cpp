@@ -827,6 +827,94 @@ TEST_F(EdMainTest, TheDemoProjectWorksAtOnce)
     EXPECT_TRUE(QString::fromLatin1(FileBytes(Folder.File(QStringLiteral("UpdateReport.rtf")))).contains("Products"));
 }
 
+// The tables grid's sort mark and its rows agree: after Compare, after opening the project and after a restart.
+TEST_F(EdMainTest, TheSortMarkAndTheRowsAgree)
+{
+    QDir().mkpath(Folder.File(QStringLiteral("demo")));
+    for (const char* Db : {"demo/OldDemo.db", "demo/NewDemo.db"})
+        ASSERT_TRUE(QFile::copy(BinPath(QLatin1String(Db)), Folder.File(QLatin1String(Db))));
+    {
+        QFile F(Settings());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("[EdMain.grTables]\nSortField=TableName\nSortDesc=0\n");
+    }
+    const QStringList Sorted {"Customers", "Notes", "Orders", "Products"};
+    Start();
+    NewProject();
+    for (const auto& [Button, Db] : {std::pair {Main->btOpen2, "demo/OldDemo.db"}, std::pair {Main->btOpen1, "demo/NewDemo.db"}}) {
+        AnswerFile(Folder.File(QLatin1String(Db)));
+        Dialogs.Answer(mrOk);  // no password
+        Click(Button);
+    }
+    Click(Main->btSave);
+    ClickTab(Main->pc, 1);
+    Click(Main->btCompare);
+    EXPECT_EQ(Main->grTables->SortFieldName(), QStringLiteral("TableName"));
+    EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), Sorted) << "after Compare";
+    EXPECT_EQ(Data().tTablesTableName->AsString(), Sorted.first()) << "the first row shown is current";
+
+    AnswerFile(Data().ProjectName());
+    ChooseMenu(Main->mnOpen);
+    EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), Sorted) << "after opening the project";
+    Restart();
+    EXPECT_EQ(Main->grTables->SortFieldName(), QStringLiteral("TableName"));
+    EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), Sorted) << "after a restart";
+}
+
+// The table list keeps its current row on the row of the grid it was shown on: across Post, the report, the export
+// and a restart.
+TEST_F(EdMainTest, TheTableListKeepsItsPlace)
+{
+    QDir().mkpath(Folder.File(QStringLiteral("demo")));
+    for (const char* Db : {"demo/OldDemo.db", "demo/NewDemo.db"})
+        ASSERT_TRUE(QFile::copy(BinPath(QLatin1String(Db)), Folder.File(QLatin1String(Db))));
+    const QString Project = Folder.NewProject(QStringLiteral("many.prj"));
+    QString SQL = QStringLiteral("UPDATE \"_ProjectInfo\" SET \"ProjectName\" = 'Many', \"NewDBName\" = 'NewDemo.db', "
+                                 "\"NewDBPath\" = 'demo/', \"OldDBName\" = 'OldDemo.db', \"OldDBPath\" = 'demo/';");
+    for (int I = 1; I <= 60; ++I)
+        SQL += QStringLiteral("INSERT INTO \"_Tables\" (\"Order\", \"TableName\") VALUES (%1, 'Table%2');").arg(I * 10).arg(I, 2, 10, QLatin1Char('0'));
+    ASSERT_EQ(RunSQL(Project, SQL), QString());
+    {
+        QFile F(Settings());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QStringLiteral("[EdMain]\nLastProject=%1\n").arg(Project).toUtf8());
+    }
+    Start();
+    ClickTab(Main->pc, 1);
+    ClickCell(Main->grTables, QStringLiteral("TableName"), 1);
+    for (const Qt::Key Key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up})
+        QTest::keyClick(Main->grTables->Widget(), Key);
+    QApplication::processEvents();
+    const QString Current = Data().tTablesTableName->AsString();
+    const int Row = Main->grTables->Row();
+    const int Top = Main->grTables->DataLink()->FirstRecord();
+    ASSERT_GT(Top, 0) << "the list is scrolled";
+    ASSERT_GT(Row, 1);
+    ASSERT_LT(Row, Main->grTables->VisibleRowCount()) << "the current row is not the last one shown";
+    const auto ExpectKept = [&](const char* After) {
+        EXPECT_EQ(Data().tTablesTableName->AsString(), Current) << After;
+        EXPECT_EQ(Main->grTables->DataLink()->FirstRecord(), Top) << After;
+        EXPECT_EQ(Main->grTables->Row(), Row) << After;
+    };
+
+    ClickCell(Main->grTables, QStringLiteral("NewName"), Row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Renamed"));
+    Click(Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesPost")));
+    ASSERT_EQ(Data().tTables->FieldByName(QStringLiteral("NewName"))->AsString(), QStringLiteral("Renamed"));
+    ExpectKept("Post");
+
+    ClickTab(Main->pc, 2);
+    Click(Main->btReport);
+    Click(Main->btExport);
+    ClickTab(Main->pc, 1);
+    ExpectKept("the report and the export");
+
+    Restart();
+    ClickTab(Main->pc, 1);
+    ExpectKept("a restart");
+}
+
 // Files dropped on a group select what that group shows; the version group selects the NEW database with the file
 // dropped on itself, never with one dropped earlier on another group.
 TEST_F(EdMainTest, DroppedFilesSelectWhatTheirGroupShows)

@@ -249,6 +249,39 @@ TEST_F(ExportTest, OptionsOffKeepRowsAndStartNothing)
     EXPECT_EQ(Shell.Requests()[0].Target, Folder.File(QStringLiteral("a/b/")));
 }
 
+// An absolute output folder is used as typed, outside the program folder; a relative one lies below the program
+// folder.
+TEST_F(ExportTest, AnAbsoluteOutputFolderIsUsedAsTyped)
+{
+    MakeProject();
+    QTemporaryDir Elsewhere;
+    const QString Typed = Elsewhere.path() + QStringLiteral("/out/v2");
+    Options.OutputDir = Typed;
+    Options.TestRun = false;
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(QDir(Typed).entryList(QDir::Files, QDir::Name),
+              (QStringList{"RunNorvane.exe", "update_v1.2.info", "update_v1.2.model"}));
+    EXPECT_EQ(QDir(Folder.Path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"db"})
+        << "nothing was made below the program folder";
+    EXPECT_EQ(Shell.Requests().back().Target, Typed + u'/');
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("Update files written to \"%1/\".").arg(Typed));
+}
+
+// The status line tells the outcome of the last export, also when it failed after one that worked.
+TEST_F(ExportTest, TheStatusLineTellsTheLastOutcome)
+{
+    MakeProject();
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    EXPECT_TRUE(View.StatusLabel.startsWith(QStringLiteral("Update files written to"))) << View.StatusLabel.toStdString();
+    Data.CloseDBs();
+    ASSERT_TRUE(QFile::remove(NewFile));
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("No update files were written."));
+    Options.OutputDir.clear();
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(View.StatusLabel, QStringLiteral("No update files were written."));
+}
+
 // A step that fails ends the export with one message, and no file of the earlier export is left to look new.
 TEST_F(ExportTest, MissingModelStopsAndLeavesNoOlderFile)
 {
