@@ -443,7 +443,8 @@ void TvDBEdit::VisibleChanged()
 
 void TvDBEdit::KeyDown(Word& Key, TShiftState Shift)
 {
-    if (Key == VK_DELETE && !FStateLink->Edit())
+    // A record that cannot be changed is no error of the key: it does nothing.
+    if (Key == VK_DELETE && (!DataLink()->CanModify() || !FStateLink->Edit()))
         Key = 0;
     TDBEdit::KeyDown(Key, Shift);
 }

@@ -137,7 +137,8 @@ void TvDBMemo::VisibleChanged()
 
 void TvDBMemo::KeyDown(Word& Key, TShiftState Shift)
 {
-    if (Key == VK_DELETE && !FStateLink->Edit())
+    // A record that cannot be changed is no error of the key: it does nothing.
+    if (Key == VK_DELETE && (!DataLink()->CanModify() || !FStateLink->Edit()))
         Key = 0;
     TDBMemo::KeyDown(Key, Shift);
 }

@@ -37,6 +37,16 @@ bool EdAskYesNo(const QString& Text)
     return Message(diQuestion, btnYesNo, {Text}) == mrYes;
 }
 
+int EdAskChoice(const QStringList& Lines, const QStringList& Buttons)
+{
+    QVariantList Items;
+    for (int I = 0; I < Buttons.size() && I < 3; ++I)
+        Items << QStringLiteral("@%1").arg(I + 1) + Buttons[I];
+    for (const QString& Line : Lines)
+        Items << PlainLine(Line);
+    return MessageDlgEx(diQuestion, btnCustom3, Items, true);
+}
+
 void EdShowApplicationError(const QString& Caption, const QString& Text)
 {
     Message(diError, btnOk, {Text}, Caption);

@@ -11,5 +11,8 @@ void EdShowWarning(const QString& Text);
 void EdShowInfo(const QStringList& Lines);
 // True when the user answers Yes.
 bool EdAskYesNo(const QString& Text);
+// A question with three answers, captioned Buttons: mrYes for the first, mrNo for the second, mrCancel for the third
+// (and Escape).
+int EdAskChoice(const QStringList& Lines, const QStringList& Buttons);
 // The application's standard error message (for failures that reach the event loop), captioned Caption.
 void EdShowApplicationError(const QString& Caption, const QString& Text);

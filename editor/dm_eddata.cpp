@@ -106,6 +106,8 @@ TEdData::TEdData(TEdDataView& View, TComponent* AOwner) : TDataModule(AOwner), F
     B.Handler(QStringLiteral("tFieldsAfterPost"), this, &TEdData::tFieldsAfterPost);
     B.Handler(QStringLiteral("tIndexesAfterPost"), this, &TEdData::tIndexesAfterPost);
     B.Handler(QStringLiteral("dsProjectInfoStateChange"), this, &TEdData::dsProjectInfoStateChange);
+    B.Handler(QStringLiteral("ProjectBeforePost"), this, &TEdData::ProjectBeforePost);
+    B.Handler(QStringLiteral("ProjectWriteError"), this, &TEdData::ProjectWriteError);
     BindComponents(B);
     ReadFormDescription(this, QStringLiteral(":/forms/dm_eddata.form"), B);
 }
@@ -154,8 +156,9 @@ void TEdData::DataModuleCreate(TObject*)
     runproc = false;
 }
 
-void TEdData::tTablesBeforePost(TDataSet*)
+void TEdData::tTablesBeforePost(TDataSet* DataSet)
 {
+    ProjectBeforePost(DataSet);
     if (tTablesOrder->IsNull())
         tTablesOrder->SetAsInteger(NextTableOrder());
 }
@@ -184,8 +187,29 @@ void TEdData::tTablesAfterScroll(TDataSet*)
 
 void TEdData::tTablesBeforeDelete(TDataSet*)
 {
-    if (!EdAskYesNo(LoadResString(TResText::DeleteSelectedRecord)))
+    if (!EdAskYesNo(LoadResString(TResText::DeleteSelectedRecord)) || !CheckUnchangedOnDisk())
         Abort();
+}
+
+// A comparison checked the file once before it writes its rows.
+void TEdData::ProjectBeforePost(TDataSet*)
+{
+    if (!runproc && !CheckUnchangedOnDisk())
+        Abort();
+}
+
+// A change the project file refuses is said in the user's words, without the name the program gives the list,
+// once; the edit stays for the user to change or cancel. A comparison reports its own failure.
+void TEdData::ProjectWriteError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action)
+{
+    if (runproc)
+        return;
+    QString Message = E.Message();
+    const QString Prefix = DataSet->Name() + QStringLiteral(": ");
+    if (Message.startsWith(Prefix))
+        Message = Message.mid(Prefix.size());
+    EdShowError(QStringLiteral("The change cannot be saved in the project file \"%1\": %2").arg(FProjectName, Message));
+    Action = daAbort;
 }
 
 void TEdData::tFieldsAfterPost(TDataSet*)
@@ -220,21 +244,53 @@ bool TEdData::OpenProject(const QString& FileName)
     if (!Result && !Previous.isEmpty() && Previous != FileName)
         TryOpenProject(Previous);
     for (TEdDataView::TButton B : {TEdDataView::vbCheckVer, TEdDataView::vbOpen1, TEdDataView::vbOpen2})
-        FView.SetButtonEnabled(B, !FProjectName.isEmpty());
-    FView.SetStatusLabel(sProject + FProjectName);
+        FView.SetButtonEnabled(B, !FProjectName.isEmpty() && !FReadOnly);
+    FView.SetProjectReadOnly(FReadOnly);
+    FView.SetStatusLabel(sProject + FProjectName + (FReadOnly ? QStringLiteral(" (read-only)") : QString()));
+    if (Result && FLock.State() == TProjectLock::lsHeld)
+        TellHeldElsewhere();
     return Result;
+}
+
+void TEdData::TellHeldElsewhere() const
+{
+    QString Text = QStringLiteral("The project \"%1\" is open in %2. It is opened read-only here, so that neither "
+                                  "overwrites what the other saves.")
+                       .arg(FProjectName, FLock.Holder());
+    if (FLock.HeldElsewhere())
+        Text += QStringLiteral(" If that program no longer runs, delete the file \"%1\" and open the project again.")
+                    .arg(FLock.LockFileName());
+    EdShowWarning(Text);
+}
+
+bool TEdData::IsTemplate(const QString& FileName) const
+{
+    const QFileInfo File(FileName);
+    const QFileInfo Template(AppDir() + QStringLiteral("empty.prj"));
+    if (File.exists() && Template.exists())
+        return File.canonicalFilePath() == Template.canonicalFilePath();
+    return QDir::cleanPath(File.absoluteFilePath()) == QDir::cleanPath(Template.absoluteFilePath());
 }
 
 bool TEdData::TryOpenProject(const QString& FileName)
 {
     try {
         CloseProject();
+        if (IsTemplate(FileName))
+            throw Exception(QStringLiteral("\"%1\" is the template of new projects and cannot be opened as a project. "
+                                           "Make a new project with \"New project\".").arg(FileName));
+        // Only the instance that marks the project as its own writes to it.
+        FReadOnly = QFileInfo::exists(FileName)
+            && (FLock.Acquire(FileName) != TProjectLock::lsOwned || !QFileInfo(FileName).isWritable());
+        ConProject->SetMode(FReadOnly ? cmRead : cmShareDenyNone);
         ConProject->SetConnectionString(JetProvider + FileName);
         ConProject->SetUntrusted(true);
         ConProject->Open();
         CheckProjectSchema();
-        ConProject->Execute(DeleteDetailsTrigger);
+        if (!FReadOnly)
+            ConProject->Execute(DeleteDetailsTrigger);
         FView.ReSortTables();
+        FStamp = DataVersion();
         FProjectName = FileName;
         return true;
     } catch (const std::exception& E) {
@@ -268,6 +324,54 @@ void TEdData::CloseProject()
         T->Close();
     qOrderMax->Close();
     ConProject->Close();
+    FLock.Release();
+    FReadOnly = false;
+}
+
+qint64 TEdData::DataVersion() const
+{
+    TADOQuery Version;
+    Version.SetConnection(ConProject);
+    Version.SQL()->SetText(QStringLiteral("PRAGMA data_version"));
+    Version.Open();
+    return Version.Fields(0)->Value().toLongLong();
+}
+
+bool TEdData::ChangedOnDisk() const
+{
+    return ConProject->Connected() && tProjectInfo->Active() && DataVersion() != FStamp;
+}
+
+bool TEdData::CheckUnchangedOnDisk()
+{
+    if (!ChangedOnDisk())
+        return true;
+    const QStringList Lines {
+        QStringLiteral("The project file \"%1\" was changed by another program after it was read here.").arg(FProjectName),
+        QStringLiteral("Save: what you changed replaces what is stored there. Read again: your changes are dropped and "
+                       "the file is read again. Cancel: nothing is saved now.")};
+    switch (EdAskChoice(Lines, {QStringLiteral("Save"), QStringLiteral("Read again"), QStringLiteral("Cancel")})) {
+    case mrYes:
+        FStamp = DataVersion();
+        return true;
+    case mrNo:
+        ReloadProject();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TEdData::ReloadProject()
+{
+    for (TADOTable* T : {tIndexes, tFields, tTables, tProjectInfo})
+        if (IsDataSetEditing(T))
+            T->Cancel();
+    tProjectInfo->Requery();
+    FView.KeepListPlace(tTables, [this] { RequeryKeepPosition(tTables, tTablesId_table); });
+    FView.KeepListPlace(tFields, [this] { RequeryKeepPosition(tFields, tFieldsId); });
+    FView.KeepListPlace(tIndexes, [this] { RequeryKeepPosition(tIndexes, tIndexesId); });
+    FStamp = DataVersion();
 }
 
 void TEdData::LoadTables()
@@ -306,7 +410,7 @@ void TEdData::LoadFI(const QString& TableName)
 // look for each table row's details anew, through a file that need not index them.
 void TEdData::ClearTableChanges(bool Ask)
 {
-    if (Ask && !EdAskYesNo(sClearChanges))
+    if (Ask && (!EdAskYesNo(sClearChanges) || !CheckUnchangedOnDisk()))
         return;
     ConProject->BeginTrans();
     try {
@@ -553,6 +657,8 @@ bool TEdData::CompareVer()
         EdShowWarning(sMissingDatabases);
         return false;
     }
+    if (!CheckUnchangedOnDisk())
+        return false;
     bool Result = false;
     runproc = true;
     tTables->DisableControls();

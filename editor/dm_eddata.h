@@ -4,6 +4,7 @@
 // copy. It reaches the main window only through TEdDataView.
 
 #include "editor/EdPlaces.h"
+#include "editor/ProjectLock.h"
 #include "editor/dm_eddata_compare.h"
 #include "editor/vdbtool_MDB.h"
 #include "platform/db/ADODB.h"
@@ -36,6 +37,8 @@ public:
     virtual void ShowStatus(const QString& Text) = 0;
     // Asks for a password; false when the user cancels.
     virtual bool InputPassword(const QString& Prompt, QString& Value) = 0;
+    // The open project can only be read: what would change it is off, and the window says so.
+    virtual void SetProjectReadOnly(bool ReadOnly) = 0;
 };
 
 class TEdData : public TDataModule {
@@ -88,6 +91,14 @@ public:
     bool OpenProject(const QString& FileName);
     QString ProjectName() const { return FProjectName; }
     void SetProjectName(const QString& Value) { FProjectName = Value; }
+    // The open project is only read here: another instance has it open, or its file or folder cannot be written.
+    bool ProjectReadOnly() const { return FReadOnly; }
+    // Another program wrote to the project file since it was read here.
+    bool ChangedOnDisk() const;
+    // Drops every pending edit and reads the project file again, the lists keeping their places.
+    void ReloadProject();
+    // The program's own template of new projects, which no project may replace.
+    bool IsTemplate(const QString& FileName) const;
     void LoadTables();
     void LoadFI(const QString& TableName);
     void ClearTableChanges(bool Ask);
@@ -129,11 +140,20 @@ public:
     void tFieldsAfterPost(TDataSet* DataSet);
     void tIndexesAfterPost(TDataSet* DataSet);
     void dsProjectInfoStateChange(TObject* Sender);
+    void ProjectBeforePost(TDataSet* DataSet);
+    void ProjectWriteError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
 private:
     void BindComponents(TFormBindings& B);
     void CheckProjectSchema() const;
     void CloseProject();
+    // Before the project file is written: when another program changed it since it was read, the user chooses
+    // between writing over it, reading it again and waiting. False when nothing may be written now.
+    bool CheckUnchangedOnDisk();
+    // SQLite's count of what other connections committed to the project file.
+    qint64 DataVersion() const;
+    // Tells that another instance holds the project just opened.
+    void TellHeldElsewhere() const;
     // Opens FileName as the project; false, after its message, when it is none.
     bool TryOpenProject(const QString& FileName);
     void SelectDatabase(const QString& FileName, bool Model);
@@ -155,6 +175,9 @@ private:
     QString FProjectName;
     QString FAppDir;
     mutable std::optional<TEdPlaces> FPlaces;
+    TProjectLock FLock;
+    bool FReadOnly = false;
+    qint64 FStamp = 0;
     DAO::DatabasePtr dbModel, dbUpd;
 };
 

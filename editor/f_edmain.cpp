@@ -139,6 +139,7 @@ void TEdMain::FormCreate(TObject*)
     SaveDlg->SetFilter(sProjectFilter);
     pc->SetActivePageIndex(0);
     lblStatus1->SetCaption(QString());
+    FCaption = Caption();
 }
 
 void TEdMain::FormShow(TObject*)
@@ -150,8 +151,12 @@ void TEdMain::FormShow(TObject*)
 void TEdMain::FormActivate(TObject*)
 {
     Repaint();
-    if (!FOpenOnActivate)
+    if (!FOpenOnActivate) {
+        // What another instance saved meanwhile is shown, unless the user is changing something here.
+        if (!HasPendingEdits() && FData->ChangedOnDisk())
+            FData->ReloadProject();
         return;
+    }
     FOpenOnActivate = false;
     if (!FData->ProjectName().isEmpty())
         FData->OpenProject(FData->ProjectName());
@@ -194,19 +199,30 @@ bool TEdMain::ProjectOpen() const
     return FData->tProjectInfo->Active();
 }
 
+bool TEdMain::ProjectWritable() const
+{
+    return ProjectOpen() && !FData->ProjectReadOnly();
+}
+
 // ---- Saving ----------------------------------------------------------------------------------------------------
+
+bool TEdMain::HasPendingEdits() const
+{
+    return IsDataSetEditing(FData->tProjectInfo) || IsDataSetEditing(FData->tTables)
+        || IsDataSetEditing(FData->tFields) || IsDataSetEditing(FData->tIndexes);
+}
 
 bool TEdMain::CheckSave()
 {
-    const bool Pending = IsDataSetEditing(FData->tProjectInfo) || IsDataSetEditing(FData->tTables)
-        || IsDataSetEditing(FData->tFields) || IsDataSetEditing(FData->tIndexes);
-    if (!Pending)
+    if (!HasPendingEdits())
         return true;
     switch (MessageDlgEx(diQuestion, btnYesNoCancel, QVariantList {LoadResString(TResText::SaveChanges)}, true)) {
     case mrYes:
         // A record that cannot be saved keeps the window open with the edit, after its message.
         try {
             PostPending();
+        } catch (const EAbort&) {
+            return false;  // said already, or the user chose to keep the edit
         } catch (const std::exception& E) {
             ShowExceptionDlg(QString(), E);
             return false;
@@ -355,7 +371,7 @@ void TEdMain::gbProjectDropFiles(TObject*, int, int)
 void TEdMain::gbfUpdDropFiles(TObject*, int, int)
 {
     const QString File = FirstDropped(gbfUpd);
-    if (!File.isEmpty() && ProjectOpen())
+    if (!File.isEmpty() && ProjectWritable())
         FData->SelOld(File);
 }
 
@@ -363,7 +379,7 @@ void TEdMain::gbfUpdDropFiles(TObject*, int, int)
 void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 {
     const QString File = FirstDropped(dynamic_cast<TvGroupBox*>(Sender));
-    if (!File.isEmpty() && ProjectOpen())
+    if (!File.isEmpty() && ProjectWritable())
         FData->SelNew(File);
 }
 
@@ -524,4 +540,12 @@ void TEdMain::ShowStatus(const QString& Text)
 bool TEdMain::InputPassword(const QString& Prompt, QString& Value)
 {
     return ::InputPassword(Prompt, Value);
+}
+
+// The title says so for as long as the project stays read-only; the commands that would write to it are off.
+void TEdMain::SetProjectReadOnly(bool ReadOnly)
+{
+    SetCaption(ReadOnly ? FCaption + QStringLiteral(" (read-only)") : FCaption);
+    btCompare->SetEnabled(!ReadOnly);
+    mnClearTbl->SetEnabled(!ReadOnly);
 }

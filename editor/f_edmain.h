@@ -147,12 +147,16 @@ public:
     bool UseRelativePath() const override;
     void ShowStatus(const QString& Text) override;
     bool InputPassword(const QString& Prompt, QString& Value) override;
+    void SetProjectReadOnly(bool ReadOnly) override;
 
 private:
     TFormBindings Bindings();
     void BindComponents(TFormBindings& B);
     TColumn* FindColumn(TvDBGrid* Grid, const QString& FieldName) const;
     bool ProjectOpen() const;
+    // A project is open and may be changed here.
+    bool ProjectWritable() const;
+    bool HasPendingEdits() const;
     // Runs the open dialog with Filter; true when a file was chosen.
     bool ChooseFile(const QString& Filter);
     // Posts or cancels every pending edit of the project record and the change lists.
@@ -166,6 +170,8 @@ private:
     std::unique_ptr<TEdData> FData;
     // The project named by the settings is opened at the next activation, once.
     bool FOpenOnActivate = false;
+    // The window's caption as its description gives it.
+    QString FCaption;
     TListPlace FTablesPlace;
 };
 

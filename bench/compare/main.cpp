@@ -27,6 +27,8 @@ public:
     void SetStatusLabel(const QString&) override {}
     void SetPickList(TPickList, const QStringList&) override {}
     void ReSortTables() override {}
+    void KeepListPlace(TDataSet*, const std::function<void()>& Change) override { Change(); }
+    void SetProjectReadOnly(bool) override {}
     void SetButtonEnabled(TButton, bool) override {}
     bool UseRelativePath() const override { return false; }
     void ShowStatus(const QString&) override {}

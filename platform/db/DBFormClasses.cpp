@@ -33,5 +33,8 @@ void RegisterDBFormClasses()
     RegisterEvent(QStringLiteral("AfterPost"), &TDataSet::AfterPost);
     RegisterEvent(QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete);
     RegisterEvent(QStringLiteral("AfterScroll"), &TDataSet::AfterScroll);
+    RegisterEvent(QStringLiteral("OnPostError"), &TDataSet::OnPostError);
+    RegisterEvent(QStringLiteral("OnDeleteError"), &TDataSet::OnDeleteError);
+    RegisterEvent(QStringLiteral("OnEditError"), &TDataSet::OnEditError);
     RegisterEvent(QStringLiteral("OnStateChange"), &TDataSource::OnStateChange);
 }

@@ -125,6 +125,14 @@ TEST_F(DBEditTest, DeleteKeyDoesNothingWhereTheRecordCannotBeEdited)
     EXPECT_EQ(Edit->Text(), QStringLiteral("Bolt"));
     EXPECT_EQ(Table->State(), dsBrowse);
     Source->SetAutoEdit(true);
+    // A table that can only be read: no edit and no error either.
+    TScriptedDialogService Dialogs;
+    Table->SetReadOnly(true);
+    QTest::keyClick(Edit->Widget(), Qt::Key_Delete);
+    EXPECT_EQ(Edit->Text(), QStringLiteral("Bolt"));
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    Table->SetReadOnly(false);
     QTest::keyClick(Edit->Widget(), Qt::Key_Delete);
     EXPECT_EQ(Edit->Text(), QStringLiteral("olt"));
     EXPECT_EQ(Table->State(), dsEdit);

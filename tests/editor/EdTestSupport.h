@@ -25,6 +25,7 @@ public:
     void SetPickList(TPickList List, const QStringList& Items) override { PickLists[List] = Items; }
     void ReSortTables() override { ++ReSorts; }
     void KeepListPlace(TDataSet*, const std::function<void()>& Change) override { Change(); }
+    void SetProjectReadOnly(bool Value) override { ReadOnly = Value; }
     void SetButtonEnabled(TButton Button, bool Enabled) override { Buttons[Button] = Enabled; }
     bool UseRelativePath() const override { return RelativePath; }
     void ShowStatus(const QString& Text) override { StatusWindow << Text; }
@@ -46,6 +47,7 @@ public:
     std::map<TButton, bool> Buttons;
     int ReSorts = 0;
     bool RelativePath = true;
+    bool ReadOnly = false;
     QStringList StatusWindow;
     QStringList Prompts;
     // Answers to the password question in turn; nullopt cancels it. None left cancels too.

@@ -575,6 +575,7 @@ TEST_F(EdDataCompare, FailureOnTheThirdTableKeepsThePreviousLists)
                                                         " VALUES (-1, 'Boom'); CREATE UNIQUE INDEX Fail ON"
                                                         " \"_Fields\" (\"FieldName\") WHERE \"FieldName\" = 'Boom';")),
               QString());
+    Data.ReloadProject();  // the program reads what was written beside it
     const QStringList Before = Lists();
     EXPECT_FALSE(Data.CompareVer());
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
@@ -588,6 +589,7 @@ TEST_F(EdDataCompare, FailureOnTheThirdTableKeepsThePreviousLists)
     ASSERT_EQ(RunSQL(Data.ProjectName(), QStringLiteral("DROP INDEX Fail; DELETE FROM \"_Fields\" WHERE"
                                                         " \"Id_table\" = -1;")),
               QString());
+    Data.ReloadProject();
     EXPECT_TRUE(Data.CompareVer());
     EXPECT_EQ(Lists(), (QStringList{"T|A", "T|B", "T|C", "F|Y", "F|Z", "F|Boom", "I|ZIdx"}));
 }

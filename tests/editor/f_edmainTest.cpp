@@ -1,6 +1,6 @@
 #include "editor/f_edmain.h"
 
-#include "EdTestSupport.h"
+#include "EdMainFixture.h"
 #include "base/vHTMLLabel.h"
 #include "editor/EdDialogs.h"
 #include "controls/vDBComponents.h"
@@ -35,147 +35,6 @@
 namespace {
 
 const QString sSelectProject = QStringLiteral("Select project or open new one.");
-
-// The real window in a program folder of its own, driven by mouse and keys; every dialog is answered by the
-// scripted service and every shell action recorded.
-class EdMainTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Application->SetProgramFolder(Folder.Path());
-        QFile::copy(BinPath(QStringLiteral("UpdateReport_template.rtf")),
-                    Folder.File(QStringLiteral("UpdateReport_template.rtf")));
-    }
-    void TearDown() override
-    {
-        Main.reset();
-        Application->SetProgramFolder(QString());
-    }
-
-    void Start()
-    {
-        Main = std::make_unique<TEdMain>();
-        Main->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main->Widget()));
-        Main->Widget()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Main->Widget()));
-        QApplication::processEvents();
-    }
-    // Closes the window as the user does; true when it closed.
-    bool CloseWindow()
-    {
-        Main->Widget()->close();
-        QApplication::processEvents();
-        return !Main->Widget()->isVisible();
-    }
-    void Restart()
-    {
-        ASSERT_TRUE(CloseWindow());
-        Main.reset();
-        Start();
-    }
-
-    TEdData& Data() const { return *Main->Data(); }
-    QString Field(const QString& Name) const { return Data().ProjectField(Name)->AsString(); }
-    QString Settings() const { return Folder.File(QFileInfo(Application->ExeName()).completeBaseName() + ".ini"); }
-
-    void Click(TControl* Control)
-    {
-        QTest::mouseClick(Control->Widget(), Qt::LeftButton, {}, Control->Widget()->rect().center());
-        QApplication::processEvents();
-        Reactivate();
-    }
-    // A status window or dialog that closed hands the activation back to the main window, as the window
-    // system does.
-    void Reactivate()
-    {
-        if (Main && Main->Widget()->isVisible()) {
-            Main->Widget()->activateWindow();
-            QApplication::processEvents();
-        }
-    }
-    static void ClickTab(TPageControl* Pages, int Index)
-    {
-        auto* Bar = Pages->Widget()->findChild<QTabBar*>();
-        QTest::mouseClick(Bar, Qt::LeftButton, {}, Bar->tabRect(Index).center());
-        QApplication::processEvents();
-    }
-    // Opens the project menu by its button and clicks Item.
-    void ChooseMenu(TMenuItem* Item)
-    {
-        QTest::mouseClick(Main->btProj->Widget(), Qt::LeftButton, {}, Main->btProj->Widget()->rect().center());
-        QApplication::processEvents();
-        QMenu* Menu = Main->pmProject->Menu();
-        ASSERT_TRUE(Menu->isVisible());
-        QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item->Action()).center());
-        QApplication::processEvents();
-        Reactivate();
-    }
-    // Replaces the text of an edit or memo by typing.
-    void Type(TControl* Control, const QString& Text)
-    {
-        Click(Control);
-        QWidget* Target = QApplication::focusWidget();
-        ASSERT_NE(Target, nullptr);
-        QTest::keyClick(Target, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(Target, Qt::Key_Delete);
-        QTest::keyClicks(Target, Text);
-        QApplication::processEvents();
-    }
-    static QPoint CellCenter(TvDBGrid* Grid, const QString& FieldName, int Row)
-    {
-        for (int I = 0; I < Grid->Columns()->Count(); ++I)
-            if (Grid->Columns()->Items(I)->FieldName() == FieldName)
-                return ToQRect(Grid->CellRect(Grid->DataToRawColumn(I), Row)).center();
-        return {};
-    }
-    static void ClickCell(TvDBGrid* Grid, const QString& FieldName, int Row)
-    {
-        QTest::mouseClick(Grid->Viewport(), Qt::LeftButton, {}, CellCenter(Grid, FieldName, Row));
-        QApplication::processEvents();
-    }
-    // A field's values down a dataset, the position kept.
-    static QStringList Values(TDataSet* DataSet, const QString& FieldName)
-    {
-        QStringList L;
-        if (DataSet->IsEmpty())
-            return L;
-        const TBookmark B = DataSet->GetBookmark();
-        DataSet->DisableControls();
-        for (DataSet->First(); !DataSet->Eof(); DataSet->Next())
-            L << DataSet->FieldByName(FieldName)->AsString();
-        DataSet->GotoBookmark(B);
-        DataSet->EnableControls();
-        return L;
-    }
-    QStringList Warnings() const
-    {
-        QStringList L;
-        for (const auto& S : Dialogs.Shown())
-            if (S.Kind == TScriptedDialogService::dkMessage || S.Kind == TScriptedDialogService::dkForm)
-                L << S.Text.trimmed();
-        return L;
-    }
-    void AnswerFile(const QString& FileName)
-    {
-        TScriptedDialogService::TAnswer A;
-        A.Files = {FileName};
-        Dialogs.Answer(A);
-    }
-    // A new project made through the menu, its name typed and saved.
-    void NewProject(const QString& Name = QStringLiteral("demo.prj"))
-    {
-        AnswerFile(Folder.File(Name));
-        ChooseMenu(Main->mnNew);
-        Type(Main->eProjectName, QStringLiteral("Demo"));
-        Click(Main->btSave);
-    }
-
-    TProgramFolder Folder;
-    TScriptedDialogService Dialogs;
-    TRecordingShellService Shell;
-    std::unique_ptr<TEdMain> Main;
-};
 
 // ---- The whole road, for both Access formats --------------------------------------------------------------------
 
@@ -450,6 +309,8 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
             GTEST_SKIP() << "this machine does not let a test trace its child";
         const bool IsOld = FileBytes(Target) == Old;
         EXPECT_TRUE(IsOld || WholeNew()) << "cut off at step " << Point;
+        // The killed child's mark of the project as open is no temporary of the write.
+        QFile::remove(Target + QStringLiteral(".lock"));
         EXPECT_TRUE(RemoveLeftTemporaries(Target)) << "cut off at step " << Point;
         if (Result == TKillResult::Finished) {
             EXPECT_FALSE(IsOld);
@@ -478,7 +339,8 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
         << Dialogs.Shown().back().Text.toStdString();
     EXPECT_EQ(Data().ProjectName(), Target);
     EXPECT_TRUE(Data().tProjectInfo->Active());
-    EXPECT_TRUE(QDir(Folder.Path()).entryList({QStringLiteral("demo.prj.*")}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(Folder.Path()).entryList({QStringLiteral("demo.prj.*")}, QDir::Files), QStringList{"demo.prj.lock"})
+        << "only the mark that the project is open here";
 }
 
 // "New project" over a project whose save was killed half way, its journal beside it: the journal is played back
