@@ -210,6 +210,9 @@ public:
     const QString& Text() const { return FText; }
     void AppendTo(TReportOutput& Out) const
     {
+        // Most texts between two tags are a few characters, many none.
+        if (FBytes.empty() && FAscii)
+            return;
         if (FAscii)
             Out.AppendAscii(FBytes);
         else

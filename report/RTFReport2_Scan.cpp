@@ -478,9 +478,8 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
     const TOutputText& Between = Plan.Between;
     int N = 0;
     int Passes = 0;
-    for (;;) {
-        if (!DataSetNotEof(SI.DSindex))
-            break;
+    // After a move that reached a record the slot stands on one: asked only before the first.
+    for (bool OnRecord = DataSetNotEof(SI.DSindex); OnRecord;) {
         if (!SI.WhileCond.isEmpty() && !EvaluateCondition(SI.WhileCond))
             break;
         if (SI.SkipCond.isEmpty() || !EvaluateCondition(SI.SkipCond)) {
@@ -490,18 +489,21 @@ void TRTFReport2::ProcessScan(TScanPlan& Plan, TReportOutput& Out)
                 Between.AppendTo(Out);
             if (!LCalcField.empty())
                 UpdateCalcFields(SI.DSindex);
-            const qsizetype Before = Out.Size();
-            ProcessBody(Body, Out);
-            // The first record tells how much room the others take.
-            if (!Plan.RoomExpected && SI.DSindex >= 0 && DS[SI.DSindex]) {
-                Plan.RoomExpected = true;
-                Out.Expect((Out.Size() - Before + Between.Text().size()) * (DS[SI.DSindex]->RecordCount() - 1));
+            if (Plan.RoomExpected) {
+                ProcessBody(Body, Out);
+            } else {
+                // The first record tells how much room the others take.
+                const qsizetype Before = Out.Size();
+                ProcessBody(Body, Out);
+                if (SI.DSindex >= 0 && DS[SI.DSindex]) {
+                    Plan.RoomExpected = true;
+                    Out.Expect((Out.Size() - Before + Between.Text().size()) * (DS[SI.DSindex]->RecordCount() - 1));
+                }
             }
         }
-        if (SI.DSindex >= 0) {
-            if (!DataSetMove(SI.DSindex, mvNext))
-                break;
-        } else if (++Passes >= MaxRowsWithoutDataSet) {
+        if (SI.DSindex >= 0)
+            OnRecord = DataSetMove(SI.DSindex, mvNext);
+        else if (++Passes >= MaxRowsWithoutDataSet) {
             RaiseReportError(5, Plan.Tag);
         }
     }

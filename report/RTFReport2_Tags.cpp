@@ -203,7 +203,8 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
     // and copies of a value. They give what FieldTagValue gives.
     TDataSet* D = DS[Node.Slot];
     TField* Field = Node.Field.Field;
-    if (Field && D && Node.Field.DataSet == D && D->Active() && !DS_eof[Node.Slot] && Node.LeftWidth == 0
+    // A field still there that belongs to the slot's dataset is the one found in it.
+    if (Field && D && Field->DataSet() == D && D->Active() && !DS_eof[Node.Slot] && Node.LeftWidth == 0
         && Node.RightWidth == 0) {
         switch (Node.Field.Output) {
         case TFieldOutput::Text: {

@@ -58,10 +58,15 @@ public:
     void Last();
     void Next()
     {
-        if (FState == dsBrowse && !FEof && FCursor + 1 < ViewCount() && Unwatched()) {
+        // From the last record only the end flag goes up: the cursor stays, as MoveBy leaves it.
+        const int Count = ViewCount();
+        if (FState == dsBrowse && !FEof && Count > 0 && FCursor < Count && Unwatched()) {
             FActiveOverride = -1;
             FBof = false;
-            ++FCursor;
+            if (FCursor + 1 < Count)
+                ++FCursor;
+            else
+                FEof = true;
             return;
         }
         MoveBy(1);
