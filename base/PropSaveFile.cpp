@@ -603,7 +603,7 @@ void TPropSaveFile::WriteStrings(const QString& Key, const TStrings* L)
         WriteString(Key, QStringLiteral("Item%1").arg(I), L->Strings(I));
 }
 
-void TPropSaveFile::ReadStrings(const QString& Key, TStrings* L)
+void TPropSaveFile::ReadStrings(const QString& Key, TStrings* L, int MaxCount)
 {
     int Count = ReadInteger(Key, QStringLiteral("ItemsCount"), -1);
     if (Count == -1)
@@ -611,7 +611,7 @@ void TPropSaveFile::ReadStrings(const QString& Key, TStrings* L)
     // A count from the file never runs past the keys the section holds.
     TStringList Names;
     Store().ReadSection(Key, &Names);
-    Count = std::min(Count, Names.Count());
+    Count = std::min({Count, Names.Count(), MaxCount});
     L->BeginUpdate();
     L->Clear();
     for (int I = 0; I < Count; ++I)

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,9 +118,10 @@ public:
     void WriteDateTime(const QString& Section, const QString& Ident, TDateTime Value);
     void WriteFloat(const QString& Section, const QString& Ident, double Value);
 
-    // "ItemsCount" and "Item0".. in section Key; reading leaves L alone when there is no count.
+    // "ItemsCount" and "Item0".. in section Key; reading leaves L alone when there is no count, and takes at most
+    // MaxCount lines.
     void WriteStrings(const QString& Key, const TStrings* L);
-    void ReadStrings(const QString& Key, TStrings* L);
+    void ReadStrings(const QString& Key, TStrings* L, int MaxCount = INT_MAX);
     // Height and size are stored divided by ScaleRatio and read multiplied by it (a ratio <= 0 counts as 1).
     void WriteFont(const QString& Key, const TFont* Font, double ScaleRatio = 1.0);
     void ReadFont(const QString& Key, TFont* Font, double ScaleRatio = 1.0);

@@ -433,7 +433,7 @@ void TvDBGridsPropSave::ProcRecView(TPropSaveAction psAction, TPropSaveFile* PSF
     const auto ReadList = [&](const QString& K, TStrings* Current, auto Set) {
         TStringList L;
         L.Assign(Current);
-        PSFile->ReadStrings(K, &L);
+        PSFile->ReadStrings(K, &L, MaxStoredColumns);
         (V->*Set)(&L);
     };
     ReadList(Fields, V->Fields(), &TvDBRecView::SetFields);
@@ -541,7 +541,7 @@ void TvDBGridsPropSave::SaveLists(TPropSaveFile* PS, const QString& K, TvDBGrid*
             PS->WriteStrings(Section, L.List);
         else if (PS->SectionExists(Section)) {
             TStringList Read;
-            PS->ReadStrings(Section, &Read);
+            PS->ReadStrings(Section, &Read, MaxStoredColumns);
             (G->*L.Set)(&Read);
         }
     }
@@ -588,7 +588,7 @@ void TvDBGridsPropSave::ReadExtras(TPropSaveFile* PS, const QString& K, TvDBGrid
     if (FStoreFieldsGroup) {
         if (PS->SectionExists(K + QStringLiteral(".FieldsGroup"))) {
             TStringList Groups;
-            PS->ReadStrings(K + QStringLiteral(".FieldsGroup"), &Groups);
+            PS->ReadStrings(K + QStringLiteral(".FieldsGroup"), &Groups, MaxStoredColumns);
             G->SetFieldsGroups(&Groups);
         }
         O->Groups()->SetActive(PS->ReadBool(K, QStringLiteral("FieldGroups"), O->Groups()->Active()));
@@ -609,7 +609,7 @@ void TvDBGridsPropSave::ReadExtras(TPropSaveFile* PS, const QString& K, TvDBGrid
             F->SetSimpleTextAlign(Align);
         if (PS->SectionExists(K + QStringLiteral("FooterFieldFooterDefs"))) {
             TStringList Defs;
-            PS->ReadStrings(K + QStringLiteral("FooterFieldFooterDefs"), &Defs);
+            PS->ReadStrings(K + QStringLiteral("FooterFieldFooterDefs"), &Defs, MaxStoredColumns);
             F->SetFieldFooterDefs(&Defs);
         }
         if (PS->ValueExists(K + QStringLiteral("FooterFont"), QStringLiteral("FontName")))

@@ -37,7 +37,8 @@ public:
     bool CanSave(TComponent* Comp) override;
     void DoProcComp(TPropSaveAction psAction, TPropSaveFile* PSFile, const QString& Key, TComponent* Comp) override;
 
-    // More stored columns than this is a damaged count: the stored columns are not read.
+    // More stored columns than this is a damaged count: the stored columns are not read. A grid's stored lists of
+    // rules and per-field settings give it no more lines than this either.
     static constexpr int MaxStoredColumns = 4096;
     static QString GetColumnKey(const QString& Key, int Idx);
     static QString GetFieldKey(const QString& Key, int Idx);

@@ -250,6 +250,45 @@ TEST_F(PropSaveGridsTest, CountsAndSizesBeyondAnyScreenAreIgnored)
     }
 }
 
+// A settings file that counts a million rules and holds as many lines of them as a settings file may: each list a
+// grid reads (cell conditions, data-image conditions, footer definitions, column groups, per-field lists) gets no
+// more than the bound of its columns.
+TEST_F(PropSaveGridsTest, AMillionStoredRulesAreHeldToTheBoundOfTheColumns)
+{
+    constexpr int Bound = TvDBGridsPropSave::MaxStoredColumns;
+    QString Text = QStringLiteral("[Orders.Grid]\nCellParamsCondCount=1000000\n");
+    for (int I = 0; I < 5000; ++I)
+        Text += QStringLiteral("[Orders.Grid.CellParamsCond%1]\nField=Qty\nOperator=0\nValue=%1\n").arg(I);
+    const struct {
+        const char* Section;
+        const char* First;
+        const char* Item;
+    } Lists[] = {
+        {"Orders.GridDataImages", "[Qty]", ">%1=1"},
+        {"Orders.GridFooterFieldFooterDefs", "Qty=%SUM;R", "Qty=%SUM;B"},
+        {"Orders.Grid.FieldsGroup", "[1::Group]", "Item%1="},
+        {"Orders.GridTitleHints", "Qty=Q", "Qty=Q%1"},
+    };
+    for (const auto& L : Lists) {
+        Text += QStringLiteral("[%1]\nItemsCount=1000000\nItem0=%2\n").arg(QLatin1String(L.Section), QLatin1String(L.First));
+        for (int I = 1; I < 40000; ++I)
+            Text += QStringLiteral("Item%1=%2\n").arg(I).arg(QString::fromLatin1(L.Item).arg(I));
+    }
+    WriteFile(Text);
+    TSavedForm B(FileName());
+    B.Saver->SetStoreDesignSetting(true);
+    B.Saver->SetStoreFooterRow(true);
+    B.Saver->SetStoreFieldsGroup(true);
+    B.Driver->ReadProperties();
+    EXPECT_EQ(B.Grid->CellParamsCondList()->Count(), 0) << "a damaged count reads no rules";
+    EXPECT_EQ(B.Grid->DataImages()->Count(), Bound);
+    EXPECT_EQ(B.Grid->FooterRow()->FieldFooterDefs()->Count(), Bound);
+    EXPECT_EQ(B.Grid->FieldsGroups()->Count(), Bound);
+    EXPECT_EQ(B.Grid->TitleHints()->Count(), Bound);
+    B.Form->Show();
+    EXPECT_FALSE(B.Grid->Widget()->grab().isNull());
+}
+
 TEST_F(PropSaveGridsTest, AStoreWithoutConditionsKeepsTheGridsOwn)
 {
     WriteFile(QStringLiteral("[Orders.Grid]\nSortField=QTY\n"));
