@@ -10,6 +10,7 @@
 #include "bench/support/BenchData.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchOptions.h"
+#include "bench/support/BenchProject.h"
 #include "bench/support/PerfPair.h"
 #include "editor/dm_eddata.h"
 
@@ -21,33 +22,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-class TSilentView : public TEdDataView {
-public:
-    void SetStatusLabel(const QString&) override {}
-    void SetPickList(TPickList, const QStringList&) override {}
-    void ReSortTables() override {}
-    void KeepListPlace(TDataSet*, const std::function<void()>& Change) override { Change(); }
-    void SetProjectReadOnly(bool) override {}
-    void SetButtonEnabled(TButton, bool) override {}
-    bool UseRelativePath() const override { return false; }
-    void ShowStatus(const QString&) override {}
-    bool InputPassword(const QString&, QString&) override { return false; }
-};
-
-// A fresh project made from the template's schema script.
-bool MakeProject(const QString& FileName)
-{
-    QFile Script(QStringLiteral(NORVANE_FIXTURES "/../../editor/empty_prj.sql"));
-    if (!Script.open(QIODevice::ReadOnly))
-        return false;
-    QFile::remove(FileName);
-    sqlite3* Db = nullptr;
-    sqlite3_open(QFile::encodeName(FileName).constData(), &Db);
-    const bool Ok = sqlite3_exec(Db, Script.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(Db);
-    return Ok;
-}
 
 // One comparison of NewDb and OldDb (files in Dir) into a fresh project; the number of change rows written,
 // -1 on failure. Milliseconds gets the time of the comparison itself: opening and reading both databases and
