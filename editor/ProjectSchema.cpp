@@ -80,8 +80,12 @@ QString TableOfFile(const TSQLiteConnection& Db, const QString& Name)
     while (Tables.Step()) {
         if (!SameName(Tables.ColumnText(0), Name))
             continue;
-        if (Tables.ColumnText(1) != QLatin1String("table"))
-            Refuse(QStringLiteral("its \"%1\" is a %2, not a table").arg(Name, Tables.ColumnText(1)));
+        const QString Type = Tables.ColumnText(1);
+        if (Type != QLatin1String("table"))
+            Refuse(QStringLiteral("its \"%1\" is no table of its own but a %2")
+                       .arg(Name, Type == QLatin1String("virtual") ? QStringLiteral("virtual table")
+                                  : Type == QLatin1String("shadow") ? QStringLiteral("virtual table's shadow table")
+                                                                    : Type));
         if (Tables.ColumnInt64(2) != 0)
             Refuse(QStringLiteral("the rows of its table \"%1\" have no row ids").arg(Name));
         return Tables.ColumnText(0);
@@ -123,10 +127,16 @@ void CheckIndexes(const TSQLiteConnection& Db, const QString& Table, const QStri
                        " FROM pragma_index_list(?1, 'main') AS I"),
         TSQLiteStatement::smQuery);
     Indexes.Bind(1, Table);
-    while (Indexes.Step())
-        if (Indexes.ColumnInt64(1) != 0 || Indexes.ColumnInt64(2) != 0)
-            Refuse(QStringLiteral("the index \"%1\" of its table \"%2\" is over an expression")
-                       .arg(Indexes.ColumnText(0), Name));
+    while (Indexes.Step()) {
+        const auto Says = [&](const char* What) {
+            Refuse(QStringLiteral("the index \"%1\" of its table \"%2\" %3")
+                       .arg(Indexes.ColumnText(0), Name, QLatin1String(What)));
+        };
+        if (Indexes.ColumnInt64(1) != 0)
+            Says("covers only the rows of a condition");
+        if (Indexes.ColumnInt64(2) != 0)
+            Says("is over an expression");
+    }
 }
 
 } // namespace

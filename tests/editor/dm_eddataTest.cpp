@@ -5,6 +5,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/vcl/DialogService.h"
 #include "support/AccessSamples.h"
+#include "support/SaveShot.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
@@ -77,6 +78,11 @@ TEST_P(EdDataBadProject, IsRefusedAndTheOpenProjectStays)
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
         F.write(GetParam().Text);
     }
+    TScriptedDialogService::TAnswer Look;
+    Look.Act = [](TForm& F) {
+        SaveShot(F.Widget()->grab().toImage(), QStringLiteral("bad_project_%1").arg(QLatin1String(GetParam().Name)));
+    };
+    Dialogs.Answer(Look);
     EXPECT_FALSE(Data.OpenProject(File));
     EXPECT_EQ(Data.ProjectName(), QString());
     EXPECT_EQ(View.StatusLabel, QStringLiteral("Project: "));

@@ -384,6 +384,24 @@ TEST_F(EdMainTest, ANewProjectOverAHalfSavedOneIsTheNewOneWhole)
                                              " FROM \"_ProjectInfo\"")),
               QStringList{"~|0"});
     EXPECT_FALSE(QFileInfo::exists(Half + QStringLiteral("-journal")));
+
+    // A writer at work on the file, its journal synced: the journal cannot be played back, and the file is kept.
+    TSQLiteConnection Writer(Half, TSQLiteConnection::omReadWrite, SQLiteFiles::Raise, QString());
+    Writer.Exec(QStringLiteral("PRAGMA cache_size = 10; BEGIN; UPDATE \"_ProjectInfo\" SET \"ProjectName\" = 'Busy';"
+                               "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 400)"
+                               " INSERT INTO \"_Tables\" (\"TableName\", \"SQL\") SELECT 'T', printf('%.4000c', 'x') FROM N"));
+    const QByteArray Busy = FileBytes(Half);
+    AnswerFile(Half);
+    TScriptedDialogService::TAnswer Look;
+    Look.Act = [](TForm& F) { SaveShot(F.Widget()->grab().toImage(), QStringLiteral("new_project_over_a_writer")); };
+    Dialogs.Answer(Look);
+    ChooseMenu(Main->mnNew);
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 3) << "the file dialog and one message";
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("kept as it was")))
+        << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(FileBytes(Half), Busy);
+    Writer.Exec(QStringLiteral("ROLLBACK"));
 }
 
 // A comparison that cannot run leaves the change flags as they were.
