@@ -266,7 +266,7 @@ void TGridClipboard::ClearSelectedCell()
         F->Clear();
     }
     FGrid.Invalidate();
-    if (FGrid.IsFieldAsBoolean(F))
+    if (FGrid.SelectedCellClicks(TCellClick::Toggle))
         FGrid.ChangeBooleanValue(true);
 }
 
