@@ -51,8 +51,9 @@ struct TPresentationChoice {
 
 // A kind of presentation, as the grid's table of presentations lists it (CellPresenters.cpp).
 struct TCellPresentationKind {
-    // The name of the per-field list that chooses it, the grid's property of that name; nullptr for none. The grid
-    // makes the list and chooses its columns' presenters anew whenever it changes.
+    // The name of the per-field list that chooses it (the grid's FieldList finds the list by it, and a published
+    // list is the grid's property of that name); nullptr for none. The grid makes the list and chooses its
+    // columns' presenters anew whenever it changes.
     const char* ListName;
     // The presenter for the choice's field; nullptr when the field is not shown so.
     std::unique_ptr<TCellPresenter> (*Choose)(const TPresentationChoice& Choice);

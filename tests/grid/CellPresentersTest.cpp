@@ -1,5 +1,6 @@
 // The grid keeps each column's presenters between paints: what a cell shows still follows every list and option
-// that chooses its presentation, changed after the dataset opened.
+// that chooses its presentation, changed after the dataset opened. And whatever presents a cell, every use of it
+// (paint, copy, hint, width, typed search) takes the one text it stands for.
 #include "GridFixture.h"
 
 #include "base/vpictool.h"
