@@ -13,6 +13,8 @@ bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t
 
 bool IsWellFormed(const unsigned char* P, const unsigned char* End)
 {
+    if (TReportOutput::StartsWithMark(P, End))
+        return false;
     // Mostly ASCII: eight bytes at a time until the first that is not.
     while (End - P >= 8) {
         std::uint64_t Word;

@@ -123,6 +123,15 @@ public:
     // mark is left to it as well.
     template <class PutUnit>
     static bool WalkWellFormed(const unsigned char* P, const unsigned char* End, PutUnit Put);
+    // One character at P whose lead byte is beyond ASCII, when it is well-formed: its units handed to Put and P
+    // moved past it; false, P where it was, when it is not.
+    template <class PutUnit>
+    static bool WalkCharacter(const unsigned char*& P, const unsigned char* End, PutUnit Put);
+    // Whether Bytes start with a byte order mark, which the decoder drops.
+    static bool StartsWithMark(const unsigned char* P, const unsigned char* End)
+    {
+        return End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF;
+    }
 
     // Copies Count units. Most pieces are a few: copied in parts of fixed sizes, without a call.
     template <class Unit>
@@ -228,8 +237,20 @@ private:
 template <class PutUnit>
 bool TReportOutput::WalkWellFormed(const unsigned char* P, const unsigned char* End, PutUnit Put)
 {
-    if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
+    if (StartsWithMark(P, End))
         return false;
+    while (P < End) {
+        if (*P < 0x80)
+            Put(char16_t(*P++));
+        else if (!WalkCharacter(P, End, Put))
+            return false;
+    }
+    return true;
+}
+
+template <class PutUnit>
+bool TReportOutput::WalkCharacter(const unsigned char*& P, const unsigned char* End, PutUnit Put)
+{
     const auto Follows = [&](int Count) {
         for (int I = 1; I <= Count; ++I) {
             if (End - P <= I || (P[I] & 0xC0) != 0x80)
@@ -237,30 +258,25 @@ bool TReportOutput::WalkWellFormed(const unsigned char* P, const unsigned char* 
         }
         return true;
     };
-    while (P < End) {
-        const unsigned char B = *P;
-        if (B < 0x80) {
-            Put(B);
-            ++P;
-        } else if (B >= 0xC2 && B <= 0xDF && Follows(1)) {
-            Put(char16_t(((B & 0x1F) << 6) | (P[1] & 0x3F)));
-            P += 2;
-        } else if (B >= 0xE0 && B <= 0xEF && Follows(2)) {
-            const char32_t C = ((B & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
-            if (C < 0x800 || (C >= 0xD800 && C <= 0xDFFF))
-                return false;
-            Put(char16_t(C));
-            P += 3;
-        } else if (B >= 0xF0 && B <= 0xF4 && Follows(3)) {
-            const char32_t C = ((B & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
-            if (C < 0x10000 || C > 0x10FFFF)
-                return false;
-            Put(char16_t(0xD800 + ((C - 0x10000) >> 10)));
-            Put(char16_t(0xDC00 + ((C - 0x10000) & 0x3FF)));
-            P += 4;
-        } else {
+    const unsigned char B = *P;
+    if (B >= 0xC2 && B <= 0xDF && Follows(1)) {
+        Put(char16_t(((B & 0x1F) << 6) | (P[1] & 0x3F)));
+        P += 2;
+    } else if (B >= 0xE0 && B <= 0xEF && Follows(2)) {
+        const char32_t C = ((B & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
+        if (C < 0x800 || (C >= 0xD800 && C <= 0xDFFF))
             return false;
-        }
+        Put(char16_t(C));
+        P += 3;
+    } else if (B >= 0xF0 && B <= 0xF4 && Follows(3)) {
+        const char32_t C = ((B & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
+        if (C < 0x10000 || C > 0x10FFFF)
+            return false;
+        Put(char16_t(0xD800 + ((C - 0x10000) >> 10)));
+        Put(char16_t(0xDC00 + ((C - 0x10000) & 0x3FF)));
+        P += 4;
+    } else {
+        return false;
     }
     return true;
 }

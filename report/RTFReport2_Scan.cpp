@@ -318,7 +318,7 @@ inline void TRTFReport2::AppendLiteral(const TCompiledPlain& Plain, int From, in
         Out.Append(Piece);
 }
 
-void TRTFReport2::ExpandTags(TCompiledPlain& Plain, TReportOutput& Out)
+inline void TRTFReport2::ExpandTags(TCompiledPlain& Plain, TReportOutput& Out)
 {
     if (Plain.FieldWalk != TCompiledPlain::Fields) {
         WalkTags(Plain, Out);

@@ -5,6 +5,8 @@
 #include "base/vstring.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1252 at 0x80..0x9F; the five bytes it leaves undefined keep their C1 code point so that bytes round-trip.
@@ -341,42 +343,44 @@ void AppendRTFText(TReportOutput& Out, QStringView S)
 
 void AppendRTFTextUtf8(TReportOutput& Out, std::string_view Utf8)
 {
-    if (Out.Form() == TReportOutput::RtfAscii) {
+    const auto* From = reinterpret_cast<const unsigned char*>(Utf8.data());
+    const auto* const End = From + Utf8.size();
+    if (Out.Form() == TReportOutput::RtfAscii && !TReportOutput::StartsWithMark(From, End)) {
         // Well-formed bytes are escaped as they are decoded, into room for the longest escape of each: six bytes
         // for every byte of a letter beyond ASCII, five for a line end or a tab.
-        const auto* From = reinterpret_cast<const unsigned char*>(Utf8.data());
         char* const At = Out.ByteRoom(6 * static_cast<qsizetype>(Utf8.size()));
         char* To = At;
-        bool AfterCR = false;
-        const auto Put = [&To, &AfterCR](char16_t U) {
-            const bool Skip = AfterCR && U == '\n';
-            AfterCR = U == '\r';
-            if (U >= 128) {
-                To = TReportOutput::WriteUnicodeEscape(To, U);
-                return;
+        const auto Escape = [&To](char16_t Unit) { To = TReportOutput::WriteUnicodeEscape(To, Unit); };
+        bool WellFormed = true;
+        while (From < End && WellFormed) {
+            const unsigned char B = *From;
+            if (B >= 0x80) {
+                WellFormed = TReportOutput::WalkCharacter(From, End, Escape);
+                continue;
             }
-            switch (U) {
+            ++From;
+            switch (B) {
             case '\\':
             case '{':
             case '}':
                 *To++ = '\\';
-                *To++ = static_cast<char>(U);
+                *To++ = static_cast<char>(B);
                 break;
-            case '\n':
-                if (Skip)
-                    break;
-                [[fallthrough]];
             case '\r':
+                if (From < End && *From == '\n')
+                    ++From;
+                [[fallthrough]];
+            case '\n':
                 To = std::copy_n("\\par ", 5, To);
                 break;
             case '\t':
                 To = std::copy_n("\\tab ", 5, To);
                 break;
             default:
-                *To++ = static_cast<char>(U);
+                *To++ = static_cast<char>(B);
             }
-        };
-        if (TReportOutput::WalkWellFormed(From, From + Utf8.size(), Put)) {
+        }
+        if (WellFormed) {
             Out.GiveBackBytes(To);
             return;
         }
