@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QStandardPaths>
 
 TEdMain* EdMain = nullptr;
 
@@ -132,8 +133,6 @@ void TEdMain::FormCreate(TObject*)
     for (TMenuItem* Item : {mnOpen, mnNew, mnClearTbl, mnCloseDb})
         Item->Action()->setIcon(QIcon(QPixmap::fromImage(ImgEna->Image(Item->ImageIndex()))));
     PaintEditorBanner(imBanner->Picture());
-    for (TOpenDialog* Dlg : {OpenDlg, static_cast<TOpenDialog*>(SaveDlg)})
-        Dlg->SetInitialDir(GetAppDir());
     OpenDlg->SetFilter(sDatabaseFilter);
     // "New project" is the save dialog's one use: it makes project files.
     SaveDlg->SetFilter(sProjectFilter);
@@ -293,22 +292,36 @@ void TEdMain::pcChange(TObject*)
 
 // ---- Project ---------------------------------------------------------------------------------------------------
 
-// The open dialog serves projects and databases alike, each with its own files first.
-bool TEdMain::ChooseFile(const QString& Filter)
+// The open dialog serves projects and databases alike, each with its own files first, in Folder, offering File (a
+// file of the kind asked for, or none).
+bool TEdMain::ChooseFile(const QString& Filter, const QString& Folder, const QString& File)
 {
     OpenDlg->SetFilter(Filter);
     OpenDlg->SetFilterIndex(1);
+    OpenDlg->SetInitialDir(Folder);
+    OpenDlg->SetFileName(File);
     return OpenDlg->Execute();
+}
+
+// Projects are the user's documents: their dialogs start beside the open project, else in the documents folder,
+// never in the program folder with its template.
+QString TEdMain::ProjectFolder() const
+{
+    if (!FData->ProjectName().isEmpty())
+        return QFileInfo(FData->ProjectName()).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void TEdMain::mnOpenClick(TObject*)
 {
-    if (ChooseFile(sProjectFilter) && CheckSave())
+    if (ChooseFile(sProjectFilter, ProjectFolder(), QString()) && CheckSave())
         FData->OpenProject(OpenDlg->FileName());
 }
 
 void TEdMain::mnNewClick(TObject*)
 {
+    SaveDlg->SetInitialDir(ProjectFolder());
+    SaveDlg->SetFileName(QString());
     if (SaveDlg->Execute() && CheckSave())
         NewProject(SaveDlg->FileName());
 }
@@ -318,6 +331,20 @@ void TEdMain::mnNewClick(TObject*)
 void TEdMain::NewProject(const QString& FileName)
 {
     const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
+    if (FData->IsTemplate(FileName)) {
+        EdShowError(QStringLiteral("\"%1\" is the template of new projects and cannot be replaced. Choose another name "
+                                   "for the new project.").arg(FileName));
+        return;
+    }
+    // A project that another instance has open is not replaced under it.
+    TProjectLock Probe;
+    if (FileName != FData->ProjectName() && QFileInfo::exists(FileName)
+        && Probe.Acquire(FileName) == TProjectLock::lsHeld) {
+        EdShowError(QStringLiteral("The project \"%1\" is open in %2 and cannot be replaced. Choose another name for "
+                                   "the new project.").arg(FileName, Probe.Holder()));
+        return;
+    }
+    Probe.Release();
     if (!QFileInfo(Template).isFile()) {
         EdShowError(QStringLiteral("Cannot create the project \"%1\" from the template \"%2\".").arg(FileName, Template));
         return;
@@ -385,15 +412,30 @@ void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 
 // ---- Compared databases ----------------------------------------------------------------------------------------
 
+// A database dialog offers the database chosen before, in its folder; without one it starts beside the other
+// database, else beside the project.
+bool TEdMain::ChooseDatabase(bool Model)
+{
+    const auto Chosen = [this](bool M) {
+        return !FData->ProjectField(M ? QStringLiteral("NewDBName") : QStringLiteral("OldDBName"))->AsString().isEmpty();
+    };
+    if (Chosen(Model)) {
+        const QFileInfo File(FData->GetFName(Model));
+        return ChooseFile(sDatabaseFilter, File.absolutePath(), File.fileName());
+    }
+    const QString Folder = Chosen(!Model) ? QFileInfo(FData->GetFName(!Model)).absolutePath() : ProjectFolder();
+    return ChooseFile(sDatabaseFilter, Folder, QString());
+}
+
 void TEdMain::btOpen1Click(TObject*)
 {
-    if (ChooseFile(sDatabaseFilter))
+    if (ChooseDatabase(true))
         FData->SelNew(OpenDlg->FileName());
 }
 
 void TEdMain::btOpen2Click(TObject*)
 {
-    if (ChooseFile(sDatabaseFilter))
+    if (ChooseDatabase(false))
         FData->SelOld(OpenDlg->FileName());
 }
 

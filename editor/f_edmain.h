@@ -157,8 +157,10 @@ private:
     // A project is open and may be changed here.
     bool ProjectWritable() const;
     bool HasPendingEdits() const;
-    // Runs the open dialog with Filter; true when a file was chosen.
-    bool ChooseFile(const QString& Filter);
+    // Runs the open dialog with Filter in Folder, offering File; true when a file was chosen.
+    bool ChooseFile(const QString& Filter, const QString& Folder, const QString& File);
+    bool ChooseDatabase(bool Model);
+    QString ProjectFolder() const;
     // Posts or cancels every pending edit of the project record and the change lists.
     void PostPending();
     void CancelPending();

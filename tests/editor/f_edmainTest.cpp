@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QTabBar>
 #include <QTest>
@@ -493,6 +495,88 @@ TEST_F(EdMainTest, ProjectDialogsAreForProjects)
     EXPECT_FALSE(LastFileDialog().Save);
     EXPECT_EQ(LastFileDialog().Filter, sProjects);
     EXPECT_EQ(LastFileDialog().FilterIndex, 1);
+}
+
+// Each file dialog starts empty or with a file of its own kind, in that file's folder: the project dialogs beside the
+// open project (the documents folder without one), a database dialog with the database chosen before, never with
+// the name of a project.
+TEST_F(EdMainTest, FileDialogsStartWhereTheirFilesAre)
+{
+    const auto LastFileDialog = [this] {
+        for (auto It = Dialogs.Shown().rbegin(); It != Dialogs.Shown().rend(); ++It)
+            if (It->Kind == TScriptedDialogService::dkFile)
+                return It->File;
+        return TFileDialogRequest();
+    };
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QTemporaryDir Work;
+    const QString Projects = Work.path() + QStringLiteral("/projects");
+    const QString Databases = Work.path() + QStringLiteral("/databases");
+    QDir().mkpath(Projects);
+    QDir().mkpath(Databases);
+    for (const char* Name : {"old.db", "new.db"})
+        ASSERT_EQ(RunSQL(Databases + u'/' + QLatin1String(Name), QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    Start();
+    struct TCase {
+        const char* Command;
+        std::function<void()> Run;
+        QString Folder;
+        QString File;
+    };
+    const auto Check = [&](const TCase& C) {
+        SCOPED_TRACE(C.Command);
+        Dialogs.Answer(mrCancel);
+        C.Run();
+        EXPECT_EQ(QDir(LastFileDialog().InitialDir).absolutePath(), QDir(C.Folder).absolutePath());
+        EXPECT_EQ(LastFileDialog().FileName, C.File);
+    };
+    Check({"Open project without one", [&] { ChooseMenu(Main->mnOpen); }, Documents, QString()});
+    Check({"New project without one", [&] { ChooseMenu(Main->mnNew); }, Documents, QString()});
+
+    AnswerFile(Projects + QStringLiteral("/first.prj"));
+    ChooseMenu(Main->mnNew);
+    Click(Main->btSave);
+    AnswerFile(Projects + QStringLiteral("/first.prj"));
+    ChooseMenu(Main->mnOpen);
+    ASSERT_EQ(Data().ProjectName(), Projects + QStringLiteral("/first.prj"));
+    Check({"Open project", [&] { ChooseMenu(Main->mnOpen); }, Projects, QString()});
+    Check({"New project", [&] { ChooseMenu(Main->mnNew); }, Projects, QString()});
+    Check({"Select OLD, none chosen", [&] { Click(Main->btOpen2); }, Projects, QString()});
+
+    AnswerFile(Databases + QStringLiteral("/old.db"));
+    Dialogs.Answer(mrOk);  // no password
+    Click(Main->btOpen2);
+    ASSERT_EQ(Data().ProjectField(QStringLiteral("OldDBName"))->AsString(), QStringLiteral("old.db"));
+    Check({"Select OLD", [&] { Click(Main->btOpen2); }, Databases, QStringLiteral("old.db")});
+    Check({"Select NEW, none chosen", [&] { Click(Main->btOpen1); }, Databases, QString()});
+    Check({"Open project after a database", [&] { ChooseMenu(Main->mnOpen); }, Projects, QString()});
+}
+
+// The program's template of new projects never becomes a project: "Open project" refuses it, "New project" does not
+// write over it, and every later new project starts from the empty template.
+TEST_F(EdMainTest, TheTemplateCannotBecomeAProject)
+{
+    const QString Template = Folder.File(QStringLiteral("empty.prj"));
+    const QByteArray Empty = FileBytes(Template);
+    Start();
+    NewProject();
+    const QString Open = Data().ProjectName();
+    for (TMenuItem* Command : {Main->mnOpen, Main->mnNew}) {
+        SCOPED_TRACE(Command->Name().toStdString());
+        const size_t Before = Dialogs.Shown().size();
+        AnswerFile(Template);
+        ChooseMenu(Command);
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 2) << "the file dialog and one message";
+        EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("template of new projects")))
+            << Dialogs.Shown().back().Text.toStdString();
+        EXPECT_EQ(Data().ProjectName(), Open);
+        EXPECT_EQ(FileBytes(Template), Empty);
+    }
+    // However it comes, as the last project or dropped, the data module refuses it.
+    EXPECT_FALSE(Data().OpenProject(Template));
+    EXPECT_EQ(Data().ProjectName(), Open);
+    EXPECT_EQ(FileBytes(Template), Empty);
+    EXPECT_FALSE(QFileInfo::exists(Template + QStringLiteral(".lock")));
 }
 
 // Opening a file that is no project, by the menu or by a drop, says so once and leaves the open project open.
