@@ -377,6 +377,13 @@ void TEdData::ReloadProject()
 void TEdData::LoadTables()
 {
     TCursorRestorer Wait(SetHourGlass());
+    // Nothing to open is said as such, not as a folder that is no database.
+    if (!DatabaseChosen(true)) {
+        CloseDBs();
+        FView.SetPickList(TEdDataView::plTableName, {});
+        EdShowWarning(NotChosen(true) + u' ' + sMissingModel);
+        return;
+    }
     if (!OpenNew(false)) {
         FView.SetPickList(TEdDataView::plTableName, {});
         EdShowWarning(sMissingModel);
@@ -563,6 +570,14 @@ void TEdData::SelectDatabase(const QString& FileName, bool Model)
 {
     const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
     const QString File = QString(FileName).replace(u'\\', u'/');
+    // What the selection replaces, for a database that cannot be opened.
+    const bool WasEditing = IsDataSetEditing(tProjectInfo);
+    const bool WasOpen = (Model ? dbModel : dbUpd) != nullptr;
+    std::vector<std::pair<TField*, QVariant>> Kept;
+    for (const char* Name : {"DBName", "DBPath", "Password", "Version"}) {
+        TField* F = ProjectField(Prefix + QLatin1String(Name));
+        Kept.emplace_back(F, F->Value());
+    }
     EditProjectInfo();
     ProjectField(Prefix + QStringLiteral("DBName"))->SetAsString(File.mid(File.lastIndexOf(u'/') + 1));
     QString Folder = FolderOf(File);
@@ -574,7 +589,39 @@ void TEdData::SelectDatabase(const QString& FileName, bool Model)
     QString Password;
     if (FView.InputPassword(sInputPassword, Password))
         ProjectField(Prefix + QStringLiteral("Password"))->SetAsString(CodeStr(Password));
-    OpenDatabase(Model, true);
+    if (OpenDatabase(Model, true))
+        return;
+    // A database that was refused is not kept as the selection: the one before is chosen (and open) again.
+    if (WasEditing)
+        for (const auto& [Field, Value] : Kept)
+            Field->SetValue(Value);
+    else
+        tProjectInfo->Cancel();
+    if (WasOpen)
+        OpenDatabase(Model, false);
+}
+
+bool TEdData::DatabaseChosen(bool Model) const
+{
+    return !ProjectField(Model ? QStringLiteral("NewDBName") : QStringLiteral("OldDBName"))->AsString().isEmpty();
+}
+
+QString TEdData::NotChosen(bool Model)
+{
+    return Model ? QStringLiteral("No NEW database chosen.") : QStringLiteral("No OLD database chosen.");
+}
+
+QString TEdData::MissingDatabases() const
+{
+    QStringList Missing;
+    for (const bool Model : {false, true}) {
+        if (!DatabaseChosen(Model))
+            Missing << NotChosen(Model);
+        else if (!QFileInfo(GetFName(Model)).isFile())
+            Missing << QStringLiteral("The %1 database \"%2\" does not exist.")
+                           .arg(Model ? QStringLiteral("NEW") : QStringLiteral("OLD"), GetFName(Model));
+    }
+    return Missing.isEmpty() ? QString() : Missing.join(u' ') + u' ' + sMissingDatabases;
 }
 
 bool TEdData::OpenNew(bool CheckVer)
@@ -596,6 +643,8 @@ bool TEdData::OpenDatabase(bool Model, bool CheckVer)
             Db->Close();
             Db.reset();
         }
+        if (!DatabaseChosen(Model))
+            throw Exception(NotChosen(Model));
         // A file that is no database is said once here, not again in the words of the version query.
         DAO::DetectDatabaseKind(GetFName(Model));
         if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean())

@@ -111,6 +111,9 @@ public:
 
     // Compared databases
     QString GetFName(bool Model) const;
+    bool DatabaseChosen(bool Model) const;
+    // Why a comparison cannot run: which database is not chosen or not there; empty when both are.
+    QString MissingDatabases() const;
     void SelNew(const QString& FileName);
     void SelOld(const QString& FileName);
     bool OpenNew(bool CheckVer);
@@ -157,6 +160,7 @@ private:
     // Opens FileName as the project; false, after its message, when it is none.
     bool TryOpenProject(const QString& FileName);
     void SelectDatabase(const QString& FileName, bool Model);
+    static QString NotChosen(bool Model);
     bool OpenDatabase(bool Model, bool CheckVer);
     QString ReadVersion(const QString& FileName, const QString& Password);
     void EditProjectInfo();

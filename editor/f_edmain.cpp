@@ -28,6 +28,7 @@
 #include "platform/vcl/Menus.h"
 #include "report/RTFReport2.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -46,6 +47,8 @@ const QString sReplaceChanges = QStringLiteral(
 const QString sDatabaseFilter = QStringLiteral("Database MS Access (*.mdb)|*.mdb") + QStringLiteral("|")
     + QStringLiteral("All files (*.*)|*.*");
 const QString sProjectFilter = QStringLiteral("Project (*.prj)|*.prj|All files (*.*)|*.*");
+const QString sNotCompared = QStringLiteral("The databases were not compared.");
+const QString sNoReport = QStringLiteral("No update report was written.");
 const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
 const QString sReportOutput = QStringLiteral("UpdateReport.rtf");
 constexpr int PageDifferences = 1;
@@ -441,6 +444,12 @@ void TEdMain::btOpen2Click(TObject*)
 
 void TEdMain::btCheckVerClick(TObject*)
 {
+    // Without a query nothing can be read, and no option is changed for nothing.
+    if (FData->ProjectField(QStringLiteral("GetVersionSQL"))->AsString().trimmed().isEmpty()) {
+        EdShowWarning(QStringLiteral("No \"Get version SQL\" is entered: enter the query that reads the version of a "
+                                     "database, then read the versions."));
+        return;
+    }
     TField* CheckVersion = FData->ProjectField(QStringLiteral("CheckVersion"));
     if (!CheckVersion->AsBoolean()) {
         if (!IsDataSetEditing(FData->tProjectInfo))
@@ -455,11 +464,20 @@ void TEdMain::btCheckVerClick(TObject*)
 // The change flags say what the lists hold: they are set only when the comparison wrote new lists.
 void TEdMain::btCompareClick(TObject*)
 {
+    // What is missing is said before anything is asked.
+    if (const QString Missing = FData->MissingDatabases(); !Missing.isEmpty()) {
+        SetStatusLabel(sNotCompared);
+        EdShowWarning(Missing);
+        return;
+    }
     // The comparison writes the lists anew: what was typed into them goes only when the user says so.
     if (FData->HasTableChanges() && !EdAskYesNo(sReplaceChanges))
         return;
-    if (!FData->CompareVer())
+    if (!FData->CompareVer()) {
+        SetStatusLabel(sNotCompared);
         return;
+    }
+    SetStatusLabel(QStringLiteral("Compared: %1 tables to change.").arg(FData->tTables->RecordCount()));
     // The lists are shown from their first table, with its fields and indexes.
     FData->tTables->First();
     if (!IsDataSetEditing(FData->tProjectInfo))
@@ -487,14 +505,25 @@ void TEdMain::btReportClick(TObject*)
     pc->SetFocus();
     if (IsDataSetEditing(FData->tProjectInfo))
         FData->tProjectInfo->Post();
-    const QString Output = FData->AppDir() + sReportOutput;
+    // The template is read beside the program; the report goes where the program writes what it makes.
+    const QString Base = FData->Places().OutputBase();
+    const QString Output = Base + sReportOutput;
     RTFRep->SetReportFile(FData->AppDir() + sReportTemplate);
     RTFRep->SetOutputFile(Output);
-    // The report walks every list; the user finds the table list as it was left.
-    grTables->KeepRowPosition(
-        [this] { RTFRep->Execute({FData->tProjectInfo, FData->tTables, FData->tFields, FData->tIndexes}); });
-    if (!RTFRep->OutputSaved())
+    QDir().mkpath(Base);
+    // Whatever ends this run, the status line tells its outcome, not an earlier one. The report walks every list;
+    // the user finds the table list as it was left.
+    try {
+        grTables->KeepRowPosition(
+            [this] { RTFRep->Execute({FData->tProjectInfo, FData->tTables, FData->tFields, FData->tIndexes}); });
+    } catch (...) {
+        SetStatusLabel(sNoReport);
+        throw;
+    }
+    if (!RTFRep->OutputSaved()) {
+        SetStatusLabel(sNoReport);
         return;
+    }
     // The report is shown by the desktop's viewer; one that cannot be started is no failure of the report.
     const bool Shown = ShellService().OpenDocument(Output);
     SetStatusLabel(QStringLiteral("Update report written to \"%1\".").arg(Output));

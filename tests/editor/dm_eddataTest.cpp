@@ -485,14 +485,24 @@ TEST_F(EdDataTest, FieldAndIndexPickListsStayEmptyWithoutATableOrModel)
     EXPECT_TRUE(View.PickLists[TEdDataView::plIndexName].isEmpty());
 }
 
+// Without a NEW database one message says that none is chosen; a chosen one that is not there is named, then the
+// warning follows.
 TEST_F(EdDataTest, TableListWithoutModelWarns)
 {
     ASSERT_TRUE(OpenDemo());
     View.PickLists[TEdDataView::plTableName] = {QStringLiteral("old")};
     Data.LoadTables();
     EXPECT_TRUE(View.PickLists[TEdDataView::plTableName].isEmpty());
-    ASSERT_EQ(Dialogs.Shown().size(), 2u);
-    EXPECT_EQ(Dialogs.Shown()[1].Text, QStringLiteral("Missing model database, cannot load table list."));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].Text, QStringLiteral("No NEW database chosen. Missing model database, cannot load table list."));
+
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("gone.db"));
+    Data.tProjectInfo->Post();
+    Data.LoadTables();
+    ASSERT_EQ(Dialogs.Shown().size(), 3u);
+    EXPECT_TRUE(Dialogs.Shown()[1].Text.contains(Folder.File(QStringLiteral("gone.db")))) << Dialogs.Shown()[1].Text.toStdString();
+    EXPECT_EQ(Dialogs.Shown()[2].Text, QStringLiteral("Missing model database, cannot load table list."));
 }
 
 class EdDataEmptying : public EdDataTest {

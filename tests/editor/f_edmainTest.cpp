@@ -419,6 +419,93 @@ TEST_F(EdMainTest, AFailedComparisonLeavesTheFlags)
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
 }
 
+// Compare says which database is missing before it asks anything, and the status line says it did not compare.
+TEST_F(EdMainTest, CompareSaysWhichDatabaseIsMissingBeforeAnyQuestion)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("old.db")), QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    Start();
+    NewProject();
+    Data().tTables->Append();
+    Data().tTablesTableName->SetAsString(QStringLiteral("Typed"));
+    Data().tTables->Post();  // rows that Compare would ask about
+    ClickTab(Main->pc, 1);
+    const auto CompareSays = [&](const QString& Text) {
+        const size_t Before = Dialogs.Shown().size();
+        Click(Main->btCompare);
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 1) << "one message, no question";
+        EXPECT_EQ(Dialogs.Shown().back().Text, Text);
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The databases were not compared."));
+        EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), QStringList{"Typed"});
+    };
+    CompareSays(QStringLiteral("No OLD database chosen. No NEW database chosen. Missing model or updated database, cannot compare."));
+    ClickTab(Main->pc, 0);
+    AnswerFile(Folder.File(QStringLiteral("old.db")));
+    Dialogs.Answer(mrOk);  // no password
+    Click(Main->btOpen2);
+    Click(Main->btSave);
+    Data().CloseDBs();
+    ASSERT_TRUE(QFile::remove(Folder.File(QStringLiteral("old.db"))));
+    ClickTab(Main->pc, 1);
+    CompareSays(QStringLiteral("The OLD database \"%1\" does not exist. No NEW database chosen. Missing model or updated "
+                               "database, cannot compare.").arg(Folder.File(QStringLiteral("old.db"))));
+}
+
+// A database that cannot be opened is said once and not kept: the one chosen before stays chosen and open, and a
+// record that was not being edited is not left in edit state.
+TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("good.db")), QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    {
+        QFile Text(Folder.File(QStringLiteral("notes.db")));
+        ASSERT_TRUE(Text.open(QIODevice::WriteOnly));
+        Text.write("no database\n");
+    }
+    Start();
+    NewProject();
+    const auto Select = [&](const char* Name) {
+        AnswerFile(Folder.File(QLatin1String(Name)));
+        Dialogs.Answer(mrOk);  // no password
+        const size_t Before = Dialogs.Shown().size();
+        Click(Main->btOpen2);
+        return Dialogs.Shown().size() - Before;
+    };
+    EXPECT_EQ(Select("notes.db"), 3u) << "the file dialog, the password and one message";
+    EXPECT_EQ(Field(QStringLiteral("OldDBName")), QString());
+    EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_FALSE(Main->btSave->Enabled());
+
+    Select("good.db");
+    Click(Main->btSave);
+    ASSERT_NE(Data().UpdatedDatabase(), nullptr);
+    EXPECT_EQ(Select("notes.db"), 3u);
+    EXPECT_EQ(Field(QStringLiteral("OldDBName")), QStringLiteral("good.db"));
+    EXPECT_EQ(Main->eOldDBName->Text(), QStringLiteral("good.db"));
+    EXPECT_NE(Data().UpdatedDatabase(), nullptr) << "the database chosen before is open again";
+    EXPECT_FALSE(Main->btSave->Enabled());
+}
+
+// "Read ver." without a version query says which query is missing and changes no option; the empty project's page of
+// differences names the database that is missing, not a folder.
+TEST_F(EdMainTest, MissingInputsAreNamed)
+{
+    Start();
+    NewProject();
+    size_t Before = Dialogs.Shown().size();
+    Click(Main->btCheckVer);
+    ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("\"Get version SQL\""))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_FALSE(Data().ProjectField(QStringLiteral("CheckVersion"))->AsBoolean());
+    EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_EQ(QueryRows(Data().ProjectName(), QStringLiteral("SELECT \"CheckVersion\" FROM \"_ProjectInfo\"")), QStringList{"0"});
+
+    Before = Dialogs.Shown().size();
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+    EXPECT_TRUE(Dialogs.Shown().back().Text.startsWith(QStringLiteral("No NEW database chosen."))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_FALSE(Dialogs.Shown().back().Text.contains(Folder.Path()));
+}
+
 // Over lists that hold rows Compare asks first: No keeps every row and what was typed into it, Yes writes the lists
 // anew. Over empty lists it asks nothing.
 TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
@@ -815,6 +902,7 @@ TEST_F(EdMainTest, TheSortMarkAndTheRowsAgree)
     Click(Main->btCompare);
     EXPECT_EQ(Main->grTables->SortFieldName(), QStringLiteral("TableName"));
     EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), Sorted) << "after Compare";
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Compared: 4 tables to change."));
     EXPECT_EQ(Data().tTablesTableName->AsString(), Sorted.first()) << "the first row shown is current";
 
     AnswerFile(Data().ProjectName());
@@ -923,6 +1011,7 @@ TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("UpdateReport_template.rtf"))) << Dialogs.Shown().back().Text.toStdString();
     EXPECT_EQ(Dialogs.Shown().back().ClassName, QStringLiteral("TvDlgForm")) << "the program's one message box";
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("UpdateReport.rtf"))));
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("No update report was written."));
     EXPECT_TRUE(Shell.Requests().empty());
     EXPECT_TRUE(Data().tProjectInfo->Active());
 
