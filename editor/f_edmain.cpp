@@ -142,6 +142,26 @@ void TEdMain::FormCreate(TObject*)
     pc->SetActivePageIndex(0);
     lblStatus1->SetCaption(QString());
     FCaption = Caption();
+    UseUserSettings();
+}
+
+// An installed program's folder cannot be written: its settings are then the user's own, started from those beside
+// the program. Where they go is told once, when they are made.
+void TEdMain::UseUserSettings()
+{
+    const TEdPlaces& Places = FData->Places();
+    if (Places.ProgramFolderWritable())
+        return;
+    const QString Own = PropSaveFile1->GetFileName();
+    const QString User = Places.SettingsFile(Own);
+    const bool Made = QFileInfo::exists(User);
+    QDir().mkpath(QFileInfo(User).absolutePath());
+    PropSaveFile1->LoadFile(Made ? User : Own);
+    PropSaveFile1->SetFileName(User);
+    if (!Made)
+        FPlacesNote = QStringLiteral("The program folder \"%1\" cannot be written: the settings are kept in \"%2\", and "
+                                     "the update report and the update files go to \"%3\".")
+                          .arg(FData->AppDir(), User, Places.OutputBase());
 }
 
 void TEdMain::FormShow(TObject*)
@@ -153,6 +173,8 @@ void TEdMain::FormShow(TObject*)
 void TEdMain::FormActivate(TObject*)
 {
     Repaint();
+    if (!FPlacesNote.isEmpty())
+        EdShowInfo({std::exchange(FPlacesNote, QString())});
     if (!FOpenOnActivate) {
         // What another instance saved meanwhile is shown, unless the user is changing something here.
         if (!HasPendingEdits() && FData->ChangedOnDisk())

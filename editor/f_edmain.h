@@ -166,6 +166,7 @@ private:
     void CancelPending();
     // The first file dropped on Box, empty when none.
     static QString FirstDropped(TvGroupBox* Box);
+    void UseUserSettings();
     // Makes FileName a new project from the template; the open project stays when that fails.
     void NewProject(const QString& FileName);
 
@@ -174,6 +175,8 @@ private:
     bool FOpenOnActivate = false;
     // The window's caption as its description gives it.
     QString FCaption;
+    // Where the program writes, told at the first activation when that is not beside it.
+    QString FPlacesNote;
     TListPlace FTablesPlace;
 };
 
