@@ -285,6 +285,11 @@ void TForm::SetVisible(bool V)
     }
 }
 
+void TForm::TextChanged()
+{
+    Widget()->setWindowTitle(Caption());
+}
+
 void TForm::DoShow()
 {
     Guard([this] {

@@ -117,6 +117,8 @@ protected:
     bool DialogKey(Word Key) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     QWidget* ClientWidget() const override { return FClient; }
+    // The caption is the window's title, also when it changes while the window shows.
+    void TextChanged() override;
     virtual void DoShow();
     virtual void DoHide();
     virtual void DoClose(TCloseAction& Action);

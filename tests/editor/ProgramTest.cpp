@@ -2,6 +2,7 @@
 // it ends, keeps its settings beside itself and opens with them again.
 #include "EdTestSupport.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/vcl/DialogService.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -96,14 +97,15 @@ public:
         return QString::fromLocal8Bit(P.readAllStandardOutput());
     }
 
-    // The main window of process Pid as the window manager lists it; an empty id while there is none.
-    TWindow MainWindow(qint64 Pid) const
+    // The window of process Pid captioned Caption (the main window by default) as the window manager lists it; an
+    // empty id while there is none.
+    TWindow MainWindow(qint64 Pid, const QString& Caption = sMainCaption) const
     {
         const QString List = Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l"), QStringLiteral("-p"), QStringLiteral("-G")});
         for (const QString& Line : List.split(u'\n')) {
             // id, desktop, process, x, y, width, height, host, title
             const QStringList F = Line.simplified().split(u' ');
-            if (F.size() >= 9 && F[2].toLongLong() == Pid && F.mid(8).join(u' ') == sMainCaption)
+            if (F.size() >= 9 && F[2].toLongLong() == Pid && F.mid(8).join(u' ') == Caption)
                 return {F[0], QRect(F[3].toInt(), F[4].toInt(), F[5].toInt(), F[6].toInt())};
         }
         return {};
@@ -236,6 +238,66 @@ TEST_F(EditNorvaneProgram, ClosingTheWindowEndsTheProgramAndKeepsItsSettings)
     Desktop.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     ASSERT_TRUE(EndsWithSuccess(Program));
     ExpectSettings(Place);
+}
+
+// Two instances on one project: the program running with it open makes this one read-only, said once; the
+// program started while this one holds the project says so and shows it read-only, and closes without writing to it;
+// this one then saves without a question, since nothing else wrote.
+TEST_F(EditNorvaneProgram, TheSecondInstanceOnAProjectIsToldAndWritesNothing)
+{
+    {
+        QFile F(Settings());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QStringLiteral("[EdMain]\nLastProject=%1\n").arg(Project).toUtf8());
+    }
+    TScriptedDialogService Dialogs;
+    TFakeEdView View;
+    TEdData Data(View);
+    Data.SetAppDir(Folder.Path());
+    {
+        TChild First;
+        ASSERT_FALSE(Start(First).Id.isEmpty());
+        ASSERT_TRUE(Data.OpenProject(Project));
+        EXPECT_TRUE(Data.ProjectReadOnly());
+        EXPECT_TRUE(View.ReadOnly);
+        ASSERT_EQ(Dialogs.Shown().size(), 1u);
+        EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("(process %1)").arg(First.processId())))
+            << Dialogs.Shown()[0].Text.toStdString();
+        EXPECT_FALSE(Data.tProjectInfo->CanModify());
+        Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), Desktop.MainWindow(First.processId()).Id});
+        ASSERT_TRUE(EndsWithSuccess(First));
+    }
+
+    // Now this one holds the project; the program started on it is the second.
+    ASSERT_TRUE(Data.OpenProject(Project));
+    ASSERT_FALSE(Data.ProjectReadOnly());
+    const QByteArray Before = FileBytes(Project);
+    TChild Second;
+    Second.setProcessEnvironment(Desktop.Environment());
+    Second.setWorkingDirectory(Folder.Path());
+    Second.start(Folder.File(QStringLiteral("EditNorvane")), {});
+    ASSERT_TRUE(Second.waitForStarted());
+    TDesktop::TWindow Main;
+    EXPECT_TRUE(WaitFor([&] {
+        return !(Main = Desktop.MainWindow(Second.processId(), sMainCaption + QStringLiteral(" (read-only)"))).Id.isEmpty();
+    }, 30000)) << "no read-only main window: " << Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l"), QStringLiteral("-p")}).toStdString();
+    TDesktop::TWindow Told;
+    EXPECT_TRUE(WaitFor([&] { return !(Told = Desktop.MainWindow(Second.processId(), QStringLiteral("Warning"))).Id.isEmpty(); },
+                        30000)) << "no message";
+    Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), Told.Id});
+    ASSERT_TRUE(WaitFor([&] { return Desktop.IsActive(Told.Id); }, 10000));
+    Desktop.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
+    EXPECT_TRUE(WaitFor([&] { return Desktop.MainWindow(Second.processId(), QStringLiteral("Warning")).Id.isEmpty(); }, 10000));
+    Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), Main.Id});
+    ASSERT_TRUE(EndsWithSuccess(Second));
+    EXPECT_EQ(FileBytes(Project), Before) << "the second instance wrote nothing";
+    EXPECT_TRUE(QFileInfo::exists(Project + QStringLiteral(".lock"))) << "and left this one's mark";
+
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("ProjectDescription"))->SetAsString(QStringLiteral("Mine"));
+    Data.tProjectInfo->Post();
+    EXPECT_EQ(Dialogs.Shown().size(), 1u) << "saved without a question";
+    EXPECT_EQ(QueryRows(Project, QStringLiteral("SELECT \"ProjectDescription\" FROM \"_ProjectInfo\"")), QStringList{"Mine"});
 }
 
 } // namespace

@@ -145,6 +145,18 @@ TEST(Form, ReturnAndEscapeClickTheDefaultAndCancelButtons)
     EXPECT_EQ(Memo->Lines()->Count(), 1);
 }
 
+// The caption is the window's title, before the window shows and while it shows.
+TEST(Form, TheCaptionIsTheWindowTitle)
+{
+    TForm F;
+    F.SetCaption(QStringLiteral("Before"));
+    F.Show();
+    EXPECT_EQ(F.Widget()->windowTitle(), QStringLiteral("Before"));
+    F.SetCaption(QStringLiteral("While shown"));
+    EXPECT_EQ(F.Widget()->windowTitle(), QStringLiteral("While shown"));
+    F.Hide();
+}
+
 TEST(Form, ScaledToTheScreensPixelsPerInch)
 {
     Screen->SetPixelsPerInch(120);
