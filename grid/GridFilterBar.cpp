@@ -7,6 +7,7 @@
 #include "grid/vDBGrid.h"
 
 #include <QSet>
+#include <algorithm>
 #include <limits>
 
 TGridFilterBar::~TGridFilterBar()
@@ -109,7 +110,7 @@ void TGridFilterBar::Show(const TRect& R, int Idx)
     if (FGrid.OnLoadFilterList)
         FGrid.OnLoadFilterList(&FGrid, FGrid.GridDataSet(), F->FieldName(), FCombo->Items());
     else if (!Filters->TextListAutoLoad())
-        FRemembered.ReadSection(F->FieldName(), FCombo->Items());
+        ListRemembered(F);
     else
         LoadList();
     FCombo->SetText(FGrid.Query().Typed(F->FieldName()));
@@ -269,14 +270,26 @@ void TGridFilterBar::Remember(TField* F)
 {
     const TOptionsFilters* Filters = FGrid.OptionsEx2()->Filters();
     const QString Typed = FCombo->Text();
+    QStringList& Texts = FRemembered[TIniName {F->FieldName()}];
+    const auto Same = [&Typed](const QString& T) { return AnsiSameText(T, Typed); };
     if (!Filters->TextListAddFilter() || Filters->TextListAutoLoad() || Typed.size() <= 2
-        || FRemembered.ValueExists(F->FieldName(), Typed))
+        || std::any_of(Texts.cbegin(), Texts.cend(), Same))
         return;
     const int Caret = FCombo->SelStart();
-    FRemembered.WriteString(F->FieldName(), Typed, QStringLiteral("1"));
-    FRemembered.ReadSection(F->FieldName(), FCombo->Items());
+    Texts.append(Typed);
+    ListRemembered(F);
     FCombo->SetText(Typed);
     FCombo->SetSelStart(Caret);
+}
+
+void TGridFilterBar::ListRemembered(TField* F)
+{
+    TStrings* Items = FCombo->Items();
+    Items->BeginUpdate();
+    Items->Clear();
+    for (const QString& T : FRemembered.value(TIniName {F->FieldName()}))
+        Items->Add(T);
+    Items->EndUpdate();
 }
 
 // The column's distinct values, in the order of their kind.

@@ -8,6 +8,9 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QHash>
+#include <QStringList>
+
 class TColumn;
 class TField;
 class TvComboBoxEx;
@@ -61,12 +64,14 @@ private:
     void Move(bool Backward);
     void LoadList();
     void Remember(TField* F);
+    // Fills the box's list with the texts remembered for F.
+    void ListRemembered(TField* F);
 
     TvDBGrid& FGrid;
     TComponentRef<TvComboBoxEx> FCombo;
     int FColumnIndex = -1;
     bool FChanged = false;
     int FHeight = 21;
-    // Per field (a section), the typed texts that filtered.
-    TMemIniFile FRemembered;
+    // Per field, the typed texts that filtered, in the order they did; kept as they were typed ("=", ">=" and all).
+    QHash<TIniName, QStringList> FRemembered;
 };

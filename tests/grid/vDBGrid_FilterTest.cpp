@@ -242,6 +242,14 @@ TEST_F(vDBGridFilterTest, TheBarsKeysApplyCancelMoveAndRemember)
     TypeFilter(QStringLiteral("Name"), QStringLiteral("ab"));
     Grid->ShowTextFilter(Column(QStringLiteral("Name")));
     EXPECT_EQ(Grid->FilterCombo()->Items()->Text(), QStringLiteral("alpha\r\n"));
+    // Texts are remembered as they were typed, comparison signs and all.
+    TypeFilter(QStringLiteral("Qty"), QStringLiteral(">=100"));
+    TypeFilter(QStringLiteral("Name"), QStringLiteral("=al"));
+    TypeFilter(QStringLiteral("Name"), QStringLiteral("ALPHA"));
+    Grid->ShowTextFilter(Column(QStringLiteral("Qty")));
+    EXPECT_EQ(Grid->FilterCombo()->Items()->Text(), QStringLiteral(">=100\r\n"));
+    Grid->ShowTextFilter(Column(QStringLiteral("Name")));
+    EXPECT_EQ(Grid->FilterCombo()->Items()->Text(), QStringLiteral("alpha\r\n=al\r\n"));
     // Ctrl+Tab and Alt+arrows move the bar over the filterable columns, wrapping at the ends.
     const int Last = Grid->Columns()->Count() - 1;
     Grid->ShowTextFilter(Grid->Columns()->Items(Last));
