@@ -1,11 +1,13 @@
 // The library grid against plain code doing the same work. Without an argument it measures paging (paging.cpp);
 // "sort" a sort by title click (sort.cpp), "filter" a filter typed into the filter bar (filter.cpp), "aggregates"
-// the footer aggregates (aggregates.cpp). Each works on 1,000,000 generated records unless NORVANE_BENCH_SIZE says
-// otherwise. The last line is the time ratio.
+// the footer aggregates (aggregates.cpp), "memos" near-miss searches through memos of a megabyte (memolike.cpp).
+// Each works on 1,000,000 generated records (1,000 memos) unless NORVANE_BENCH_SIZE says otherwise. The last line
+// is the time ratio.
 
 #include "AggregatesBench.h"
 #include "FilterBench.h"
 #include "GridBench.h"
+#include "MemoLikeBench.h"
 #include "PagingBench.h"
 #include "SortBench.h"
 
@@ -31,6 +33,8 @@ int RunSide(const QString& Mode, const QString& Side, const QString& File)
         return RunFilterSide(Side, File);
     if (Mode == QLatin1String("aggregates"))
         return RunAggregatesSide(Side, File);
+    if (Mode == QLatin1String("memos"))
+        return RunMemoLikeSide(Side, File);
     throw Exception(QStringLiteral("no measurement is called %1").arg(Mode));
 }
 
@@ -51,7 +55,15 @@ int Run(const QStringList& Args)
     }
     if (Mode == QLatin1String("aggregates"))
         return RunAggregatesBench(Rows);
-    std::fprintf(stderr, "usage: bench_grid [sort | filter | aggregates]\n");
+    if (Mode == QLatin1String("memos")) {
+        const int Memos = BenchSize(1000);
+        QTemporaryDir Dir;
+        const QString File = Dir.filePath(QStringLiteral("memos.db"));
+        std::printf("generating %d memos...\n", Memos);
+        GenerateMemoTable(File, Memos);
+        return RunMemoLikeBench(File, Memos);
+    }
+    std::fprintf(stderr, "usage: bench_grid [sort | filter | aggregates | memos]\n");
     return 2;
 }
 
