@@ -144,33 +144,44 @@ QString TLikePattern::Unescape(const QString& Text)
     return r;
 }
 
-bool TLikePattern::MatchAt(const TRun& Run, const unsigned char*& P, const unsigned char* End)
+const unsigned char* TLikePattern::MatchAt(const TRun& Run, const unsigned char* P, const unsigned char* End)
 {
     for (const char32_t C : Run.Chars) {
         if (P == End || NextFoldedUtf8(P, End) != C)
-            return false;
+            return nullptr;
     }
-    return true;
+    return P;
 }
 
-bool TLikePattern::Find(const TRun& Run, const unsigned char*& P, const unsigned char* End)
+const unsigned char* TLikePattern::Find(const TRun& Run, const unsigned char* P, const unsigned char* End)
 {
     const std::size_t n = Run.Chars.size();
-    std::size_t matched = 0;
     for (;;) {
-        // Only ASCII bytes are passed over, each a character of its own, so P stays at the start of one.
-        if (matched == 0)
-            while (P < End && !Run.Stops[*P])
-                ++P;
+        // Only ASCII bytes are passed over, each a character of its own, so P stays at the start of one. They are
+        // counted on a pointer whose address is never taken, which the loop can keep in a register.
+        const unsigned char* q = P;
+        while (q < End && !Run.Stops[*q])
+            ++q;
+        P = q;
         if (P == End)
-            return false;
-        const char32_t c = NextFoldedUtf8(P, End);
+            return nullptr;
+        if (NextFoldedUtf8(P, End) != Run.Chars.front())
+            continue;
         // After a mismatch the longest run start that the characters read so far end with goes on, so the text
-        // is read once.
-        while (matched > 0 && c != Run.Chars[matched])
-            matched = Run.Border[matched - 1];
-        if (c == Run.Chars[matched] && ++matched == n)
-            return true;
+        // is read once; bytes are passed over again when there is none.
+        std::size_t matched = 1;
+        while (matched < n) {
+            if (P == End)
+                return nullptr;
+            const char32_t c = NextFoldedUtf8(P, End);
+            while (matched > 0 && c != Run.Chars[matched])
+                matched = Run.Border[matched - 1];
+            if (c != Run.Chars[matched])
+                break;
+            ++matched;
+        }
+        if (matched == n)
+            return P;
     }
 }
 
@@ -187,7 +198,8 @@ bool TLikePattern::EndsWith(const TRun& Run, const unsigned char* P, const unsig
         return false;
     for (; count > n; --count)
         NextFoldedUtf8(P, End);
-    return MatchAt(Run, P, End);
+    const unsigned char* q = MatchAt(Run, P, End);
+    return q && q == End;
 }
 
 bool TLikePattern::Matches(std::string_view Text) const
@@ -195,20 +207,28 @@ bool TLikePattern::Matches(std::string_view Text) const
     const auto* p = reinterpret_cast<const unsigned char*>(Text.data());
     const auto* const end = p + Text.size();
     SkipByteOrderMark(p, end);
-    if (!FWild)
-        return (FRuns.empty() || MatchAt(FRuns.front(), p, end)) && p == end;
+    if (!FWild) {
+        if (FRuns.empty())
+            return p == end;
+        // No match is null, which the end of an empty text may be too.
+        const unsigned char* q = MatchAt(FRuns.front(), p, end);
+        return q && q == end;
+    }
     std::size_t first = 0;
     std::size_t last = FRuns.size();
     if (FAtStart) {
-        if (!MatchAt(FRuns.front(), p, end))
+        p = MatchAt(FRuns.front(), p, end);
+        if (!p)
             return false;
         first = 1;
     }
     if (FAtEnd)
         --last;
     // A run between wildcards may be found anywhere after the one before it; its first match leaves the most room.
-    for (std::size_t i = first; i < last; ++i)
-        if (!Find(FRuns[i], p, end))
+    for (std::size_t i = first; i < last; ++i) {
+        p = Find(FRuns[i], p, end);
+        if (!p)
             return false;
+    }
     return !FAtEnd || EndsWith(FRuns.back(), p, end);
 }

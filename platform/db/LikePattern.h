@@ -35,19 +35,20 @@ public:
     bool Matches(std::string_view Text) const;
 
 private:
-    // A run of characters between wildcards; for each of its first i + 1 characters, the length of the longest run
-    // start that also ends them (where a search goes on after a mismatch); and the bytes at which a search for it
-    // from its start stops to look closer: an ASCII byte that folds to its first character, and any byte beyond ASCII.
+    // A run of characters between wildcards: the bytes at which a search for it from its start stops to look closer
+    // (an ASCII byte that folds to its first character, any byte beyond ASCII; first, where the search reads them);
+    // its characters; and for each of its first i + 1 characters, the length of the longest run start that also
+    // ends them (where a search goes on after a mismatch).
     struct TRun {
+        std::array<std::uint8_t, 256> Stops {};
         std::u32string Chars;
         std::vector<std::uint32_t> Border;
-        std::array<std::uint8_t, 256> Stops {};
     };
     static TRun MakeRun(std::u32string Chars);
-    // Whether Run matches at P; P is then past it.
-    static bool MatchAt(const TRun& Run, const unsigned char*& P, const unsigned char* End);
-    // Whether Run occurs at P or after it; P is then past its first occurrence.
-    static bool Find(const TRun& Run, const unsigned char*& P, const unsigned char* End);
+    // Where Run ends when it matches at P, else nullptr (a run is never empty: a match never ends at null).
+    static const unsigned char* MatchAt(const TRun& Run, const unsigned char* P, const unsigned char* End);
+    // Where the first match of Run at P or after it ends, else nullptr.
+    static const unsigned char* Find(const TRun& Run, const unsigned char* P, const unsigned char* End);
     // Whether the text from P to End ends with Run; reads no more than the bytes Run can cover.
     static bool EndsWith(const TRun& Run, const unsigned char* P, const unsigned char* End);
 

@@ -103,12 +103,6 @@ int Utf8SequenceLength(const unsigned char* P, const unsigned char* End)
     return n;
 }
 
-void SkipByteOrderMark(const unsigned char*& P, const unsigned char* End)
-{
-    if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
-        P += 3;
-}
-
 char32_t FoldToUpper(char32_t C)
 {
     if (C < 0x80)

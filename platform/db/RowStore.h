@@ -252,7 +252,11 @@ int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive);
 // The bytes of the well-formed sequence at P (1 to 4); 0 when P starts none, its byte then being U+FFFD.
 int Utf8SequenceLength(const unsigned char* P, const unsigned char* End);
 // Passes over a byte order mark at P.
-void SkipByteOrderMark(const unsigned char*& P, const unsigned char* End);
+inline void SkipByteOrderMark(const unsigned char*& P, const unsigned char* End)
+{
+    if (End - P >= 3 && P[0] == 0xEF && P[1] == 0xBB && P[2] == 0xBF)
+        P += 3;
+}
 // C in upper case, one character for one.
 char32_t FoldToUpper(char32_t C);
 // The character of a UTF-8 text at P folded to upper case, as CompareUtf8 folds it; advances P past it.
