@@ -353,23 +353,29 @@ void TEdMain::mnNewClick(TObject*)
 
 // The template is copied beside the target and renamed over it only once the copy is whole and synced, so a failed
 // or cut-off copy leaves both the open project and an existing file as they were.
-void TEdMain::NewProject(const QString& FileName)
+// The template and a project that another instance has open are never replaced by a new project.
+bool TEdMain::MayBecomeNewProject(const QString& FileName)
 {
-    const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
     if (FData->IsTemplate(FileName)) {
         EdShowError(QStringLiteral("\"%1\" is the template of new projects and cannot be replaced. Choose another name "
                                    "for the new project.").arg(FileName));
-        return;
+        return false;
     }
-    // A project that another instance has open is not replaced under it.
     TProjectLock Probe;
     if (FileName != FData->ProjectName() && QFileInfo::exists(FileName)
         && Probe.Acquire(FileName) == TProjectLock::lsHeld) {
         EdShowError(QStringLiteral("The project \"%1\" is open in %2 and cannot be replaced. Choose another name for "
                                    "the new project.").arg(FileName, Probe.Holder()));
-        return;
+        return false;
     }
-    Probe.Release();
+    return true;
+}
+
+void TEdMain::NewProject(const QString& FileName)
+{
+    const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
+    if (!MayBecomeNewProject(FileName))
+        return;
     if (!QFileInfo(Template).isFile()) {
         EdShowError(QStringLiteral("Cannot create the project \"%1\" from the template \"%2\".").arg(FileName, Template));
         return;

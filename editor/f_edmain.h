@@ -167,6 +167,7 @@ private:
     // The first file dropped on Box, empty when none.
     static QString FirstDropped(TvGroupBox* Box);
     void UseUserSettings();
+    bool MayBecomeNewProject(const QString& FileName);
     // Makes FileName a new project from the template; the open project stays when that fails.
     void NewProject(const QString& FileName);
 

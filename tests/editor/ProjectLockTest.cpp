@@ -84,6 +84,24 @@ TEST_F(ProjectSharing, AProjectOpenElsewhereOpensReadOnly)
     EXPECT_EQ(Warnings().size(), 1) << "nothing more to tell";
 }
 
+// "New project" does not replace a project that another instance has open.
+TEST_F(ProjectSharing, ANewProjectDoesNotReplaceOneOpenElsewhere)
+{
+    const QString Other = LastProject(QStringLiteral("other.prj"));
+    TProjectLock Holder;
+    ASSERT_EQ(Holder.Acquire(Other), TProjectLock::lsOwned);
+    Start();
+    NewProject(QStringLiteral("mine.prj"));
+    const QByteArray Before = FileBytes(Other);
+    const size_t Shown = Dialogs.Shown().size();
+    AnswerFile(Other);
+    ChooseMenu(Main->mnNew);
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 2) << "the file dialog and one message";
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("is open in"))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(FileBytes(Other), Before);
+    EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("mine.prj")));
+}
+
 // What another program saves meanwhile is shown when the window is activated, and a save over it asks first: Read
 // again takes theirs, Cancel keeps the edit and writes nothing, Save writes over it.
 TEST_F(ProjectSharing, ASaveAsksBeforeReplacingWhatChangedOnDisk)
