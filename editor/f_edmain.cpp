@@ -351,8 +351,6 @@ void TEdMain::mnNewClick(TObject*)
         NewProject(SaveDlg->FileName());
 }
 
-// The template is copied beside the target and renamed over it only once the copy is whole and synced, so a failed
-// or cut-off copy leaves both the open project and an existing file as they were.
 // The template and a project that another instance has open are never replaced by a new project.
 bool TEdMain::MayBecomeNewProject(const QString& FileName)
 {
@@ -371,6 +369,8 @@ bool TEdMain::MayBecomeNewProject(const QString& FileName)
     return true;
 }
 
+// The template is copied beside the target and renamed over it only once the copy is whole and synced, so a failed
+// or cut-off copy leaves both the open project and an existing file as they were.
 void TEdMain::NewProject(const QString& FileName)
 {
     const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
@@ -447,14 +447,12 @@ void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 // database, else beside the project.
 bool TEdMain::ChooseDatabase(bool Model)
 {
-    const auto Chosen = [this](bool M) {
-        return !FData->ProjectField(M ? QStringLiteral("NewDBName") : QStringLiteral("OldDBName"))->AsString().isEmpty();
-    };
-    if (Chosen(Model)) {
+    if (FData->DatabaseChosen(Model)) {
         const QFileInfo File(FData->GetFName(Model));
         return ChooseFile(sDatabaseFilter, File.absolutePath(), File.fileName());
     }
-    const QString Folder = Chosen(!Model) ? QFileInfo(FData->GetFName(!Model)).absolutePath() : ProjectFolder();
+    const QString Folder =
+        FData->DatabaseChosen(!Model) ? QFileInfo(FData->GetFName(!Model)).absolutePath() : ProjectFolder();
     return ChooseFile(sDatabaseFilter, Folder, QString());
 }
 
