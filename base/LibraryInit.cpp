@@ -4,6 +4,7 @@
 #include "base/PropSaveMain.h"
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/vHTMLLabel.h"
+#include "base/vdlg.h"
 #include "base/vtool.h"
 #include "platform/vcl/FormLoader.h"
 
@@ -30,10 +31,12 @@ void InitializeLibraryBase()
     CreateGlobalGlyphs();
     RegisterBaseFormClasses();
     RegisterPropSaveMain();
+    SetMessageBoxPresenter(ShowMessageRequest);
 }
 
 void FinalizeLibraryBase()
 {
+    SetMessageBoxPresenter(nullptr);
     FreeGlobalGlyphs();
     VelmoCompConfig = TVelmoCompConfig();
     GridLookStyleDefs = {};

@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,10 +55,11 @@ struct TButtonSetDef {
 
 const TButtonSetDef& ButtonSetDef(TvDlgButtonSet Set)
 {
+    // Escape answers No to a Yes/No question: a key that means "leave it" never means Yes.
     static const TButtonSetDef Defs[] = {
         {1, {TResText::ButtonOk}, {mrOk, 0, 0}, {0, -1, -1}, 1, 1, false},
         {2, {TResText::ButtonOk, TResText::ButtonCancel}, {mrOk, mrCancel, 0}, {0, 1, -1}, 1, 2, false},
-        {2, {TResText::ButtonYes, TResText::ButtonNo}, {mrYes, mrNo, 0}, {0, 2, -1}, 0, 0, true},
+        {2, {TResText::ButtonYes, TResText::ButtonNo}, {mrYes, mrNo, 0}, {0, 2, -1}, 0, 2, true},
         {3, {TResText::ButtonYes, TResText::ButtonNo, TResText::ButtonCancel}, {mrYes, mrNo, mrCancel}, {0, 2, 1}, 0, 3, false},
         {2, {}, {mrYes, mrNo, 0}, {-1, -1, -1}, 0, 0, true},
         {3, {}, {mrYes, mrNo, mrCancel}, {-1, -1, -1}, 0, 3, false},
@@ -205,20 +207,89 @@ TvDlgForm::TvDlgForm(TComponent* AOwner)
     AddStandardIcon(ImgDlgBtn, QStyle::SP_DialogOkButton);
     AddStandardIcon(ImgDlgBtn, QStyle::SP_DialogCancelButton);
     AddStandardIcon(ImgDlgBtn, QStyle::SP_DialogNoButton);
+    // The focus is drawn from the start, not only once a key moved it: a box is answered by the keys as often as
+    // by the mouse. The desktop forgets that whenever the focus is set by the program, so it is said again.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+        if (Now && Widget()->isAncestorOf(Now))
+            Widget()->setAttribute(Qt::WA_KeyboardFocusChange);
+    });
+}
+
+TMsgDlgType TvDlgForm::MessageType() const
+{
+    switch (Icon) {
+    case diInformation: return mtInformation;
+    case diQuestion: return mtConfirmation;
+    case diWarning: return mtWarning;
+    case diError: return mtError;
+    case diNone: break;
+    }
+    return mtCustom;
 }
 
 void TvDlgForm::KeyDown(Word& Key, TShiftState Shift)
 {
-    if (Key == VK_ESCAPE || Key == VK_RETURN) {
-        for (TButton* B : findChildren<TButton*>()) {
-            if ((Key == VK_ESCAPE && B->Cancel()) || (Key == VK_RETURN && B->Default())) {
-                Key = 0;
-                B->Click();
-                return;
-            }
+    if ((Key == VK_ESCAPE || Key == VK_RETURN) && Shift == TShiftState()) {
+        const QList<TButton*> Buttons = findChildren<TButton*>();
+        TButton* Target = nullptr;
+        for (TButton* B : Buttons)
+            if (Key == VK_ESCAPE ? B->Cancel() : B->Focused())
+                Target = Target ? Target : B;
+        for (TButton* B : Buttons)
+            if (!Target && Key == VK_RETURN && B->Default())
+                Target = B;
+        if (Target) {
+            Key = 0;
+            Target->Click();
+            return;
         }
     }
     TForm::KeyDown(Key, Shift);
+}
+
+// ---- topics
+
+namespace {
+
+struct TTopics {
+    std::vector<QString> Stack;
+    QString Failed;
+};
+
+TTopics& Topics()
+{
+    static TTopics T;
+    return T;
+}
+
+} // namespace
+
+TvDlgTopic::TvDlgTopic(QString Topic) : FUncaught(std::uncaught_exceptions())
+{
+    TTopics& T = Topics();
+    if (T.Stack.empty())
+        T.Failed.clear();
+    T.Stack.push_back(std::move(Topic));
+}
+
+TvDlgTopic::~TvDlgTopic()
+{
+    TTopics& T = Topics();
+    // The innermost scope a failure leaves names it.
+    if (std::uncaught_exceptions() > FUncaught && T.Failed.isEmpty())
+        T.Failed = T.Stack.back();
+    T.Stack.pop_back();
+}
+
+QString TvDlgTopic::Current()
+{
+    const TTopics& T = Topics();
+    return T.Stack.empty() ? QString() : T.Stack.back();
+}
+
+QString TvDlgTopic::TakeFailed()
+{
+    return std::exchange(Topics().Failed, QString());
 }
 
 QVariant PlainLine(const QString& Text, bool Bold)
@@ -244,9 +315,11 @@ QString ApplyLinePrefixes(TFont* Font, bool Skip, const QString& Text)
     return S.trimmed();
 }
 
-TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariantList& Lines, bool WordWrap)
+TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariantList& Lines, bool WordWrap,
+                          int DefaultButton)
 {
-    TDialogForm Form(NewDialogForm(ScaleByPPI(400), IconCaption(Icon)));
+    const QString Topic = TvDlgTopic::Current();
+    TDialogForm Form(NewDialogForm(ScaleByPPI(400), Topic.isEmpty() ? IconCaption(Icon) : Topic));
     const TButtonSetDef& Def = ButtonSetDef(Buttons);
     const bool Custom = Buttons == btnCustom2 || Buttons == btnCustom3;
     std::vector<TButton*> Btns;
@@ -262,6 +335,7 @@ TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariant
 
     int X = 10;
     int Y = 10;
+    Form->Icon = Icon;
     if (TControl* Img = IconImage(*Form, Icon)) {
         Img->SetLeft(10);
         Img->SetTop(10);
@@ -302,14 +376,17 @@ TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariant
     const int N = Def.Count;
     const int BtnWidth = Custom ? (Form->ClientWidth() - 50) / N : 100;
     int BtnHeight = 38;
+    const int Default = DefaultButton >= 1 && DefaultButton <= N ? DefaultButton : Def.DefaultButton;
     for (int i = 1; i <= N; ++i) {
         TButton* B = Btns[i - 1];
         const int BX = ((Form->ClientWidth() - 20 - N * BtnWidth) / (N + 1)) * i + 10 + (i - 1) * BtnWidth;
         B->SetBounds(BX, Y, BtnWidth, BtnHeight);
         B->SetModalResult(Def.Results[i - 1]);
-        B->SetDefault(Def.DefaultButton == i);
+        B->SetDefault(Default == i);
         B->SetCancel(Def.CancelButton == i);
     }
+    // Enter presses the focused button: the user sees which one before pressing it.
+    Form->SetActiveControl(Btns[static_cast<size_t>(std::max(Default, 1) - 1)]);
     Y += BtnHeight + 10;
     if (Def.NoCloseBox)
         Form->SetBorderIcons({});

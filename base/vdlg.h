@@ -2,6 +2,7 @@
 // Message, input, password and status dialogs of the library, shown through the dialog service.
 
 #include "platform/rtl/System.h"
+#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Forms.h"
 
 #include <QString>
@@ -18,12 +19,16 @@ class TImageList;
 enum TvDlgIcon : quint8 { diNone, diInformation, diQuestion, diWarning, diError };
 enum TvDlgButtonSet : quint8 { btnOk, btnOkCancel, btnYesNo, btnYesNoCancel, btnCustom2, btnCustom3 };
 
-// The form of the message and input dialogs, built from its description. Escape presses the cancel button,
-// Enter the default button.
-class TvDlgForm : public TForm {
+// The form of the message and input dialogs, built from its description. Escape presses the cancel button, Enter
+// the focused button, else the default one. The focused button shows its focus from the start.
+class TvDlgForm : public TForm, public IMessageBoxForm {
     Q_OBJECT
 public:
     explicit TvDlgForm(TComponent* AOwner = nullptr);
+
+    // The icon a message box shows; diNone for an input dialog.
+    TvDlgIcon Icon = diNone;
+    TMsgDlgType MessageType() const override;
 
     // The information, warning, question and error icons, hidden until a message shows one.
     TImage* imgI = nullptr;
@@ -48,14 +53,43 @@ Q_DECLARE_METATYPE(TvDlgPlainLine)
 QVariant PlainLine(const QString& Text, bool Bold = false);
 
 // Lines: an integer sets the help context; "^C" the window caption; "@1".."@3" a button caption; any other
-// text is a line of markup, with "^B", "^I", "^U", "^L", "^X" prefixes. Returns the modal result.
-TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariantList& Lines, bool WordWrap = true);
+// text is a line of markup, with "^B", "^I", "^U", "^L", "^X" prefixes. Without "^C" the box is captioned by the
+// topic in force (TvDlgTopic), else by its icon. DefaultButton (from 1) makes that button the default one instead
+// of the set's; a question whose Yes throws work away passes its No. The default button, else the first, has the
+// focus. Escape answers No in a Yes/No question. Returns the modal result.
+TModalResult MessageDlgEx(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QVariantList& Lines, bool WordWrap = true,
+                          int DefaultButton = 0);
 TModalResult ShowInfo(const QString& Msg, bool WordWrap = true);
 TModalResult ShowWarning(const QString& Msg, bool WordWrap = true);
 TModalResult ShowError(const QString& Msg, bool WordWrap = true);
 TModalResult AskYesNo(const QString& Msg, bool WordWrap = true);
 TModalResult AskYesNoTitled(const QString& Title, const QString& Msg, bool WordWrap = true);
 TModalResult ShowErrorTitled(const QString& Title, const QString& Msg, bool WordWrap = true);
+
+// A message request of the floors below (the class library's MessageDlg and ShowMessage, the application's error
+// message) shown as the library's message box: its icon by the request's type (information for a plain message), its
+// caption when the request names one other than the application's title, its text as it stands. A confirmation
+// answers its No (or Cancel) to Enter. Installed as the dialog service's message box presenter at start.
+TModalResult ShowMessageRequest(const TMessageRequest& Request);
+
+// What the message boxes shown while it lives are about: the command the user gave ("Compare", "Open project").
+// A box without a caption of its own is captioned with the innermost topic. A failure that leaves the scope leaves
+// its topic behind for the message that reports it where the failure is caught.
+class TvDlgTopic {
+public:
+    explicit TvDlgTopic(QString Topic);
+    ~TvDlgTopic();
+    TvDlgTopic(const TvDlgTopic&) = delete;
+    TvDlgTopic& operator=(const TvDlgTopic&) = delete;
+
+    // The innermost topic in force; empty when none.
+    static QString Current();
+    // The topic the last failure left, emptied by reading it; empty when none (a new outermost topic forgets it).
+    static QString TakeFailed();
+
+private:
+    int FUncaught;
+};
 
 // Drops the first two characters when Skip, then applies the leading "^" prefixes to Font; returns the rest.
 QString ApplyLinePrefixes(TFont* Font, bool Skip, const QString& Text);

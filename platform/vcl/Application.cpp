@@ -134,7 +134,7 @@ void TApplication::ShowException(const QString& Message)
     request.DlgType = mtError;
     request.Caption = Title();
     request.Text = text;
-    DialogService().MessageDlg(request);
+    ShowMessageBox(request);
 }
 
 void TApplication::SetHint(const QString& Value)

@@ -101,7 +101,7 @@ void ShowEventException(TObject* Sender)
     } catch (const std::exception& E) {
         R.Text = QString::fromLocal8Bit(E.what());
     }
-    DialogService().MessageDlg(R);
+    ShowMessageBox(R);
 }
 
 namespace {

@@ -37,6 +37,13 @@ using TMsgDlgButtons = QList<TMsgDlgBtn>;
 // The modal result a message button gives.
 TModalResult ModalResultOf(TMsgDlgBtn Button);
 
+// A modal form that is a message box tells its kind (by the icon it shows); the scripted service records it.
+class IMessageBoxForm {
+public:
+    virtual ~IMessageBoxForm() = default;
+    virtual TMsgDlgType MessageType() const = 0;
+};
+
 struct TMessageRequest {
     TMsgDlgType DlgType = mtInformation;
     QString Caption; // empty: the application's title
@@ -76,6 +83,14 @@ public:
     virtual std::optional<QColor> SelectColor(const QColor& Initial) = 0;
 };
 
+// The message box of a higher floor, shown in place of the service's own: the library base installs its message
+// dialog here, so that the messages of every floor look alike (its form still runs through the service).
+using TMessageBoxPresenter = TModalResult (*)(const TMessageRequest& Request);
+// Installs Presenter (nullptr: the service's own message dialog again).
+void SetMessageBoxPresenter(TMessageBoxPresenter Presenter);
+// Shows Request by the installed presenter, else by the service's MessageDlg.
+TModalResult ShowMessageBox(const TMessageRequest& Request);
+
 // The application's standard error message as a message dialog; the program installs it as the application's
 // error message at start.
 void ShowErrorMessageDialog(const QString& Caption, const QString& Text);
@@ -96,7 +111,7 @@ public:
         QString ClassName; // of a form
         QString Caption;   // the message's or form's caption, the file dialog's title
         QString Text;      // of a form: the captions of its labels, one line each
-        TMsgDlgType DlgType = mtInformation;
+        TMsgDlgType DlgType = mtInformation; // of a form: its kind when it is a message box, else mtCustom
         TMsgDlgButtons Buttons;
         TFileDialogRequest File;
         bool Answered = false;
@@ -115,6 +130,8 @@ public:
 
     void Answer(TModalResult Result);
     void Answer(TAnswer Answer);
+    // Runs on every modal form as it is shown, before its answer.
+    std::function<void(TForm&)> Observe;
 
     const std::vector<TShown>& Shown() const { return FShown; }
     // Answers not used yet.

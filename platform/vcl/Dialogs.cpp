@@ -15,6 +15,7 @@
 namespace {
 
 TDialogService* GInstalled = nullptr;
+TMessageBoxPresenter GPresenter = nullptr;
 
 QMessageBox::StandardButton ToQtButton(TMsgDlgBtn B)
 {
@@ -165,6 +166,16 @@ TDialogService* SetDialogService(TDialogService* Service)
     return Previous;
 }
 
+void SetMessageBoxPresenter(TMessageBoxPresenter Presenter)
+{
+    GPresenter = Presenter;
+}
+
+TModalResult ShowMessageBox(const TMessageRequest& Request)
+{
+    return GPresenter ? GPresenter(Request) : DialogService().MessageDlg(Request);
+}
+
 // ---- scripted service for tests
 
 void ShowErrorMessageDialog(const QString& Caption, const QString& Text)
@@ -173,7 +184,7 @@ void ShowErrorMessageDialog(const QString& Caption, const QString& Text)
     R.DlgType = mtError;
     R.Caption = Caption;
     R.Text = Text;
-    DialogService().MessageDlg(R);
+    ShowMessageBox(R);
 }
 
 TScriptedDialogService::TScriptedDialogService()
@@ -227,7 +238,11 @@ void TScriptedDialogService::RunModal(TForm& Form)
     QStringList Labels;
     for (const TLabel* L : Form.findChildren<TLabel*>())
         Labels << L->Caption();
-    TShown S {dkForm, Form.ClassName(), Form.Caption(), Labels.join(QStringLiteral("\r\n")), mtCustom, {}, {}, false};
+    const auto* Box = dynamic_cast<const IMessageBoxForm*>(&Form);
+    TShown S {dkForm, Form.ClassName(), Form.Caption(), Labels.join(QStringLiteral("\r\n")),
+              Box ? Box->MessageType() : mtCustom, {}, {}, false};
+    if (Observe)
+        Observe(Form);
     auto A = Next(std::move(S));
     if (A && A->Act)
         A->Act(Form);
@@ -322,7 +337,7 @@ TModalResult MessageDlg(const QString& Msg, TMsgDlgType DlgType, const TMsgDlgBu
     R.DlgType = DlgType;
     R.Text = Msg;
     R.Buttons = Buttons;
-    return DialogService().MessageDlg(R);
+    return ShowMessageBox(R);
 }
 
 void ShowMessage(const QString& Msg)

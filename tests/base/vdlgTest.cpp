@@ -5,7 +5,9 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
+#include "support/SaveShot.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -86,7 +88,7 @@ TEST(vdlg, ButtonSetsGiveTheirCaptionsResultsAndDefaults)
     const TCase Cases[] = {
         {btnOk, {"&Ok"}, {mrOk}, 1, 1, true},
         {btnOkCancel, {"&Ok", "&Cancel"}, {mrOk, mrCancel}, 1, 2, true},
-        {btnYesNo, {"&Yes", "&No"}, {mrYes, mrNo}, 0, 0, false},
+        {btnYesNo, {"&Yes", "&No"}, {mrYes, mrNo}, 0, 2, false},
         {btnYesNoCancel, {"&Yes", "&No", "&Cancel"}, {mrYes, mrNo, mrCancel}, 0, 3, true},
         {btnCustom2, {"Save", "Discard"}, {mrYes, mrNo}, 0, 0, false},
         {btnCustom3, {"A", "B", "C"}, {mrYes, mrNo, mrCancel}, 0, 3, true},
@@ -123,6 +125,165 @@ TEST(vdlg, EscapePressesTheCancelButton)
     };
     Dlg.Answer(A);
     EXPECT_EQ(MessageDlgEx(diWarning, btnYesNoCancel, {"Sure?"}, true), mrCancel);
+}
+
+// The keys of a question, typed into the shown box: Enter presses the button that has the focus (the default one,
+// else the first), Escape answers No, or Cancel where there is one. A question whose Yes throws work away passes
+// No as its default, so that Enter keeps the work.
+TEST(vdlg, EnterPressesTheFocusedButtonAndEscapeNeverAnswersYes)
+{
+    struct TCase {
+        const char* Name;
+        TvDlgButtonSet Set;
+        int Default;
+        Qt::Key Key;
+        TModalResult Expected;
+    };
+    const TCase Cases[] = {
+        {"Yes/No, Enter", btnYesNo, 0, Qt::Key_Return, mrYes},
+        {"Yes/No, Escape", btnYesNo, 0, Qt::Key_Escape, mrNo},
+        {"No by default, Enter", btnYesNo, 2, Qt::Key_Return, mrNo},
+        {"No by default, keypad Enter", btnYesNo, 2, Qt::Key_Enter, mrNo},
+        {"No by default, Escape", btnYesNo, 2, Qt::Key_Escape, mrNo},
+        {"Yes/No/Cancel, Enter", btnYesNoCancel, 0, Qt::Key_Return, mrYes},
+        {"Yes/No/Cancel, Escape", btnYesNoCancel, 0, Qt::Key_Escape, mrCancel},
+        {"Ok/Cancel, Enter", btnOkCancel, 0, Qt::Key_Return, mrOk},
+        {"Ok/Cancel, Escape", btnOkCancel, 0, Qt::Key_Escape, mrCancel},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TScriptedDialogService Dlg;
+        TScriptedDialogService::TAnswer A;
+        A.Result = mrAll; // what the box would give if the key did nothing
+        QString Focused;
+        A.Act = [&](TForm& F) {
+            F.Widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+            for (TButton* B : F.findChildren<TButton*>())
+                if (B->Focused())
+                    Focused = B->Caption();
+            QTest::keyClick(QApplication::focusWidget(), C.Key);
+        };
+        Dlg.Answer(A);
+        EXPECT_EQ(MessageDlgEx(diQuestion, C.Set, {"Sure?"}, true, C.Default), C.Expected);
+        EXPECT_EQ(Focused, C.Default == 2 ? QStringLiteral("&No") : C.Set == btnOkCancel ? QStringLiteral("&Ok")
+                                                                                         : QStringLiteral("&Yes"));
+    }
+    // Tab moves the focus on, and Enter presses the button it reached.
+    TScriptedDialogService Dlg;
+    TScriptedDialogService::TAnswer A;
+    A.Act = [](TForm& F) {
+        F.Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    Dlg.Answer(A);
+    EXPECT_EQ(MessageDlgEx(diQuestion, btnOkCancel, {"Sure?"}, true), mrCancel);
+}
+
+// The button that has the focus is drawn as focused from the moment the box shows, before any key.
+TEST(vdlg, TheFocusedButtonIsDrawnAsFocused)
+{
+    TScriptedDialogService Dlg;
+    TScriptedDialogService::TAnswer A;
+    QImage Focused, Unfocused, Box;
+    A.Act = [&](TForm& F) {
+        F.Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+        const QList<TButton*> Buttons = F.findChildren<TButton*>();
+        ASSERT_EQ(Buttons.size(), 2);
+        ASSERT_TRUE(Buttons[1]->Focused());
+        Box = F.Widget()->grab().toImage();
+        Focused = Buttons[1]->Widget()->grab().toImage();
+        Buttons[0]->SetFocus();
+        Unfocused = Buttons[1]->Widget()->grab().toImage();
+    };
+    Dlg.Answer(A);
+    MessageDlgEx(diQuestion, btnYesNo, {"Delete the record?"}, true, 2);
+    ASSERT_FALSE(Focused.isNull());
+    EXPECT_NE(Focused, Unfocused);
+    SaveShot(Box, QStringLiteral("vdlg-question-focus-no"));
+}
+
+// The message requests of the floors below (the class library's MessageDlg and ShowMessage, the application's error
+// message) come up as the library's own box, with the icon of their kind; a plain message shows the information
+// icon. A confirmation answers its No or Cancel to Enter.
+TEST(vdlg, MessagesOfTheFloorsBelowShowInTheLibrarysBox)
+{
+    SetMessageBoxPresenter(ShowMessageRequest);
+    struct TCase {
+        const char* Name;
+        std::function<TModalResult()> Show;
+        TMsgDlgType Kind;
+        QString Caption;
+        TModalResult Enter;
+    };
+    const TCase Cases[] = {
+        {"ShowMessage", [] { ShowMessage(QStringLiteral("Done.")); return mrNone; }, mtInformation,
+         QStringLiteral("Information"), mrNone},
+        {"MessageDlg error", [] { return MessageDlg(QStringLiteral("Broken."), mtError, {mbOK}); }, mtError,
+         QStringLiteral("Error"), mrOk},
+        {"confirmation", [] { return MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, {mbOK, mbCancel}); },
+         mtConfirmation, QStringLiteral("Question"), mrCancel},
+        {"own buttons", [] { return MessageDlg(QStringLiteral("Go on?"), mtWarning, {mbRetry, mbIgnore}); }, mtWarning,
+         QStringLiteral("Warning"), mrRetry},
+        {"application error", [] { Application->ShowException(QStringLiteral("It failed")); return mrNone; }, mtError,
+         QStringLiteral("Error"), mrNone},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TScriptedDialogService Dlg;
+        TScriptedDialogService::TAnswer A;
+        A.Act = [](TForm& F) {
+            F.Widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        Dlg.Answer(A);
+        const TModalResult R = C.Show();
+        ASSERT_EQ(Dlg.Shown().size(), 1u);
+        EXPECT_EQ(Dlg.Shown()[0].Kind, TScriptedDialogService::dkForm);
+        EXPECT_EQ(Dlg.Shown()[0].ClassName, QStringLiteral("TvDlgForm"));
+        EXPECT_EQ(Dlg.Shown()[0].DlgType, C.Kind);
+        EXPECT_EQ(Dlg.Shown()[0].Caption, C.Caption);
+        if (C.Enter != mrNone) {
+            EXPECT_EQ(R, C.Enter);
+        }
+    }
+    SetMessageBoxPresenter(nullptr);
+}
+
+// A box is captioned by what it is about: the innermost topic in force, else its icon; a failure that leaves a topic
+// names it for the message that reports the failure, once.
+TEST(vdlg, TopicsCaptionTheBoxesShownWhileTheyLast)
+{
+    TScriptedDialogService Dlg;
+    {
+        const TvDlgTopic Outer(QStringLiteral("Compare"));
+        ShowInfo(QStringLiteral("One."));
+        {
+            const TvDlgTopic Inner(QStringLiteral("Open file"));
+            ShowError(QStringLiteral("Two."));
+        }
+        MessageDlgEx(diWarning, btnOk, {QStringLiteral("^COwn caption"), QStringLiteral("Three.")});
+    }
+    ShowWarning(QStringLiteral("Four."));
+    ASSERT_EQ(Dlg.Shown().size(), 4u);
+    EXPECT_EQ(Dlg.Shown()[0].Caption, QStringLiteral("Compare"));
+    EXPECT_EQ(Dlg.Shown()[1].Caption, QStringLiteral("Open file"));
+    EXPECT_EQ(Dlg.Shown()[2].Caption, QStringLiteral("Own caption"));
+    EXPECT_EQ(Dlg.Shown()[3].Caption, QStringLiteral("Warning"));
+
+    EXPECT_EQ(TvDlgTopic::TakeFailed(), QString());
+    try {
+        const TvDlgTopic Outer(QStringLiteral("Create update report"));
+        const TvDlgTopic Inner(QStringLiteral("Read template"));
+        throw Exception(QStringLiteral("No template."));
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(TvDlgTopic::TakeFailed(), QStringLiteral("Read template"));
+    EXPECT_EQ(TvDlgTopic::TakeFailed(), QString()) << "read once";
 }
 
 TEST(vdlg, LineItemsSetCaptionHelpContextAndFontPrefixes)
