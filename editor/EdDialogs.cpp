@@ -4,7 +4,8 @@
 
 namespace {
 
-TModalResult Message(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& Lines, const QString& Caption = {})
+TModalResult Message(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& Lines, const QString& Caption = {},
+                     int DefaultButton = 0)
 {
     QVariantList Items;
     // A caption is never read as markup: it only names the window.
@@ -12,7 +13,7 @@ TModalResult Message(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& 
         Items << QStringLiteral("^C") + Caption;
     for (const QString& Line : Lines)
         Items << PlainLine(Line);
-    return MessageDlgEx(Icon, Buttons, Items, true);
+    return MessageDlgEx(Icon, Buttons, Items, true, DefaultButton);
 }
 
 } // namespace
@@ -32,9 +33,9 @@ void EdShowInfo(const QStringList& Lines)
     Message(diInformation, btnOk, Lines);
 }
 
-bool EdAskYesNo(const QString& Text)
+bool EdAskToDiscard(const QString& Text)
 {
-    return Message(diQuestion, btnYesNo, {Text}) == mrYes;
+    return Message(diQuestion, btnYesNo, {Text}, QString(), 2) == mrYes;
 }
 
 int EdAskChoice(const QStringList& Lines, const QStringList& Buttons)

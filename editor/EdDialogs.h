@@ -9,10 +9,11 @@ void EdShowError(const QString& Text);
 void EdShowWarning(const QString& Text);
 // One message of what was done, a line each.
 void EdShowInfo(const QStringList& Lines);
-// True when the user answers Yes.
-bool EdAskYesNo(const QString& Text);
 // A question with three answers, captioned Buttons: mrYes for the first, mrNo for the second, mrCancel for the third
 // (and Escape).
 int EdAskChoice(const QStringList& Lines, const QStringList& Buttons);
+// True when the user answers Yes. Yes throws work away (table changes, typed rows): No is the answer Enter
+// gives, and Escape's.
+bool EdAskToDiscard(const QString& Text);
 // The application's standard error message (for failures that reach the event loop), captioned Caption.
 void EdShowApplicationError(const QString& Caption, const QString& Text);

@@ -187,7 +187,8 @@ void TEdData::tTablesAfterScroll(TDataSet*)
 
 void TEdData::tTablesBeforeDelete(TDataSet*)
 {
-    if (!EdAskYesNo(LoadResString(TResText::DeleteSelectedRecord)) || !CheckUnchangedOnDisk())
+    const TvDlgTopic Topic(QStringLiteral("Delete record"));
+    if (!EdAskToDiscard(LoadResString(TResText::DeleteSelectedRecord)) || !CheckUnchangedOnDisk())
         Abort();
 }
 
@@ -417,7 +418,7 @@ void TEdData::LoadFI(const QString& TableName)
 // look for each table row's details anew, through a file that need not index them.
 void TEdData::ClearTableChanges(bool Ask)
 {
-    if (Ask && (!EdAskYesNo(sClearChanges) || !CheckUnchangedOnDisk()))
+    if (Ask && (!EdAskToDiscard(sClearChanges) || !CheckUnchangedOnDisk()))
         return;
     ConProject->BeginTrans();
     try {

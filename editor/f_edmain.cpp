@@ -406,6 +406,7 @@ void TEdMain::NewProject(const QString& FileName)
 
 void TEdMain::mnClearTblClick(TObject*)
 {
+    const TvDlgTopic Topic(QStringLiteral("Clear all table changes"));
     FData->ClearTableChanges(true);
 }
 
@@ -490,6 +491,7 @@ void TEdMain::btCheckVerClick(TObject*)
 // The change flags say what the lists hold: they are set only when the comparison wrote new lists.
 void TEdMain::btCompareClick(TObject*)
 {
+    const TvDlgTopic Topic(QStringLiteral("Compare"));
     // What is missing is said before anything is asked.
     if (const QString Missing = FData->MissingDatabases(); !Missing.isEmpty()) {
         SetStatusLabel(sNotCompared);
@@ -497,7 +499,7 @@ void TEdMain::btCompareClick(TObject*)
         return;
     }
     // The comparison writes the lists anew: what was typed into them goes only when the user says so.
-    if (FData->HasTableChanges() && !EdAskYesNo(sReplaceChanges))
+    if (FData->HasTableChanges() && !EdAskToDiscard(sReplaceChanges))
         return;
     if (!FData->CompareVer()) {
         SetStatusLabel(sNotCompared);

@@ -552,6 +552,58 @@ TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
     EXPECT_EQ(QueryRows(Data().ProjectName(), Lists), Compared);
 }
 
+// Enter and Escape, typed into each question that would throw rows away, keep the rows: "Compare" over lists with
+// rows, "Clear all table changes" and "Delete record". Each question is captioned with what it is about.
+TEST_F(EdMainTest, EnterAndEscapeOnADestructiveQuestionLeaveTheRows)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/old.db")), QStringLiteral("CREATE TABLE Gone (X INTEGER);")), QString());
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/new.db")), QStringLiteral("CREATE TABLE Added (X INTEGER);")),
+              QString());
+    Start();
+    NewProject();
+    for (const auto& [Button, Name] : {std::pair<TControl*, const char*> {Main->btOpen2, "db/old.db"},
+                                       std::pair<TControl*, const char*> {Main->btOpen1, "db/new.db"}}) {
+        AnswerFile(Folder.File(QLatin1String(Name)));
+        Click(Button);
+    }
+    Click(Main->btSave);
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    Click(Main->btCompare);
+    const QString Rows = QStringLiteral("SELECT \"TableName\" FROM \"_Tables\" ORDER BY \"TableName\"");
+    const QStringList Compared = QueryRows(Data().ProjectName(), Rows);
+    ASSERT_EQ(Compared, (QStringList {"Added", "Gone"}));
+
+    const std::pair<const char*, std::function<void()>> Questions[] = {
+        {"Compare", [&] { Click(Main->btCompare); }},
+        {"Clear all table changes", [&] { ChooseMenu(Main->mnClearTbl); }},
+        {"Delete record", [&] {
+             ClickCell(Main->grTables, QStringLiteral("TableName"), 1);
+             Click(Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesDelete")));
+         }},
+    };
+    for (const auto& [Topic, Ask] : Questions) {
+        for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(Topic) + (Key == Qt::Key_Return ? ", Enter" : ", Escape"));
+            TScriptedDialogService::TAnswer A;
+            A.Result = mrYes;  // what the box would give if the key did nothing
+            A.Act = [Key](TForm& F) {
+                F.Widget()->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+                QTest::keyClick(QApplication::focusWidget(), Key);
+            };
+            Dialogs.Answer(A);
+            const size_t Before = Dialogs.Shown().size();
+            Ask();
+            ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
+            EXPECT_EQ(Dialogs.Shown().back().DlgType, mtConfirmation);
+            EXPECT_EQ(Dialogs.Shown().back().Caption, QLatin1String(Topic));
+            EXPECT_EQ(QueryRows(Data().ProjectName(), Rows), Compared);
+            EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), Compared);
+        }
+    }
+}
+
 // The project commands look for projects first and "New project" gives a name typed without an extension the
 // projects' one; selecting a database keeps the databases' filter.
 TEST_F(EdMainTest, ProjectDialogsAreForProjects)
