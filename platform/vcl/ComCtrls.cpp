@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCalendarWidget>
 #include <QCoreApplication>
@@ -369,17 +370,51 @@ void TPageControl::TabClicked(int Index)
     for (TTabSheet* P : FPages)
         if (P->TabVisible() && Index-- == 0)
             Target = P;
+    ChangeTo(Target);
+}
+
+bool TPageControl::ChangeTo(TTabSheet* Target)
+{
     if (!Target || Target == FActivePage)
-        return;
-    // The bar has selected the clicked tab already; while the change is asked for (a question may show), the tab
-    // of the page still shown is the selected one.
+        return false;
+    // The bar may have selected the chosen tab already; while the change is asked for (a question may show), the
+    // tab of the page still shown is the selected one.
     SelectActiveTab();
     if (!CanChange())
-        return;
+        return false;
     FActivePage = Target;
     ShowActivePage();
     SelectActiveTab();
     Change();
+    return true;
+}
+
+void TPageControl::SelectNextPage(bool GoForward)
+{
+    std::vector<TTabSheet*> Shown;
+    for (TTabSheet* P : FPages)
+        if (P->TabVisible())
+            Shown.push_back(P);
+    if (Shown.empty())
+        return;
+    const auto It = std::find(Shown.begin(), Shown.end(), FActivePage);
+    const int N = static_cast<int>(Shown.size());
+    const int At = It == Shown.end() ? (GoForward ? -1 : 0) : static_cast<int>(It - Shown.begin());
+    ChangeTo(Shown[static_cast<size_t>(((At + (GoForward ? 1 : -1)) % N + N) % N)]);
+}
+
+bool TPageControl::PageKey(Word Key, TShiftState Shift)
+{
+    QWidget* Focus = QApplication::focusWidget();
+    if (!Focus || !(Focus == Widget() || Widget()->isAncestorOf(Focus)))
+        return false;
+    const bool Back = Key == VK_PRIOR || (Key == VK_TAB && (Shift & ssShift));
+    const bool WasOnPage = FActivePage && FActivePage->Widget()->isAncestorOf(Focus);
+    SelectNextPage(!Back);
+    // The focus left with the page it was on: the row of tabs takes it, so that the keys go on from there.
+    if (WasOnPage && !(FActivePage && FActivePage->Widget()->isAncestorOf(QApplication::focusWidget())))
+        FTabBar->setFocus(Qt::ShortcutFocusReason);
+    return true;
 }
 
 void TPageControl::SelectActiveTab()

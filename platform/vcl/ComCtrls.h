@@ -67,13 +67,22 @@ public:
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
 
+    // The next page whose tab shows (the previous one when not GoForward), round the end, asked for and told as a
+    // click on its tab is.
+    void SelectNextPage(bool GoForward);
+
 protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     virtual bool CanChange();
     virtual void Change();
+    // Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the previous one, while the focus is
+    // on the page control or on one of its pages.
+    bool PageKey(Word Key, TShiftState Shift) override;
 
 private:
     friend class TTabSheet;
+    // Shows Target as the user's choice: OnChanging may refuse it.
+    bool ChangeTo(TTabSheet* Target);
     void InsertPage(TTabSheet* Page);
     void RemovePage(TTabSheet* Page);
     void MovePage(TTabSheet* Page, int Index);

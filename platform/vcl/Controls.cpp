@@ -390,9 +390,55 @@ void TWinControl::SetTabOrder(int V)
             Others.push_back(C);
     P->FControls.assign(Others.begin(), Others.end());
     P->FControls.insert(P->FControls.end(), Wins.begin(), Wins.end());
-    for (size_t i = 1; i < Wins.size(); ++i)
-        if (Wins[i - 1]->Widget() && Wins[i]->Widget())
-            QWidget::setTabOrder(Wins[i - 1]->Widget(), Wins[i]->Widget());
+    if (ComponentState() & csLoading)
+        return;
+    TWinControl* Top = P;
+    while (Top->Parent())
+        Top = Top->Parent();
+    Top->UpdateTabChain();
+}
+
+namespace {
+
+// Tab stops at W itself; a widget that hands its focus on to another is stepped over, the other stands for it.
+bool TakesTab(const QWidget* W)
+{
+    return (W->focusPolicy() & Qt::TabFocus) && !W->focusProxy();
+}
+
+} // namespace
+
+void TWinControl::UpdateTabChain()
+{
+    if (!Widget())
+        return;
+    // A chain runs within one window: a control in a window of its own (a popup) keeps its own.
+    const QWidget* Window = Widget()->window();
+    const auto InChain = [Window](const QWidget* W) { return W->window() == Window && TakesTab(W); };
+    std::vector<QWidget*> Chain;
+    // The widgets a control is made of, below its own and above those of its child controls.
+    const std::function<void(const QWidget*)> Parts = [&](const QWidget* Of) {
+        for (QObject* O : Of->children())
+            if (auto* W = qobject_cast<QWidget*>(O); W && !FindControl(W)) {
+                if (InChain(W))
+                    Chain.push_back(W);
+                Parts(W);
+            }
+    };
+    const std::function<void(TWinControl*)> Collect = [&](TWinControl* C) {
+        QWidget* W = C->Widget();
+        if (!W)
+            return;
+        if (InChain(W))
+            Chain.push_back(W);
+        Parts(W);
+        for (TControl* Child : C->FControls)
+            if (auto* Win = qobject_cast<TWinControl*>(Child))
+                Collect(Win);
+    };
+    Collect(this);
+    for (size_t i = 1; i < Chain.size(); ++i)
+        QWidget::setTabOrder(Chain[i - 1], Chain[i]);
 }
 
 void TWinControl::SetTabStop(bool V)

@@ -372,6 +372,10 @@ public:
     void SetTabOrder(int V);
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool V);
+    // Lays the desktop's Tab chain through this control's windowed controls in their tab order: each control after
+    // its parent and the parts it is made of (a page control's row of tabs), siblings by TabOrder. The form loader
+    // lays a form's chain once the form is read; a later change of a TabOrder lays it again.
+    void UpdateTabChain();
     bool DoubleBuffered() const { return false; }
     void SetDoubleBuffered(bool) {}
 
@@ -407,6 +411,10 @@ protected:
     // Return or Escape that the focused control does not use (the form clicks its default or cancel button).
     virtual bool WantsKey(Word Key) const;
     virtual bool DialogKey(Word Key);
+    // A page key (Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn, Ctrl+PgUp) offered to the window's controls before the
+    // focused control sees it, outermost first, as the class library offers its dialog keys: a page control that
+    // holds the focus takes it. True when one took it.
+    virtual bool PageKey(Word Key, TShiftState Shift);
     // The widget that holds the children (the page of a page control, the viewport of a scroll box).
     virtual QWidget* ClientWidget() const { return Widget(); }
 

@@ -369,7 +369,13 @@ bool TWinControl::KeyEvent(QEvent* Event, bool& Handled)
     case QEvent::KeyPress: {
         auto* E = static_cast<QKeyEvent*>(Event);
         Word Key = QtKeyToVirtualKey(E->key());
-        if (Key != 0 && DoKeyDown(Key, ShiftStateOf(E->modifiers()))) {
+        const TShiftState Shift = ShiftStateOf(E->modifiers());
+        if ((Shift & ssCtrl) && !(Shift & ssAlt) && (Key == VK_TAB || Key == VK_PRIOR || Key == VK_NEXT)
+            && ParentForm(this)->PageKey(Key, Shift)) {
+            Handled = true;
+            return true;
+        }
+        if (Key != 0 && DoKeyDown(Key, Shift)) {
             Handled = true;
             return true;
         }
@@ -442,6 +448,14 @@ bool TWinControl::WantsKey(Word) const
 
 bool TWinControl::DialogKey(Word)
 {
+    return false;
+}
+
+bool TWinControl::PageKey(Word Key, TShiftState Shift)
+{
+    for (TControl* C : FControls)
+        if (auto* W = qobject_cast<TWinControl*>(C); W && W->Visible() && W->PageKey(Key, Shift))
+            return true;
     return false;
 }
 

@@ -688,6 +688,8 @@ void ReadFormTexts(TComponent* Root, const QStringList& Texts, const QStringList
         Descriptions.emplace_back(Parsers.back().get(), Parsers.back()->ParseRoot());
     }
     TBuilder(Root, Bindings).Build(Descriptions);
+    if (auto* W = qobject_cast<TWinControl*>(Root))
+        W->UpdateTabChain();
     if (auto* F = qobject_cast<TForm*>(Root))
         F->DoCreate();
     else if (auto* D = qobject_cast<TDataModule*>(Root))

@@ -604,6 +604,92 @@ TEST_F(EdMainTest, EnterAndEscapeOnADestructiveQuestionLeaveTheRows)
     }
 }
 
+// The name of the control that has the focus (of the control a focused part belongs to).
+QString FocusedControl()
+{
+    for (const QWidget* W = QApplication::focusWidget(); W; W = W->parentWidget())
+        if (const TControl* C = FindControl(W))
+            return C->Name();
+    return QString();
+}
+
+// Tab goes through each page's controls as they are seen, top to bottom and left to right: a group's fields, then
+// the buttons beside it. From the row of tabs it comes back to the row of tabs.
+TEST_F(EdMainTest, TabFollowsEachPageFromTopToBottomAndLeftToRight)
+{
+    Start();
+    NewProject();
+    const QStringList Pages[] = {
+        {"pc", "eProjectName", "mProjectDescription", "btProj", "eOldDBName", "eOldDBPath", "btOpen2", "eNewDBName",
+         "eNewDBPath", "btOpen1", "chRelPath", "cbCheckVersion", "mGetVersionSQL", "mUpdateVersionSQL", "eOldVersion",
+         "eNewVersion", "btCheckVer"},
+        {"pc", "btCompare", "grTables", "btTablesAdd", "pc2", "grFields", "btFieldsAdd"},
+        {"pc", "cbRelations", "cbTables", "cbQueries", "eDir", "chUseVer", "chDelData", "chTestRun", "eUpdatedDBFile",
+         "cbUserCanSelectDB", "cbLeftBackupFile", "btExport", "btReport"},
+        {"pc"},
+    };
+    for (int Page = 0; Page < Main->pc->PageCount(); ++Page) {
+        SCOPED_TRACE(Page);
+        ClickTab(Main->pc, Page);
+        ASSERT_EQ(Main->pc->ActivePageIndex(), Page);
+        Reactivate();
+        Main->pc->Widget()->findChild<QTabBar*>()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(FocusedControl(), QStringLiteral("pc"));
+        QStringList Order {FocusedControl()};
+        for (int I = 0; I < 40 && QApplication::focusWidget(); ++I) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (FocusedControl() == Order.first())
+                break;
+            Order << FocusedControl();
+        }
+        EXPECT_EQ(Order, Pages[Page]);
+    }
+}
+
+// Ctrl+Tab and Ctrl+PgDn show the next page, Ctrl+Shift+Tab and Ctrl+PgUp the previous one, round the ends, from
+// wherever the focus is in the window; without a project they are refused as a click on a tab is.
+TEST_F(EdMainTest, ThePageKeysSwitchPages)
+{
+    Start();
+    const auto Press = [this](Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Key, Modifiers);
+        QApplication::processEvents();
+        Reactivate();
+    };
+    Main->pc->Widget()->findChild<QTabBar*>()->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Main->pc->ActivePageIndex(), 0);
+    EXPECT_EQ(Warnings().last(), sSelectProject);
+
+    NewProject();
+    Click(Main->eProjectName);
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Page;
+    } Steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Tab, Qt::ControlModifier, 2},
+        {Qt::Key_PageDown, Qt::ControlModifier, 3},
+        {Qt::Key_PageDown, Qt::ControlModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3},
+        {Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+    };
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.Page);
+        Press(S.Key, S.Modifiers);
+        EXPECT_EQ(Main->pc->ActivePageIndex(), S.Page);
+    }
+    // From inside a grid of the lower pane the keys still switch the window's pages.
+    Click(Main->grFields);
+    ASSERT_EQ(FocusedControl(), QStringLiteral("grFields"));
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Main->pc->ActivePageIndex(), 2);
+    EXPECT_EQ(Main->pc2->ActivePageIndex(), 0);
+}
+
 // The project commands look for projects first and "New project" gives a name typed without an extension the
 // projects' one; selecting a database keeps the databases' filter.
 TEST_F(EdMainTest, ProjectDialogsAreForProjects)

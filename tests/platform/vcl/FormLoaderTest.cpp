@@ -6,6 +6,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -192,6 +193,54 @@ TEST(FormLoader, EnumerationsSetsAndNamedIntegersByName)
     EXPECT_EQ(qobject_cast<TOpenDialog*>(F.FindComponent(QStringLiteral("od")))->Options(),
               ofFileMustExist | ofPathMustExist);
     EXPECT_EQ(qobject_cast<TDateTimePicker*>(F.FindComponent(QStringLiteral("dt")))->Kind(), dtkTime);
+}
+
+// A read form's Tab goes through its controls in their tab order, into each container in turn, whatever order the
+// description made them in; the page keys switch the pages of the page control that holds the focus.
+TEST(FormLoader, TabFollowsTheTabOrderAndThePageKeysSwitchPages)
+{
+    TForm F;
+    ReadFormText(&F,
+                 QStringLiteral("object F: TForm\n  ClientWidth = 300\n  ClientHeight = 200\n"
+                                "  object pc: TPageControl\n    Align = alClient\n"
+                                "    object ts1: TTabSheet\n      Caption = 'One'\n"
+                                "      object pLower: TPanel\n        Top = 60\n        TabOrder = 1\n"
+                                "        object eC: TEdit\n          TabOrder = 0\n        end\n      end\n"
+                                "      object pUpper: TPanel\n        Top = 0\n        TabOrder = 0\n"
+                                "        object eB: TEdit\n          Left = 80\n          TabOrder = 1\n        end\n"
+                                "        object eA: TEdit\n          TabOrder = 0\n        end\n      end\n"
+                                "    end\n"
+                                "    object ts2: TTabSheet\n      Caption = 'Two'\n"
+                                "      object eD: TEdit\n      end\n    end\n  end\nend\n"),
+                 QStringLiteral("tabs.form"), TFormBindings());
+    F.Show();
+    F.Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+    const auto Focused = [] {
+        for (const QWidget* W = QApplication::focusWidget(); W; W = W->parentWidget())
+            if (const TControl* C = FindControl(W))
+                return C->Name();
+        return QString();
+    };
+    qobject_cast<TWinControl*>(F.FindComponent(QStringLiteral("eA")))->SetFocus();
+    QStringList Order {Focused()};
+    for (int I = 0; I < 3; ++I) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Order << Focused();
+    }
+    EXPECT_EQ(Order, (QStringList {"eA", "eB", "eC", "pc"}));
+
+    auto* Pages = qobject_cast<TPageControl*>(F.FindComponent(QStringLiteral("pc")));
+    qobject_cast<TWinControl*>(F.FindComponent(QStringLiteral("eB")))->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Pages->ActivePageIndex(), 1);
+    EXPECT_EQ(Focused(), QStringLiteral("pc")) << "the row of tabs takes the focus from the page that went";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Pages->ActivePageIndex(), 0) << "round the end";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Pages->ActivePageIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Pages->ActivePageIndex(), 0);
 }
 
 TEST(FormLoader, AValueMustBeAMemberOfItsPropertysType)
