@@ -148,7 +148,15 @@ QString FilterToQt(const QString& Filter)
     for (int i = 0; i + 1 < Parts.size(); i += 2) {
         QString Patterns = Parts.at(i + 1);
         Patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        Out << QStringLiteral("%1 (%2)").arg(Parts.at(i), Patterns);
+        // A description that names its patterns already ("Project (*.prj)") shows them once.
+        QString Description = Parts.at(i).trimmed();
+        const qsizetype Open = Description.lastIndexOf(QLatin1Char('('));
+        if (Open >= 0 && Description.endsWith(QLatin1Char(')'))) {
+            QString Named = Description.mid(Open + 1, Description.size() - Open - 2);
+            if (Named.replace(QLatin1Char(';'), QLatin1Char(' ')).simplified() == Patterns.simplified())
+                Description = Description.left(Open).trimmed();
+        }
+        Out << QStringLiteral("%1 (%2)").arg(Description, Patterns);
     }
     return Out.join(QStringLiteral(";;"));
 }

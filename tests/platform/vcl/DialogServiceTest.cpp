@@ -69,6 +69,11 @@ TEST(DialogService, FilterInQtForm)
     EXPECT_EQ(FilterToQt(QStringLiteral("Access|*.mdb;*.accdb|All|*.*")),
               QStringLiteral("Access (*.mdb *.accdb);;All (*.*)"));
     EXPECT_EQ(FilterToQt(QString()), QString());
+    // A description that names its patterns shows them once, however it separates them.
+    EXPECT_EQ(FilterToQt(QStringLiteral("Project (*.prj)|*.prj|Jpeg files (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+                                        "Databases (*.mdb *.db)|*.mdb;*.db|Old (*.dbf)|*.mdb")),
+              QStringLiteral("Project (*.prj);;Jpeg files (*.jpg *.jpeg);;Databases (*.mdb *.db);;"
+                             "Old (*.dbf) (*.mdb)"));
 }
 
 TEST(DialogService, FontAndColorDialogsTakeTheScriptedChoice)
