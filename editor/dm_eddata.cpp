@@ -10,6 +10,7 @@
 #include "editor/EdDialogs.h"
 #include "editor/ProjectSchema.h"
 #include "editor/vdbtool_ADO.h"
+#include "platform/db/AccessQuery.h"
 #include "platform/db/DBFormClasses.h"
 #include "platform/db/SQLiteUtil.h"
 #include "platform/vcl/FormLoader.h"
@@ -587,8 +588,11 @@ void TEdData::SelectDatabase(const QString& FileName, bool Model)
         Folder = Relative == QLatin1String(".") ? QString() : AddBackslash(Relative);
     }
     ProjectField(Prefix + QStringLiteral("DBPath"))->SetAsString(Folder);
+    // Only an Access database has a password to ask for; a SQLite file has none, and keeps none of one before it.
     QString Password;
-    if (FView.InputPassword(sInputPassword, Password))
+    if (!IsAccessFile(File))
+        ProjectField(Prefix + QStringLiteral("Password"))->SetAsString(QString());
+    else if (FView.InputPassword(sInputPassword, Password))
         ProjectField(Prefix + QStringLiteral("Password"))->SetAsString(CodeStr(Password));
     if (OpenDatabase(Model, true))
         return;

@@ -18,6 +18,7 @@
 #include "grid/GridInit.h"
 #include "grid/PropSaveGrids.h"
 #include "grid/vDBGrid.h"
+#include "platform/db/AccessQuery.h"
 #include "platform/dbctrls/DBCtrls.h"
 #include "platform/shell/ShellService.h"
 #include "platform/sqlite/SQLite.h"
@@ -44,13 +45,22 @@ const QString sLastProject = QStringLiteral("LastProject");
 const QString sReplaceChanges = QStringLiteral(
     "Comparing replaces all table changes, also the names, SQL and rows entered by hand. Clear all table changes and "
     "compare?");
-const QString sDatabaseFilter = QStringLiteral("Database MS Access (*.mdb)|*.mdb") + QStringLiteral("|")
-    + QStringLiteral("All files (*.*)|*.*");
+const QString sOpenProject = QStringLiteral("Open project");
+const QString sNewProject = QStringLiteral("New project");
+const QString sSelectNew = QStringLiteral("Select new version database");
+const QString sSelectOld = QStringLiteral("Select old version database");
 const QString sProjectFilter = QStringLiteral("Project (*.prj)|*.prj|All files (*.*)|*.*");
 const QString sNotCompared = QStringLiteral("The databases were not compared.");
 const QString sNoReport = QStringLiteral("No update report was written.");
 const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
 const QString sReportOutput = QStringLiteral("UpdateReport.rtf");
+// Every database the program reads comes first, then the catalogue's filters.
+QString DatabaseFilter()
+{
+    return QStringLiteral("Databases (*.mdb *.accdb *.db *.sqlite *.sqlite3)|*.mdb;*.accdb;*.db;*.sqlite;*.sqlite3|")
+        + LoadResString(TResText::FilterAccessDatabase) + u'|' + LoadResString(TResText::FilterAllFiles);
+}
+
 constexpr int PageDifferences = 1;
 constexpr int PageResult = 2;
 
@@ -136,7 +146,7 @@ void TEdMain::FormCreate(TObject*)
     for (TMenuItem* Item : {mnOpen, mnNew, mnClearTbl, mnCloseDb})
         Item->Action()->setIcon(QIcon(QPixmap::fromImage(ImgEna->Image(Item->ImageIndex()))));
     PaintEditorBanner(imBanner->Picture());
-    OpenDlg->SetFilter(sDatabaseFilter);
+    OpenDlg->SetFilter(DatabaseFilter());
     // "New project" is the save dialog's one use: it makes project files.
     SaveDlg->SetFilter(sProjectFilter);
     pc->SetActivePageIndex(0);
@@ -309,6 +319,7 @@ void TEdMain::pcChange(TObject*)
     case PageResult:
         if (eDir->Text().isEmpty())
             eDir->SetText(FData->ProjectField(QStringLiteral("ProjectName"))->AsString());
+        ShowModelOptions();
         break;
     default:
         break;
@@ -319,8 +330,9 @@ void TEdMain::pcChange(TObject*)
 
 // The open dialog serves projects and databases alike, each with its own files first, in Folder, offering File (a
 // file of the kind asked for, or none).
-bool TEdMain::ChooseFile(const QString& Filter, const QString& Folder, const QString& File)
+bool TEdMain::ChooseFile(const QString& Title, const QString& Filter, const QString& Folder, const QString& File)
 {
+    OpenDlg->SetTitle(Title);
     OpenDlg->SetFilter(Filter);
     OpenDlg->SetFilterIndex(1);
     OpenDlg->SetInitialDir(Folder);
@@ -339,12 +351,13 @@ QString TEdMain::ProjectFolder() const
 
 void TEdMain::mnOpenClick(TObject*)
 {
-    if (ChooseFile(sProjectFilter, ProjectFolder(), QString()) && CheckSave())
+    if (ChooseFile(sOpenProject, sProjectFilter, ProjectFolder(), QString()) && CheckSave())
         FData->OpenProject(OpenDlg->FileName());
 }
 
 void TEdMain::mnNewClick(TObject*)
 {
+    SaveDlg->SetTitle(sNewProject);
     SaveDlg->SetInitialDir(ProjectFolder());
     SaveDlg->SetFileName(QString());
     if (SaveDlg->Execute() && CheckSave())
@@ -448,13 +461,14 @@ void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 // database, else beside the project.
 bool TEdMain::ChooseDatabase(bool Model)
 {
+    const QString& Title = Model ? sSelectNew : sSelectOld;
     if (FData->DatabaseChosen(Model)) {
         const QFileInfo File(FData->GetFName(Model));
-        return ChooseFile(sDatabaseFilter, File.absolutePath(), File.fileName());
+        return ChooseFile(Title, DatabaseFilter(), File.absolutePath(), File.fileName());
     }
     const QString Folder =
         FData->DatabaseChosen(!Model) ? QFileInfo(FData->GetFName(!Model)).absolutePath() : ProjectFolder();
-    return ChooseFile(sDatabaseFilter, Folder, QString());
+    return ChooseFile(Title, DatabaseFilter(), Folder, QString());
 }
 
 void TEdMain::btOpen1Click(TObject*)
@@ -517,9 +531,26 @@ void TEdMain::btCompareClick(TObject*)
 
 // ---- Result ----------------------------------------------------------------------------------------------------
 
+// "Delete table data" empties a SQLite model's copy; an Access database is only read here, so for an Access model
+// the box is off and greyed and says why in its hint. The user's choice comes back with a SQLite model.
+void TEdMain::ShowModelOptions()
+{
+    const bool Access = FData->DatabaseChosen(true) && IsAccessFile(FData->GetFName(true));
+    if (Access == !chDelData->Enabled())
+        return;
+    if (Access)
+        FDeleteDataChosen = chDelData->Checked();
+    chDelData->SetChecked(!Access && FDeleteDataChosen);
+    chDelData->SetEnabled(!Access);
+    chDelData->SetHint(Access ? QStringLiteral("The model is an Access database, which is only read here: its copy "
+                                               "keeps its table data.")
+                              : QString());
+}
+
 void TEdMain::btExportClick(TObject*)
 {
     pc->SetFocus();
+    ShowModelOptions();
     TExportOptions Options;
     Options.OutputDir = eDir->Text();
     Options.UseVersion = chUseVer->Checked();

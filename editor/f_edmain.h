@@ -157,8 +157,8 @@ private:
     // A project is open and may be changed here.
     bool ProjectWritable() const;
     bool HasPendingEdits() const;
-    // Runs the open dialog with Filter in Folder, offering File; true when a file was chosen.
-    bool ChooseFile(const QString& Filter, const QString& Folder, const QString& File);
+    // Runs the open dialog titled Title with Filter in Folder, offering File; true when a file was chosen.
+    bool ChooseFile(const QString& Title, const QString& Filter, const QString& Folder, const QString& File);
     bool ChooseDatabase(bool Model);
     QString ProjectFolder() const;
     // Posts or cancels every pending edit of the project record and the change lists.
@@ -171,7 +171,12 @@ private:
     // Makes FileName a new project from the template; the open project stays when that fails.
     void NewProject(const QString& FileName);
 
+    // Greys "Delete table data" for an Access model.
+    void ShowModelOptions();
+
     std::unique_ptr<TEdData> FData;
+    // "Delete table data" as the user left it while it applied.
+    bool FDeleteDataChosen = true;
     // The project named by the settings is opened at the next activation, once.
     bool FOpenOnActivate = false;
     // The window's caption as its description gives it.

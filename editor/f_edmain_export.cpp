@@ -7,6 +7,7 @@
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
 #include "editor/dm_eddata.h"
+#include "platform/db/AccessQuery.h"
 #include "platform/shell/ShellService.h"
 
 #include <QDir>
@@ -28,15 +29,6 @@ void CopyChecked(const QString& Source, const QString& Target)
         CopyFileWhole(Source, Target);
     } catch (const Exception& E) {
         throw Exception(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(Source, Target, E.Message()));
-    }
-}
-
-bool IsAccessFile(const QString& FileName)
-{
-    try {
-        return DAO::DetectDatabaseKind(FileName) == DAO::DatabaseKind::Access;
-    } catch (const std::exception&) {
-        return false;  // a missing file fails where it is copied
     }
 }
 
@@ -100,14 +92,16 @@ private:
         const QString Source = FData.GetFName(true);
         const QString Password = DecodeStr(FData.ProjectField(QStringLiteral("NewPassword"))->AsString());
         CopyChecked(Source, FModel);
+        // An Access database is only read here: its copy keeps its rows and is the compacted copy.
+        if (IsAccessFile(FModel))
+            return;
         if (FOptions.DeleteData) {
             const bool Emptied = FData.DeleteModelData(FModel, Password);
             FData.View().ShowStatus(sCopyingFiles);
             if (!Emptied)
                 throw EStepFailed();
         }
-        // An Access database is only read here: its copy is the compacted copy.
-        if (!IsAccessFile(FModel) && !CompactMDBFile(FModel, Password, QString(), 0, 0))
+        if (!CompactMDBFile(FModel, Password, QString(), 0, 0))
             throw EStepFailed();
     }
 
@@ -127,17 +121,12 @@ private:
 };
 
 // What must hold before anything is written; the message when it does not.
-QString RefusalOf(TEdData& Data, const TExportOptions& Options, const QString& Version)
+QString RefusalOf(TEdData& Data, const QString& Version)
 {
     if (Data.ProjectName().isEmpty())
         return QStringLiteral("No project is open.");
     if (!IsPlainFileNamePart(Version))
         return QStringLiteral("The version \"%1\" cannot be part of a file name.").arg(Version);
-    if (Options.DeleteData && IsAccessFile(Data.GetFName(true)))
-        return QStringLiteral("The model database \"%1\" is an Access database, which is only read here: its table "
-                              "data cannot be deleted. Turn off \"Delete table data (records) in model database\" to "
-                              "export an unchanged copy.")
-            .arg(Data.GetFName(true));
     return QString();
 }
 
@@ -172,7 +161,7 @@ bool WriteUpdateFiles(TEdData& Data, const TExportOptions& Options)
     }
     const QString Version = Data.tProjectInfo->Active()
         ? Data.ProjectField(QStringLiteral("OldVersion"))->AsString() : QString();
-    const QString Refusal = RefusalOf(Data, Options, Options.UseVersion ? Version : QString());
+    const QString Refusal = RefusalOf(Data, Options.UseVersion ? Version : QString());
     if (!Refusal.isEmpty()) {
         EdShowError(Refusal);
         return false;

@@ -10,7 +10,7 @@ class TEdData;
 struct TExportOptions {
     QString OutputDir;        // a name or relative path below the output folder (TEdPlaces), or an absolute path
     bool UseVersion = true;   // the OLD version goes into the file names
-    bool DeleteData = true;   // the model copy is emptied of all rows
+    bool DeleteData = true;   // the model copy is emptied of all rows (a SQLite one: an Access copy keeps them)
     bool TestRun = true;      // the OLD database is copied as "TestModel.mdb" and the updater started on it
 };
 

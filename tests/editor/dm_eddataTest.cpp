@@ -292,7 +292,6 @@ TEST_P(EdDataSelection, StoresNameAndFolderAndFindsTheFileAgain)
     const QString File = Folder.File(QString::fromLatin1(GetParam().File));
     ASSERT_EQ(RunSQL(File, QStringLiteral("CREATE TABLE T (X INTEGER)")), QString());
     View.RelativePath = GetParam().Relative;
-    View.Passwords = {QString()};
     Data.SelNew(File);
     EXPECT_EQ(Data.ProjectField(QStringLiteral("NewDBName"))->AsString(), QString::fromLatin1(GetParam().DBName));
     EXPECT_EQ(Data.ProjectField(QStringLiteral("NewDBPath"))->AsString(),
@@ -301,7 +300,7 @@ TEST_P(EdDataSelection, StoresNameAndFolderAndFindsTheFileAgain)
     EXPECT_NE(Data.ModelDatabase(), nullptr);
     EXPECT_EQ(Data.tProjectInfo->State(), dsEdit);
     EXPECT_TRUE(Dialogs.Shown().empty());
-    EXPECT_EQ(View.Prompts, QStringList{"Input database password:"});
+    EXPECT_TRUE(View.Prompts.isEmpty()) << "a SQLite file has no password to ask for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EdDataSelection,
@@ -310,11 +309,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, EdDataSelection,
                                            StoredPath{"Absolute", "db/New.db", false, "New.db", "@db/"}),
                          [](const ::testing::TestParamInfo<StoredPath>& Info) { return Info.param.Name; });
 
+// An Access database is asked for its password (a SQLite one has none to ask for).
 TEST_F(EdDataTest, PasswordQuestionCancelledKeepsTheStoredOne)
 {
     ASSERT_TRUE(OpenDemo());
-    const QString File = Folder.File(QStringLiteral("Old.db"));
-    ASSERT_EQ(RunSQL(File, QStringLiteral("CREATE TABLE T (X INTEGER)")), QString());
+    const QString File = WriteTestFile(Folder.Path(), QStringLiteral("Old.mdb"),
+                                       FixtureBytes(QStringLiteral("access/pair1/OldApp.mdb")));
     View.Passwords = {QStringLiteral("pw1"), std::nullopt, QString()};
     Data.SelOld(File);
     EXPECT_EQ(Data.ProjectField(QStringLiteral("OldPassword"))->AsString(), CodeStr(QStringLiteral("pw1")));
@@ -322,6 +322,7 @@ TEST_F(EdDataTest, PasswordQuestionCancelledKeepsTheStoredOne)
     EXPECT_EQ(DecodeStr(Data.ProjectField(QStringLiteral("OldPassword"))->AsString()), QStringLiteral("pw1"));
     Data.SelOld(File);
     EXPECT_EQ(Data.ProjectField(QStringLiteral("OldPassword"))->AsString(), QString());
+    EXPECT_EQ(View.Prompts.size(), 3);
 }
 
 class EdDataVersion : public EdDataTest {

@@ -2,6 +2,7 @@
 
 #include "EdMainFixture.h"
 #include "base/vHTMLLabel.h"
+#include "base/vcodestr.h"
 #include "editor/EdDialogs.h"
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_Edit.h"
@@ -131,7 +132,10 @@ TEST_P(EdMainEndToEnd, ComparesExportsReportsAndComesBack)
     ClickTab(Main->pc, 2);
     ASSERT_EQ(Main->pc->ActivePageIndex(), 2);
     EXPECT_EQ(Main->eDir->Text(), QStringLiteral("Demo"));
-    Click(Main->chDelData);  // an Access model is copied as it is
+    // An Access model is only read: "Delete table data" says so and does not apply; the default options export.
+    EXPECT_FALSE(Main->chDelData->Enabled());
+    EXPECT_FALSE(Main->chDelData->Checked());
+    EXPECT_TRUE(Main->chDelData->Hint().contains(QStringLiteral("Access database"))) << Main->chDelData->Hint().toStdString();
     Click(Main->btExport);
     for (const char* File : {"Demo/update_v1.2.info", "Demo/update_v1.2.model", "Demo/TestModel.mdb"})
         EXPECT_TRUE(QFileInfo::exists(Folder.File(QLatin1String(File)))) << File;
@@ -440,7 +444,6 @@ TEST_F(EdMainTest, CompareSaysWhichDatabaseIsMissingBeforeAnyQuestion)
     CompareSays(QStringLiteral("No OLD database chosen. No NEW database chosen. Missing model or updated database, cannot compare."));
     ClickTab(Main->pc, 0);
     AnswerFile(Folder.File(QStringLiteral("old.db")));
-    Dialogs.Answer(mrOk);  // no password
     Click(Main->btOpen2);
     Click(Main->btSave);
     Data().CloseDBs();
@@ -464,12 +467,11 @@ TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
     NewProject();
     const auto Select = [&](const char* Name) {
         AnswerFile(Folder.File(QLatin1String(Name)));
-        Dialogs.Answer(mrOk);  // no password
         const size_t Before = Dialogs.Shown().size();
         Click(Main->btOpen2);
         return Dialogs.Shown().size() - Before;
     };
-    EXPECT_EQ(Select("notes.db"), 3u) << "the file dialog, the password and one message";
+    EXPECT_EQ(Select("notes.db"), 2u) << "the file dialog and one message";
     EXPECT_EQ(Field(QStringLiteral("OldDBName")), QString());
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
     EXPECT_FALSE(Main->btSave->Enabled());
@@ -477,7 +479,7 @@ TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
     Select("good.db");
     Click(Main->btSave);
     ASSERT_NE(Data().UpdatedDatabase(), nullptr);
-    EXPECT_EQ(Select("notes.db"), 3u);
+    EXPECT_EQ(Select("notes.db"), 2u);
     EXPECT_EQ(Field(QStringLiteral("OldDBName")), QStringLiteral("good.db"));
     EXPECT_EQ(Main->eOldDBName->Text(), QStringLiteral("good.db"));
     EXPECT_NE(Data().UpdatedDatabase(), nullptr) << "the database chosen before is open again";
@@ -519,7 +521,6 @@ TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
     for (const auto& [Button, Name] : {std::pair<TControl*, const char*> {Main->btOpen2, "db/old.db"},
                                        std::pair<TControl*, const char*> {Main->btOpen1, "db/new.db"}}) {
         AnswerFile(Folder.File(QLatin1String(Name)));
-        Dialogs.Answer(mrOk);  // no password
         Click(Button);
     }
     Click(Main->btSave);
@@ -705,21 +706,74 @@ TEST_F(EdMainTest, ProjectDialogsAreForProjects)
     AnswerFile(Folder.File(QStringLiteral("second")));
     ChooseMenu(Main->mnNew);
     EXPECT_TRUE(LastFileDialog().Save);
+    EXPECT_EQ(LastFileDialog().Title, QStringLiteral("New project"));
     EXPECT_EQ(LastFileDialog().Filter, sProjects);
     EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("second.prj")));
     EXPECT_TRUE(QFileInfo::exists(Folder.File(QStringLiteral("second.prj"))));
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("second"))));
     Click(Main->btSave);
 
-    Dialogs.Answer(mrCancel);
-    Click(Main->btOpen1);
-    EXPECT_EQ(LastFileDialog().Filter, QStringLiteral("Database MS Access (*.mdb)|*.mdb|All files (*.*)|*.*"));
-    EXPECT_EQ(LastFileDialog().FilterIndex, 1);
+    // The database dialogs offer every database the program reads first, then the catalogue's filters.
+    for (TControl* Button : {static_cast<TControl*>(Main->btOpen1), static_cast<TControl*>(Main->btOpen2)}) {
+        Dialogs.Answer(mrCancel);
+        Click(Button);
+        EXPECT_EQ(LastFileDialog().Title, Button->Hint());
+        EXPECT_EQ(LastFileDialog().Filter,
+                  QStringLiteral("Databases (*.mdb *.accdb *.db *.sqlite *.sqlite3)|*.mdb;*.accdb;*.db;*.sqlite;*.sqlite3|"
+                                 "Database MS Access (*.mdb)|*.mdb|All files (*.*)|*.*"));
+        EXPECT_EQ(LastFileDialog().FilterIndex, 1);
+    }
+    EXPECT_EQ(LastFileDialog().Title, QStringLiteral("Select old version database"));
     Dialogs.Answer(mrCancel);
     ChooseMenu(Main->mnOpen);
     EXPECT_FALSE(LastFileDialog().Save);
+    EXPECT_EQ(LastFileDialog().Title, QStringLiteral("Open project"));
     EXPECT_EQ(LastFileDialog().Filter, sProjects);
     EXPECT_EQ(LastFileDialog().FilterIndex, 1);
+}
+
+// A SQLite database has no password: selecting one asks for none (and keeps none chosen for an Access database
+// before it); an Access database is asked for its password. "Delete table data" follows the model: greyed with its
+// reason for an Access model, the user's choice again for a SQLite one.
+TEST_F(EdMainTest, OnlyAnAccessDatabaseIsAskedForAPasswordAndKeepsItsRows)
+{
+    const QString Sqlite = Folder.File(QStringLiteral("db/new.db"));
+    ASSERT_EQ(RunSQL(Sqlite, QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    const QString Access = Folder.File(QStringLiteral("db/NewApp.mdb"));
+    ASSERT_TRUE(QFile::copy(FixturePath(QStringLiteral("access/pair1/NewApp.mdb")), Access));
+    Start();
+    NewProject();
+    const auto Select = [&](const QString& File, bool Asked) {
+        const size_t Before = Dialogs.Shown().size();
+        AnswerFile(File);
+        if (Asked)
+            Dialogs.Answer(mrOk);  // an empty password
+        Click(Main->btOpen1);
+        QStringList Shown;
+        for (size_t I = Before; I < Dialogs.Shown().size(); ++I)
+            Shown << (Dialogs.Shown()[I].Kind == TScriptedDialogService::dkFile ? QStringLiteral("file")
+                                                                                 : Dialogs.Shown()[I].Text.trimmed());
+        return Shown;
+    };
+    EXPECT_EQ(Select(Access, true), (QStringList {"file", "Input database password:"}));
+    Click(Main->btSave);
+    ClickTab(Main->pc, 2);
+    ASSERT_EQ(Main->pc->ActivePageIndex(), 2);
+    EXPECT_FALSE(Main->chDelData->Enabled());
+    EXPECT_FALSE(Main->chDelData->Checked());
+    EXPECT_FALSE(Main->chDelData->Hint().isEmpty());
+
+    ClickTab(Main->pc, 0);
+    Data().tProjectInfo->Edit();
+    Data().ProjectField(QStringLiteral("NewPassword"))->SetAsString(CodeStr(QStringLiteral("old secret")));
+    EXPECT_EQ(Select(Sqlite, false), QStringList {"file"}) << "no password question for a SQLite file";
+    EXPECT_EQ(Field(QStringLiteral("NewPassword")), QString());
+    EXPECT_NE(Data().ModelDatabase(), nullptr);
+    Click(Main->btSave);
+    ClickTab(Main->pc, 2);
+    EXPECT_TRUE(Main->chDelData->Enabled());
+    EXPECT_TRUE(Main->chDelData->Checked());
+    EXPECT_TRUE(Main->chDelData->Hint().isEmpty());
 }
 
 // Each file dialog starts empty or with a file of its own kind, in that file's folder: the project dialogs beside the
@@ -769,7 +823,6 @@ TEST_F(EdMainTest, FileDialogsStartWhereTheirFilesAre)
     Check({"Select OLD, none chosen", [&] { Click(Main->btOpen2); }, Projects, QString()});
 
     AnswerFile(Databases + QStringLiteral("/old.db"));
-    Dialogs.Answer(mrOk);  // no password
     Click(Main->btOpen2);
     ASSERT_EQ(Data().ProjectField(QStringLiteral("OldDBName"))->AsString(), QStringLiteral("old.db"));
     Check({"Select OLD", [&] { Click(Main->btOpen2); }, Databases, QStringLiteral("old.db")});
@@ -1032,7 +1085,6 @@ TEST_F(EdMainTest, TheSortMarkAndTheRowsAgree)
     NewProject();
     for (const auto& [Button, Db] : {std::pair {Main->btOpen2, "demo/OldDemo.db"}, std::pair {Main->btOpen1, "demo/NewDemo.db"}}) {
         AnswerFile(Folder.File(QLatin1String(Db)));
-        Dialogs.Answer(mrOk);  // no password
         Click(Button);
     }
     Click(Main->btSave);
@@ -1121,7 +1173,6 @@ TEST_F(EdMainTest, DroppedFilesSelectWhatTheirGroupShows)
         QCoreApplication::sendEvent(Group->Widget(), &Enter);
         ASSERT_TRUE(Enter.isAccepted());
         QDropEvent DropEvent(At, Qt::CopyAction, &Mime, Qt::LeftButton, Qt::NoModifier);
-        Dialogs.Answer(mrOk);  // no password
         QCoreApplication::sendEvent(Group->Widget(), &DropEvent);
         QApplication::processEvents();
     };

@@ -67,7 +67,6 @@ protected:
         Data.ProjectField(QStringLiteral("CheckVersion"))->SetAsBoolean(true);
         SetText(QStringLiteral("GetVersionSQL"), QStringLiteral("SELECT Ver FROM AppVersion"));
         Data.tProjectInfo->Post();
-        View.Passwords = {QString(), QStringLiteral("pw1")};
         Data.SelOld(OldFile);
         Data.SelNew(NewFile);
         Data.tProjectInfo->Post();
@@ -103,7 +102,8 @@ TEST_F(ExportTest, WholeRoadFromANewProjectToTheUpdateFiles)
     EXPECT_EQ(Text(QStringLiteral("OldVersion")), QStringLiteral("1.2"));
     EXPECT_EQ(Text(QStringLiteral("NewDBPath")), QStringLiteral("db/"));
     EXPECT_EQ(Text(QStringLiteral("NewVersion")), QStringLiteral("1.3"));
-    EXPECT_EQ(Text(QStringLiteral("NewPassword")), CodeStr(QStringLiteral("pw1")));
+    EXPECT_EQ(Text(QStringLiteral("NewPassword")), QString());
+    EXPECT_TRUE(View.Prompts.isEmpty()) << "SQLite files have no password to ask for";
     EXPECT_NE(Data.UpdatedDatabase(), nullptr);
     EXPECT_TRUE(Dialogs.Shown().empty());
 
@@ -161,7 +161,7 @@ TEST_F(ExportTest, WholeRoadFromANewProjectToTheUpdateFiles)
     const QString Info = Out(QStringLiteral("update_v1.2.info"));
     EXPECT_EQ(QueryRows(Info, QStringLiteral("PRAGMA freelist_count")), QStringList{"0"});
     EXPECT_EQ(QueryRows(Info, QStringLiteral("SELECT \"UpdatedDBFile\", \"OldVersion\", \"NewPassword\" FROM \"_ProjectInfo\"")),
-              QStringList{QStringLiteral("data/app.db|1.2|") + CodeStr(QStringLiteral("pw1"))});
+              QStringList{QStringLiteral("data/app.db|1.2|")});
     EXPECT_EQ(QueryRows(Info, QStringLiteral("SELECT \"Order\", \"TableName\", \"NewName\", \"SQL\" FROM \"_Tables\" ORDER BY \"Order\"")),
               (QStringList{"10|Customers|~|~", "20|Orders|~|UPDATE Orders SET Qty = 0", "30|Products|~|~",
                            "40|USysSettings|~|~", "50|Legacy|Archive|~", "60|Invoices|~|~"}));
@@ -325,9 +325,9 @@ TEST_F(ExportTest, UpdaterThatDoesNotStartIsReported)
     EXPECT_TRUE(Dialogs.Shown()[1].Text.endsWith(QStringLiteral("No file manager could be started to show the folder.")));
 }
 
-// An Access model is only read here: emptying it is refused before anything is written; without emptying its
-// copy is the file as it is.
-TEST_F(ExportTest, AccessModelIsRefusedForDeletingAndCopiedPlainOtherwise)
+// An Access model is only read here: with the default options ("Delete table data" on) the export goes on without
+// emptying it, and its copy is the file as it is.
+TEST_F(ExportTest, AnAccessModelIsCopiedAsItIsWithTheDefaultOptions)
 {
     MakeProject();
     const QString Access = Folder.File(QStringLiteral("db/NewApp.mdb"));
@@ -335,16 +335,11 @@ TEST_F(ExportTest, AccessModelIsRefusedForDeletingAndCopiedPlainOtherwise)
     Data.tProjectInfo->Edit();
     SetText(QStringLiteral("NewDBName"), QStringLiteral("NewApp.mdb"));
     Data.tProjectInfo->Post();
-    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
-    ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("Delete table data (records) in model database")));
-    EXPECT_FALSE(QFileInfo::exists(Out()));
-
-    Options.DeleteData = false;
+    ASSERT_TRUE(TExportOptions().DeleteData);
     EXPECT_TRUE(ExportUpdateFiles(Data, Options));
     EXPECT_EQ(FileBytes(Out(QStringLiteral("update_v1.2.model"))), FileBytes(Access));
-    ASSERT_EQ(Dialogs.Shown().size(), 2u);
-    EXPECT_EQ(Dialogs.Shown()[1].Caption, QStringLiteral("Information"));
+    ASSERT_EQ(Dialogs.Shown().size(), 1u);
+    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtInformation);
 }
 
 } // namespace
