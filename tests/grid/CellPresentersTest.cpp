@@ -224,6 +224,7 @@ TEST_F(CellPresentationRolesTest, APasswordShowsItsStandInAloneWhateverElseLists
     Grid->FieldsAsPassword()->SetText(QStringLiteral("Pass\r\nDone\r\nNote\r\nQty\r\n"));
     Grid->Fields_SetDataBarSettings(QStringLiteral("Qty"), 0, 100, dbtPercent, clRed, clBlue);
     const std::vector<TCanvasRecord> R = Record();
+    SaveShot(Paint(), QStringLiteral("grid-cell-passwords"));
     const auto Drawn = [&](const char* Field) {
         QStringList Ops;
         for (const TCanvasRecord& Op : In(R, Cell(QString::fromLatin1(Field), 1)))
