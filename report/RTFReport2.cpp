@@ -48,6 +48,17 @@ bool IsWordDelimiter(QChar C)
     return Delimiters.contains(C);
 }
 
+// Whether a word may end beside the character at At in S: the first one there, going by Step past value marks, is
+// a delimiter, or there is none.
+bool DelimitsWord(const QString& S, int At, int Step)
+{
+    for (; At >= 0 && At < S.size(); At += Step) {
+        if (S.at(At) != TRTFReport2::ValueStart && S.at(At) != TRTFReport2::ValueEnd)
+            return IsWordDelimiter(S.at(At));
+    }
+    return true;
+}
+
 } // namespace
 
 void RegisterRTFReport2()
@@ -164,6 +175,10 @@ void TRTFReport2::Run()
     // The last output's memory takes the next one.
     QString Room = std::exchange(RepStr, QString());
     RepStr = ReadTemplate();
+    if (FTxtCodePage != 0)
+        CheckCodePage();
+    if (MarksValues())
+        RepStr = WithoutValueMarks(std::move(RepStr));
     // Scan bodies are read once and kept: a few times the template, whatever its blocks choose.
     FCacheRoom = 16 * RepStr.size() + (1 << 20);
     if (!FTxtTemplate)
@@ -175,9 +190,9 @@ void TRTFReport2::Run()
         ProcessInsertFiles(QStringLiteral("insertfile"), true);
         ProcessInsertFiles(QStringLiteral("insertrtffile"), false);
         RepStr = ResolveConditions(RepStr, false);
-        // A handler may still change the text, and another code page is written from it: those take it as a
-        // string. Else it is made as the file's bytes, in the memory of the last ones.
-        const bool AsString = OnModifyBeforeSave || (FTxtTemplate && FTxtCodePage != 0);
+        // A handler may still change the text, and a text report's marked values are written from it: those take
+        // it as a string. Else it is made as the file's bytes, in the memory of the last ones.
+        const bool AsString = OnModifyBeforeSave || MarksValues();
         TReportOutput Out = AsString ? TReportOutput(std::move(Room))
                                      : TReportOutput(FTxtTemplate ? TReportOutput::Utf8 : TReportOutput::RtfAscii,
                                                      std::move(FOutputBytes));
@@ -282,6 +297,8 @@ void TRTFReport2::ProcessInsertFiles(const QString& Kind, bool Expand)
         } else {
             Text = Fill(TResText::FileNotFound, Name);
         }
+        if (MarksValues())
+            Text = WithoutValueMarks(std::move(Text));
         if (Expand)
             Text = ProcessBody(FTxtTemplate ? Text : EncodeRTFUnicode(Text));
         RepStr.insert(Pos, Text);
@@ -295,8 +312,37 @@ QByteArray TRTFReport2::EncodeOutput() const
     if (!FTxtTemplate)
         return EncodeRTFUnicode(RepStr).toLatin1();
     if (FTxtCodePage != 0)
-        return WideStringToAnsi(RepStr, static_cast<quint16>(FTxtCodePage));
+        return EncodeMarkedValues();
     return RepStr.toUtf8();
+}
+
+QByteArray TRTFReport2::EncodeMarkedValues() const
+{
+    QByteArray Bytes;
+    int Depth = 0;
+    qsizetype From = 0;
+    const auto Encode = [&](qsizetype To) {
+        const QStringView Piece = QStringView(RepStr).mid(From, To - From);
+        if (!Piece.isEmpty())
+            Bytes += Depth > 0 ? WideStringToAnsi(Piece.toString(), static_cast<quint16>(FTxtCodePage)) : Piece.toUtf8();
+    };
+    for (qsizetype i = 0; i < RepStr.size(); ++i) {
+        const QChar C = RepStr.at(i);
+        if (C != ValueStart && C != ValueEnd)
+            continue;
+        Encode(i);
+        From = i + 1;
+        // A handler may have left a mark without its partner: an end alone ends nothing.
+        Depth = C == ValueStart ? Depth + 1 : std::max(0, Depth - 1);
+    }
+    Encode(RepStr.size());
+    return Bytes;
+}
+
+void TRTFReport2::CheckCodePage() const
+{
+    // Raises when the system has no such code page, before anything is made.
+    WideStringToAnsi(QString(), static_cast<quint16>(FTxtCodePage));
 }
 
 bool TRTFReport2::SaveOutput()
@@ -426,8 +472,7 @@ void TRTFReport2::SeekAndReplace(QString& S) const
     int P = PosText(Old, S, RangeStart);
     while (P >= 0 && P + Old.size() <= RangeEnd) {
         const int End = P + static_cast<int>(Old.size());
-        const bool Counts = !SeekInfo.WholeWord
-            || ((P == 0 || IsWordDelimiter(S.at(P - 1))) && (End >= S.size() || IsWordDelimiter(S.at(End))));
+        const bool Counts = !SeekInfo.WholeWord || (DelimitsWord(S, P - 1, -1) && DelimitsWord(S, End, 1));
         if (!Counts) {
             P = PosText(Old, S, P + 1);
             continue;

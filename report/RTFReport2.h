@@ -96,6 +96,8 @@ struct TSeekInfo {
 struct TTagValue {
     QString Text;
     bool Rtf = false;
+    // A field's or a variable's value, or a text made of them: written in TxtCodePage when that is set.
+    bool Data = false;
 };
 
 class TRTFReport2 : public TComponent {
@@ -182,6 +184,13 @@ public:
     void SetExtractEOLAfterIf(bool Value) { FExtractEOLAfterIf = Value; }
     const TStrings* ExtendedInfo() const { return FExtendedInfo.get(); }
 
+    // A text report with TxtCodePage set hands OnModifyBeforeSave each field and variable value between these two
+    // marks (Unicode noncharacters, which no text holds): what a handler leaves between them is written in that code
+    // page, the rest as the template is; the marks are not written. An RTF report needs none: it holds the values'
+    // bytes in that code page as \'hh escapes.
+    static constexpr QChar ValueStart {u'\uFDD0'};
+    static constexpr QChar ValueEnd {u'\uFDD1'};
+
     TNotifyEvent OnReadInfo;
     TUserCalc OnUserCalc;
     TUserCalcParams OnUserCalcParams;
@@ -197,6 +206,9 @@ private:
     void ProcessInsertFiles(const QString& Prefix, bool Rtf);
     bool SaveOutput();
     QByteArray EncodeOutput() const;
+    // The text of a text report with its values in TxtCodePage, the rest as UTF-8, the marks left out.
+    QByteArray EncodeMarkedValues() const;
+    void CheckCodePage() const;
     void WriteOutput(const QByteArray& Bytes);
     void PrintOutput();
     void ProcessMessages();
@@ -253,6 +265,13 @@ private:
     QString LineBreak() const;
     QString PageBreak() const;
     void AppendForOutput(TReportOutput& Out, const TTagValue& Value) const;
+    // The code page a value is written in: TxtCodePage for field and variable values, else 0 (as the template).
+    quint16 ValueCodePage(const TTagValue& Value) const { return Value.Data ? static_cast<quint16>(FTxtCodePage) : 0; }
+    // A field or variable value in TxtCodePage: in RTF escaped as its bytes, in a text report marked (see ValueStart).
+    void AppendInCodePage(TReportOutput& Out, const TTagValue& Value) const;
+    // A text report in another code page marks its values in the text it makes.
+    bool MarksValues() const { return FTxtTemplate && FTxtCodePage != 0; }
+    static QString WithoutValueMarks(QString S);
     // Plain text, escaped in RTF output.
     void AppendTextForOutput(TReportOutput& Out, QStringView Text) const;
     // The same for the text of UTF-8 bytes.

@@ -79,7 +79,7 @@ private:
     TTagValue StrFunctionOf(const QString& T);
     int Position(const QString& Arg);
     TTagValue StrPart(const TTagValue& Text, QString& Rest, Qt::CaseSensitivity Cs);
-    QString OldOrNew(const QString& Arg);
+    TTagValue OldOrNew(const QString& Arg);
 
     TRTFReport2& R;
 };
@@ -94,7 +94,7 @@ TTagValue TTagFunctions::Tag(const QString& S)
 
 QString TTagFunctions::AsTemplateText(const TTagValue& V) const
 {
-    return R.FTxtTemplate || V.Rtf ? V.Text : EscapeRTFText(V.Text);
+    return R.FTxtTemplate || V.Rtf ? V.Text : EscapeRTFText(V.Text, R.ValueCodePage(V));
 }
 
 TTagValue TTagFunctions::SepList(const QString& Args)
@@ -109,6 +109,7 @@ TTagValue TTagFunctions::SepList(const QString& Args)
         Rest.remove(Q1, Q2 - Q1 + 1);
     }
     QStringList Values;
+    bool Data = false;
     const QStringList Pieces = SplitOutside(Rest, QLatin1Char(','));
     for (int i = 0; i < Pieces.size(); ++i) {
         const QString Piece = Pieces.at(i).trimmed();
@@ -120,8 +121,9 @@ TTagValue TTagFunctions::SepList(const QString& Args)
         const TTagValue V = Tag(Piece);
         if (!V.Text.isEmpty())
             Values << AsTemplateText(V);
+        Data = Data || V.Data;
     }
-    return {Values.join(Separator), true};
+    return {Values.join(Separator), true, Data};
 }
 
 TTagValue TTagFunctions::FirstValue(const QString& Args)
@@ -227,7 +229,7 @@ TTagValue TTagFunctions::StrFunctionOf(const QString& T)
     const QString Name = B.Before.trimmed();
     QString Rest = B.Inner;
     const TTagValue Text = Tag(CutArgument(Rest, QLatin1Char(',')));
-    TTagValue Result {QString(), Text.Rtf};
+    TTagValue Result {QString(), Text.Rtf, Text.Data};
     if (SameText(Name, QStringLiteral("str_part"))) {
         Result = StrPart(Text, Rest, Qt::CaseInsensitive);
     } else if (SameText(Name, QStringLiteral("str_partcs"))) {
@@ -236,10 +238,11 @@ TTagValue TTagFunctions::StrFunctionOf(const QString& T)
         const Qt::CaseSensitivity Cs = SameText(Name, QStringLiteral("str_replace")) ? Qt::CaseInsensitive : Qt::CaseSensitive;
         Result.Text = Text.Text;
         while (!Rest.isEmpty()) {
-            const QString Old = OldOrNew(CutArgument(Rest, QLatin1Char(',')));
-            const QString New = OldOrNew(CutArgument(Rest, QLatin1Char(',')));
+            const QString Old = OldOrNew(CutArgument(Rest, QLatin1Char(','))).Text;
+            const TTagValue New = OldOrNew(CutArgument(Rest, QLatin1Char(',')));
             if (!Old.isEmpty())
-                Result.Text.replace(Old, New, Cs);
+                Result.Text.replace(Old, New.Text, Cs);
+            Result.Data = Result.Data || New.Data;
         }
     } else if (SameText(Name, QStringLiteral("str_upper"))) {
         Result.Text = Text.Text.toUpper();
@@ -286,19 +289,19 @@ TTagValue TTagFunctions::StrPart(const TTagValue& Text, QString& Rest, Qt::CaseS
     if (IsQuotedText(ToArg)) {
         const int To = From < 1 ? 0 : PosFrom(LiteralArgument(ToArg), S, SearchFrom, Cs);
         if (To < 1)
-            return {QString(), Text.Rtf};
+            return {QString(), Text.Rtf, Text.Data};
         Count = To - From;
     } else {
         Count = Position(ToArg);
     }
     if (From < 1 || Count < 1)
-        return {QString(), Text.Rtf};
-    return {S.mid(From - 1, Count), Text.Rtf};
+        return {QString(), Text.Rtf, Text.Data};
+    return {S.mid(From - 1, Count), Text.Rtf, Text.Data};
 }
 
-QString TTagFunctions::OldOrNew(const QString& Arg)
+TTagValue TTagFunctions::OldOrNew(const QString& Arg)
 {
-    return IsQuotedText(Arg) ? LiteralArgument(Arg) : Tag(Arg).Text;
+    return IsQuotedText(Arg) ? TTagValue {LiteralArgument(Arg)} : Tag(Arg);
 }
 
 // The tag functions; a function tag is always handled.

@@ -111,10 +111,38 @@ QString TRTFReport2::PageBreak() const
 
 void TRTFReport2::AppendForOutput(TReportOutput& Out, const TTagValue& Value) const
 {
+    if (Value.Data && FTxtCodePage != 0) {
+        AppendInCodePage(Out, Value);
+        return;
+    }
     if (Value.Rtf && !FTxtTemplate)
         AppendRTFUnicode(Out, Value.Text);
     else
         AppendTextForOutput(Out, Value.Text);
+}
+
+void TRTFReport2::AppendInCodePage(TReportOutput& Out, const TTagValue& Value) const
+{
+    if (!FTxtTemplate) {
+        if (Value.Rtf)
+            AppendRTFUnicode(Out, Value.Text, ValueCodePage(Value));
+        else
+            AppendRTFText(Out, Value.Text, ValueCodePage(Value));
+        return;
+    }
+    // Marks that data holds would mark the wrong text.
+    Out.Append(ValueStart);
+    Out.Append(WithoutValueMarks(Value.Text));
+    Out.Append(ValueEnd);
+}
+
+QString TRTFReport2::WithoutValueMarks(QString S)
+{
+    if (S.contains(ValueStart) || S.contains(ValueEnd)) {
+        S.remove(ValueStart);
+        S.remove(ValueEnd);
+    }
+    return S;
 }
 
 void TRTFReport2::AppendTextForOutput(TReportOutput& Out, QStringView Text) const
@@ -313,7 +341,7 @@ inline void TRTFReport2::AppendLiteral(const TCompiledPlain& Plain, int From, in
         return;
     const QStringView Piece(Plain.Text.constData() + From, To - From);
     if (Plain.DataText && !FTxtTemplate)
-        AppendRTFText(Out, Piece);
+        AppendRTFText(Out, Piece, static_cast<quint16>(FTxtCodePage));
     else
         Out.Append(Piece);
 }

@@ -148,11 +148,12 @@ bool TRTFReport2::EvaluateTagText(QString T, TTagValue& Value)
         Value = FormatCalculation(T.mid(1), Format.isEmpty() ? FDefaultCalcFormat : Format);
     } else if (IsFieldTag(T)) {
         Value = FieldTagValue(T.at(0).unicode() - 'A', T.mid(2), Format);
+        Value.Data = true;
     } else {
         QString Text;
         if (!GetVariable(T, Text))
             return false;
-        Value = {ExpandValue(T, Text, false), true};
+        Value = {ExpandValue(T, Text, false), true, true};
     }
     Justify(Value.Text, Tag.LeftWidth, Tag.RightWidth);
     return true;
@@ -187,12 +188,14 @@ void TRTFReport2::ReadTag(TTagNode& Node) const
 
 bool TRTFReport2::EvaluateTag(TTagNode& Node, TTagValue& Value)
 {
-    if (Node.IsCalculation)
+    if (Node.IsCalculation) {
         Value = FormatCalculation(Node.Expression, Node.Format.isEmpty() ? FDefaultCalcFormat : Node.Format);
-    else if (Node.IsField)
+    } else if (Node.IsField) {
         Value = FieldTagValue(Node.Slot, Node.FieldPart, Node.Format, &Node.Field);
-    else
+        Value.Data = true;
+    } else {
         return EvaluateTag(Node.Text, Value);
+    }
     Justify(Value.Text, Node.LeftWidth, Node.RightWidth);
     return true;
 }
@@ -264,7 +267,7 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
 QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool DataText)
 {
     if (!Text.contains(QStringLiteral("\\\\")))
-        return DataText && !FTxtTemplate ? EscapeRTFText(Text) : Text;
+        return DataText && !FTxtTemplate ? EscapeRTFText(Text, static_cast<quint16>(FTxtCodePage)) : Text;
     // A value that holds its own tag, directly or through others, would expand without end.
     if (FExpanding.contains(Key, Qt::CaseInsensitive) || FExpanding.size() >= MaxExpansionDepth)
         RaiseReportError(5, Key);
@@ -277,7 +280,8 @@ QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool D
         throw;
     }
     FExpanding.pop_back();
-    return Result;
+    // The value is one as a whole: the values in it are not marked apart.
+    return MarksValues() ? WithoutValueMarks(std::move(Result)) : Result;
 }
 
 TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const QString& Format, TFieldRef* Ref)
@@ -305,8 +309,9 @@ TTagValue TRTFReport2::FieldTagValue(int Slot, const QString& FieldPart, const Q
             Field = Ref->Field;
         } else {
             Field = D->FieldByName(FieldPart);
+            // A value in another code page takes the general way.
             if (Ref)
-                *Ref = {D, Field, OutputOf(Field, Format)};
+                *Ref = {D, Field, FTxtCodePage != 0 ? TFieldOutput::General : OutputOf(Field, Format)};
         }
         TTagValue V;
         if ((Field->DataType() == ftBlob || Field->DataType() == ftGraphic) && IsPictureField(Field))

@@ -3,6 +3,7 @@
 
 #include "base/VelmoCompGlobalCfg.h"
 #include "base/vstring.h"
+#include "base/vtool.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
@@ -20,6 +21,30 @@ QChar AnsiChar(unsigned char B)
     if (B >= 0x80 && B < 0xA0)
         return QChar(Cp1252High[B - 0x80]);
     return QChar(B);
+}
+
+// S composed as WideStringToAnsi composes it, when it goes into a code page and holds characters beyond ASCII (which
+// the composing may join with the character before them); else a null string.
+QString ComposedForCodePage(QStringView S, quint16 CodePage)
+{
+    if (CodePage == 0 || std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 128; }))
+        return QString();
+    return S.toString().normalized(QString::NormalizationForm_C);
+}
+
+// The run of characters beyond ASCII at From in S as the bytes of CodePage, each as \'hh; the run's last position.
+qsizetype AppendCodePageRun(TReportOutput& Out, QStringView S, qsizetype From, quint16 CodePage)
+{
+    qsizetype To = From + 1;
+    while (To < S.size() && S[To].unicode() >= 128)
+        ++To;
+    static constexpr char Hex[] = "0123456789abcdef";
+    for (const char B : WideStringToAnsi(S.mid(From, To - From).toString(), CodePage)) {
+        const auto Byte = static_cast<unsigned char>(B);
+        const char Escape[] = {'\\', '\'', Hex[Byte >> 4], Hex[Byte & 15]};
+        Out.Append(QLatin1StringView(Escape, sizeof Escape));
+    }
+    return To - 1;
 }
 
 int HexDigit(QChar C)
@@ -284,29 +309,38 @@ QString EncodeRTFUnicode(const QString& S)
     return Out.Take();
 }
 
-void AppendRTFUnicode(TReportOutput& Out, QStringView S)
+void AppendRTFUnicode(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
 {
+    const QString Composed = ComposedForCodePage(S, ValueCodePage);
+    if (!Composed.isNull())
+        S = Composed;
     // Runs of plain characters are copied whole.
     qsizetype Run = 0;
     for (qsizetype i = 0; i < S.size(); ++i) {
         if (S[i].unicode() < 128)
             continue;
         Out.Append(S.mid(Run, i - Run));
-        Out.AppendUnicodeEscape(S[i].unicode());
+        if (ValueCodePage != 0)
+            i = AppendCodePageRun(Out, S, i, ValueCodePage);
+        else
+            Out.AppendUnicodeEscape(S[i].unicode());
         Run = i + 1;
     }
     Out.Append(S.mid(Run));
 }
 
-QString EscapeRTFText(const QString& S)
+QString EscapeRTFText(const QString& S, quint16 ValueCodePage)
 {
     TReportOutput Out;
-    AppendRTFText(Out, S);
+    AppendRTFText(Out, S, ValueCodePage);
     return Out.Take();
 }
 
-void AppendRTFText(TReportOutput& Out, QStringView S)
+void AppendRTFText(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
 {
+    const QString Composed = ComposedForCodePage(S, ValueCodePage);
+    if (!Composed.isNull())
+        S = Composed;
     // Runs of plain characters are copied whole.
     qsizetype Run = 0;
     for (qsizetype i = 0; i < S.size(); ++i) {
@@ -334,7 +368,10 @@ void AppendRTFText(TReportOutput& Out, QStringView S)
             Out.Append(QLatin1StringView("\\tab "));
             break;
         default:
-            Out.AppendUnicodeEscape(U);
+            if (ValueCodePage != 0)
+                i = AppendCodePageRun(Out, S, i, ValueCodePage);
+            else
+                Out.AppendUnicodeEscape(U);
         }
         Run = i + 1;
     }
