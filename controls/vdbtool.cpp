@@ -5,6 +5,7 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/db/DB.h"
+#include "platform/db/FilterExpr.h"
 #include "platform/db/FilterTerm.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/RowReader.h"
@@ -12,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -256,77 +258,202 @@ bool IsLikeOperator(const TDataSet* DataSet, const QString& Operator)
         || (!Operator.trimmed().isEmpty() && SameText(Operator.trimmed(), GetLikeOperator(DataSet, false)));
 }
 
+// The value a condition compares Field with: a Boolean, a number, or the text as it stands (a date in a text is
+// read by the field).
+QVariant ComparedValue(const TField* Field, const QString& Value, const QString& Text)
+{
+    if (Field->DataType() == ftBoolean)
+        return Text == FilterCfg().BooleanString[1];
+    if (IsNumericType(Field->DataType()))
+        return QString(Text).replace(FilterCfg().DecimalSeparator, u'.').toDouble();
+    return Value;
+}
+
+// A number as the filter reads it back to the same value: whole numbers without a point, others in their shortest
+// exact form, with the configured decimal separator.
+QString NumberFilterText(double Value)
+{
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53
+    QString s = Value == std::floor(Value) && std::fabs(Value) < kExactWhole
+        ? QString::number(static_cast<qint64>(Value))
+        : QString::number(Value, 'g', QLocale::FloatingPointShortest);
+    if (FilterCfg().DecimalSeparator != u'.')
+        s.replace(u'.', FilterCfg().DecimalSeparator);
+    return s;
+}
+
+// A date as DateToFilterStr writes it, with its time of day when it has one.
+QString DateFilterText(TDateTime Value)
+{
+    const QString Day = DateToFilterStr(Value);
+    return Value == std::floor(Value) ? Day : Day + u' ' + FormatDateTime(QStringLiteral("hh:nn:ss"), Value);
+}
+
+// A compared value as the filter reads it for Field (nullptr for none known: the value's type decides), and the
+// quote it stands between. A quoted value is compared as it stands: its wildcards are escaped (a date's text has
+// none) and its quotes doubled.
+QString CompareValueText(const TField* Field, const QVariant& Value, QString& Quote)
+{
+    const bool Quoted = Field ? IsQuotedTypeField(Field) : Value.typeId() == QMetaType::QString;
+    Quote = Quoted ? QStringLiteral("'") : QString();
+    if (Value.isNull()) {
+        Quote = QStringLiteral(" ");
+        return QStringLiteral("NULL");
+    }
+    if (Value.typeId() == QMetaType::Bool) {
+        Quote.clear();
+        return FilterCfg().BooleanString[Value.toBool() ? 1 : 0];
+    }
+    const bool Date = IsDateTimeField(Field);
+    QString Text = Value.typeId() == QMetaType::QString ? Value.toString()
+        : Date                                           ? DateFilterText(Value.toDouble())
+                                                         : NumberFilterText(Value.toDouble());
+    if (Quote != QStringLiteral("'"))
+        return Text;
+    if (!Date)
+        Text = TLikePattern::Escape(Text);
+    return Text.replace(u'\'', QStringLiteral("''"));
+}
+
+QString CompareOperatorText(TFilterTerm::TCompare Op)
+{
+    static const char* const Texts[] = {"=", "<>", "<", ">", "<=", ">="};
+    return QLatin1String(Texts[Op]);
+}
+
+QString PatternText(const TFilterTerm& Like)
+{
+    return QString(Like.Text()).replace(u'\'', QStringLiteral("''"));
+}
+
+// From <= the field <= To: a range, written as MakeRangeCondition writes it.
+bool IsRange(const TFilterTerm& T)
+{
+    if (T.Kind() != TFilterTerm::tkAll || T.Terms().size() != 2)
+        return false;
+    const TFilterTerm& From = T.Terms()[0];
+    const TFilterTerm& To = T.Terms()[1];
+    return From.Kind() == TFilterTerm::tkCompare && To.Kind() == TFilterTerm::tkCompare
+        && From.Op() == TFilterTerm::fcGe && To.Op() == TFilterTerm::fcLe && From.FieldName() == To.FieldName()
+        && !From.Value().isNull() && !To.Value().isNull();
+}
+
+QString TermText(const TFilterTerm& T, const TDataSet* DataSet, const QString& Operator, int Depth);
+
+// A part of an AND or an OR: in brackets when it has parts itself.
+QString PartText(const TFilterTerm& T, const TDataSet* DataSet, int Depth)
+{
+    const QString Text = TermText(T, DataSet, QString(), Depth + 1);
+    const bool Joined = (T.Kind() == TFilterTerm::tkAll || T.Kind() == TFilterTerm::tkAny) && T.Terms().size() > 1;
+    return Joined ? u'(' + Text + u')' : Text;
+}
+
+QString JoinedText(const TFilterTerm& T, const TDataSet* DataSet, int Depth)
+{
+    if (IsRange(T)) {
+        const TField* F = DataSet ? DataSet->FindField(T.Terms()[0].FieldName()) : nullptr;
+        QString Quote;
+        const QString From = CompareValueText(F, T.Terms()[0].Value(), Quote);
+        const QString To = CompareValueText(F, T.Terms()[1].Value(), Quote);
+        return MakeRangeCondition(QuoteFieldName(T.Terms()[0].FieldName()), From, To, Quote);
+    }
+    const QString Glue = T.Kind() == TFilterTerm::tkAll ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+    QString Text;
+    for (const TFilterTerm& Part : T.Terms()) {
+        if (!Text.isEmpty())
+            Text += Glue;
+        Text += PartText(Part, DataSet, Depth);
+    }
+    return Text;
+}
+
+QString TermText(const TFilterTerm& T, const TDataSet* DataSet, const QString& Operator, int Depth)
+{
+    if (Depth > kMaxFilterNesting)
+        throw EDatabaseError(QStringLiteral("Filter nested more than %1 levels deep").arg(kMaxFilterNesting));
+    const QString Name = QuoteFieldName(T.FieldName());
+    switch (T.Kind()) {
+    case TFilterTerm::tkText:
+        return T.Text();
+    case TFilterTerm::tkIsNull:
+        return MakeCondition(Name, GetNullOperator(DataSet), QStringLiteral("NULL"), QStringLiteral(" "));
+    case TFilterTerm::tkCompare: {
+        QString Quote;
+        const QString Value =
+            CompareValueText(DataSet ? DataSet->FindField(T.FieldName()) : nullptr, T.Value(), Quote);
+        return MakeCondition(Name, Operator.isEmpty() ? CompareOperatorText(T.Op()) : Operator, Value, Quote);
+    }
+    case TFilterTerm::tkLike:
+        return MakeCondition(Name, Operator.isEmpty() ? GetLikeOperator(DataSet, false) : Operator, PatternText(T),
+                             QStringLiteral("'"));
+    case TFilterTerm::tkNot: {
+        if (T.Terms().size() != 1)
+            return QString();
+        const TFilterTerm& Part = T.Terms().front();
+        // NOT LIKE as its operator says, or NOT before the field.
+        if (Part.Kind() == TFilterTerm::tkLike)
+            return Operator.isEmpty() ? MakeCondition(QStringLiteral("NOT ") + QuoteFieldName(Part.FieldName()),
+                                                      GetLikeOperator(DataSet, false), PatternText(Part),
+                                                      QStringLiteral("'"))
+                                      : MakeCondition(QuoteFieldName(Part.FieldName()), Operator, PatternText(Part),
+                                                      QStringLiteral("'"));
+        return QStringLiteral("NOT ") + PartText(Part, DataSet, Depth);
+    }
+    case TFilterTerm::tkAll:
+    case TFilterTerm::tkAny:
+        return JoinedText(T, DataSet, Depth);
+    }
+    return QString();
+}
+
 }  // namespace
 
-QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator)
+QString FilterTermText(const TFilterTerm& Term, const TDataSet* DataSet, const QString& Operator)
 {
-    if (!Field || !Field->DataSet() || !Field->DataSet()->Active())
-        return QString();
-    try {
-        TDataSet* ds = Field->DataSet();
-        if (Field->FieldKind() == fkLookup)
-            Field = ds->FieldByName(Field->KeyFields());
-        if (!IsSimpleField(Field) && !IsMemoField(Field))
-            return QString();
-        QString quote = IsQuotedTypeField(Field) ? QStringLiteral("'") : QString();
-        QString v;
-        QString op = Operator;
-        if (op.isEmpty())
-            op = IsClientDataSet(ds) && IsMemoField(Field) ? QStringLiteral("LIKE") : QStringLiteral("=");
-        if (IsNull) {
-            quote = QStringLiteral(" ");
-            v = QStringLiteral("NULL");
-            op = GetNullOperator(ds);
-        } else {
-            const std::optional<QString> Text = FilterValueText(Field, Value);
-            if (!Text)
-                return QString();
-            v = *Text;
-            // A value is compared as it stands; only a pattern the caller built for LIKE keeps its wildcards.
-            if (quote == QStringLiteral("'") && !IsDateTimeField(Field) && !IsLikeOperator(ds, Operator))
-                v = EscapeFilterWildCards(v);
-            if (quote == QStringLiteral("'"))
-                v.replace(u'\'', QStringLiteral("''"));
-        }
-        return MakeCondition(QuoteFieldName(Field->FieldName()), op, v, quote);
-    } catch (const std::exception&) {
-        return QString();
-    }
+    return TermText(Term, DataSet, Operator, 0);
 }
 
 TFilterTerm GetFieldConditionTerm(TField* Field, const QString& Value, bool IsNull, const QString& Operator,
                                   const QVariant& Exact)
 {
-    const QString Text = GetFieldCondition(Field, Value, IsNull, Operator);
-    if (Text.isEmpty())
+    if (!Field || !Field->DataSet() || !Field->DataSet()->Active())
         return {};
-    TDataSet* ds = Field->DataSet();
-    if (Field->FieldKind() == fkLookup)
-        Field = ds->FieldByName(Field->KeyFields());
-    const QString name = Field->FieldName();
-    if (IsNull)
-        return TFilterTerm::IsNull(name);
-    QString op = Operator.trimmed();
-    if (op.isEmpty())
-        op = IsClientDataSet(ds) && IsMemoField(Field) ? QStringLiteral("LIKE") : QStringLiteral("=");
-    const QString v = FilterValueText(Field, Value).value_or(QString());
-    if (IsLikeOperator(ds, op)) {
-        const bool negated = op.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive);
-        return negated ? TFilterTerm::Not(TFilterTerm::Like(name, v)) : TFilterTerm::Like(name, v);
+    try {
+        TDataSet* ds = Field->DataSet();
+        if (Field->FieldKind() == fkLookup)
+            Field = ds->FieldByName(Field->KeyFields());
+        if (!IsSimpleField(Field) && !IsMemoField(Field))
+            return {};
+        const QString Name = Field->FieldName();
+        if (IsNull)
+            return TFilterTerm::IsNull(Name);
+        const std::optional<QString> Text = FilterValueText(Field, Value);
+        if (!Text)
+            return {};
+        const QString Op = Operator.trimmed();
+        // A memo of a client dataset is compared by LIKE; the value still stands for itself.
+        if (Op.isEmpty() && IsClientDataSet(ds) && IsMemoField(Field))
+            return TFilterTerm::Like(Name, TLikePattern::Escape(Value));
+        // Only a pattern the caller built for LIKE keeps its wildcards.
+        if (IsLikeOperator(ds, Op)) {
+            TFilterTerm Like = TFilterTerm::Like(Name, *Text);
+            return Op.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive) ? TFilterTerm::Not(std::move(Like)) : Like;
+        }
+        const QVariant Compared = Exact.isValid() ? Exact : ComparedValue(Field, Value, *Text);
+        TFilterTerm::TCompare Compare = TFilterTerm::fcEq;
+        if (Op.isEmpty() || TFilterTerm::CompareOf(Op, Compare))
+            return TFilterTerm::Compare(Name, Compare, Compared);
+        // An operator the terms do not know: the dataset reads the condition as it is written.
+        return TFilterTerm::Text(FilterTermText(TFilterTerm::Compare(Name, Compare, Compared), ds, Operator));
+    } catch (const std::exception&) {
+        return {};
     }
-    TFilterTerm::TCompare compare = TFilterTerm::fcEq;
-    if (!TFilterTerm::CompareOf(op, compare))
-        return TFilterTerm::Text(Text);
-    if (Exact.isValid())
-        return TFilterTerm::Compare(name, compare, Exact);
-    if (Field->DataType() == ftBoolean)
-        return TFilterTerm::Compare(name, compare, v == FilterCfg().BooleanString[1]);
-    if (IsNumericType(Field->DataType())) {
-        QString number = v;
-        number.replace(FilterCfg().DecimalSeparator, u'.');
-        return TFilterTerm::Compare(name, compare, number.toDouble());
-    }
-    return TFilterTerm::Compare(name, compare, Value);
+}
+
+QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator)
+{
+    const TFilterTerm Term = GetFieldConditionTerm(Field, Value, IsNull, Operator);
+    return Term.IsEmpty() ? QString() : FilterTermText(Term, Field->DataSet(), IsNull ? QString() : Operator);
 }
 
 namespace {

@@ -58,11 +58,20 @@ QString EscapeFilterWildCards(const QString& Value);
 QString MakeCondition(const QString& FieldName, const QString& Operator, const QString& Value, const QString& Quote);
 QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, const QString& ToValue,
                            const QString& Quote);
-QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator);
-// The term of the same condition, its value a value: a number, a boolean, a text as it stands, a date as Value
-// writes it, or Exact when given (a date with its time of day). An empty term where GetFieldCondition gives no text.
+// The condition's term: the rules that make a field's condition. A lookup field stands for its key field; a value
+// is a value: a Boolean, a number (none for a text that is no finite number), a text compared as it stands, or Exact
+// when given (a date with its time of day); only a pattern given with a LIKE operator keeps its wildcards. The
+// default operator is "=", LIKE for a memo of a client dataset. Empty where no condition can be made.
 TFilterTerm GetFieldConditionTerm(TField* Field, const QString& Value, bool IsNull, const QString& Operator,
                                   const QVariant& Exact = QVariant());
+// The text of that term, its operator written as Operator gives it.
+QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, const QString& Operator);
+// Term as filter text over DataSet's fields: each comparison "(Field Op Value)" with the value as its field reads
+// it (a text in quotes, its wildcards escaped and its quotes doubled; a date by DateToFilterStr, with its time of day
+// when it has one; a number exactly; a Boolean by its configured word), a LIKE with its pattern, NULL by the
+// dataset's null operator; AND and OR between parts, a part with parts of its own in brackets; From <= F <= To as
+// MakeRangeCondition writes it. Operator, when given, is how the operator of a single comparison is written.
+QString FilterTermText(const TFilterTerm& Term, const TDataSet* DataSet, const QString& Operator = QString());
 bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowError);
 // The same for a filter given as a term, which the dataset evaluates as it stands; FilterText only shows it.
 bool SetDataSetFilter(TDataSet* DataSet, const TFilterTerm& Term, const QString& FilterText, bool ShowError);

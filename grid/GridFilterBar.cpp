@@ -162,6 +162,17 @@ void TGridFilterBar::UpdatePos()
     FCombo->SetBoundsRect(FGrid.ClientToParentRect(Rect(Cell, true)));
 }
 
+QString TGridFilterBar::StripText(int Idx) const
+{
+    TField* F = FGrid.GridColumnField(Idx);
+    if (!F)
+        return {};
+    const TGridCondition InForce = FGrid.Query().Condition(F->FieldName());
+    const QString Shown =
+        InForce.IsEmpty() ? QString() : TGridTypedText::Of(*FGrid.OptionsEx2()->Filters()).BarText(F, InForce.Term());
+    return Shown.isEmpty() ? FGrid.Query().Typed(F->FieldName()) : Shown;
+}
+
 // ---- the box's events
 
 void TGridFilterBar::Change()

@@ -54,6 +54,9 @@ public:
     void Hide(bool ClearValues, bool ResetFilters);
     // Follows the column's title cell after a scroll or a width change.
     void UpdatePos();
+    // What the strip under the title of data column Idx shows: the condition in force as it is typed, or where no
+    // typed text makes it, the text typed last; the text left in the bar for a column without a condition.
+    QString StripText(int Idx) const;
 
 private:
     void Change();

@@ -43,19 +43,18 @@ bool TGridQuery::HasConditions() const
     return false;
 }
 
+TGridCondition TGridQuery::Condition(const QString& FieldName) const
+{
+    const TColumnCondition* C = Find(FieldName);
+    return C ? C->Condition : TGridCondition();
+}
+
 TGridCondition TGridQuery::Filter() const
 {
-    QString Text;
-    std::vector<TFilterTerm> Terms;
-    for (const TColumnCondition& C : FColumns) {
-        if (C.Condition.IsEmpty())
-            continue;
-        if (!Text.isEmpty())
-            Text += QStringLiteral(" AND ");
-        Text += u'(' + C.Condition.Text() + u')';
-        Terms.push_back(C.Condition.Term());
-    }
-    return Text.isEmpty() ? TGridCondition() : TGridCondition(Text, TFilterTerm::All(std::move(Terms)));
+    std::vector<TGridCondition> Conditions;
+    for (const TColumnCondition& C : FColumns)
+        Conditions.push_back(C.Condition);
+    return TGridCondition::AllOf(Conditions);
 }
 
 QString TGridQuery::Typed(const QString& FieldName) const

@@ -27,6 +27,8 @@ public:
     // The columns in the order they were first given a condition; a column whose condition went keeps its place.
     const std::vector<TColumnCondition>& Conditions() const { return FColumns; }
     bool HasConditions() const;
+    // FieldName's condition; empty when its column has none.
+    TGridCondition Condition(const QString& FieldName) const;
     // The conditions of all columns together, each in brackets: "(A) AND (B)".
     TGridCondition Filter() const;
 

@@ -6,6 +6,7 @@
 #include "platform/db/LikePattern.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -84,6 +85,65 @@ TGridCondition NumberPartCondition(TField* F, const QString& T, QChar Wild)
     return From.IsEmpty() || To.IsEmpty() ? TGridCondition() : TGridCondition::Both(From, To);
 }
 
+// The same term: the same kind, field, comparison, value, pattern and parts.
+bool SameTerm(const TFilterTerm& A, const TFilterTerm& B)
+{
+    if (A.Kind() != B.Kind() || A.FieldName() != B.FieldName() || A.Op() != B.Op() || A.Value() != B.Value()
+        || A.Text() != B.Text() || A.Terms().size() != B.Terms().size())
+        return false;
+    return std::equal(A.Terms().begin(), A.Terms().end(), B.Terms().begin(), SameTerm);
+}
+
+// A number as it is typed: whole numbers without a point, others in their shortest exact form, with the locale's
+// decimal separator.
+QString TypedNumber(double Value)
+{
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53
+    QString s = Value == std::floor(Value) && std::fabs(Value) < kExactWhole
+        ? QString::number(static_cast<qint64>(Value))
+        : QString::number(Value, 'g', QLocale::FloatingPointShortest);
+    return s.replace(u'.', GetDecimalSeparator());
+}
+
+QString CompareSign(TFilterTerm::TCompare Op)
+{
+    static const char* const Signs[] = {"", "<>", "<", ">", "<=", ">="};
+    return QLatin1String(Signs[Op]);
+}
+
+// What may have been typed for a comparison of F.
+QStringList ComparedTexts(const TField* F, const TFilterTerm& T)
+{
+    const QString Sign = CompareSign(T.Op());
+    const QVariant& V = T.Value();
+    if (V.typeId() == QMetaType::Bool)
+        return {Sign + GetBooleanFieldText(F, V.toBool()), Sign + (V.toBool() ? QStringLiteral("1") : QStringLiteral("0"))};
+    if (V.typeId() == QMetaType::QString)
+        return {Sign + V.toString()};
+    if (IsDateTimeField(F))
+        return {Sign + DateToStr(V.toDouble())};
+    return {Sign + TypedNumber(V.toDouble())};
+}
+
+// What may have been typed for From <= F < To: a day, a month or a year of a date field, a number with wild
+// characters.
+QStringList RangeTexts(const TField* F, double From, double To, QChar Wild)
+{
+    if (IsDateTimeField(F)) {
+        int Year = 0, Month = 0, Day = 0;
+        DecodeDate(From, Year, Month, Day);
+        const QString Y = QString::number(Year);
+        const QString M = QString::number(Month);
+        return {DateToStr(From), Y, M + u'.' + Y, M + u'/' + Y, Y + u'-' + M};
+    }
+    const double Width = To - From;
+    const int Wilds = static_cast<int>(std::lround(std::log10(Width)));
+    if (Wilds < 0 || Wild.isNull() || Width != std::pow(10.0, Wilds))
+        return {};
+    const double N = From / Width;
+    return {Wilds == 0 ? TypedNumber(N) + GetDecimalSeparator() + Wild : TypedNumber(N) + QString(Wilds, Wild)};
+}
+
 } // namespace
 
 TGridTypedText TGridTypedText::Of(const TOptionsFilters& Filters)
@@ -147,19 +207,39 @@ TGridCondition TGridTypedText::TextCondition(TField* F, TTextComparison Comparis
     // A memo of a client dataset is compared by LIKE alone: "is not equal" is NOT before the field.
     if (IsClientDataSet(F->DataSet()) && IsMemoField(F)) {
         const QString T = Pattern(Text, Equality ? oftExactValue : Comparison == tcBegins ? oftStartPos : oftAnyPos);
-        QString Q = QuoteFieldName(F->FieldName());
         TFilterTerm Term = TFilterTerm::Like(F->FieldName(), T);
-        if (Comparison == tcIsNotEqual) {
-            Q = QStringLiteral("NOT ") + Q;
-            Term = TFilterTerm::Not(std::move(Term));
-        }
-        return {MakeCondition(Q, QStringLiteral("LIKE"), QString(T).replace(u'\'', QStringLiteral("''")),
-                              QStringLiteral("'")),
-                std::move(Term)};
+        return TGridCondition::Of(Comparison == tcIsNotEqual ? TFilterTerm::Not(std::move(Term)) : std::move(Term),
+                                  F->DataSet());
     }
     if (Equality)
         return TGridCondition::ForField(F, Text, false, Comparison == tcIsEqual ? QStringLiteral("=")
                                                                                   : QStringLiteral("<>"));
     return TGridCondition::ForField(F, Pattern(Text, Comparison == tcBegins ? oftStartPos : oftAnyPos), false,
                                     FOptions.LikeOperator);
+}
+
+QString TGridTypedText::BarText(TField* F, const TFilterTerm& Term) const
+{
+    if (!F)
+        return {};
+    QStringList Texts;
+    const std::vector<TFilterTerm>& Parts = Term.Terms();
+    if (Term.Kind() == TFilterTerm::tkCompare)
+        Texts = ComparedTexts(F, Term);
+    else if (Term.Kind() == TFilterTerm::tkLike) {
+        const QString c = FOptions.LikeChar;
+        QString Core = Term.Text();
+        const bool Before = FOptions.TextFilterType == oftAnyPos;
+        const bool After = FOptions.TextFilterType != oftExactValue;
+        if ((!Before || Core.startsWith(c)) && (!After || Core.endsWith(c)) && Core.size() >= int(Before) + int(After))
+            Texts = {TLikePattern::Unescape(Core.mid(int(Before), Core.size() - int(Before) - int(After)))};
+    } else if (Term.Kind() == TFilterTerm::tkAll && Parts.size() == 2 && Parts[0].Kind() == TFilterTerm::tkCompare
+               && Parts[1].Kind() == TFilterTerm::tkCompare && Parts[0].Op() == TFilterTerm::fcGe
+               && Parts[1].Op() == TFilterTerm::fcLt)
+        Texts = RangeTexts(F, Parts[0].Value().toDouble(), Parts[1].Value().toDouble(), FOptions.NumberPartWildChar);
+    // Only a text that makes the very term.
+    for (const QString& T : Texts)
+        if (!T.isEmpty() && SameTerm(BarCondition(F, T).Term(), Term))
+            return T;
+    return {};
 }

@@ -3,7 +3,8 @@
 // page of the condition dialog: comparison signs in front, then a value read by the field's kind (a day, a year or a
 // month, a number, a number with a wild character, a text). Typed text is always a value: a LIKE pattern made of it
 // has each of its wildcards and brackets escaped (TLikePattern::Escape), so that it finds the text as typed, and a
-// number must be a finite one. Reads the filter options it is given and the field; needs no grid.
+// number must be a finite one. The other way round, a term such rules make is rendered as the text that makes it
+// again. Reads the filter options it is given and the field; needs no grid.
 
 #include "grid/GridCondition.h"
 #include "grid/vDBGridOptions.h"
@@ -34,6 +35,8 @@ public:
     TGridCondition BarCondition(TField* F, const QString& Text) const;
     // The condition of the dialog's text page: F compared with Text as Comparison says.
     TGridCondition TextCondition(TField* F, TTextComparison Comparison, const QString& Text) const;
+    // The text that, typed into the bar of F's column, makes Term again; empty where no typed text makes it.
+    QString BarText(TField* F, const TFilterTerm& Term) const;
     // Value as a LIKE pattern that finds it anywhere (oftAnyPos), at the start (oftStartPos) or as the whole text.
     QString Pattern(const QString& Value, TOptionTextFilterType Where) const;
 

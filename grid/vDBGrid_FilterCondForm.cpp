@@ -34,13 +34,17 @@ TFilterTerm::TCompare CompareOf(const char* Op)
     return C;
 }
 
-// From <= the field <= To, with its text.
-TGridCondition RangeCondition(const QString& Q, const QString& FieldName, const QVariant& From, const QVariant& To,
-                              const QString& FromText, const QString& ToText, const QString& Quote)
+// From <= the field <= To.
+TGridCondition RangeCondition(const TField* F, const QVariant& From, const QVariant& To)
 {
-    return {MakeRangeCondition(Q, FromText, ToText, Quote),
-            TFilterTerm::All({TFilterTerm::Compare(FieldName, TFilterTerm::fcGe, From),
-                              TFilterTerm::Compare(FieldName, TFilterTerm::fcLe, To)})};
+    return TGridCondition::Of(TFilterTerm::All({TFilterTerm::Compare(F->FieldName(), TFilterTerm::fcGe, From),
+                                                TFilterTerm::Compare(F->FieldName(), TFilterTerm::fcLe, To)}),
+                              F->DataSet());
+}
+
+TGridCondition CompareCondition(const TField* F, const char* Op, const QVariant& Value)
+{
+    return TGridCondition::Of(TFilterTerm::Compare(F->FieldName(), CompareOf(Op), Value), F->DataSet());
 }
 
 TDateTime MonthStart(int Year, int Month)
@@ -191,17 +195,13 @@ void TvDBGridFilterCondForm::eValNum1Change(TObject*)
     btOk->SetEnabled(!eValNum1->Text().isEmpty() && (!eValNum2->Visible() || !eValNum2->Text().isEmpty()));
 }
 
-TGridCondition TvDBGridFilterCondForm::NumberCondition(const QString& Q) const
+TGridCondition TvDBGridFilterCondForm::NumberCondition() const
 {
     const int Sign = lbSignNum_nostore->ItemIndex();
     const double V1 = eValNum1->Value();
-    if (Sign == NumBetween) {
-        const double V2 = eValNum2->Value();
-        return RangeCondition(Q, Fld->FieldName(), V1, V2, FloatToFilterStr(V1), FloatToFilterStr(V2), QString());
-    }
-    const char* Op = NumOperators[std::clamp(Sign, 0, 5)];
-    return {MakeCondition(Q, QLatin1String(Op), FloatToFilterStr(V1), QString()),
-            TFilterTerm::Compare(Fld->FieldName(), CompareOf(Op), V1)};
+    if (Sign == NumBetween)
+        return RangeCondition(Fld, V1, eValNum2->Value());
+    return CompareCondition(Fld, NumOperators[std::clamp(Sign, 0, 5)], V1);
 }
 
 // The typed text is a value: its wildcards, brackets and quotes stand for themselves.
@@ -212,32 +212,26 @@ TGridCondition TvDBGridFilterCondForm::TextCondition() const
     return Rules.TextCondition(Fld, TGridTypedText::TTextComparison(Sign), cbValText1_nostore->Text());
 }
 
-TGridCondition TvDBGridFilterCondForm::DateCondition(const QString& Q) const
+TGridCondition TvDBGridFilterCondForm::DateCondition() const
 {
     const int Sign = lbSignDate_nostore->ItemIndex();
     // The text names the day only, and so does the term.
     const TDateTime D1 = std::floor(eValDate1->Date());
-    if (Sign == DatePeriod) {
-        const TDateTime D2 = std::floor(eValDate2->Date());
-        return RangeCondition(Q, Fld->FieldName(), D1, D2, DateToFilterStr(D1), DateToFilterStr(D2),
-                              QStringLiteral("'"));
-    }
-    const char* Op = DateOperators[std::clamp(Sign, 0, 2)];
-    return {MakeCondition(Q, QLatin1String(Op), DateToFilterStr(D1), QStringLiteral("'")),
-            TFilterTerm::Compare(Fld->FieldName(), CompareOf(Op), D1)};
+    if (Sign == DatePeriod)
+        return RangeCondition(Fld, D1, std::floor(eValDate2->Date()));
+    return CompareCondition(Fld, DateOperators[std::clamp(Sign, 0, 2)], D1);
 }
 
 void TvDBGridFilterCondForm::btOkClick(TObject*)
 {
     if (!Fld)
         return;
-    const QString Q = QuoteFieldName(Fld->FieldName());
     if (pc->ActivePage() == tsNum)
-        Condition = NumberCondition(Q);
+        Condition = NumberCondition();
     else if (pc->ActivePage() == tsText)
         Condition = TextCondition();
     else
-        Condition = DateCondition(Q);
+        Condition = DateCondition();
     FilterString = Condition.Text();
 }
 

@@ -65,9 +65,9 @@ public:
 
 private:
     void UpdateValueControls();
-    TGridCondition NumberCondition(const QString& Q) const;
+    TGridCondition NumberCondition() const;
     TGridCondition TextCondition() const;
-    TGridCondition DateCondition(const QString& Q) const;
+    TGridCondition DateCondition() const;
 
     TvDBGrid* Gr = nullptr;
     TField* Fld = nullptr;

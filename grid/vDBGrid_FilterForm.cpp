@@ -315,13 +315,9 @@ TGridCondition TvDBGridFilterForm::DateTimeValueCondition(TDateTime D) const
 {
     if (D == std::floor(D))
         return TGridCondition::ForField(FValueField, DateToFilterStr(D), false, QString(), D);
-    const auto Text = [](TDateTime V) {
-        return DateToFilterStr(V) + u' ' + FormatDateTime(QStringLiteral("hh:nn:ss"), V);
-    };
     const TDateTime Next = D + 1.0 / 86400;
-    return TGridCondition::Both(TGridCondition::ForField(FValueField, Text(D), false, QStringLiteral(">="), D),
-                                TGridCondition::ForField(FValueField, Text(Next), false, QStringLiteral("<"), Next))
-        .Bracketed();
+    return TGridCondition::Both(TGridCondition::ForField(FValueField, QString(), false, QStringLiteral(">="), D),
+                                TGridCondition::ForField(FValueField, QString(), false, QStringLiteral("<"), Next));
 }
 
 TGridCondition TvDBGridFilterForm::CheckedCondition() const

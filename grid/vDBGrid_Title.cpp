@@ -208,7 +208,7 @@ void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
     F.Left += 3;
     F.Right -= 3;
     --F.Bottom;
-    DrawTextInRect(F, FQuery.Typed(Column->FieldName()), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
+    DrawTextInRect(F, FFilterBar.StripText(DataCol), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
                    taAlignTop, QString());
     C->Brush()->SetStyle(bsSolid);
 }

@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+// A dataset known by its class's name: a client dataset compares its memos by LIKE.
+class TClientDataset : public TADOTable {
+public:
+    using TADOTable::TADOTable;
+};
+
 namespace {
 
 class vdbtoolTest : public ::testing::Test {
@@ -109,6 +115,31 @@ TEST_F(vdbtoolTest, FieldConditionsAreValuesNeverExpressionText)
 
     T->Close();
     EXPECT_EQ(GetFieldCondition(T->FindField(QStringLiteral("Name")), QStringLiteral("x"), false, QString()), QString());
+}
+
+// A client dataset's memo is compared by LIKE, yet a value still finds itself only: the term the dataset evaluates as
+// well as the text it shows.
+TEST_F(vdbtoolTest, AClientDatasetsMemoValueFindsItselfOnly)
+{
+    Exec("INSERT INTO People (Name, Qty, Notes) VALUES ('Fay', 2, 'n*'), ('Gus', 4, 'n2');");
+    auto* Client = new TClientDataset(Owner.get());
+    Client->SetConnection(Conn);
+    Client->SetTableName(QStringLiteral("People"));
+    Client->Open();
+    TField* Notes = Client->FieldByName(QStringLiteral("Notes"));
+    const auto Names = [&] {
+        QStringList L;
+        for (Client->First(); !Client->Eof(); Client->Next())
+            L << Client->FieldByName(QStringLiteral("Name"))->AsString();
+        return L;
+    };
+    EXPECT_EQ(GetFieldCondition(Notes, QStringLiteral("n*"), false, QString()), QStringLiteral("(Notes LIKE 'n[*]')"));
+    ASSERT_TRUE(SetDataSetFilter(Client, GetFieldConditionTerm(Notes, QStringLiteral("n*"), false, QString()),
+                                 QString(), false));
+    EXPECT_EQ(Names(), QStringList({"Fay"}));
+    ASSERT_TRUE(SetDataSetFilter(Client, GetFieldCondition(Notes, QStringLiteral("n*"), false, QString()), false));
+    EXPECT_EQ(Names(), QStringList({"Fay"}));
+    EXPECT_EQ(GetFieldCondition(Notes, QString(), true, QString()), QStringLiteral("(Notes IS  NULL )"));
 }
 
 TEST_F(vdbtoolTest, TypedWildcardCharactersFilterAsThemselves)

@@ -8,8 +8,7 @@ namespace {
 
 TGridCondition Cond(const char* Field, int Value)
 {
-    const QString Name = QString::fromLatin1(Field);
-    return {QStringLiteral("(%1 = %2)").arg(Name).arg(Value), TFilterTerm::Compare(Name, TFilterTerm::fcEq, Value)};
+    return TGridCondition::Of(TFilterTerm::Compare(QString::fromLatin1(Field), TFilterTerm::fcEq, Value), nullptr);
 }
 
 QStringList FieldsOf(const TFilterTerm& Term)
@@ -82,14 +81,14 @@ TEST(GridQuery, MarkedFieldsAreWholeNames)
 
 TEST(GridQuery, ConditionsJoinTheirTextsAndTerms)
 {
-    const TGridCondition Both = TGridCondition::Both(Cond("A", 1), Cond("B", 2));
-    EXPECT_EQ(Both.Text(), QStringLiteral("(A = 1) AND (B = 2)"));
+    const TGridCondition Both = TGridCondition::Both(Cond("Qty", 1), Cond("Price", 2));
+    EXPECT_EQ(Both.Text(), QStringLiteral("(Qty = 1) AND (Price = 2)"));
     EXPECT_EQ(Both.Term().Kind(), TFilterTerm::tkAll);
-    EXPECT_EQ(TGridCondition::Both(Cond("A", 1), {}).Text(), QStringLiteral("(A = 1)"));
-    EXPECT_TRUE(TGridCondition::Both({}, Cond("A", 1)).IsEmpty());
-    EXPECT_EQ(Both.Bracketed().Text(), QStringLiteral("((A = 1) AND (B = 2))"));
-    const TGridCondition One = TGridCondition::AnyOf({{}, Cond("A", 1), {}});
-    EXPECT_EQ(One.Text(), QStringLiteral("(A = 1)"));
+    EXPECT_EQ(TGridCondition::Both(Cond("Qty", 1), {}).Text(), QStringLiteral("(Qty = 1)"));
+    EXPECT_TRUE(TGridCondition::Both({}, Cond("Qty", 1)).IsEmpty());
+    EXPECT_EQ(TGridCondition::AnyOf({Both, Cond("City", 3)}).Text(), QStringLiteral("((Qty = 1) AND (Price = 2)) OR (City = 3)"));
+    const TGridCondition One = TGridCondition::AnyOf({{}, Cond("Qty", 1), {}});
+    EXPECT_EQ(One.Text(), QStringLiteral("(Qty = 1)"));
     EXPECT_EQ(One.Term().Kind(), TFilterTerm::tkCompare);
     EXPECT_TRUE(TGridCondition::AnyOf({}).IsEmpty());
     const TGridCondition Text = TGridCondition::FromText(QStringLiteral("  Qty > 1 "));

@@ -329,9 +329,7 @@ TEST_F(GridTypedTextTest, WrittenLikesSelectWhatThePlainReferenceSelects)
                                 u"*[[]*"_s, u"*\uFFFD"_s, QString(u"*\0*"_s), u"*[_]*"_s, u"[%]*"_s};
     for (const QString& P : Patterns) {
         SCOPED_TRACE(P.left(40).toStdString());
-        QString Quoted = P;
-        Quoted.replace(u'\'', u"''"_s);
-        const TGridCondition C(u"Memo LIKE '"_s + Quoted + u'\'', TFilterTerm::Like(u"Memo"_s, P));
+        const TGridCondition C = TGridCondition::Of(TFilterTerm::Like(u"Memo"_s, P), Table);
         ExpectSelects(C, RowsWhere(u"Memo"_s, [&](const QByteArray& S) { return LikeReference(P, S); }));
     }
 }
