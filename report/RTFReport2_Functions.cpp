@@ -265,7 +265,7 @@ int TTagFunctions::Position(const QString& Arg)
     bool Ok = false;
     const int N = Arg.toInt(&Ok, 10);
     if (!Ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Arg));
+        throw EConvertError(QStringLiteral("\"%1\" is not a valid integer value").arg(Arg));
     return N;
 }
 

@@ -17,7 +17,7 @@ constexpr int ReaderReportedError = 2;
 
 QString Unreadable(const QString& FileName)
 {
-    return QStringLiteral("Cannot read '%1': the file is damaged or not a readable Access database.")
+    return QStringLiteral("Cannot read \"%1\": the file is damaged or not a readable Access database.")
         .arg(FileName);
 }
 
@@ -31,12 +31,12 @@ Schema ReadWithHelper(const QString& FileName, const QString& Failure)
 {
     const QString Reader = AccessReaderPath();
     if (!QFileInfo(Reader).isExecutable())
-        throw EDAOError(QStringLiteral("Cannot read '%1': the Access reader '%2' is missing.").arg(FileName, Reader));
+        throw EDAOError(QStringLiteral("Cannot read \"%1\": the Access reader \"%2\" is missing.").arg(FileName, Reader));
     // The reader writes into a file of its own that is read here in place: a pipe would copy the structure of a
     // large database twice more on its way in.
     QTemporaryFile Output(QDir::tempPath() + QStringLiteral("/norvane-mdbread-XXXXXX"));
     if (!Output.open())
-        throw EDAOError(QStringLiteral("Cannot read '%1': no temporary file for the Access reader: %2")
+        throw EDAOError(QStringLiteral("Cannot read \"%1\": no temporary file for the Access reader: %2")
                             .arg(FileName, Output.errorString()));
     QProcess P;
     P.setStandardInputFile(QProcess::nullDevice());
@@ -45,11 +45,11 @@ Schema ReadWithHelper(const QString& FileName, const QString& Failure)
     P.setStandardErrorFile(QProcess::nullDevice());
     P.start(Reader, {QFileInfo(FileName).absoluteFilePath()});
     if (!P.waitForStarted())
-        throw EDAOError(QStringLiteral("Cannot read '%1': the Access reader did not start.").arg(FileName));
+        throw EDAOError(QStringLiteral("Cannot read \"%1\": the Access reader did not start.").arg(FileName));
     if (!P.waitForFinished(AccessReadTimeout())) {
         P.kill();
         P.waitForFinished();
-        throw EDAOError(QStringLiteral("Cannot read '%1': reading the file did not finish.").arg(FileName));
+        throw EDAOError(QStringLiteral("Cannot read \"%1\": reading the file did not finish.").arg(FileName));
     }
     const qint64 Size = Output.size();
     const uchar* Mapped = Size > 0 ? Output.map(0, Size) : nullptr;
@@ -79,7 +79,7 @@ Schema ReadProtected(const QString& FileName, const QString& Password)
 
 void RaiseAccessReadOnly(const QString& FileName)
 {
-    throw EDAOError(QStringLiteral("'%1' is an Access database: Access files are only read here, "
+    throw EDAOError(QStringLiteral("\"%1\" is an Access database: Access files are only read here, "
                                    "they cannot be changed or compacted.").arg(FileName));
 }
 

@@ -45,17 +45,17 @@ DatabaseKind DetectDatabaseKind(const QString& FileName)
 {
     const QFileInfo Info(FileName);
     if (!Info.exists() || Info.isDir())
-        throw EDAOError(QStringLiteral("Could not find file '%1'.").arg(FileName));
+        throw EDAOError(QStringLiteral("Could not find file \"%1\".").arg(FileName));
     QFile F(FileName);
     if (!F.open(QIODevice::ReadOnly))
-        throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, F.errorString()));
+        throw EDAOError(QStringLiteral("Cannot open \"%1\": %2").arg(FileName, F.errorString()));
     const QByteArray Head = F.read(32);
     if (Head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return DatabaseKind::SQLite;
     const QByteArray Signature = Head.mid(4, 15);
     if (Signature == "Standard Jet DB" || Signature == "Standard ACE DB")
         return DatabaseKind::Access;
-    throw EDAOError(QStringLiteral("'%1' is not a database: it is neither a SQLite nor an Access file.").arg(FileName));
+    throw EDAOError(QStringLiteral("\"%1\" is not a database: it is neither a SQLite nor an Access file.").arg(FileName));
 }
 
 DatabasePtr DBEngine::OpenDatabase(const QString& Name, bool Exclusive, bool ReadOnly, const QString& Connect)
@@ -71,7 +71,7 @@ void DBEngine::CompactDatabase(const QString& SrcName, const QString& DstName, c
         RaiseAccessReadOnly(SrcName);
     const QFileInfo Dst(DstName);
     if (Dst.exists() && (Dst.isDir() || Dst.size() > 0))
-        throw EDAOError(QStringLiteral("Database '%1' already exists.").arg(DstName));
+        throw EDAOError(QStringLiteral("Database \"%1\" already exists.").arg(DstName));
     SQLiteDatabase::Compact(SrcName, DstName);
 }
 

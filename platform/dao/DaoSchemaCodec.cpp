@@ -117,9 +117,9 @@ TableDef ReadTable(Reader& R)
     const int Definition = R.Byte();
     if (Definition == DefinitionInSource) {
         // The file named here is not followed: its definition is not guessed either.
-        T.Unreadable = QStringLiteral("The structure of the linked table '%1' is kept in its source%2, which is not "
+        T.Unreadable = QStringLiteral("The structure of the linked table \"%1\" is kept in its source%2, which is not "
                                       "read here.")
-                           .arg(T.Name, Database.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(Database));
+                           .arg(T.Name, Database.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(Database));
     }
     const quint32 Fields = R.Count(30);
     T.Fields.Items().reserve(Fields);

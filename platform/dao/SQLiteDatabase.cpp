@@ -233,7 +233,7 @@ SQLiteDatabase::SQLiteDatabase(const QString& FileName, bool Exclusive, bool Rea
 {
     FDb = std::make_unique<TSQLiteConnection>(
         FileName, ReadOnly ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, RaiseDAOError,
-        QStringLiteral("Cannot open '%1'").arg(FileName));
+        QStringLiteral("Cannot open \"%1\"").arg(FileName));
     FDb->SetBusyTimeout(BusyTimeoutMs);
     try {
         if (Exclusive) {
@@ -247,8 +247,8 @@ SQLiteDatabase::SQLiteDatabase(const QString& FileName, bool Exclusive, bool Rea
         const bool Busy = FDb->Busy();
         FDb.reset();
         if (Busy)
-            throw EDAOError(QStringLiteral("Could not use '%1'; file already in use.").arg(FileName));
-        throw EDAOError(QStringLiteral("Cannot open '%1': %2").arg(FileName, E.Message()));
+            throw EDAOError(QStringLiteral("Could not use \"%1\"; file already in use.").arg(FileName));
+        throw EDAOError(QStringLiteral("Cannot open \"%1\": %2").arg(FileName, E.Message()));
     }
 }
 
@@ -337,14 +337,14 @@ void SQLiteDatabase::Close()
 void SQLiteDatabase::Compact(const QString& SrcName, const QString& DstName)
 {
     TSQLiteConnection Db(SrcName, TSQLiteConnection::omReadOnly, RaiseDAOError,
-                         QStringLiteral("Cannot open '%1'").arg(SrcName));
+                         QStringLiteral("Cannot open \"%1\"").arg(SrcName));
     Db.SetBusyTimeout(BusyTimeoutMs);
     TSQLiteStatement S(Db, QStringLiteral("VACUUM INTO ?1"));
     S.Bind(1, DstName);
     try {
         S.Step();
     } catch (const EDAOError& E) {
-        throw EDAOError(QStringLiteral("Cannot compact '%1' into '%2': %3").arg(SrcName, DstName, E.Message()));
+        throw EDAOError(QStringLiteral("Cannot compact \"%1\" into \"%2\": %3").arg(SrcName, DstName, E.Message()));
     }
 }
 

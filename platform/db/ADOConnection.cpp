@@ -117,7 +117,7 @@ void TADOConnection::Open()
     if (file == QStringLiteral(":memory:")) {
         OpenSqlite(file);
     } else if (!QFileInfo::exists(file)) {
-        throw EDatabaseError(QStringLiteral("Cannot open the database '%1': the file does not exist").arg(file));
+        throw EDatabaseError(QStringLiteral("Cannot open the database \"%1\": the file does not exist").arg(file));
     } else if (IsSQLiteFile(file)) {
         OpenSqlite(file);
     } else if (IsAccessFile(file)) {
@@ -131,7 +131,7 @@ void TADOConnection::Open()
         FAccessFile = file;
         FAccessPassword = password;
     } else {
-        throw EDatabaseError(QStringLiteral("Cannot open '%1': it is neither a SQLite nor an Access database").arg(file));
+        throw EDatabaseError(QStringLiteral("Cannot open \"%1\": it is neither a SQLite nor an Access database").arg(file));
     }
     if (AfterConnect)
         AfterConnect(this);
@@ -141,7 +141,7 @@ void TADOConnection::OpenSqlite(const QString& File)
 {
     FDb = std::make_unique<TSQLiteConnection>(
         File, FMode == cmRead ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, RaiseDatabaseError,
-        QStringLiteral("Cannot open the database '%1'").arg(File), FUntrusted);
+        QStringLiteral("Cannot open the database \"%1\"").arg(File), FUntrusted);
     FAccess = false;
 }
 
@@ -174,7 +174,7 @@ void TADOConnection::CheckWritable() const
     if (!Connected())
         throw EDatabaseError(QStringLiteral("The connection is not open"));
     if (FAccess)
-        throw EDatabaseError(QStringLiteral("The Access database '%1' can only be read here").arg(FAccessFile));
+        throw EDatabaseError(QStringLiteral("The Access database \"%1\" can only be read here").arg(FAccessFile));
     if (FMode == cmRead)
         throw EDatabaseError(QStringLiteral("The connection is open for reading only"));
 }

@@ -330,7 +330,7 @@ std::vector<TDataSet::TSortKey> TCustomADODataSet::ParseSort(const QString& Valu
     for (const auto& [name, desc] : ParseSortText(Value)) {
         int col = FieldDefs().IndexOf(name);
         if (col < 0)
-            DatabaseError(QStringLiteral("Sort order \"%1\" is not valid: field '%2' not found").arg(Value, name), this);
+            DatabaseError(QStringLiteral("Sort order \"%1\" is not valid: field \"%2\" not found").arg(Value, name), this);
         keys.push_back({col, desc});
     }
     return keys;

@@ -24,7 +24,7 @@ TParameter* TParameters::ParamByName(const QString& Name) const
 {
     TParameter* p = FindParam(Name);
     if (!p)
-        throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(Name));
+        throw EDatabaseError(QStringLiteral("Parameter \"%1\" not found").arg(Name));
     return p;
 }
 

@@ -28,7 +28,7 @@ QString TADOTable::SelectText() const
 QString TADOTable::AccessSelectText() const
 {
     if (FTableName.contains(u']'))
-        DatabaseError(QStringLiteral("Table name '%1' cannot be read from an Access database").arg(FTableName), this);
+        DatabaseError(QStringLiteral("Table name \"%1\" cannot be read from an Access database").arg(FTableName), this);
     return QStringLiteral("SELECT * FROM [%1]").arg(FTableName);
 }
 
@@ -94,7 +94,7 @@ std::vector<TDataSet::TRangeKey> TADOTable::MasterRange() const
     for (int i = 0; i < masterNames.size() && i < detailNames.size(); ++i) {
         int col = FieldDefs().IndexOf(detailNames[i]);
         if (col < 0)
-            DatabaseError(QStringLiteral("Field '%1' not found").arg(detailNames[i]), this);
+            DatabaseError(QStringLiteral("Field \"%1\" not found").arg(detailNames[i]), this);
         range.push_back({col, master->FieldByName(masterNames[i])->Value()});
     }
     return range;

@@ -44,7 +44,7 @@ TAccessResult Decode(const QByteArray& Bytes, const QString& FileName)
         result.Rows.push_back(row);
     }
     if (s.status() != QDataStream::Ok)
-        throw EDatabaseError(QStringLiteral("Cannot read '%1': the Access query gave no readable result").arg(FileName));
+        throw EDatabaseError(QStringLiteral("Cannot read \"%1\": the Access query gave no readable result").arg(FileName));
     return result;
 }
 
@@ -56,7 +56,7 @@ TAccessResult Decode(const QByteArray& Bytes, const QString& FileName)
 AccessHeader CheckedHeader(const QString& FileName, const QString& Password)
 {
     if (!IsAccessFile(FileName))
-        throw EDatabaseError(QStringLiteral("'%1' is not an Access database").arg(FileName));
+        throw EDatabaseError(QStringLiteral("\"%1\" is not an Access database").arg(FileName));
     const AccessHeader header = ReadAccessHeader(FileName, RaiseAccessError);
     CheckAccessProtection(header, FileName, Password, RaiseAccessError);
     return header;
@@ -85,30 +85,30 @@ TAccessResult RunAccessQuery(const QString& FileName, const QString& Sql, const 
     const AccessHeader header = CheckedHeader(FileName, Password);
     const QString program = QueryProgram();
     if (!QFileInfo(program).isExecutable())
-        throw EDatabaseError(QStringLiteral("Cannot query '%1': the Access query program '%2' is missing").arg(FileName, program));
+        throw EDatabaseError(QStringLiteral("Cannot query \"%1\": the Access query program \"%2\" is missing").arg(FileName, program));
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(program, {QFileInfo(FileName).absoluteFilePath()});
     if (!p.waitForStarted())
-        throw EDatabaseError(QStringLiteral("Cannot query '%1': the Access query program did not start").arg(FileName));
+        throw EDatabaseError(QStringLiteral("Cannot query \"%1\": the Access query program did not start").arg(FileName));
     p.write(Sql.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(kQueryTimeoutMs)) {
         p.kill();
         p.waitForFinished();
-        throw EDatabaseError(QStringLiteral("Cannot query '%1': the query did not finish").arg(FileName));
+        throw EDatabaseError(QStringLiteral("Cannot query \"%1\": the query did not finish").arg(FileName));
     }
     const QByteArray out = p.readAllStandardOutput();
     p.readAllStandardError();  // libmdbsql's own complaints; the exit code says what happened
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == kReportedError && !out.isEmpty())
-        throw EDatabaseError(QStringLiteral("%1 ('%2')").arg(QString::fromUtf8(out).trimmed(), FileName));
+        throw EDatabaseError(QStringLiteral("%1 (\"%2\")").arg(QString::fromUtf8(out).trimmed(), FileName));
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         // Older files whose pages are encrypted are read with the key of the header; when that fails, the
         // encryption is the likelier reason.
         if (header.EncodingKey != 0)
             throw EDatabaseError(AccessEncryptedMessage(FileName));
         throw EDatabaseError(
-            QStringLiteral("Cannot read '%1': the file is damaged or not a readable Access database").arg(FileName));
+            QStringLiteral("Cannot read \"%1\": the file is damaged or not a readable Access database").arg(FileName));
     }
     return Decode(out, FileName);
 }

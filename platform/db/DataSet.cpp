@@ -179,7 +179,7 @@ void TDataSet::BindFields()
         if (f->FieldKind() == fkData) {
             int i = FFieldDefs.IndexOf(f->FieldName());
             if (i < 0)
-                DatabaseError(QStringLiteral("Field '%1' not found").arg(f->FieldName()), this);
+                DatabaseError(QStringLiteral("Field \"%1\" not found").arg(f->FieldName()), this);
             const TFieldDef* def = FFieldDefs.Items(i);
             f->FFieldNo = def->FieldNo();
             if (dynamic_cast<TStringField*>(f) || dynamic_cast<TBinaryField*>(f))

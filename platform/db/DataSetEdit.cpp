@@ -145,7 +145,7 @@ void TDataSet::CheckEditing(const TField* Field) const
     if (!IsEditState(FState))
         DatabaseError(QStringLiteral("Dataset not in edit or insert mode"), this);
     if (Field->ReadOnly())
-        DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(Field->DisplayName()), this);
+        DatabaseError(QStringLiteral("Field \"%1\" cannot be modified").arg(Field->DisplayName()), this);
 }
 
 void TDataSet::SetFieldValue(TField* Field, const QVariant& Value)
@@ -153,14 +153,14 @@ void TDataSet::SetFieldValue(TField* Field, const QVariant& Value)
     if (Field->Calculated()) {
         int slot = CalcSlot(Field);
         if (FState != dsCalcFields || !FCalcTarget || slot < 0)
-            DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(Field->DisplayName()), this);
+            DatabaseError(QStringLiteral("Field \"%1\" cannot be modified").arg(Field->DisplayName()), this);
         (*FCalcTarget)[static_cast<std::size_t>(slot)] = Value;
         return;
     }
     if (Field->Lookup()) {
         TDataSet* lookup = Field->LookupDataSet();
         if (!lookup)
-            DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(Field->DisplayName()), this);
+            DatabaseError(QStringLiteral("Field \"%1\" cannot be modified").arg(Field->DisplayName()), this);
         QVariant keys = lookup->Lookup(Field->LookupResultField(), Value, Field->LookupKeyFields());
         std::vector<TField*> keyFields = GetFieldList(Field->KeyFields());
         QVariantList list = keyFields.size() == 1 ? QVariantList{keys} : keys.toList();
@@ -171,7 +171,7 @@ void TDataSet::SetFieldValue(TField* Field, const QVariant& Value)
     CheckEditing(Field);
     std::size_t col = static_cast<std::size_t>(DataColumn(Field));
     if (col >= FEditBuffer.size())
-        DatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(Field->DisplayName()), this);
+        DatabaseError(QStringLiteral("Field \"%1\" cannot be modified").arg(Field->DisplayName()), this);
     QVariant old = FEditBuffer[col];
     FEditBuffer[col] = Value;
     try {
@@ -294,7 +294,7 @@ void TDataSet::CheckRequiredFields() const
     for (TField* f : FFields.FList)
         if (f->Required() && !f->ReadOnly() && f->FieldKind() == fkData && f->IsNull()) {
             f->FocusControl();
-            DatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()), this);
+            DatabaseError(QStringLiteral("Field \"%1\" must have a value").arg(f->DisplayName()), this);
         }
 }
 

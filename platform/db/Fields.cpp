@@ -148,7 +148,7 @@ QVariant TField::OldValue() const
 void TField::SetAsVariant(const QVariant& V)
 {
     if (!FDataSet)
-        DatabaseError(QStringLiteral("Field '%1' has no dataset").arg(FFieldName));
+        DatabaseError(QStringLiteral("Field \"%1\" has no dataset").arg(FFieldName));
     FDataSet->SetFieldValue(this, IsNullValue(V) ? QVariant() : Convert(V));
 }
 
@@ -159,7 +159,7 @@ QVariant TField::Convert(const QVariant& V) const
 
 void TField::ConvertError(const QString& Text, const QString& TypeName) const
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(Text, TypeName, DisplayName()));
+    throw EConvertError(QStringLiteral("\"%1\" is not a valid %2 value for field \"%3\"").arg(Text, TypeName, DisplayName()));
 }
 
 QString TField::AsString() const
@@ -180,7 +180,7 @@ int TField::AsInteger() const
 {
     qint64 v = AsLargeInt();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        throw EConvertError(QStringLiteral("Value of field '%1' is out of the integer range").arg(DisplayName()));
+        throw EConvertError(QStringLiteral("Value of field \"%1\" is out of the integer range").arg(DisplayName()));
     return static_cast<int>(v);
 }
 
@@ -365,7 +365,7 @@ QVariant TStringField::Convert(const QVariant& V) const
 {
     QString s = V.toString();
     if (Size() > 0 && s.size() > Size())
-        throw EDatabaseError(QStringLiteral("The text is too long for field '%1': %2 characters, at most %3")
+        throw EDatabaseError(QStringLiteral("The text is too long for field \"%1\": %2 characters, at most %3")
                                  .arg(DisplayName())
                                  .arg(s.size())
                                  .arg(Size()));
@@ -442,7 +442,7 @@ QVariant TIntegerField::Convert(const QVariant& V) const
             ConvertError(V.toString(), QStringLiteral("integer"));
     }
     if (value < FMinValue || value > FMaxValue)
-        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+        throw EDatabaseError(QStringLiteral("%1 is not a valid value for field \"%2\". The allowed range is %3 to %4")
                                  .arg(value)
                                  .arg(DisplayName())
                                  .arg(FMinValue)
@@ -715,7 +715,7 @@ TField* TFields::FieldByName(const QString& FieldName) const
 {
     TField* f = FindField(FieldName);
     if (!f)
-        DatabaseError(QStringLiteral("Field '%1' not found").arg(FieldName), FDataSet);
+        DatabaseError(QStringLiteral("Field \"%1\" not found").arg(FieldName), FDataSet);
     return f;
 }
 
@@ -772,7 +772,7 @@ TFieldDef* TFieldDefs::Find(const QString& Name) const
 {
     int i = IndexOf(Name);
     if (i < 0)
-        DatabaseError(QStringLiteral("Field '%1' not found").arg(Name));
+        DatabaseError(QStringLiteral("Field \"%1\" not found").arg(Name));
     return FItems[static_cast<std::size_t>(i)].get();
 }
 

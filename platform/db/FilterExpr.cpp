@@ -514,7 +514,7 @@ std::vector<TToken> Tokenize(const QString& T)
             }
             tok.Kind = TTok::Op;
         } else {
-            SyntaxError(T, i, QStringLiteral("unexpected character '%1'").arg(c));
+            SyntaxError(T, i, QStringLiteral("unexpected character \"%1\"").arg(c));
         }
         out.push_back(tok);
     }
@@ -553,7 +553,7 @@ public:
     {
         TNodePtr root = ParseOr();
         if (Peek().Kind != TTok::End)
-            SyntaxError(FText, Peek().Pos, QStringLiteral("unexpected '%1'").arg(Peek().Text));
+            SyntaxError(FText, Peek().Pos, QStringLiteral("unexpected \"%1\"").arg(Peek().Text));
         return root;
     }
 
@@ -712,7 +712,7 @@ private:
         case TTok::End:
             SyntaxError(FText, t.Pos, QStringLiteral("unexpected end of expression"));
         default:
-            SyntaxError(FText, t.Pos, QStringLiteral("unexpected '%1'").arg(t.Text));
+            SyntaxError(FText, t.Pos, QStringLiteral("unexpected \"%1\"").arg(t.Text));
         }
     }
 
@@ -720,13 +720,13 @@ private:
     {
         const TField* f = FDataSet.FindField(T.Text);
         if (!f)
-            throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter %2)").arg(T.Text, Quoted(FText)));
+            throw EDatabaseError(QStringLiteral("Field \"%1\" not found (in filter %2)").arg(T.Text, Quoted(FText)));
         return f;
     }
 
     [[noreturn]] void Mismatch(const TRawOperand& R)
     {
-        throw EDatabaseError(QStringLiteral("Type mismatch in filter expression at position %1: '%2' (in %3)")
+        throw EDatabaseError(QStringLiteral("Type mismatch in filter expression at position %1: \"%2\" (in %3)")
                                  .arg(R.Pos + 1)
                                  .arg(R.Text, Quoted(FText)));
     }
@@ -879,7 +879,7 @@ public:
                     return node;
                 if (T.Op() == TFilterTerm::fcNe)
                     return std::make_unique<TNotNode>(std::move(node));
-                throw EDatabaseError(QStringLiteral("NULL can only be compared with = or <> (field '%1')")
+                throw EDatabaseError(QStringLiteral("NULL can only be compared with = or <> (field \"%1\")")
                                          .arg(F->FieldName()));
             }
             return std::make_unique<TCompareNode>(CompareOp(T.Op()), FieldOperand(F, FComputed),
@@ -905,7 +905,7 @@ private:
     {
         const TField* F = FDataSet.FindField(T.FieldName());
         if (!F)
-            throw EDatabaseError(QStringLiteral("Field '%1' not found (in filter)").arg(T.FieldName()));
+            throw EDatabaseError(QStringLiteral("Field \"%1\" not found (in filter)").arg(T.FieldName()));
         return F;
     }
 
@@ -924,7 +924,7 @@ private:
 
     [[noreturn]] static void Mismatch(const TField* F, const QVariant& V)
     {
-        throw EDatabaseError(QStringLiteral("Type mismatch in filter for field '%1': '%2'")
+        throw EDatabaseError(QStringLiteral("Type mismatch in filter for field \"%1\": \"%2\"")
                                  .arg(F->FieldName(), V.toString()));
     }
 

@@ -43,7 +43,7 @@ void BindParameters(TSQLiteStatement& Stmt, const TParameters& Params)
             throw EDatabaseError(QStringLiteral("Parameters must be named (:Name)"));
         TParameter* P = Params.FindParam(Name);
         if (!P)
-            throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(Name));
+            throw EDatabaseError(QStringLiteral("Parameter \"%1\" not found").arg(Name));
         Stmt.Bind(i, P->Value());
     }
 }

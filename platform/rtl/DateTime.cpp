@@ -21,7 +21,7 @@ public:
     {
         const QDateTime Q = DateTimeToQDateTime(Value);
         if (!Q.isValid())
-            throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(FloatToStr(Value)));
+            throw EConvertError(QStringLiteral("\"%1\" is not a valid date and time").arg(FloatToStr(Value)));
         FDate = Q.date();
         FTime = Q.time();
     }
@@ -466,7 +466,7 @@ bool TryStrToDate(const QString& S, TDateTime& Value)
 
 TDateTime StrToDate(const QString& S)
 {
-    return ConvertOrRaise<TDateTime>(S, TryDate, "'%1' is not a valid date");
+    return ConvertOrRaise<TDateTime>(S, TryDate, "\"%1\" is not a valid date");
 }
 
 TDateTime StrToDateDef(const QString& S, TDateTime Default)
@@ -486,7 +486,7 @@ bool TryStrToTime(const QString& S, TDateTime& Value)
 
 TDateTime StrToTime(const QString& S)
 {
-    return ConvertOrRaise<TDateTime>(S, TryTime, "'%1' is not a valid time");
+    return ConvertOrRaise<TDateTime>(S, TryTime, "\"%1\" is not a valid time");
 }
 
 bool TryStrToDateTime(const QString& S, TDateTime& Value, const TFormatSettings& Settings)
@@ -508,7 +508,7 @@ bool TryStrToDateTime(const QString& S, TDateTime& Value)
 
 TDateTime StrToDateTime(const QString& S)
 {
-    return ConvertOrRaise<TDateTime>(S, TryDateTime, "'%1' is not a valid date and time");
+    return ConvertOrRaise<TDateTime>(S, TryDateTime, "\"%1\" is not a valid date and time");
 }
 
 TDateTime StrToDateTimeDef(const QString& S, TDateTime Default)

@@ -8,7 +8,7 @@ namespace {
 
 [[noreturn]] void FormatError(const QString& Fmt)
 {
-    throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt));
+    throw EConvertError(QStringLiteral("Format \"%1\" invalid or incompatible with argument").arg(Fmt));
 }
 
 // Integer digits of Rec (at least "0"), grouped by thousands when Thousands is set.
@@ -115,7 +115,7 @@ private:
     const TVarRec& NextArg()
     {
         if (FArgIndex < 0 || FArgIndex >= int(FArgs.size()))
-            throw EConvertError(QStringLiteral("No argument for format '%1'").arg(FFmt));
+            throw EConvertError(QStringLiteral("No argument for format \"%1\"").arg(FFmt));
         return FArgs[size_t(FArgIndex++)];
     }
 

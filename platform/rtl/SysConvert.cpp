@@ -153,7 +153,7 @@ bool TryStrToInt(const QString& S, int& Value)
 int StrToInt(const QString& S)
 {
     return ConvertOrRaise<int>(S, [](const QString& T, int& V) { return TryStrToInt(T, V); },
-                               "'%1' is not a valid integer value");
+                               "\"%1\" is not a valid integer value");
 }
 
 int StrToIntDef(const QString& S, int Default)
@@ -163,7 +163,7 @@ int StrToIntDef(const QString& S, int Default)
 
 int64_t StrToInt64(const QString& S)
 {
-    return ConvertOrRaise<int64_t>(S, TryStrToInt64, "'%1' is not a valid integer value");
+    return ConvertOrRaise<int64_t>(S, TryStrToInt64, "\"%1\" is not a valid integer value");
 }
 
 // ---- Floating point ------------------------------------------------------------------------------------------
@@ -269,7 +269,7 @@ bool TryStrToFloat(const QString& S, double& Value)
 double StrToFloat(const QString& S, const TFormatSettings& Settings)
 {
     return ConvertOrRaise<double>(S, [&](const QString& T, double& V) { return TryStrToFloat(T, V, Settings); },
-                                  "'%1' is not a valid floating point value");
+                                  "\"%1\" is not a valid floating point value");
 }
 
 double StrToFloat(const QString& S)

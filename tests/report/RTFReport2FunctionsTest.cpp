@@ -107,7 +107,7 @@ TEST_F(RTFReport2Functions, TextFunctionFailuresAreTemplateErrors)
         {"\\\\str_foo(A.S)\\\\", "Calculation error in function \"str_foo(A.S); Incorrect tag \"str_foo\".\"."},
         {"\\\\str_upper(A.S, 1)\\\\", "Calculation error in function \"str_upper(A.S, 1); Incorrect tag \"1\".\"."},
         {"\\\\str_part(A.S, x, 3)\\\\",
-         "Calculation error in function \"str_part(A.S, x, 3); Incorrect tag \"'x' is not a valid integer value\".\"."},
+         "Calculation error in function \"str_part(A.S, x, 3); Incorrect tag \"\"x\" is not a valid integer value\".\"."},
         {"\\\\str_lower(A.S) x\\\\", "Calculation error in function \"str_lower(A.S) x; Incorrect tag \"x\".\"."},
         {"\\\\case(A.Qty; A.Big, 1)\\\\", "Calculation error in function \"A.Qty A.Big\"."},
         {"\\\\defvar(vx, \"a\" b)\\\\", "Incorrect tag \"defvar(vx, \"a\" b)\"."},

@@ -159,7 +159,7 @@ TEST_F(RTFReport2, ValueFormatsAndAlignment)
                     {R"(\\next(A)\\[\\A.Memo\\])", "[]"},
                     {R"(\\A.Memo\\)", "first\r\nline"},
                     {R"(\\next(A)\\\\next(A)\\\\A.#\\ \\A.##\\ \\A.#0\\)", "3 4 3"},
-                    {R"(\\C.X\\)", "?X?Detail: Field 'X' not found?"},
+                    {R"(\\C.X\\)", "?X?Detail: Field \"X\" not found?"},
                     {R"(\\D.X\\)", "unknown dataset"},
                     {R"(\\#FF0000\\)", "\\\\#FF0000\\\\"},
                     {R"(\\Unknown\\ x)", "\\\\Unknown\\\\ x"},

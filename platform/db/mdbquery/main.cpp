@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     const QByteArray Query = In.readAll();
     MdbSQL* Sql = mdb_sql_init();
     if (!Sql || !mdb_sql_open(Sql, argv[1]))
-        return Fail(Out, QStringLiteral("Cannot open the Access database '%1'").arg(QFile::decodeName(argv[1])));
+        return Fail(Out, QStringLiteral("Cannot open the Access database \"%1\"").arg(QFile::decodeName(argv[1])));
     // Every readable file lists at least its own system tables.
     if (!mdb_read_catalog(Sql->mdb, MDB_ANY) || Sql->mdb->num_catalog == 0)
         return CatalogUnreadable;

@@ -79,7 +79,7 @@ TEST(DaoSchemaCodec, DecodesTablesLinksAndRelations)
         Linked.CheckReadable();
         ADD_FAILURE() << "a link without its definition reads as a table without fields";
     } catch (const EDAOError& E) {
-        EXPECT_TRUE(E.Message().contains(QStringLiteral("'Archive'"))) << E.what();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("\"Archive\""))) << E.what();
         EXPECT_TRUE(E.Message().contains(QStringLiteral("C:\\Data\\Old.mdb"))) << E.what();
     }
 

@@ -68,7 +68,7 @@ TEST(AccessHeader, ATruncatedHeaderIsDamageNamingTheFile)
         Decode(AccessSample("indexTestV2000.mdb").left(100), QStringLiteral("short.mdb"));
         ADD_FAILURE() << "decoded";
     } catch (const EHeaderTestError& E) {
-        EXPECT_TRUE(E.Message().contains(QStringLiteral("'short.mdb'"))) << E.what();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("\"short.mdb\""))) << E.what();
     }
 }
 
@@ -78,7 +78,7 @@ TEST(AccessHeader, AMissingFileIsRaisedNamingIt)
         ReadAccessHeader(QStringLiteral("/nonexistent/missing.mdb"), RaiseTestError);
         ADD_FAILURE() << "read";
     } catch (const EHeaderTestError& E) {
-        EXPECT_TRUE(E.Message().contains(QStringLiteral("'/nonexistent/missing.mdb'"))) << E.what();
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("\"/nonexistent/missing.mdb\""))) << E.what();
     }
 }
 
