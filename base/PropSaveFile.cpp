@@ -1,6 +1,7 @@
 #include "base/PropSaveFile.h"
 
 #include "base/VelmoCompGlobalCfg.h"
+#include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "base/zlib_interface.h"
@@ -113,7 +114,7 @@ bool IsIniText(const TStrings& Lines)
 
 void ShowFileMessage(TResText Ident, const QString& FileName)
 {
-    ShowMessage(Format(LoadResString(Ident), {FileName}));
+    MessageAbout(QStringLiteral("Settings"), diError, btnOk, {Format(LoadResString(Ident), {FileName})});
 }
 
 bool IsIntegerType(int Type)

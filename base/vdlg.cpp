@@ -20,7 +20,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -511,6 +513,7 @@ bool InputInteger(const QString& Caption, const QString& Prompt, int& Value)
             Value = V;
             return true;
         }
+        const TvDlgTopic Topic(Caption);
         ShowErrorTitled(LoadResString(TResText::ErrorInInputParameters), LoadResString(TResText::BadNumberFormat), true);
     }
 }
@@ -699,6 +702,59 @@ void ShowPlainError(const QString& Title, const QString& Msg)
 
 } // namespace
 
+namespace {
+
+QString AsSentence(const QString& Line)
+{
+    QString S = Line.trimmed();
+    if (S.isEmpty())
+        return Line;
+    // A first word of plain letters ("database is locked") starts a sentence; a name ("update_v.info") stays.
+    const qsizetype WordEnd = S.indexOf(u' ');
+    const QString Word = S.left(WordEnd < 0 ? S.size() : WordEnd);
+    if (S.at(0).isLower() && std::all_of(Word.begin(), Word.end(), [](QChar C) { return C.isLetter(); }))
+        S[0] = S.at(0).toUpper();
+    if (!QStringLiteral(".?!:").contains(S.back()))
+        S += u'.';
+    return S;
+}
+
+} // namespace
+
+QString AsSentences(const QString& Text)
+{
+    QString Result;
+    qsizetype Start = 0;
+    for (;;) {
+        qsizetype End = Start;
+        while (End < Text.size() && Text.at(End) != u'\r' && Text.at(End) != u'\n')
+            ++End;
+        Result += AsSentence(Text.mid(Start, End - Start));
+        // The line break as it stands.
+        qsizetype Next = End;
+        if (Next < Text.size() && Text.at(Next) == u'\r')
+            ++Next;
+        if (Next < Text.size() && Text.at(Next) == u'\n')
+            ++Next;
+        if (Next == End)
+            return Result;
+        Result += Text.mid(End, Next - End);
+        Start = Next;
+    }
+}
+
+TModalResult MessageAbout(const QString& Topic, TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& Lines,
+                          int DefaultButton)
+{
+    std::optional<TvDlgTopic> About;
+    if (!Topic.isEmpty())
+        About.emplace(Topic);
+    QVariantList Items;
+    for (const QString& Line : Lines)
+        Items << PlainLine(AsSentences(Line));
+    return MessageDlgEx(Icon, Buttons, Items, true, DefaultButton);
+}
+
 void ShowExceptionDlg(const QString& Title, const std::exception& E, bool TerminateApp)
 {
     if (QCoreApplication::closingDown() || (Application && Application->Terminated()))
@@ -706,7 +762,7 @@ void ShowExceptionDlg(const QString& Title, const std::exception& E, bool Termin
     QApplication::beep();
     // The failure's own text (paths, database names, driver messages) comes from outside the program: it is
     // shown as text, never read as markup; so is the title, which callers build from names too.
-    ShowPlainError(Title, LoadResString(TResText::ErrorDescription) + u'\r' + MessageOf(E));
+    ShowPlainError(Title, LoadResString(TResText::ErrorDescription) + u'\r' + AsSentences(MessageOf(E)));
     if (TerminateApp && Application)
         Application->Terminate();
 }

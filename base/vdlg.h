@@ -109,6 +109,16 @@ void ShowStatusProgress(const QString& Text, TControl* Owner, int Percent, TNoti
 // The status window while one is shown.
 TForm* StatusForm();
 
+// Text as whole sentences for a message box: each line ends with a full stop unless it ends with a question or
+// exclamation mark or a colon already, and one that begins with a word of plain letters begins with a capital.
+// Failure messages of the engines need it.
+QString AsSentences(const QString& Text);
+
+// The box a routine tells something in: each of Lines shown as it stands (never read as markup) as whole
+// sentences, with the icon and buttons given, captioned Topic (when not empty) for what the box is about.
+TModalResult MessageAbout(const QString& Topic, TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& Lines,
+                          int DefaultButton = 0);
+
 // Reports a failed action: "Error description:" and the exception's message, under Title when one is given;
 // with TerminateApp the application is then asked to quit. Shows nothing while the application is closing down.
 void ShowExceptionDlg(const QString& Title, const std::exception& E, bool TerminateApp = false);

@@ -63,7 +63,7 @@ TModalResult ShowMessageRequest(const TMessageRequest& Request)
     const bool Custom = Set == btnCustom2 || Set == btnCustom3;
     for (int i = 0; Custom && i < Buttons.size(); ++i)
         Lines << QStringLiteral("@%1").arg(i + 1) + CaptionOf(Buttons[i]);
-    Lines << PlainLine(Request.Text);
+    Lines << PlainLine(AsSentences(Request.Text));
     int Default = 0;
     if (Request.DlgType == mtConfirmation)
         for (int i = 0; i < Buttons.size(); ++i)

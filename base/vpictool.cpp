@@ -53,6 +53,7 @@ const TColorRow ColorTable[ColorTableCount] = {
 
 void ShowFailure(const std::exception& E)
 {
+    const TvDlgTopic Topic(QStringLiteral("Picture"));
     ShowExceptionDlg(QString(), E, false);
 }
 

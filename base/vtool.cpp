@@ -1,5 +1,6 @@
 #include "base/vtool.h"
 
+#include "base/vdlg.h"
 #include "base/vstring.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
@@ -186,16 +187,6 @@ QString CannotOpenText(const QString& FileName)
     return Format(LoadResString(TResText::CannotOpenFile), {FileName});
 }
 
-TModalResult ShowMessage(TMsgDlgType DlgType, const QString& Text, const TMsgDlgButtons& Buttons)
-{
-    TMessageRequest Request;
-    Request.DlgType = DlgType;
-    Request.Caption = LoadResString(TResText::Error);
-    Request.Text = Text;
-    Request.Buttons = Buttons;
-    return DialogService().MessageDlg(Request);
-}
-
 } // namespace
 
 int ExecuteFile(const QString& FileName, const QString& Params, const QString& Dir, int ShowCmd, bool ShowErrorMsg)
@@ -208,7 +199,7 @@ int ExecuteFile(const QString& FileName, const QString& Params, const QString& D
         return ShellSuccess;
     if (!ShowErrorMsg)
         throw Exception(CannotOpenText(FileName));
-    ShowMessage(mtError, CannotOpenText(FileName), {mbOK});
+    MessageAbout(QStringLiteral("Open file"), diError, btnOk, {CannotOpenText(FileName)});
     return ShellFileNotFound;
 }
 
@@ -223,7 +214,7 @@ int PrintFile(const QString& FileName, const QString& Params, const QString& Dir
         return ShellSuccess;
     const QString Text = Format(LoadResString(TResText::CannotPrintFile), {FileName}) + QStringLiteral("\r\n") +
                          Format(LoadResString(TResText::OpenFileQuestion), {FileName});
-    if (ShowMessage(mtError, Text, {mbYes, mbNo}) == mrYes)
+    if (MessageAbout(QStringLiteral("Print file"), diError, btnYesNo, {Text}) == mrYes)
         ExecuteFile(FileName, Params, Dir, ShowCmd, true);
     return ShellFileNotFound;
 }

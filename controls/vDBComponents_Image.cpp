@@ -415,6 +415,7 @@ bool TvDBImage::ConvertRecord(TvGraphicType Target)
 
 void TvDBImage::ConvertPictures(bool AllRecords, TvGraphicType Target)
 {
+    const TvDlgTopic Topic(QStringLiteral("Convert pictures"));
     const TField* F = FDataLink->Field();
     if (!F || F->ReadOnly() || FDataLink->ReadOnly() || !FDataLink->CanModify()) {
         ShowError(LoadResString(TResText::CannotEditRecord));

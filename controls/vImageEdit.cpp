@@ -2,6 +2,7 @@
 
 #include "base/PropSaveMain.h"
 #include "base/vHTMLLabel.h"
+#include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "controls/vImageZoom.h"
@@ -9,7 +10,6 @@
 #include "platform/core/ComponentRef.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/PngImage.h"
@@ -52,7 +52,8 @@ void AdjustColors(const TBitmap* Src, TBitmap* Dest, int R, int G, int B, int Co
         Dest->SetPixelFormat(pf24bit);
         Dest->SetImage(Work);
     } catch (const std::exception& E) {
-        ShowMessage(LoadResString(TResText::BadPictureFormat) + QLatin1Char(' ') + QString::fromUtf8(E.what()));
+        const TvDlgTopic Topic(QStringLiteral("Picture"));
+        ShowExceptionDlg(LoadResString(TResText::BadPictureFormat), E);
         Dest->Assign(Src);
     }
 }

@@ -220,7 +220,8 @@ bool TvImageZoom::SaveAsFile(const QString& FileName)
         Result = FileName.isEmpty() ? SavePictureDlg(FPicture.get(), QString(), ImgGraphicType)
                                     : SavePictureToFile(FPicture.get(), FileName, GraphicTypeFromFileName(FileName));
     } catch (const std::exception& E) {
-        ShowError(QString::fromUtf8(E.what()));
+        const TvDlgTopic Topic(QStringLiteral("Save picture"));
+        ShowExceptionDlg(QString(), E);
         return false;
     }
     if (Result < gtBMP)
@@ -263,6 +264,7 @@ bool TvImageZoom::ResizePic(double ratio)
     const qint64 NewWidth = Trunc(FPicture->Width() * ratio / 100);
     const qint64 NewHeight = Trunc(FPicture->Height() * ratio / 100);
     if (NewWidth < 1 || NewHeight < 1 || NewWidth * NewHeight > MaxResizedPixels) {
+        const TvDlgTopic Topic(QStringLiteral("Change resolution"));
         ShowError(QStringLiteral("The picture cannot be resized to %1 x %2 pixels.").arg(NewWidth).arg(NewHeight));
         return false;
     }

@@ -306,7 +306,8 @@ bool TvMemoCommands::SearchText(const QString& Search, bool FromStart, bool Igno
     const int Start = FromStart ? 1 : FMemo->SelStart() + FMemo->SelLength() + 1;
     const int P = FSearchText.isEmpty() ? 0 : PosStr(FSearchText, FMemo->Text(), Start, !IgnoreCase);
     if (P == 0) {
-        ShowInfo(LoadResString(TResText::NotFound));
+        const TvDlgTopic Topic(LoadResString(TResText::MenuFind));
+        ShowInfo(AsSentences(LoadResString(TResText::NotFound)));
         return false;
     }
     FMemo->SetSelStart(P - 1);

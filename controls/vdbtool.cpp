@@ -485,8 +485,10 @@ bool ApplyDataSetFilter(TDataSet* DataSet, bool ShowError, const std::function<b
         }
     } catch (const std::exception& E) {
         result = false;
-        if (ShowError)
+        if (ShowError) {
+            const TvDlgTopic Topic(QStringLiteral("Filter"));
             ShowExceptionDlg(LoadResString(TResText::ErrorInExpression), E);
+        }
     }
     return result;
 }

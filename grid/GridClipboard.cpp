@@ -16,6 +16,7 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+const QString sPaste = QStringLiteral("Paste");
 
 void SetClipboardText(const QString& Text)
 {
@@ -190,13 +191,12 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
         if (!PasteLine(Lines.NextLine(qsizetype(Targets.size())), Targets, Refusal)) {
             // Nothing of a refused line stays; the lines before it stay whole.
             DS->Cancel();
-            ShowWarning(Format(QStringLiteral("Row %d, %s\r\n%s"),
-                               {L + 1, RefusedCellText(Refusal.Column, Refusal.Text, Refusal.Why),
-                                L == 0 ? QStringLiteral("Nothing was pasted.")
-                                       : Format(QStringLiteral("Rows 1 to %d were pasted; row %d and those after it "
-                                                               "were not."),
-                                                {L, L + 1})}),
-                        true);
+            MessageAbout(sPaste, diWarning, btnOk,
+                         {Format(QStringLiteral("Row %d, %s"),
+                                 {L + 1, RefusedCellText(Refusal.Column, Refusal.Text, Refusal.Why)}),
+                          L == 0 ? QStringLiteral("Nothing was pasted.")
+                                 : Format(QStringLiteral("Rows 1 to %d were pasted; row %d and those after it were not."),
+                                          {L, L + 1})});
             return;
         }
         if (!MultiLine)
@@ -204,9 +204,12 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
         try {
             DS->Post();
         } catch (const std::exception& E) {
-            const TModalResult Answer = AskYesNoTitled(
-                LoadResString(TResText::CannotSaveRecord) + CrLf + LoadResString(TResText::Continue),
-                LoadResString(TResText::ErrorDescription) + CrLf + QString::fromUtf8(E.what()), true);
+            const TvDlgTopic Topic(sPaste);
+            const TModalResult Answer = MessageDlgEx(
+                diQuestion, btnYesNo,
+                {PlainLine(LoadResString(TResText::CannotSaveRecord) + CrLf + LoadResString(TResText::Continue), true),
+                 PlainLine(LoadResString(TResText::ErrorDescription) + CrLf + AsSentences(QString::fromUtf8(E.what())))},
+                true);
             if (Answer != mrYes)
                 return;
             DS->Cancel();
@@ -215,9 +218,9 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
             DS->Next();
             if (DS->Eof()) {
                 // Lines past the last record would overwrite it: they are not pasted, and the user is told.
-                ShowWarning(Format(QStringLiteral("The grid has no more records: rows %d to %d were not pasted."),
-                                   {L + 2, Count}),
-                            true);
+                MessageAbout(sPaste, diWarning, btnOk,
+                             {Format(QStringLiteral("The grid has no more records: rows %d to %d were not pasted."),
+                                     {L + 2, Count})});
                 return;
             }
         }
@@ -249,8 +252,8 @@ void TGridClipboard::PasteIntoCell()
         // The field keeps its value; a record the paste put into edit mode goes back, and the user is told why.
         if (!WasEditing)
             FGrid.GridDataSet()->Cancel();
-        ShowWarning(QStringLiteral("The ") + RefusedCellText(FGrid.SelectedIndex(), Text, QString::fromUtf8(E.what())),
-                    true);
+        MessageAbout(sPaste, diWarning, btnOk,
+                     {QStringLiteral("The ") + RefusedCellText(FGrid.SelectedIndex(), Text, QString::fromUtf8(E.what()))});
     }
 }
 

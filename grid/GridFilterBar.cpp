@@ -247,10 +247,10 @@ void TGridFilterBar::Apply()
     const TGridCondition C1 = TGridTypedText::Of(*FGrid.OptionsEx2()->Filters()).BarCondition(F, Typed);
     if (C1.IsEmpty() && !Typed.isEmpty()) {
         // Text that is no value of the column filters nothing: the filter in force stays and the user is told.
-        ShowWarning(Format(QStringLiteral("\"%s\" is not a value the column \"%s\" can be filtered by. The filter "
-                                          "stays as it was."),
-                           {Typed, F->DisplayLabel()}),
-                    true);
+        MessageAbout(QStringLiteral("Filter"), diWarning, btnOk,
+                     {Format(QStringLiteral("\"%s\" is not a value the column \"%s\" can be filtered by. The filter "
+                                            "stays as it was."),
+                             {Typed, F->DisplayLabel()})});
         return;
     }
     bool Result = true;
@@ -264,10 +264,10 @@ void TGridFilterBar::Apply()
     } else
         Result = FGrid.SetConditionForField(F, C1, Typed, true, true, false);
     if (!Result) {
-        ShowWarning(Format(QStringLiteral("The filter \"%s\" of the column \"%s\" cannot be set. The filter stays as "
-                                          "it was."),
-                           {Typed, F->DisplayLabel()}),
-                    true);
+        MessageAbout(QStringLiteral("Filter"), diWarning, btnOk,
+                     {Format(QStringLiteral("The filter \"%s\" of the column \"%s\" cannot be set. The filter stays "
+                                            "as it was."),
+                             {Typed, F->DisplayLabel()})});
         return;
     }
     if (!C1.IsEmpty())

@@ -148,7 +148,10 @@ void TCellParamsCondList::Deactivate(TCellParamsCond& C, const std::exception& E
     C.ErrorDesc = QString::fromUtf8(E.what());
     const QString Title = Format(LoadResString(TResText::InvalidCondition), {C.FieldName});
     const Exception Copy(C.ErrorDesc);
-    QTimer::singleShot(0, [Title, Copy] { ShowExceptionDlg(Title, Copy, false); });
+    QTimer::singleShot(0, [Title, Copy] {
+        const TvDlgTopic Topic(QStringLiteral("Cell colours"));
+        ShowExceptionDlg(Title, Copy, false);
+    });
 }
 
 bool TCellParamsCondList::AggregateValue(const QString& Expression, double& NumValue, QString& Text)

@@ -378,6 +378,7 @@ bool TvDBGrid::ChangeBooleanValue(bool SetFalse)
         try {
             DS->Post();
         } catch (const std::exception& E) {
+            const TvDlgTopic Topic(QStringLiteral("Save record"));
             ShowExceptionDlg(QString(), E);
         }
     }
@@ -446,7 +447,8 @@ void TvDBGrid::ShowGraphic(TField* Field)
         // The dialog writes the picture itself.
         Dlg.ShowModal();
     } catch (const std::exception& E) {
-        ShowMessage(QString::fromUtf8(E.what()));
+        const TvDlgTopic Topic(QStringLiteral("Picture"));
+        ShowExceptionDlg(QString(), E);
     }
 }
 

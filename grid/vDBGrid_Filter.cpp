@@ -113,7 +113,9 @@ bool TvDBGrid::SetConditionForField(TField* Fld, const TGridCondition& Condition
             if (!Result) {
                 if (MultiFieldFilter && DS && DS->ClassName().contains(QLatin1String("ADO"))) {
                     if (ShowError) {
-                        ShowWarning(QStringLiteral("ADO dataset does not support multi-field filter. Simple field filter is used."), true);
+                        MessageAbout(QStringLiteral("Filter"), diWarning, btnOk,
+                                     {QStringLiteral("ADO dataset does not support multi-field filter. Simple field "
+                                                     "filter is used.")});
                         if (auto* Form = qobject_cast<TvDBGridFilterForm*>(FFilterDlg.data()))
                             Form->chAnd->SetChecked(false);
                         FQuery = Old;
@@ -243,6 +245,7 @@ void TvDBGrid::ShowFunnelFilterAt(int ACol)
         Form->FitHeight();
         Form->Show();
     } catch (const std::exception& E) {
+        const TvDlgTopic Topic(QStringLiteral("Filter"));
         ShowExceptionDlg(LoadResString(TResText::FunctionNotSupported), E);
     }
 }

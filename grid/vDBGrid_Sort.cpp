@@ -88,8 +88,10 @@ bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
         const TRowPosKeeper Keep(this);
         return HandOver();
     } catch (const std::exception& E) {
-        if (FReportSortErrors)
+        if (FReportSortErrors) {
+            const TvDlgTopic Topic(QStringLiteral("Sort"));
             ShowExceptionDlg(QString(), E);
+        }
     } catch (...) {
     }
     return false;
@@ -240,6 +242,7 @@ bool TvDBGridCustomSorter::DoSort(TvDBGrid*, TDataSet* DataSet, const TSortField
             DataSet->GotoBookmark(Bookmark);
         return Result;
     } catch (const std::exception& E) {
+        const TvDlgTopic Topic(QStringLiteral("Sort"));
         ShowExceptionDlg(QString(), E);
     }
     return false;

@@ -8,7 +8,6 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/FormLoader.h"
 
 #include <QCoreApplication>
@@ -358,7 +357,7 @@ bool TRTFReport2::SaveOutput()
             if (!FShowSaveErrorDialog)
                 throw Exception(Message);
             const QString Question = Message + QStringLiteral("\r\r") + LoadResString(TResText::TryAgain);
-            if (MessageDlg(Question, mtConfirmation, {mbYes, mbNo}) != mrYes)
+            if (MessageAbout(QStringLiteral("Save report"), diQuestion, btnYesNo, {Question}) != mrYes)
                 return false;
         }
     }

@@ -5,10 +5,10 @@
 #include "report/RTFReport2_PlainText.h"
 #include "report/RTFReport2_Text.h"
 
+#include "base/vdlg.h"
 #include "base/vtool.h"
 #include "platform/rtl/MaskUtils.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Dialogs.h"
 
 #include <QRegularExpression>
 
@@ -414,7 +414,7 @@ QString TRTFReport2::FormatMemo(const QString& Text, const QString& Format, bool
         try {
             S = RTFToPlainText(S);
         } catch (const Exception& E) {
-            MessageDlg(QStringLiteral("RTF to PlainText error: ") + E.Message(), mtError, {mbOK});
+            MessageAbout(QStringLiteral("Report"), diError, btnOk, {QStringLiteral("RTF to PlainText error: ") + E.Message()});
             throw;
         }
         if (S.endsWith(QStringLiteral("\r\n")))

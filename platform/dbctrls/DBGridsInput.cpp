@@ -121,9 +121,13 @@ void TCustomDBGrid::DeleteRecords()
     TDataSet* DS = FDataLink->DataSet();
     if (FReadOnly || !DS || DS->IsEmpty() || !DS->CanModify())
         return;
-    const QString Question = FBookmarks->Count() > 1 ? QStringLiteral("Delete all selected records?")
-                                                     : QStringLiteral("Delete record?");
-    if ((FOptions & dgConfirmDelete) && MessageDlg(Question, mtConfirmation, {mbOK, mbCancel}) == mrCancel)
+    TMessageRequest Question;
+    Question.DlgType = mtConfirmation;
+    Question.Caption = QStringLiteral("Delete record");
+    Question.Text = FBookmarks->Count() > 1 ? QStringLiteral("Delete all selected records?")
+                                            : QStringLiteral("Delete record?");
+    Question.Buttons = {mbOK, mbCancel};
+    if ((FOptions & dgConfirmDelete) && ShowMessageBox(Question) != mrOk)
         return;
     if (FBookmarks->Count() > 0)
         FBookmarks->Delete();

@@ -344,12 +344,12 @@ TEST(vdlg, ExceptionDialogShowsTitleDescriptionAndMessage)
     EXPECT_EQ(Titled.Buttons, QStringList {"&Ok"});
     // The title in bold, then the description and the message, all shown as text.
     EXPECT_EQ(Titled.Lines,
-              (QStringList {"Saving <I>x</I>", "Error description:\rCannot open <B>c:/x.txt</B><BR>\tnow"}));
+              (QStringList {"Saving <I>x</I>", "Error description:\rCannot open <B>c:/x.txt</B><BR>\tnow."}));
     EXPECT_EQ(Titled.Styles, (QList<int> {fsBold, 0}));
     EXPECT_EQ(Titled.Plain, (QList<bool> {true, true}));
     EXPECT_EQ(Untitled.Caption, QStringLiteral("Error"));
-    EXPECT_EQ(Untitled.Lines, QStringList {"Error description:\rDisk full"});
-    EXPECT_EQ(Dlg.Shown()[1].Text, QStringLiteral("Error description:\rDisk full"));
+    EXPECT_EQ(Untitled.Lines, QStringList {"Error description:\rDisk full."});
+    EXPECT_EQ(Dlg.Shown()[1].Text, QStringLiteral("Error description:\rDisk full."));
 }
 
 TEST(vdlg, PlainLinesShowTagsAsText)
@@ -404,7 +404,8 @@ TEST(vdlg, InputIntegerAsksAgainAfterABadNumber)
     EXPECT_TRUE(InputInteger("Count", "How many?", Value));
     EXPECT_EQ(Value, 42);
     ASSERT_EQ(Dlg.Shown().size(), 3u);
-    EXPECT_EQ(Dlg.Shown()[1].Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dlg.Shown()[1].Caption, QStringLiteral("Count")) << "the error is about what the prompt asked";
+    EXPECT_EQ(Dlg.Shown()[1].DlgType, mtError);
 }
 
 TEST(vdlg, PickFromListWithAValueNotInTheListGivesEmpty)

@@ -301,9 +301,9 @@ TEST(vtool, FailedPrintAsksAndOpensOnlyOnYes)
     Dialogs.Answer(mrNo);
     EXPECT_LE(PrintFile(Q("a.rtf"), QString(), QString(), 5), 32);
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].Caption, Q("Error"));
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, Q("Print file"));
+    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtError);
     EXPECT_EQ(Dialogs.Shown()[0].Text, Q("Cannot print file \"a.rtf\".\r\nOpen file \"a.rtf\"?"));
-    EXPECT_EQ(Dialogs.Shown()[0].Buttons, TMsgDlgButtons({mbYes, mbNo}));
     ASSERT_EQ(Shell.Requests().size(), 1u);
     EXPECT_EQ(Shell.Requests()[0].Action, TRecordingShellService::saPrint);
 

@@ -178,7 +178,7 @@ TEST_F(DBMemoTest, MenuCommandsThatChangeTheTextEditTheRecordFirst)
     EXPECT_TRUE(Memo->SearchNext());
     EXPECT_EQ(Memo->SelStart(), 11);
     EXPECT_FALSE(Memo->SearchNext());
-    EXPECT_EQ(Dialogs.Shown().back().Text, QStringLiteral("Not found"));
+    EXPECT_EQ(Dialogs.Shown().back().Text, QStringLiteral("Not found."));
     EXPECT_EQ(Notes->State(), dsBrowse);
 
     // Paste from the menu in browse state: the record goes into edit and takes the text.

@@ -434,7 +434,8 @@ TEST(TvImageZoom, ResizeToNothingOrToGigapixelsIsRefusedWithAMessage)
     EXPECT_FALSE(F.Z->ResizePic(1)); // 10 x 0
     EXPECT_EQ(F.Z->Picture()->Height(), 10);
     ASSERT_EQ(Dlg.Shown().size(), 1u);
-    EXPECT_EQ(Dlg.Shown()[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dlg.Shown()[0].Caption, QStringLiteral("Change resolution"));
+    EXPECT_EQ(Dlg.Shown()[0].DlgType, mtError);
     SetBitmapPicture(F.Z->Picture(), SolidImage(5000, 5000, Qt::gray));
     EXPECT_FALSE(F.Z->ResizePic(500)); // 625 million pixels
     EXPECT_EQ(F.Z->Picture()->Width(), 5000);
@@ -464,7 +465,7 @@ TEST(TvImageZoom, FilesLoadAndSaveAndDamagedFilesAreRefused)
     EXPECT_EQ(G.Z->Picture()->Width(), 64);
     EXPECT_EQ(G.Z->ImgGraphicType, gtPNG);
     ASSERT_EQ(Dlg.Shown().size(), 1u);
-    EXPECT_EQ(Dlg.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dlg.Shown().back().Caption, QStringLiteral("Picture"));
 
     // A picture that says it is 60000 x 60000 pixels is refused before its pixels are allocated.
     const QString Huge = Dir.filePath(QStringLiteral("huge.png"));

@@ -295,7 +295,7 @@ TEST(TvComboBoxEx, FailingLoadIsReportedAndStillClosesTheItemsUpdate)
     };
     T.C->ResetTimer(false, true);
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("no database")));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("No database.")));
     EXPECT_EQ(T.C->Items()->UpdateCount(), 0);
     EXPECT_EQ(T.C->Items()->Count(), 1);
 }

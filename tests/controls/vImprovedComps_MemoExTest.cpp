@@ -239,7 +239,8 @@ TEST(TvMemoEx, SearchSelectsEachHitAndSaysWhenThereIsNone)
     EXPECT_EQ(T.M->SelStart(), 8); // the line break counts two characters
     EXPECT_FALSE(T.M->SearchNext());
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].Text, QStringLiteral("Not found"));
+    EXPECT_EQ(Dialogs.Shown()[0].Text, QStringLiteral("Not found."));
+    EXPECT_EQ(Dialogs.Shown()[0].Caption, QStringLiteral("Find"));
     EXPECT_EQ(T.M->SelStart(), 8);
 
     // With case: only the capitals.

@@ -298,7 +298,8 @@ TEST_F(vdbtoolTest, SetDataSetFilterKeepsTheRecordAndRejectsBadText)
 
     EXPECT_FALSE(SetDataSetFilter(T, QStringLiteral("((("), true));
     ASSERT_EQ(dialogs.Shown().size(), 1u);
-    EXPECT_EQ(dialogs.Shown()[0].Caption, QStringLiteral("Error"));
+    EXPECT_EQ(dialogs.Shown()[0].Caption, QStringLiteral("Filter"));
+    EXPECT_EQ(dialogs.Shown()[0].DlgType, mtError);
     EXPECT_TRUE(dialogs.Shown()[0].Text.startsWith(QStringLiteral("Error in expression.\r\nError description:\r")));
 
     // A filter that hides the current record moves to the first one.

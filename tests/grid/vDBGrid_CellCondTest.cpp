@@ -207,7 +207,7 @@ TEST_F(vDBGrid_CellCondTest, AHandlerFailingOnOneRecordSparesTheOtherCells)
     EXPECT_EQ(Texts(R, Grid->CellRect(RawCol(QStringLiteral("Item")), 4)), QStringList {"apple pie"});
     QCoreApplication::processEvents();
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("no colour for Banana")));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(QStringLiteral("No colour for Banana.")));
     Record();
     QCoreApplication::processEvents();
     EXPECT_EQ(Dialogs.Shown().size(), 1u);
