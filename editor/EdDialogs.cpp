@@ -1,41 +1,28 @@
 #include "editor/EdDialogs.h"
 
 #include "base/vdlg.h"
+#include "platform/rtl/SysUtils.h"
 
-namespace {
-
-TModalResult Message(TvDlgIcon Icon, TvDlgButtonSet Buttons, const QStringList& Lines, const QString& Caption = {},
-                     int DefaultButton = 0)
-{
-    QVariantList Items;
-    // A caption is never read as markup: it only names the window.
-    if (!Caption.isEmpty())
-        Items << QStringLiteral("^C") + Caption;
-    for (const QString& Line : Lines)
-        Items << PlainLine(Line);
-    return MessageDlgEx(Icon, Buttons, Items, true, DefaultButton);
-}
-
-} // namespace
+#include <optional>
 
 void EdShowError(const QString& Text)
 {
-    Message(diError, btnOk, {Text});
+    MessageAbout(QString(), diError, btnOk, {Text});
 }
 
 void EdShowWarning(const QString& Text)
 {
-    Message(diWarning, btnOk, {Text});
+    MessageAbout(QString(), diWarning, btnOk, {Text});
 }
 
 void EdShowInfo(const QStringList& Lines)
 {
-    Message(diInformation, btnOk, Lines);
+    MessageAbout(QString(), diInformation, btnOk, Lines);
 }
 
 bool EdAskToDiscard(const QString& Text)
 {
-    return Message(diQuestion, btnYesNo, {Text}, QString(), 2) == mrYes;
+    return MessageAbout(QString(), diQuestion, btnYesNo, {Text}, 2) == mrYes;
 }
 
 int EdAskChoice(const QStringList& Lines, const QStringList& Buttons)
@@ -44,11 +31,15 @@ int EdAskChoice(const QStringList& Lines, const QStringList& Buttons)
     for (int I = 0; I < Buttons.size() && I < 3; ++I)
         Items << QStringLiteral("@%1").arg(I + 1) + Buttons[I];
     for (const QString& Line : Lines)
-        Items << PlainLine(Line);
+        Items << PlainLine(AsSentences(Line));
     return MessageDlgEx(diQuestion, btnCustom3, Items, true);
 }
 
-void EdShowApplicationError(const QString& Caption, const QString& Text)
+// A failure is told as every other one, under the command it ended: the application's title says nothing about it.
+void EdShowApplicationError(const QString&, const QString& Text)
 {
-    Message(diError, btnOk, {Text}, Caption);
+    std::optional<TvDlgTopic> About;
+    if (const QString Failed = TvDlgTopic::TakeFailed(); !Failed.isEmpty())
+        About.emplace(Failed);
+    ShowExceptionDlg(QString(), Exception(Text));
 }

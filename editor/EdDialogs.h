@@ -1,6 +1,6 @@
 #pragma once
-// The editor's messages and questions, all in the library's message box. Their lines are shown exactly as given:
-// they carry file names and failure messages.
+// The editor's messages and questions, all in the library's message box, captioned by the command in force
+// (TvDlgTopic). Their lines are shown as given, as whole sentences: they carry file names and failure messages.
 
 #include <QString>
 #include <QStringList>
@@ -15,5 +15,6 @@ int EdAskChoice(const QStringList& Lines, const QStringList& Buttons);
 // True when the user answers Yes. Yes throws work away (table changes, typed rows): No is the answer Enter
 // gives, and Escape's.
 bool EdAskToDiscard(const QString& Text);
-// The application's standard error message (for failures that reach the event loop), captioned Caption.
+// The application's standard error message (for failures that reach the event loop): told as a failure of the
+// command that ended by it, whatever the Caption.
 void EdShowApplicationError(const QString& Caption, const QString& Text);

@@ -47,6 +47,7 @@ const QString sReplaceChanges = QStringLiteral(
     "compare?");
 const QString sOpenProject = QStringLiteral("Open project");
 const QString sNewProject = QStringLiteral("New project");
+const QString sSaveChanges = QStringLiteral("Save changes");
 const QString sSelectNew = QStringLiteral("Select new version database");
 const QString sSelectOld = QStringLiteral("Select old version database");
 const QString sProjectFilter = QStringLiteral("Project (*.prj)|*.prj|All files (*.*)|*.*");
@@ -183,8 +184,11 @@ void TEdMain::FormShow(TObject*)
 void TEdMain::FormActivate(TObject*)
 {
     Repaint();
-    if (!FPlacesNote.isEmpty())
+    if (!FPlacesNote.isEmpty()) {
+        const TvDlgTopic Topic(QStringLiteral("Program folder"));
         EdShowInfo({std::exchange(FPlacesNote, QString())});
+    }
+    const TvDlgTopic Topic(sOpenProject);
     if (!FOpenOnActivate) {
         // What another instance saved meanwhile is shown, unless the user is changing something here.
         if (!HasPendingEdits() && FData->ChangedOnDisk())
@@ -248,6 +252,7 @@ bool TEdMain::HasPendingEdits() const
 
 bool TEdMain::CheckSave()
 {
+    const TvDlgTopic Topic(sSaveChanges);
     if (!HasPendingEdits())
         return true;
     switch (MessageDlgEx(diQuestion, btnYesNoCancel, QVariantList {LoadResString(TResText::SaveChanges)}, true)) {
@@ -286,6 +291,7 @@ void TEdMain::CancelPending()
 
 void TEdMain::btSaveClick(TObject*)
 {
+    const TvDlgTopic Topic(sSaveChanges);
     FData->tProjectInfo->Post();
 }
 
@@ -301,6 +307,7 @@ void TEdMain::pcChanging(TObject*, bool& AllowChange)
     if (pc->ActivePageIndex() == PageResult && IsDataSetEditing(FData->tProjectInfo))
         FData->tProjectInfo->Post();
     if (!ProjectOpen()) {
+        const TvDlgTopic Topic(QStringLiteral("No project"));
         ShowWarning(sSelectProject, true);
         AllowChange = false;
         return;
@@ -311,11 +318,13 @@ void TEdMain::pcChanging(TObject*, bool& AllowChange)
 void TEdMain::pcChange(TObject*)
 {
     switch (pc->ActivePageIndex()) {
-    case PageDifferences:
+    case PageDifferences: {
+        const TvDlgTopic Topic(QStringLiteral("Version differences"));
         FData->LoadTables();
         FTablesPlace.Restore(grTables, FData->tTablesId_table, FData->ProjectName());
         FData->LoadFI(FData->tTablesTableName->AsString());
         break;
+    }
     case PageResult:
         if (eDir->Text().isEmpty())
             eDir->SetText(FData->ProjectField(QStringLiteral("ProjectName"))->AsString());
@@ -351,12 +360,14 @@ QString TEdMain::ProjectFolder() const
 
 void TEdMain::mnOpenClick(TObject*)
 {
+    const TvDlgTopic Topic(sOpenProject);
     if (ChooseFile(sOpenProject, sProjectFilter, ProjectFolder(), QString()) && CheckSave())
         FData->OpenProject(OpenDlg->FileName());
 }
 
 void TEdMain::mnNewClick(TObject*)
 {
+    const TvDlgTopic Topic(sNewProject);
     SaveDlg->SetTitle(sNewProject);
     SaveDlg->SetInitialDir(ProjectFolder());
     SaveDlg->SetFileName(QString());
@@ -435,6 +446,7 @@ QString TEdMain::FirstDropped(TvGroupBox* Box)
 
 void TEdMain::gbProjectDropFiles(TObject*, int, int)
 {
+    const TvDlgTopic Topic(sOpenProject);
     const QString File = FirstDropped(gbProject);
     if (!File.isEmpty() && CheckSave())
         FData->OpenProject(File);
@@ -442,6 +454,7 @@ void TEdMain::gbProjectDropFiles(TObject*, int, int)
 
 void TEdMain::gbfUpdDropFiles(TObject*, int, int)
 {
+    const TvDlgTopic Topic(sSelectOld);
     const QString File = FirstDropped(gbfUpd);
     if (!File.isEmpty() && ProjectWritable())
         FData->SelOld(File);
@@ -450,6 +463,7 @@ void TEdMain::gbfUpdDropFiles(TObject*, int, int)
 // Shared by the NEW database's group and the version group: each selects the file dropped on itself.
 void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 {
+    const TvDlgTopic Topic(sSelectNew);
     const QString File = FirstDropped(dynamic_cast<TvGroupBox*>(Sender));
     if (!File.isEmpty() && ProjectWritable())
         FData->SelNew(File);
@@ -473,18 +487,21 @@ bool TEdMain::ChooseDatabase(bool Model)
 
 void TEdMain::btOpen1Click(TObject*)
 {
+    const TvDlgTopic Topic(sSelectNew);
     if (ChooseDatabase(true))
         FData->SelNew(OpenDlg->FileName());
 }
 
 void TEdMain::btOpen2Click(TObject*)
 {
+    const TvDlgTopic Topic(sSelectOld);
     if (ChooseDatabase(false))
         FData->SelOld(OpenDlg->FileName());
 }
 
 void TEdMain::btCheckVerClick(TObject*)
 {
+    const TvDlgTopic Topic(QStringLiteral("Read version"));
     // Without a query nothing can be read, and no option is changed for nothing.
     if (FData->ProjectField(QStringLiteral("GetVersionSQL"))->AsString().trimmed().isEmpty()) {
         EdShowWarning(QStringLiteral("No \"Get version SQL\" is entered: enter the query that reads the version of a "
@@ -549,6 +566,7 @@ void TEdMain::ShowModelOptions()
 
 void TEdMain::btExportClick(TObject*)
 {
+    const TvDlgTopic Topic(QStringLiteral("Create update files"));
     pc->SetFocus();
     ShowModelOptions();
     TExportOptions Options;
@@ -561,6 +579,7 @@ void TEdMain::btExportClick(TObject*)
 
 void TEdMain::btReportClick(TObject*)
 {
+    const TvDlgTopic Topic(QStringLiteral("Create update report"));
     pc->SetFocus();
     if (IsDataSetEditing(FData->tProjectInfo))
         FData->tProjectInfo->Post();

@@ -187,8 +187,8 @@ bool WriteUpdateFiles(TEdData& Data, const TExportOptions& Options)
     // The folder is shown by the desktop's file manager; one that cannot be started is no failure of the export.
     const bool Shown = ShellService().OpenDocument(Out);
     Data.View().SetStatusLabel(QStringLiteral("Update files written to \"%1\".").arg(Out));
-    QStringList Lines {QStringLiteral("The update files were written to the folder \"%1\":").arg(Out),
-                       Run.Written().join(QStringLiteral(", "))};
+    QStringList Lines {QStringLiteral("The update files were written to the folder \"%1\": %2.")
+                           .arg(Out, Run.Written().join(QStringLiteral(", ")))};
     if (!HasUpdater)
         Lines << QStringLiteral("The updater \"%1\" is not in the program folder: it was not copied and no test run "
                                 "was started.").arg(sUpdater);

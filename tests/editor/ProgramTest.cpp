@@ -282,12 +282,13 @@ TEST_F(EditNorvaneProgram, TheSecondInstanceOnAProjectIsToldAndWritesNothing)
         return !(Main = Desktop.MainWindow(Second.processId(), sMainCaption + QStringLiteral(" (read-only)"))).Id.isEmpty();
     }, 30000)) << "no read-only main window: " << Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-l"), QStringLiteral("-p")}).toStdString();
     TDesktop::TWindow Told;
-    EXPECT_TRUE(WaitFor([&] { return !(Told = Desktop.MainWindow(Second.processId(), QStringLiteral("Warning"))).Id.isEmpty(); },
+    // The box says what it is about: the project the second instance opened.
+    EXPECT_TRUE(WaitFor([&] { return !(Told = Desktop.MainWindow(Second.processId(), QStringLiteral("Open project"))).Id.isEmpty(); },
                         30000)) << "no message";
     Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-a"), Told.Id});
     ASSERT_TRUE(WaitFor([&] { return Desktop.IsActive(Told.Id); }, 10000));
     Desktop.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("Return")});
-    EXPECT_TRUE(WaitFor([&] { return Desktop.MainWindow(Second.processId(), QStringLiteral("Warning")).Id.isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return Desktop.MainWindow(Second.processId(), QStringLiteral("Open project")).Id.isEmpty(); }, 10000));
     Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), Main.Id});
     ASSERT_TRUE(EndsWithSuccess(Second));
     EXPECT_EQ(FileBytes(Project), Before) << "the second instance wrote nothing";

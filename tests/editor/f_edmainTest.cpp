@@ -282,7 +282,8 @@ TEST_F(EdMainTest, ANewProjectWithoutTheTemplateKeepsTheOpenOne)
     ChooseMenu(Main->mnNew);
     EXPECT_EQ(Dialogs.Shown().size(), Before + 2) << "the file dialog and one message";
     EXPECT_EQ(Dialogs.Shown().back().ClassName, QStringLiteral("TvDlgForm"));
-    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("New project"));
+    EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("second.prj"))));
     EXPECT_EQ(Data().ProjectName(), Open);
     EXPECT_TRUE(Data().tProjectInfo->Active());
@@ -340,7 +341,8 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
     }
     EXPECT_EQ(FileBytes(Target), Old);
     ASSERT_EQ(Dialogs.Shown().size(), Shown + 2) << "the file dialog and one message";
-    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("New project"));
+    EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("kept as it was")))
         << Dialogs.Shown().back().Text.toStdString();
     EXPECT_EQ(Data().ProjectName(), Target);
@@ -403,7 +405,8 @@ TEST_F(EdMainTest, ANewProjectOverAHalfSavedOneIsTheNewOneWhole)
     Dialogs.Answer(Look);
     ChooseMenu(Main->mnNew);
     ASSERT_EQ(Dialogs.Shown().size(), Shown + 3) << "the file dialog and one message";
-    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("New project"));
+    EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("kept as it was")))
         << Dialogs.Shown().back().Text.toStdString();
     EXPECT_EQ(FileBytes(Half), Busy);
@@ -902,7 +905,8 @@ TEST_F(EdMainTest, AWrittenReportSaysWhere)
         ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
         const auto& Message = Dialogs.Shown().back();
         EXPECT_EQ(Message.ClassName, QStringLiteral("TvDlgForm"));
-        EXPECT_EQ(Message.Caption, QStringLiteral("Information"));
+        EXPECT_EQ(Message.Caption, QStringLiteral("Create update report"));
+        EXPECT_EQ(Message.DlgType, mtInformation);
         EXPECT_TRUE(Message.Text.contains(Report)) << Message.Text.toStdString();
         EXPECT_EQ(Message.Text.contains(QStringLiteral("No program could be started to show it.")), !Viewer);
         EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Update report written to \"%1\".").arg(Report));

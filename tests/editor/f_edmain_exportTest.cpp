@@ -154,8 +154,8 @@ TEST_F(ExportTest, WholeRoadFromANewProjectToTheUpdateFiles)
     ASSERT_EQ(Dialogs.Shown().size(), DialogsBefore + 1);
     EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Information"));
     EXPECT_EQ(Dialogs.Shown().back().Text,
-              QStringLiteral("The update files were written to the folder \"%1\":\r\n"
-                             "update_v1.2.info, update_v1.2.model, RunNorvane.exe, TestModel.mdb").arg(Out()));
+              QStringLiteral("The update files were written to the folder \"%1\": "
+                             "update_v1.2.info, update_v1.2.model, RunNorvane.exe, TestModel.mdb.").arg(Out()));
     EXPECT_EQ(View.StatusLabel, QStringLiteral("Update files written to \"%1\".").arg(Out()));
     EXPECT_EQ(OutFiles(), (QStringList{"RunNorvane.exe", "TestModel.mdb", "update_v1.2.info", "update_v1.2.model"}));
     const QString Info = Out(QStringLiteral("update_v1.2.info"));
