@@ -1,37 +1,28 @@
 #include "grid/GridHotTrack.h"
 
-#include "base/vtool.h"
-#include "grid/vDBGrid.h"
-
-bool TGridHotTrack::Designing() const
-{
-    return FGrid.ComponentState() & csDesigning;
-}
-
 void TGridHotTrack::SetColor(TColor Value)
 {
     FColor = Value;
-    FGrid.Invalidate();
+    FHost->RepaintAll();
 }
 
 void TGridHotTrack::SetRow(int Row)
 {
-    if (Designing() || FColor == clNone || Row == FRow)
+    if (FHost->Designing() || FColor == clNone || Row == FRow)
         return;
     if (FRow >= 0)
-        FGrid.InvalidateRow(FRow);
+        FHost->RepaintRow(FRow);
     FRow = Row;
-    if (Row > FGrid.TitleRowIndex())
-        FGrid.InvalidateRow(Row);
+    if (Row > FHost->TitleRow())
+        FHost->RepaintRow(Row);
 }
 
 void TGridHotTrack::MouseMoved(const TGridHitInfo& Hit)
 {
-    if (Designing())
+    if (FHost->Designing())
         return;
     // Inside the title line band a title is no button.
-    if (FGrid.GridState() == gsNormal && Hit.Part == TGridHitPart::TitleLineBand
-        && GetHotTrackCoord(&FGrid) == Hit.Cell)
+    if (FHost->MouseIdle() && Hit.Part == TGridHitPart::TitleLineBand && FHost->HotCell() == Hit.Cell)
         ResetCell();
     SetRow(Hit.Cell.Y);
 }
@@ -45,12 +36,12 @@ void TGridHotTrack::MouseLeft()
 
 void TGridHotTrack::InvalidateCell()
 {
-    const TGridCoord C = GetHotTrackCoord(&FGrid);
+    const TGridCoord C = FHost->HotCell();
     if (C.X >= 0 || C.Y >= 0)
-        FGrid.InvalidateCell(C.X, C.Y);
+        FHost->RepaintCell(C);
 }
 
 void TGridHotTrack::ResetCell()
 {
-    SetHotTrackCoord(&FGrid, -1, -1);
+    FHost->SetHotCell({-1, -1});
 }

@@ -4,12 +4,13 @@
 // title line band.
 
 #include "grid/GridHitInfo.h"
+#include "grid/IGridHotTrackHost.h"
 
-class TvDBGrid;
+#include <memory>
 
 class TGridHotTrack {
 public:
-    explicit TGridHotTrack(TvDBGrid& Grid) : FGrid(Grid) {}
+    explicit TGridHotTrack(std::unique_ptr<IGridHotTrackHost> Host) : FHost(std::move(Host)) {}
     TGridHotTrack(const TGridHotTrack&) = delete;
     TGridHotTrack& operator=(const TGridHotTrack&) = delete;
 
@@ -27,9 +28,7 @@ public:
     void ResetCell();
 
 private:
-    bool Designing() const;
-
-    TvDBGrid& FGrid;
+    std::unique_ptr<IGridHotTrackHost> FHost;
     TColor FColor = clNone;
     int FRow = -1;
 };

@@ -739,7 +739,7 @@ protected:
     TGridQuery FQuery;
     TGridFilterBar FFilterBar {*this};
     TGridGroups FColumnGroups;
-    TGridHotTrack FHotTrack {*this};
+    TGridHotTrack FHotTrack {HotTrackHost()};
     double FScaleRatio = 1.0;
     // The first failure of a cell handler in this paint, and the message of the last one told.
     std::exception_ptr FCellParamsError;
@@ -771,6 +771,10 @@ protected:
     void TopLeftChanged() override;
 
 private:
+    // The features' views of the grid, each beside the grid's face of the feature.
+    class THotTrackHost;
+    std::unique_ptr<IGridHotTrackHost> HotTrackHost();
+
     void CreateLists();
     void CreateRunTimeParts();
     void FillDefaultTitlePopupItems();

@@ -1,11 +1,106 @@
-// Hot-tracking of the library grid, driven by mouse moves only: the row under the mouse in its colour, and the title
-// button under the mouse, which lets go in the title line band and when the mouse leaves the grid.
+// Hot-tracking: without a grid, what it asks a stand-in host to repaint and let go of; and on the library grid,
+// driven by mouse moves only, the row under the mouse in its colour, and the title button under the mouse, which
+// lets go in the title line band and when the mouse leaves the grid.
 #include "GridFixture.h"
 
 #include "base/vtool.h"
+#include "grid/GridHotTrack.h"
 #include "support/SaveShot.h"
 
 namespace {
+
+// Titles in row 0; keeps the hot cell and writes down each repaint asked for ("all", "row 3", "cell 2,0").
+class THotTrackStandIn : public IGridHotTrackHost {
+public:
+    bool Designing() const override { return IsDesigning; }
+    bool MouseIdle() const override { return Idle; }
+    int TitleRow() const override { return 0; }
+    TGridCoord HotCell() const override { return Hot; }
+    void SetHotCell(const TGridCoord& Cell) override { Hot = Cell; }
+    void RepaintAll() override { Repaints << QStringLiteral("all"); }
+    void RepaintRow(int Row) override { Repaints << QStringLiteral("row %1").arg(Row); }
+    void RepaintCell(const TGridCoord& C) override { Repaints << QStringLiteral("cell %1,%2").arg(C.X).arg(C.Y); }
+    QStringList Taken() { return std::exchange(Repaints, {}); }
+
+    bool IsDesigning = false;
+    bool Idle = true;
+    TGridCoord Hot {-1, -1};
+    QStringList Repaints;
+};
+
+TGridHitInfo Over(int Col, int Row, TGridHitPart Part)
+{
+    TGridHitInfo Hit;
+    Hit.Cell = {Col, Row};
+    Hit.Part = Part;
+    return Hit;
+}
+
+TEST(GridHotTrack, TheRowUnderTheMouseRepaintsAsItComesAndGoesOnlyWhileThereIsAColour)
+{
+    auto Owned = std::make_unique<THotTrackStandIn>();
+    THotTrackStandIn& Host = *Owned;
+    TGridHotTrack Track(std::move(Owned));
+    Track.MouseMoved(Over(1, 3, TGridHitPart::DataCell));
+    EXPECT_EQ(Track.Row(), -1) << "no colour, no row";
+    EXPECT_EQ(Host.Taken(), QStringList());
+    Track.SetColor(clLime);
+    EXPECT_EQ(Host.Taken(), QStringList {"all"});
+    const struct {
+        int Row;
+        TGridHitPart Part;
+        QStringList Repaints;
+    } Steps[] = {
+        {3, TGridHitPart::DataCell, {"row 3"}},
+        {3, TGridHitPart::FixedColumn, {}},
+        {5, TGridHitPart::FixedColumn, {"row 3", "row 5"}},
+        // A title row is no row to paint in the colour.
+        {0, TGridHitPart::Title, {"row 5"}},
+        {2, TGridHitPart::DataCell, {"row 0", "row 2"}},
+        {-1, TGridHitPart::Outside, {"row 2"}},
+    };
+    for (const auto& S : Steps) {
+        SCOPED_TRACE(S.Row);
+        Track.MouseMoved(Over(1, S.Row, S.Part));
+        EXPECT_EQ(Host.Taken(), S.Repaints);
+        EXPECT_EQ(Track.Row(), S.Row);
+    }
+    Host.IsDesigning = true;
+    Track.MouseMoved(Over(1, 4, TGridHitPart::DataCell));
+    EXPECT_EQ(Track.Row(), -1) << "a grid being designed tracks nothing";
+    EXPECT_EQ(Host.Taken(), QStringList());
+}
+
+TEST(GridHotTrack, TheTitleButtonLetsGoInTheTitleLineBandWhileTheMouseIsIdleAndWhenItLeaves)
+{
+    auto Owned = std::make_unique<THotTrackStandIn>();
+    THotTrackStandIn& Host = *Owned;
+    TGridHotTrack Track(std::move(Owned));
+    const TGridCoord None {-1, -1};
+    const struct {
+        const char* Why;
+        TGridHitInfo Hit;
+        bool Idle;
+        TGridCoord Left;
+    } Cases[] = {
+        {"the band of the button's own title", Over(2, 0, TGridHitPart::TitleLineBand), true, None},
+        {"the band of another title", Over(3, 0, TGridHitPart::TitleLineBand), true, {2, 0}},
+        {"the caption", Over(2, 0, TGridHitPart::Title), true, {2, 0}},
+        {"the band while a column is sized", Over(2, 0, TGridHitPart::TitleLineBand), false, {2, 0}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        Host.Hot = {2, 0};
+        Host.Idle = C.Idle;
+        Track.MouseMoved(C.Hit);
+        EXPECT_EQ(Host.Hot, C.Left);
+    }
+    Host.Hot = {2, 0};
+    Host.Taken();
+    Track.MouseLeft();
+    EXPECT_EQ(Host.Hot, None);
+    EXPECT_EQ(Host.Taken(), QStringList {"cell 2,0"});
+}
 
 class GridHotTrackTest : public TGridFixture {
 protected:
