@@ -2,14 +2,14 @@
 
 #include "controls/vdbtool.h"
 #include "grid/CellPresenters.h"
-#include "grid/vDBGrid.h"
 #include "platform/db/RowReader.h"
 #include "platform/vcl/Timer.h"
 
 #include <QApplication>
 #include <QToolTip>
 
-TGridIncrementalSearch::TGridIncrementalSearch(TvDBGrid& Grid) : FGrid(Grid), FTimer(std::make_unique<TTimer>())
+TGridIncrementalSearch::TGridIncrementalSearch(std::unique_ptr<IGridIncrementalSearchHost> Host)
+    : FHost(std::move(Host)), FTimer(std::make_unique<TTimer>())
 {
     FTimer->SetEnabled(false);
     // The timer only ever ends a typed search; the hints keep their own timing.
@@ -37,7 +37,7 @@ void TGridIncrementalSearch::HideHint(const QString& Typed)
 void TGridIncrementalSearch::BrowseKey(QChar& Key)
 {
     FTimer->SetEnabled(false);
-    FTimer->SetInterval(FGrid.OptionsEx2()->Appearance()->LookupResetDelay());
+    FTimer->SetInterval(FHost->ResetDelay());
     FTimer->SetEnabled(true);
     if (Key == QChar(8)) {
         // The hint follows at once; taking back the last key ends the search and its hint.
@@ -49,13 +49,12 @@ void TGridIncrementalSearch::BrowseKey(QChar& Key)
         Key = QChar();
         return;
     }
-    const int Selected = FGrid.SelectedIndex();
-    TColumn* C = Selected >= 0 && Selected < FGrid.Columns()->Count() ? FGrid.Columns()->Items(Selected) : nullptr;
-    TDataSet* DS = FGrid.GridDataSet();
+    TColumn* C = FHost->SelectedColumn();
+    TDataSet* DS = FHost->DataSet();
     try {
         const QString Wanted = FText + Key;
         TBookmark Found;
-        FGrid.AnnouncedScan(srIncrementalSearch, [&] { Found = FindTypedRecord(C, Wanted); });
+        FHost->Scan([&] { Found = FindTypedRecord(C, Wanted); });
         if (Found.isEmpty()) {
             QApplication::beep();
         } else {
@@ -81,8 +80,8 @@ TBookmark TGridIncrementalSearch::FindTypedRecord(TColumn* Column, const QString
     TField* F = Column ? Column->Field() : nullptr;
     if (!F)
         return TBookmark();
-    TDataSet* DS = FGrid.GridDataSet();
-    const TColumnPresentation& Cell = FGrid.ColumnPresentation(Column);
+    TDataSet* DS = FHost->DataSet();
+    const TColumnPresentation& Cell = FHost->Presentation(Column);
     TRowReader Reader(DS);
     const auto Find = [&](const std::function<bool(const QString&)>& Matches) {
         for (int i = 0; Reader.Seek(i); ++i)
@@ -103,10 +102,10 @@ TBookmark TGridIncrementalSearch::FindTypedRecord(TColumn* Column, const QString
 // The text searched for so far shows at once beside the current cell; a key that found nothing leaves it as it was.
 void TGridIncrementalSearch::ShowHint() const
 {
-    QWidget* View = FGrid.Viewport();
-    if (!FGrid.ShowHint() || FText.isEmpty() || !View->isVisible())
+    QWidget* View = FHost->HintView();
+    if (!View || FText.isEmpty() || !View->isVisible())
         return;
-    const TRect R = FGrid.CellRect(FGrid.Col(), FGrid.Row());
+    const TRect R = FHost->SelectedCellRect();
     QToolTip::showText(View->mapToGlobal(QPoint(R.Left, R.Bottom)), FText, View);
 }
 
@@ -114,23 +113,20 @@ void TGridIncrementalSearch::ShowHint() const
 // the next key replaces it.
 void TGridIncrementalSearch::EditKey(QChar& Key)
 {
-    const int Selected = FGrid.SelectedIndex();
-    TColumn* C = Selected >= 0 && Selected < FGrid.Columns()->Count() ? FGrid.Columns()->Items(Selected) : nullptr;
-    TField* F = FGrid.SelectedField();
+    TColumn* C = FHost->SelectedColumn();
+    TField* F = C ? C->Field() : nullptr;
     if (!C || !F || C->ReadOnly() || F->ReadOnly())
         return;
     const bool Lookup = F->FieldKind() == fkLookup;
     bool HasPickList = C->PickList()->Count() > 0;
-    if (HasPickList && FGrid.OptionsEx2()->Editors()->OnlyPickListValues()) {
+    if (HasPickList && FHost->OnlyPickListValues()) {
         Key = QChar();
         return;
     }
-    if ((!HasPickList && !Lookup) || !FGrid.CanModifySelectedField())
+    if ((!HasPickList && !Lookup) || !FHost->EditSelected())
         return;
     FTimer->SetEnabled(false);
-    if (!FGrid.EditorMode())
-        FGrid.ShowEditor();
-    TInplaceEdit* E = FGrid.InplaceEditor();
+    TInplaceEdit* E = FHost->OpenEditor();
     if (!E)
         return;
     if (FText.size() != E->SelStart()) {
@@ -159,10 +155,7 @@ void TGridIncrementalSearch::EditKey(QChar& Key)
             }
         FText = Wanted;
     }
-    if (FGrid.CanEditModify()) {
-        E->SetText(NewText);
-        FGrid.SetEditText(FGrid.Col(), FGrid.Row(), NewText);
-    }
+    FHost->TypeIntoCell(NewText);
     E->SetSelStart(static_cast<int>(FText.size()));
     E->SetSelLength(static_cast<int>(E->Text().size() - FText.size()));
     Key = QChar();

@@ -4,18 +4,17 @@
 // looked up in the lookup field's data. The text typed so far shows as a hint beside the cell and ends after a
 // delay, on a move to another record or column, and on Escape.
 
+#include "grid/IGridIncrementalSearchHost.h"
 #include "platform/db/DB.h"
 
 #include <QString>
 #include <memory>
 
-class TColumn;
 class TTimer;
-class TvDBGrid;
 
 class TGridIncrementalSearch {
 public:
-    explicit TGridIncrementalSearch(TvDBGrid& Grid);
+    explicit TGridIncrementalSearch(std::unique_ptr<IGridIncrementalSearchHost> Host);
     ~TGridIncrementalSearch();
     TGridIncrementalSearch(const TGridIncrementalSearch&) = delete;
     TGridIncrementalSearch& operator=(const TGridIncrementalSearch&) = delete;
@@ -35,7 +34,7 @@ private:
     void ShowHint() const;
     static void HideHint(const QString& Typed);
 
-    TvDBGrid& FGrid;
+    std::unique_ptr<IGridIncrementalSearchHost> FHost;
     QString FText;
     std::unique_ptr<TTimer> FTimer;
 };

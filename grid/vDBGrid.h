@@ -153,8 +153,6 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
-    // The typed search writes the cell editor's text as the editor does.
-    friend class TGridIncrementalSearch;
     friend class TGridFilterBar;
     friend class TGridFooter;
     friend class TGridClipboard;
@@ -728,7 +726,7 @@ protected:
     // The field the date picker is shown for and the value it held then.
     TComponentRef<TField> FPickerField;
     QVariant FPickerBefore;
-    TGridIncrementalSearch FSearch {*this};
+    TGridIncrementalSearch FSearch {SearchHost()};
     TBookmark FPrevActiveBookmark;
     TBookmark FActiveBookmark;
     std::unique_ptr<TMemIniFile> FDataImagesIni;
@@ -774,6 +772,8 @@ private:
     // The features' views of the grid, each beside the grid's face of the feature.
     class THotTrackHost;
     std::unique_ptr<IGridHotTrackHost> HotTrackHost();
+    class TSearchHost;
+    std::unique_ptr<IGridIncrementalSearchHost> SearchHost();
 
     void CreateLists();
     void CreateRunTimeParts();

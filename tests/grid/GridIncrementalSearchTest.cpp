@@ -1,10 +1,142 @@
-// The typed search of the library grid driven by key events: completion from a pick list while a cell is edited,
+// The typed search: without a grid, over a stand-in host, the records it finds by the text a cell stands for and
+// the completion from a pick list; and on the library grid, driven by key events, completion while a cell is edited
 // and the end of a search by Escape.
 #include "GridFixture.h"
+
+#include "grid/CellPresenters.h"
+#include "grid/GridIncrementalSearch.h"
+#include "grid/PasswordCellPresenter.h"
 
 #include <QToolTip>
 
 namespace {
+
+// One column over the field Name of a few fruit; counts the walks announced and keeps what is typed into the cell.
+class TSearchStandIn : public IGridIncrementalSearchHost {
+public:
+    TSearchStandIn()
+    {
+        Conn = NewMemoryDatabase(&Owner);
+        Conn->Execute(QStringLiteral("CREATE TABLE Fruit (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
+        Conn->Execute(QStringLiteral("INSERT INTO Fruit VALUES (1, 'Apple'), (2, 'Banana'), (3, 'Blueberry'), "
+                                     "(4, 'Cherry')"));
+        Table = NewTableOf(Conn, QStringLiteral("Fruit"));
+        Table->Open();
+        Column.SetField(Table->FieldByName(QStringLiteral("Name")));
+    }
+    TColumn* SelectedColumn() const override { return &Column; }
+    TDataSet* DataSet() const override { return Table; }
+    const TColumnPresentation& Presentation(TColumn*) const override { return Cells; }
+    int ResetDelay() const override { return 60000; }
+    bool OnlyPickListValues() const override { return false; }
+    QWidget* HintView() const override { return nullptr; }
+    TRect SelectedCellRect() const override { return TRect(); }
+    void Scan(const std::function<void()>& Walk) override
+    {
+        ++Scans;
+        Walk();
+    }
+    bool EditSelected() override
+    {
+        Table->Edit();
+        return true;
+    }
+    TInplaceEdit* OpenEditor() override { return &Editor; }
+    void TypeIntoCell(const QString& Text) override
+    {
+        Editor.SetText(Text);
+        Column.Field()->SetAsString(Text);
+    }
+    QString Current() const { return Column.Field()->AsString(); }
+
+    TComponent Owner;
+    TADOConnection* Conn = nullptr;
+    TADOTable* Table = nullptr;
+    mutable TColumn Column {nullptr};
+    TColumnPresentation Cells;
+    TInplaceEdit Editor;
+    int Scans = 0;
+};
+
+// The search, owning its stand-in host.
+struct TSearchAlone {
+    TSearchStandIn& Host() const { return *Made; }
+    // Types Key; false when the search left it for the grid.
+    bool Type(QChar Key, bool Editing)
+    {
+        Editing ? Search.EditKey(Key) : Search.BrowseKey(Key);
+        return Key.isNull();
+    }
+
+    TSearchStandIn* Made = new TSearchStandIn;
+    TGridIncrementalSearch Search {std::unique_ptr<IGridIncrementalSearchHost>(Made)};
+};
+
+TEST(GridIncrementalSearch, BrowsingMovesToTheFirstRecordBeginningWithWhatWasTyped)
+{
+    TSearchAlone S;
+    const struct {
+        QChar Key;
+        const char* Typed;
+        const char* Current;
+        int Scans;
+    } Steps[] = {
+        {u'b', "b", "Banana", 1},
+        {u'L', "bL", "Blueberry", 2},
+        // Nothing begins with "bLx": the record and the text stay.
+        {u'x', "bL", "Blueberry", 3},
+        // Backspace takes back a key without a walk.
+        {QChar(8), "b", "Blueberry", 3},
+    };
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(Step.Typed);
+        EXPECT_TRUE(S.Type(Step.Key, false));
+        EXPECT_EQ(S.Search.Text(), QString::fromLatin1(Step.Typed));
+        EXPECT_EQ(S.Host().Current(), QString::fromLatin1(Step.Current));
+        EXPECT_EQ(S.Host().Scans, Step.Scans);
+    }
+    S.Search.Reset();
+    EXPECT_TRUE(S.Search.Text().isEmpty());
+    EXPECT_TRUE(S.Type(u'c', false));
+    EXPECT_EQ(S.Host().Current(), QStringLiteral("Cherry"));
+}
+
+TEST(GridIncrementalSearch, ACellIsSearchedByTheTextItsPresentersStandFor)
+{
+    TSearchAlone S;
+    S.Host().Cells.Add(std::make_unique<TPasswordCellPresenter>(QStringLiteral("***")));
+    S.Host().Table->First();
+    // No value shows: a fruit's name is never found by its letters, only by the text that stands for it.
+    EXPECT_TRUE(S.Type(u'c', false));
+    EXPECT_TRUE(S.Search.Text().isEmpty());
+    EXPECT_EQ(S.Host().Current(), QStringLiteral("Apple"));
+    EXPECT_TRUE(S.Type(u'*', false));
+    EXPECT_EQ(S.Search.Text(), QStringLiteral("*"));
+}
+
+TEST(GridIncrementalSearch, TypingIntoACellCompletesFromThePickListAndSelectsTheRest)
+{
+    TSearchAlone S;
+    S.Host().Column.PickList()->SetText(QStringLiteral("Apricot\nBlackberry\nBlueberry"));
+    S.Host().Table->First();
+    const struct {
+        QChar Key;
+        const char* Shown;
+        const char* Selected;
+    } Steps[] = {{u'b', "Blackberry", "lackberry"}, {u'l', "Blackberry", "ackberry"}, {u'u', "Blueberry", "eberry"},
+                 {u'x', "blux", ""}, {QChar(8), "blu", ""}};
+    for (const auto& Step : Steps) {
+        SCOPED_TRACE(Step.Shown);
+        EXPECT_TRUE(S.Type(Step.Key, true));
+        const TInplaceEdit& E = S.Host().Editor;
+        EXPECT_EQ(E.Text(), QString::fromLatin1(Step.Shown));
+        EXPECT_EQ(E.Text().mid(E.SelStart(), E.SelLength()), QString::fromLatin1(Step.Selected));
+        EXPECT_EQ(S.Host().Current(), QString::fromLatin1(Step.Shown));
+    }
+    // A column without a pick list leaves the key to the editor.
+    S.Host().Column.PickList()->Clear();
+    EXPECT_FALSE(S.Type(u'x', true));
+}
 
 class GridIncrementalSearchTest : public TGridFixture {
 protected:
