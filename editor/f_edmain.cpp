@@ -118,6 +118,7 @@ TFormBindings TEdMain::Bindings()
     B.Handler(QStringLiteral("gbProjectDropFiles"), this, &TEdMain::gbProjectDropFiles);
     B.Handler(QStringLiteral("gbfUpdDropFiles"), this, &TEdMain::gbfUpdDropFiles);
     B.Handler(QStringLiteral("gbfModDropFiles"), this, &TEdMain::gbfModDropFiles);
+    B.Handler(QStringLiteral("gbfRefreshAutoPosition"), this, &TEdMain::gbfRefreshAutoPosition);
     B.Handler(QStringLiteral("grTablesChangeSort"), this, &TEdMain::grTablesChangeSort);
     BindComponents(B);
     return B;
@@ -470,6 +471,22 @@ void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
 }
 
 // ---- Compared databases ----------------------------------------------------------------------------------------
+
+// A database's file name takes the first third of its group and its folder the rest, at any width: the layout lines
+// place the name in its third and the folder's right edge; the folder starts after the name.
+void TEdMain::gbfRefreshAutoPosition(TObject* Sender)
+{
+    auto* Box = dynamic_cast<TvGroupBox*>(Sender);
+    if (!Box)
+        return;
+    const bool Old = Box == gbfUpd;
+    TvDBEdit* Name = Old ? eOldDBName : eNewDBName;
+    TvDBEdit* Path = Old ? eOldDBPath : eNewDBPath;
+    const int Left = Name->Left() + Name->Width() + Box->AutoResizeChild()->BorderSpacing();
+    const int Right = Path->Left() + Path->Width();
+    if (Right > Left)
+        Path->SetBounds(Left, Path->Top(), Right - Left, Path->Height());
+}
 
 // A database dialog offers the database chosen before, in its folder; without one it starts beside the other
 // database, else beside the project.

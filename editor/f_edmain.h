@@ -135,6 +135,7 @@ public:
     void gbProjectDropFiles(TObject* Sender, int X, int Y);
     void gbfUpdDropFiles(TObject* Sender, int X, int Y);
     void gbfModDropFiles(TObject* Sender, int X, int Y);
+    void gbfRefreshAutoPosition(TObject* Sender);
     void grTablesChangeSort(TObject* Sender, TDataSet* DataSet, const QString& SortFieldName, bool SortDesc,
                             bool& Accept);
 

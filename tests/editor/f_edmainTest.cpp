@@ -944,6 +944,47 @@ QStringList LayoutFaults(const TWinControl* Container)
     return Faults;
 }
 
+// At the smallest size and maximized on a large desktop the database fields keep their proportions (the file name a
+// third of its group, the folder the rest) and the version SQL memos take the height the window gives their group,
+// with the version fields below them.
+TEST_F(EdMainTest, TheFieldsKeepTheirProportionsAndTheSQLGrowsWithTheWindow)
+{
+    Start();
+    NewProject();
+    const auto Bottom = [](const TControl* C) { return C->Top() + C->Height(); };
+    int SmallMemo = 0;
+    for (const QSize Size : {QSize(540, 550), QSize(1280, 900)}) {
+        SCOPED_TRACE(Size.width());
+        Main->Widget()->resize(Size);
+        QApplication::processEvents();
+        ASSERT_EQ(Main->Widget()->size(), Size);
+        for (const auto& [Name, Path] : {std::pair {Main->eOldDBName, Main->eOldDBPath},
+                                         std::pair {Main->eNewDBName, Main->eNewDBPath}}) {
+            const int Inner = Path->Left() + Path->Width() - Name->Left();
+            EXPECT_NEAR(Name->Width(), Inner / 3, 8) << "the name takes a third";
+            EXPECT_GT(Path->Left(), Name->Left() + Name->Width()) << "the folder starts after the name";
+        }
+        for (const auto& [Memo, Version] : {std::pair {Main->mGetVersionSQL, Main->eOldVersion},
+                                            std::pair {Main->mUpdateVersionSQL, Main->eNewVersion}}) {
+            EXPECT_LT(Bottom(Memo), Version->Top()) << "the version field stays below its memo";
+            EXPECT_GE(Version->Top() - Bottom(Memo), 2);
+            EXPECT_LE(Version->Top() - Bottom(Memo), 8);
+            EXPECT_GE(Main->vGroupBox1->ClientHeight() - Bottom(Version), 4);
+            EXPECT_LE(Main->vGroupBox1->ClientHeight() - Bottom(Version), 12) << "at the bottom of its group";
+        }
+        if (Size.width() == 540)
+            SmallMemo = Main->mGetVersionSQL->Height();
+        else
+            EXPECT_GE(Main->mGetVersionSQL->Height(), SmallMemo + 300) << "the memos grow with the window";
+        for (int Page = 0; Page < Main->pc->PageCount(); ++Page) {
+            ClickTab(Main->pc, Page);
+            SaveShot(Main->Widget()->grab().toImage(),
+                     QStringLiteral("edmain_%1_page%2").arg(Size.width() == 540 ? "smallest" : "maximized").arg(Page));
+        }
+        ClickTab(Main->pc, 0);
+    }
+}
+
 // At its smallest the window keeps every page in order: nothing covers anything, nothing is cut off, every
 // button's caption fits, every tab shows. The window system cannot make it smaller, also when it was larger.
 TEST_F(EdMainTest, AtItsSmallestNothingOverlaps)
