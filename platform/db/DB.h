@@ -15,6 +15,7 @@
 
 class TFilterExpr;
 class TFilterTerm;
+class TViewSorter;
 
 using TDataSetNotifyEvent = std::function<void(TDataSet* DataSet)>;
 using TFilterRecordEvent = std::function<void(TDataSet* DataSet, bool& Accept)>;
@@ -366,10 +367,15 @@ private:
     mutable std::vector<int> FViewPos;
     mutable bool FViewPosValid = false;
     mutable int FViewShifts = 0;
+    // Lookups that looked through the view since it was built, before its index is made.
+    static constexpr int kViewScans = 4;
+    mutable int FViewScans = 0;
     // The view holds its rows in stored order, as built without sort keys: a row's place is found by halving,
     // with no index of every row's place to build.
     bool FViewInOrder = true;
     std::vector<QVariant>* FCalcTarget = nullptr;
+    // Sorts the view, keeping its arrays from one sort to the next while the dataset is open.
+    std::unique_ptr<TViewSorter> FSorter;
     std::unique_ptr<TFilterExpr> FFilterExpr;
     // The filter's term when it was given as one; FFilterText then only shows it.
     std::unique_ptr<TFilterTerm> FFilterTerm;

@@ -1,6 +1,7 @@
 #include "platform/db/DB.h"
 #include "platform/db/FilterExpr.h"
 #include "platform/db/FilterTerm.h"
+#include "platform/db/ViewSorter.h"
 
 #include <algorithm>
 
@@ -104,6 +105,7 @@ void TDataSet::CloseCursor()
 {
     InternalClose();
     FView.clear();
+    FSorter.reset();
     FStore.Reset({});
     FCalcCache.clear();
     FIdentityIndex.clear();

@@ -3,9 +3,9 @@
 #include "platform/db/FilterExpr.h"
 #include "platform/db/FilterTerm.h"
 #include "platform/db/RowStore.h"
+#include "platform/db/ViewSorter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -98,6 +98,7 @@ void TDataSet::BuildView()
 {
     FView.clear();
     FViewPosValid = false;
+    FViewScans = 0;
     TRowStore::Row count = FStore.RowCount();
     const bool plain = FRange.empty() && !FFiltered;
     // A filter over stored columns alone reads them straight, with no record to set for each row.
@@ -116,152 +117,11 @@ void TDataSet::BuildView()
         SortView();
 }
 
-namespace {
-
-// A visible row with a key of its first sort column, made so that comparing Key, then Tail orders the rows
-// as the column's values do (taking Descending into account) and equal values by their stored order: most
-// comparisons touch nothing else.
-struct TSortEntry {
-    std::uint64_t Key;
-    std::uint64_t Tail;  // the key's Rest (see TRowStore::SortKey) above the row, in the low 32 bits
-
-    TRowStore::Row Row() const { return static_cast<TRowStore::Row>(Tail); }
-    // Null values take 0 and so come first; others their Rest plus 1.
-    std::uint32_t Rank() const { return static_cast<std::uint32_t>(Tail >> 32); }
-    bool operator<(const TSortEntry& B) const { return Key != B.Key ? Key < B.Key : Tail < B.Tail; }
-};
-
-// Texts equal in their first kMaxKeyDepth keys are compared whole.
-constexpr int kMaxKeyDepth = 4;
-
-// Sorts the visible rows by the sort keys: by the key of the first column, then by its next keys where texts
-// share their beginnings, then by the other columns; equal rows keep their stored order.
-class TViewSorter {
-public:
-    TViewSorter(const TRowStore& Store, const std::vector<TDataSet::TSortKey>& Keys)
-        : FStore(Store), FKeys(Keys), FColumn(Keys.front().Column), FDescending(Keys.front().Descending)
-    {
-    }
-
-    void Sort(std::vector<TRowStore::Row>& View)
-    {
-        std::vector<TSortEntry> entries(View.size());
-        // Keys are read in stored order, which walks the store's memory once from start to end.
-        std::vector<TRowStore::Row> rows(View);
-        if (!std::is_sorted(rows.begin(), rows.end()))
-            std::sort(rows.begin(), rows.end());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            Fill(entries[i], rows[i], 0);
-        SortRange(entries.begin(), entries.end(), 0);
-        for (std::size_t i = 0; i < View.size(); ++i)
-            View[i] = entries[i].Row();
-    }
-
-private:
-    using TIter = std::vector<TSortEntry>::iterator;
-
-    void Fill(TSortEntry& E, TRowStore::Row R, int Depth) const
-    {
-        std::uint64_t key = 0;
-        std::uint32_t rank = 0;
-        if (!FStore.IsNull(R, FColumn)) {
-            std::uint8_t rest = 0;
-            key = FStore.SortKey(R, FColumn, true, Depth, rest);
-            rank = rest + 1u;
-        }
-        if (FDescending) {
-            key = ~key;
-            rank = 255 - rank;
-        }
-        E.Key = key;
-        E.Tail = (std::uint64_t(rank) << 32) | R;
-    }
-
-    std::uint32_t Rest(const TSortEntry& E) const { return (FDescending ? 255 - E.Rank() : E.Rank()) - 1; }
-    bool IsNull(const TSortEntry& E) const { return E.Rank() == (FDescending ? 255u : 0u); }
-    static bool SameKey(const TSortEntry& A, const TSortEntry& B) { return A.Key == B.Key && A.Rank() == B.Rank(); }
-
-    // Many entries are first spread by 16 bits of their keys, below the bits all of them share, into buckets
-    // that are then sorted alone: the cost per entry stays nearly the same as their number grows.
-    static void SortEntries(TIter Begin, TIter End)
-    {
-        const std::size_t n = static_cast<std::size_t>(End - Begin);
-        if (n < 4096) {
-            std::sort(Begin, End);
-            return;
-        }
-        std::uint64_t differ = 0;
-        for (TIter e = Begin; e != End; ++e)
-            differ |= e->Key ^ Begin->Key;
-        if (differ == 0) {
-            std::sort(Begin, End);
-            return;
-        }
-        const int shift = std::max(0, 64 - std::countl_zero(differ) - 16);
-        auto bucket = [shift](const TSortEntry& E) { return static_cast<std::size_t>((E.Key >> shift) & 0xFFFF); };
-        std::vector<std::size_t> start(65537, 0);
-        for (TIter e = Begin; e != End; ++e)
-            ++start[bucket(*e) + 1];
-        for (std::size_t b = 1; b < start.size(); ++b)
-            start[b] += start[b - 1];
-        std::vector<TSortEntry> spread(n);
-        std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (TIter e = Begin; e != End; ++e)
-            spread[next[bucket(*e)]++] = *e;
-        std::copy(spread.begin(), spread.end(), Begin);
-        for (std::size_t b = 0; b + 1 < start.size(); ++b)
-            if (start[b + 1] - start[b] > 1)
-                std::sort(Begin + static_cast<std::ptrdiff_t>(start[b]), Begin + static_cast<std::ptrdiff_t>(start[b + 1]));
-    }
-
-    // Entries of [Begin, End) are equal in their first column as far as Depth keys go.
-    void SortRange(TIter Begin, TIter End, int Depth) const
-    {
-        SortEntries(Begin, End);
-        for (TIter run = Begin; run != End;) {
-            TIter next = run + 1;
-            while (next != End && SameKey(*run, *next))
-                ++next;
-            if (next - run > 1) {
-                const bool more = !IsNull(*run) && Rest(*run) > 8;  // the texts go on past this key
-                if (more && Depth + 1 < kMaxKeyDepth) {
-                    for (TIter e = run; e != next; ++e)
-                        Fill(*e, e->Row(), Depth + 1);
-                    SortRange(run, next, Depth + 1);
-                } else if (more) {
-                    SortWhole(run, next, 0);
-                } else if (FKeys.size() > 1) {
-                    SortWhole(run, next, 1);
-                }
-            }
-            run = next;
-        }
-    }
-
-    // Sorts by comparing the values of the sort columns from First on.
-    void SortWhole(TIter Begin, TIter End, std::size_t First) const
-    {
-        std::sort(Begin, End, [this, First](const TSortEntry& A, const TSortEntry& B) {
-            for (std::size_t k = First; k < FKeys.size(); ++k) {
-                int c = FStore.Compare(A.Row(), B.Row(), FKeys[k].Column, true);
-                if (c != 0)
-                    return FKeys[k].Descending ? c > 0 : c < 0;
-            }
-            return A.Row() < B.Row();
-        });
-    }
-
-    const TRowStore& FStore;
-    const std::vector<TDataSet::TSortKey>& FKeys;
-    const int FColumn;
-    const bool FDescending;
-};
-
-}  // namespace
-
 void TDataSet::SortView()
 {
-    TViewSorter(FStore, FSortKeys).Sort(FView);
+    if (!FSorter)
+        FSorter = std::make_unique<TViewSorter>();
+    FSorter->Sort(FStore, FSortKeys, FView);
 }
 
 void TDataSet::ApplyView()
@@ -447,6 +307,13 @@ int TDataSet::ViewIndexOf(TRowStore::Row R) const
     if (FViewInOrder) {
         const auto at = std::lower_bound(FView.begin(), FView.end(), R);
         return at != FView.end() && *at == R ? static_cast<int>(at - FView.begin()) : -1;
+    }
+    // The first lookups in a view just built look through it, a fraction of the cost of the index of every row's
+    // place: a sort needs no more than that to stay on the current record.
+    if (!FViewPosValid && FViewScans < kViewScans) {
+        ++FViewScans;
+        const auto at = std::find(FView.begin(), FView.end(), R);
+        return at != FView.end() ? static_cast<int>(at - FView.begin()) : -1;
     }
     const int view = ViewCount();
     if (!FViewPosValid || static_cast<long long>(FViewShifts) * FViewShifts > 64LL + view)

@@ -72,6 +72,33 @@ std::uint64_t FloatKey(double V)
     return (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
 }
 
+// Folds the ASCII letters among the eight bytes of X to upper case; X holds no byte above 0x7F.
+std::uint64_t FoldAscii8(std::uint64_t X)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    const std::uint64_t fromA = X + 0x1F * ones;  // the high bit set in each byte from 'a' on
+    const std::uint64_t pastZ = X + 0x05 * ones;  // and in each byte past 'z'
+    return X ^ (((fromA & ~pastZ) & (0x80 * ones)) >> 2);
+}
+
+// The eight bytes at P, the first one in the lowest bits.
+std::uint64_t LoadLow(const char* P)
+{
+    std::uint64_t x = 0;
+    std::memcpy(&x, P, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        x = __builtin_bswap64(x);
+    return x;
+}
+
+// The lowest Count bytes of X (Count up to 8), the others 0; without a branch, as the lengths of texts vary.
+std::uint64_t LowBytes(std::uint64_t X, std::size_t Count)
+{
+    static constexpr std::uint64_t masks[9] = {0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF,
+                                               0xFFFFFFFFFFFFFF, ~std::uint64_t(0)};
+    return X & masks[Count];
+}
+
 }  // namespace
 
 int Utf8SequenceLength(const unsigned char* P, const unsigned char* End)
@@ -212,7 +239,7 @@ std::uint64_t TRowStore::PlaceText(std::size_t Size)
         if (FBlocks.size() <= 1 && FTextEnd + Size <= kBlockSize) {
             // The first block doubles up to its full size, keeping the offsets of the texts in it.
             const std::uint64_t size = std::max<std::uint64_t>(256, std::bit_ceil(FTextEnd + Size));
-            auto block = std::make_unique_for_overwrite<char[]>(size);
+            auto block = std::make_unique<char[]>(size);
             if (FTextEnd > 0)
                 std::memcpy(block.get(), FBlocks[0].get(), FTextEnd);
             if (FBlocks.empty())
@@ -223,7 +250,7 @@ std::uint64_t TRowStore::PlaceText(std::size_t Size)
         } else {
             // A text never straddles two blocks: one that does not fit starts the next.
             FTextEnd = FBlocks.size() * kBlockSize;
-            FBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            FBlocks.push_back(std::make_unique<char[]>(kBlockSize));
             FTextLimit = FTextEnd + kBlockSize;
         }
     }
@@ -379,4 +406,82 @@ std::uint64_t TRowStore::SortKey(Row R, int Col, bool CaseInsensitive, int Depth
     for (unsigned char b : key)
         k = (k << 8) | b;
     return k;
+}
+
+void TRowStore::SortKeys(int Col, bool CaseInsensitive, int Depth, const Row* Rows, std::size_t Count,
+                         std::uint64_t* Highs, std::uint64_t* Lows, std::uint8_t* Ranks) const
+{
+    const Column& c = FColumns[Col];
+    const auto* words = c.Words.Blocks();
+    const auto* nulls = c.Nulls.Blocks();
+    // Runs Key(i, row, word) for each row that is not null; a null takes key 0 and rank 0.
+    auto each = [&](auto Key) {
+        for (std::size_t i = 0; i < Count; ++i) {
+            const Row r = Rows[i];
+            if (TRowBits::At(nulls, r)) {
+                Highs[i] = Lows[i] = 0;
+                Ranks[i] = 0;
+            } else {
+                Key(i, r, TRowArray<std::uint64_t>::At(words, r));
+            }
+        }
+    };
+    switch (c.Kind) {
+    case TStorage::Int:
+        return each([&](std::size_t i, Row, std::uint64_t w) {
+            Highs[i] = w ^ (std::uint64_t(1) << 63);
+            Lows[i] = 0;
+            Ranks[i] = 1;
+        });
+    case TStorage::Float:
+        return each([&](std::size_t i, Row, std::uint64_t w) {
+            Highs[i] = FloatKey(std::bit_cast<double>(w));
+            Lows[i] = 0;
+            Ranks[i] = 1;
+        });
+    case TStorage::Text:
+    case TStorage::Bytes: break;
+    }
+    const bool fold = CaseInsensitive && c.Kind == TStorage::Text;
+    const std::size_t from = std::size_t(16) * static_cast<std::size_t>(Depth);
+    each([&](std::size_t i, Row r, std::uint64_t w) {
+        const std::string_view t = TextOf(w);
+        const std::size_t n = t.size() > from ? t.size() - from : 0;
+        // Sixteen bytes are read at once where the text's block holds them (a block is zeroed when it is made);
+        // the bytes past the text are dropped.
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        const std::uint64_t off = w >> kLenBits;
+        if ((w & kLenMask) != kLongMark && n > 0
+            && off + from + 16 <= std::min(FTextLimit, (off | (kBlockSize - 1)) + 1)) {
+            high = LowBytes(LoadLow(t.data() + from), std::min<std::size_t>(n, 8));
+            low = LowBytes(LoadLow(t.data() + from + 8), std::min<std::size_t>(std::max<std::size_t>(n, 8) - 8, 8));
+        } else {
+            char bytes[16] = {};
+            if (n > 0)
+                std::memcpy(bytes, t.data() + from, std::min<std::size_t>(n, 16));
+            high = LoadLow(bytes);
+            low = LoadLow(bytes + 8);
+        }
+        if (fold) {
+            // Beyond ASCII a folded character may take other bytes than its own: SortKey counts them.
+            if (((high | low) & 0x8080808080808080ULL) != 0 || (from > 0 && !IsAscii(t.substr(0, from)))) {
+                std::uint8_t rest = 0;
+                Highs[i] = SortKey(r, Col, true, 2 * Depth, rest);
+                Lows[i] = 0;
+                if (rest > 8) {
+                    std::uint8_t more = 0;
+                    Lows[i] = SortKey(r, Col, true, 2 * Depth + 1, more);
+                    rest = static_cast<std::uint8_t>(8 + more);
+                }
+                Ranks[i] = static_cast<std::uint8_t>(rest + 1);
+                return;
+            }
+            high = FoldAscii8(high);
+            low = FoldAscii8(low);
+        }
+        Highs[i] = __builtin_bswap64(high);
+        Lows[i] = __builtin_bswap64(low);
+        Ranks[i] = static_cast<std::uint8_t>(std::min<std::size_t>(n, 17) + 1);
+    });
 }

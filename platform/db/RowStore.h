@@ -195,6 +195,13 @@ public:
     // bytes from there to its end, 9 for more than 8: texts equal up to this key are equal when their Rests
     // are equal and at most 8, and the one with the smaller Rest comes first.
     std::uint64_t SortKey(Row R, int Col, bool CaseInsensitive, int Depth, std::uint8_t& Rest) const;
+    // Keys of 16 bytes that order the values of column Col as Compare does, as far as they go, for each of
+    // Rows[0, Count): into Highs and Lows the keys SortKey gives at depths 2 * Depth and 2 * Depth + 1, into Ranks
+    // 0 for a null (its keys 0), else 1 and the bytes of the text from byte 16 * Depth on, 17 for more than 16
+    // (1 for a number). Texts equal up to such keys are equal when their ranks are equal and at most 17. The
+    // column is looked up once; an ASCII text is folded in place, without a call.
+    void SortKeys(int Col, bool CaseInsensitive, int Depth, const Row* Rows, std::size_t Count, std::uint64_t* Highs,
+                  std::uint64_t* Lows, std::uint8_t* Ranks) const;
 
 private:
     // Texts lie in blocks of this many bytes; longer texts are kept apart, so that a block wastes at most

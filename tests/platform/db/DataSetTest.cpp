@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -519,11 +520,11 @@ int FoldedCompare(const QString& A, const QString& B)
 TEST_F(DbTest, SortOrdersAsAComparisonOfEveryValueWould)
 {
     // Texts that share long beginnings, differ in case or beyond ASCII, hold a NUL or are empty; numbers of
-    // both signs, zeros of both signs; nulls. The order must be the one a plain comparison gives, ties in the
-    // stored order.
+    // both signs, zeros of both signs, few values or values of all their bits; nulls. The order must be the one a
+    // plain comparison gives, ties in the stored order.
     const QStringList pieces = {"a", "A", "b", "ab", "é", "É", "ß", "z", "Z", "ı", "I", "€", "😀", "x'||char(0)||'"};
     std::mt19937 rng(3);
-    // Enough rows that the sort spreads them into buckets before sorting.
+    // Enough rows that the sort numbers the values of their keys and sorts by radix.
     QStringList values;
     for (int i = 0; i < 6000; ++i) {
         // Half of them share a long beginning, in either case, so that they tie over several keys.
@@ -540,23 +541,42 @@ TEST_F(DbTest, SortOrdersAsAComparisonOfEveryValueWould)
                       : number == 0   ? (rng() % 2 ? QStringLiteral("-0.0") : QStringLiteral("0.0"))
                                       : QString::number(number, 'g', 17);
         QString txt = rng() % 10 == 0 ? QStringLiteral("NULL") : u'\'' + text + u'\'';
-        values << QStringLiteral("(%1, %2, %3)").arg(txt, num).arg(static_cast<int>(rng() % 5));
+        // Integers over the whole range, repeated now and then, with the lowest one and nulls, whose keys are alike.
+        const qint64 big = rng() % 8 == 0 ? std::numeric_limits<qint64>::min()
+                                          : static_cast<qint64>((std::uint64_t(rng()) << 32) | rng()) / (rng() % 3 + 1);
+        QString b = rng() % 10 == 0 ? QStringLiteral("NULL") : QString::number(rng() % 4 == 0 ? 12345 : big);
+        // Long texts of many characters, which tie over their first bytes now and then.
+        QString longText = rng() % 3 == 0 ? QStringLiteral("Shared beginning of a text, longer than keys: ") : QString();
+        for (int k = static_cast<int>(rng() % 40); k > 0; --k)
+            longText += QChar(static_cast<char16_t>(rng() % 5 == 0 ? 0xC0 + rng() % 60 : 0x20 + rng() % 95));
+        if (longText.contains(u'\''))
+            longText.replace(u'\'', QStringLiteral("''"));
+        // Integers of all their bits, none null.
+        const QString g = QString::number(static_cast<qint64>((std::uint64_t(rng()) << 32) | rng()));
+        values << QStringLiteral("(%1, %2, %3, %4, '%5', %6)")
+                      .arg(txt, num)
+                      .arg(static_cast<int>(rng() % 5))
+                      .arg(b, longText, g);
     }
     // Equal in their first bytes and shorter than a key, stored in the reverse of their order.
-    values.prepend(QStringLiteral("('X'||char(0)||char(0), 1, 0), ('x'||char(0), 1, 0), ('X', 1, 0)"));
-    Exec({"CREATE TABLE S (Id INTEGER PRIMARY KEY, T VARCHAR(60), F REAL, K INTEGER)",
-          "INSERT INTO S (T, F, K) VALUES " + values.join(u',')});
+    values.prepend(
+        QStringLiteral("('X'||char(0)||char(0), 1, 0, 0, '', 0), ('x'||char(0), 1, 0, 0, '', 0), ('X', 1, 0, 0, '', 0)"));
+    Exec({"CREATE TABLE S (Id INTEGER PRIMARY KEY, T VARCHAR(60), F REAL, K INTEGER, B BIGINT, L VARCHAR(90), G BIGINT)",
+          "INSERT INTO S (T, F, K, B, L, G) VALUES " + values.join(u',')});
     TADOTable* t = Table(QStringLiteral("S"));
     t->Open();
     struct TRow {
         int Id;
         QVariant T, F;
         int K;
+        QVariant B, L, G;
     };
     std::vector<TRow> rows;
     for (t->First(); !t->Eof(); t->Next())
         rows.push_back({t->FieldByName(QStringLiteral("Id"))->AsInteger(), t->FieldByName(QStringLiteral("T"))->Value(),
-                        t->FieldByName(QStringLiteral("F"))->Value(), t->FieldByName(QStringLiteral("K"))->AsInteger()});
+                        t->FieldByName(QStringLiteral("F"))->Value(), t->FieldByName(QStringLiteral("K"))->AsInteger(),
+                        t->FieldByName(QStringLiteral("B"))->Value(), t->FieldByName(QStringLiteral("L"))->Value(),
+                        t->FieldByName(QStringLiteral("G"))->Value()});
     auto compareText = [](const QVariant& A, const QVariant& B) {
         if (A.isNull() || B.isNull())
             return A.isNull() == B.isNull() ? 0 : A.isNull() ? -1 : 1;
@@ -566,6 +586,11 @@ TEST_F(DbTest, SortOrdersAsAComparisonOfEveryValueWould)
         if (A.isNull() || B.isNull())
             return A.isNull() == B.isNull() ? 0 : A.isNull() ? -1 : 1;
         return A.toDouble() < B.toDouble() ? -1 : A.toDouble() > B.toDouble() ? 1 : 0;
+    };
+    auto compareInteger = [](const QVariant& A, const QVariant& B) {
+        if (A.isNull() || B.isNull())
+            return A.isNull() == B.isNull() ? 0 : A.isNull() ? -1 : 1;
+        return A.toLongLong() < B.toLongLong() ? -1 : A.toLongLong() > B.toLongLong() ? 1 : 0;
     };
     struct TCase {
         const char* Sort;
@@ -583,6 +608,14 @@ TEST_F(DbTest, SortOrdersAsAComparisonOfEveryValueWould)
              int c = compareText(a.T, b.T);
              return c != 0 ? c : -compareNumber(a.F, b.F);
          }},
+        {"B", [&](const TRow& a, const TRow& b) { return compareInteger(a.B, b.B); }},
+        {"B DESC", [&](const TRow& a, const TRow& b) { return -compareInteger(a.B, b.B); }},
+        {"L", [&](const TRow& a, const TRow& b) { return compareText(a.L, b.L); }},
+        {"G DESC", [&](const TRow& a, const TRow& b) { return -compareInteger(a.G, b.G); }},
+        {"L DESC, K", [&](const TRow& a, const TRow& b) {
+             int c = -compareText(a.L, b.L);
+             return c != 0 ? c : a.K != b.K ? (a.K < b.K ? -1 : 1) : 0;
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Sort);
@@ -598,4 +631,88 @@ TEST_F(DbTest, SortOrdersAsAComparisonOfEveryValueWould)
             want.push_back(r.Id);
         EXPECT_EQ(got, want);
     }
+}
+
+TEST_F(DbTest, SortingAgainOrdersTheRowsAsTheyAreNow)
+{
+    // The sort keeps its arrays from one sort to the next: sorts after rows were added, changed and deleted, over a
+    // filter that leaves few rows and then all of them again, must each give the order of the rows as they are then.
+    QStringList values;
+    std::mt19937 rng(11);
+    const char* const syllables[] = {"ka", "Lo", "mi", "NE", "ru", "sa", "to", "vi"};
+    auto word = [&] {
+        QString w;
+        for (int n = 2 + static_cast<int>(rng() % 9); n > 0; --n)
+            w += QLatin1String(syllables[rng() % 8]);
+        return w;
+    };
+    for (int i = 0; i < 3000; ++i)
+        values << QStringLiteral("('%1', %2)").arg(word()).arg(rng() % 100);
+    Exec({"CREATE TABLE W (Id INTEGER PRIMARY KEY, Name VARCHAR(30), Qty INTEGER)",
+          "INSERT INTO W (Name, Qty) VALUES " + values.join(u',')});
+    TADOTable* t = Table(QStringLiteral("W"));
+    t->SetSort(QStringLiteral("Name"));
+    t->Open();
+    TField* id = t->FieldByName(QStringLiteral("Id"));
+    TField* name = t->FieldByName(QStringLiteral("Name"));
+    TField* qty = t->FieldByName(QStringLiteral("Qty"));
+    // The Ids as the sort Sort orders the visible rows, from the rows read in stored order (the Ids ascend).
+    auto expected = [&](bool Descending, bool ByQty, int Below) {
+        struct TValues {
+            int Id, Qty;
+            QString Name;
+        };
+        std::vector<TValues> rows;
+        for (t->First(); !t->Eof(); t->Next())
+            if (qty->AsInteger() < Below)
+                rows.push_back({id->AsInteger(), qty->AsInteger(), name->AsString()});
+        std::sort(rows.begin(), rows.end(), [](const TValues& A, const TValues& B) { return A.Id < B.Id; });
+        std::stable_sort(rows.begin(), rows.end(), [&](const TValues& A, const TValues& B) {
+            const int c = ByQty ? (A.Qty > B.Qty) - (A.Qty < B.Qty) : A.Name.compare(B.Name, Qt::CaseInsensitive);
+            return Descending ? c > 0 : c < 0;
+        });
+        std::vector<int> ids;
+        for (const TValues& r : rows)
+            ids.push_back(r.Id);
+        return ids;
+    };
+    auto shown = [&] {
+        std::vector<int> ids;
+        for (t->First(); !t->Eof(); t->Next())
+            ids.push_back(id->AsInteger());
+        return ids;
+    };
+    Conn->BeginTrans();
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        for (int k = 0; k < 200; ++k) {
+            t->SetRecNo(1 + static_cast<int>(rng() % static_cast<unsigned>(t->RecordCount())));
+            switch (rng() % 3) {
+            case 0:
+                t->Append();
+                break;
+            case 1:
+                t->Edit();
+                break;
+            default:
+                t->Delete();
+                continue;
+            }
+            name->SetAsString(word());
+            qty->SetAsInteger(static_cast<int>(rng() % 100));
+            t->Post();
+        }
+        const bool descending = step % 2 == 1;
+        t->SetSort(QString::fromLatin1(descending ? "Name DESC" : "Name"));
+        EXPECT_EQ(shown(), expected(descending, false, 100));
+        t->SetFilter(QStringLiteral("Qty < 4"));
+        t->SetFiltered(true);
+        t->SetSort(QString::fromLatin1(descending ? "Name" : "Name DESC"));
+        EXPECT_LT(t->RecordCount(), 256);
+        EXPECT_EQ(shown(), expected(!descending, false, 4));
+        t->SetFiltered(false);
+        t->SetSort(QStringLiteral("Qty DESC"));
+        EXPECT_EQ(shown(), expected(true, true, 100));
+    }
+    Conn->CommitTrans();
 }
