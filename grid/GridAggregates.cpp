@@ -95,11 +95,27 @@ public:
     {
         if (FDistinct || FKind == TValueKind::Other)
             return false;
-        // Summed in a local, which stays in registers through the loop.
-        TRunning All = FAll;
-        if (!DS.ForEachViewNumber(FField, [&All](double V) { All.Add(V); }, [&All] { ++All.CountEmpty; }))
+        // Added up in locals that stay in registers through the loop: the sum in extended precision, as Add keeps
+        // it, each extreme in a register of its own, taken without a branch. They start from FAll and take the
+        // values in the same order as Add would, so that the results are the same to the last bit.
+        long double sum = FAll.Sum;
+        double lowest = FAll.Min;
+        double highest = FAll.Max;
+        int values = 0;
+        int empty = 0;
+        const auto value = [&](double V) {
+            lowest = std::min(lowest, V);
+            highest = std::max(highest, V);
+            sum += V;
+            ++values;
+        };
+        if (!DS.ForEachViewNumber(FField, value, [&empty] { ++empty; }))
             return false;
-        FAll = All;
+        FAll.Sum = sum;
+        FAll.Min = lowest;
+        FAll.Max = highest;
+        FAll.CountValues += values;
+        FAll.CountEmpty += empty;
         return true;
     }
 

@@ -165,8 +165,9 @@ public:
         }
     }
     // Runs Value(double) for each visible row's value of a field stored as a number, in view order, and Null()
-    // for each null; straight from the store, no record set. False, nothing run, unless the dataset is browsing
-    // and the field is such a stored column.
+    // for each null; straight from the store, no record set, and a view of every row in stored order walks the
+    // store's arrays without looking up each row. False, nothing run, unless the dataset is browsing and the field
+    // is such a stored column.
     template <class TValueFn, class TNullFn>
     bool ForEachViewNumber(const TField* Field, TValueFn&& Value, TNullFn&& Null) const
     {
@@ -178,7 +179,11 @@ public:
         const TStorage Kind = FStore.Kind(Col);
         if (Kind != TStorage::Int && Kind != TStorage::Float)
             return false;
-        FStore.ForEachNumber(Col, FView, Value, Null);
+        // Rows in stored order, as many as are not deleted: every one of them.
+        if (FViewInOrder && FView.size() == FStore.LiveCount())
+            FStore.ForEachLiveNumber(Col, Value, Null);
+        else
+            FStore.ForEachNumber(Col, FView, Value, Null);
         return true;
     }
     // Fast read of a stored integer column while browsing; false when the field is null or not stored as an

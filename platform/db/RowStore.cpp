@@ -183,6 +183,7 @@ void TRowStore::Reset(const std::vector<TStorage>& Kinds)
     FCapacity = 0;
     FIdentity.Clear();
     FDeleted.Clear();
+    FDeletedCount = 0;
     FAscending = true;
     FBlocks.clear();
     FTextEnd = 0;

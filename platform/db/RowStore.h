@@ -110,7 +110,13 @@ public:
     // The row of an identity while IdentitiesAscending; false when there is none.
     bool FindAscendingIdentity(qint64 Identity, Row& R) const;
     bool Deleted(Row R) const { return FDeleted[R]; }
-    void SetDeleted(Row R) { FDeleted.Set(R, true); }
+    void SetDeleted(Row R)
+    {
+        FDeletedCount += !FDeleted[R];
+        FDeleted.Set(R, true);
+    }
+    // The rows that are not deleted.
+    Row LiveCount() const { return FRows - FDeletedCount; }
 
     bool IsNull(Row R, int Col) const { return FColumns[Col].Nulls[R]; }
     qint64 Int(Row R, int Col) const { return static_cast<qint64>(FColumns[Col].Words[R]); }
@@ -145,6 +151,18 @@ public:
             const std::uint64_t w = TRowArray<std::uint64_t>::At(words, R);
             Value(isInt ? static_cast<double>(static_cast<qint64>(w)) : std::bit_cast<double>(w));
         }
+    }
+
+    // Runs Value(double) for the value of number column Col (Int or Float) in each row that is not deleted, in
+    // stored order, and Null() for each null; the arrays are walked 64 rows at a time, with no lookup per row.
+    template <class TValueFn, class TNullFn>
+    void ForEachLiveNumber(int Col, TValueFn&& Value, TNullFn&& Null) const
+    {
+        const Column& c = FColumns[Col];
+        if (c.Kind == TStorage::Int)
+            WalkLive(c, [&Value](std::uint64_t W) { Value(static_cast<double>(static_cast<qint64>(W))); }, Null);
+        else
+            WalkLive(c, [&Value](std::uint64_t W) { Value(std::bit_cast<double>(W)); }, Null);
     }
 
     // Appends to Out, in stored order, every row that is not deleted and whose value in number column Col is not
@@ -221,6 +239,33 @@ private:
         TRowArray<std::uint64_t> Words;
     };
 
+    // Runs Word(word) for each row of column C that is not deleted and not null, in stored order, and Null() for
+    // each null one.
+    template <class TWordFn, class TNullFn>
+    void WalkLive(const Column& C, TWordFn&& Word, TNullFn&& Null) const
+    {
+        using TWords = TRowArray<std::uint64_t>;
+        const auto* blocks = C.Words.Blocks();
+        for (Row first = 0; first < FRows; first += 64) {
+            std::uint64_t live = ~FDeleted.Word(first);
+            if (FRows - first < 64)
+                live &= (std::uint64_t(1) << (FRows - first)) - 1;
+            const std::uint64_t nulls = live & C.Nulls.Word(first);
+            for (int n = std::popcount(nulls); n > 0; --n)
+                Null();
+            // 64 rows lie in one block of values.
+            const std::uint64_t* words = blocks[first >> TWords::kBits].get() + (first & (TWords::kRows - 1));
+            std::uint64_t take = live & ~nulls;
+            if (take == ~std::uint64_t(0)) {
+                for (int k = 0; k < 64; ++k)
+                    Word(words[k]);
+                continue;
+            }
+            for (; take; take &= take - 1)
+                Word(words[std::countr_zero(take)]);
+        }
+    }
+
     // The text a column's word points at.
     std::string_view TextOf(std::uint64_t Packed) const
     {
@@ -244,6 +289,7 @@ private:
     Row FCapacity = 0;  // rows every array has room for
     TRowArray<qint64> FIdentity;
     TRowBits FDeleted;
+    Row FDeletedCount = 0;
     bool FAscending = true;
     std::vector<std::unique_ptr<char[]>> FBlocks;
     std::uint64_t FTextEnd = 0;  // offset of the first free byte

@@ -7,6 +7,7 @@
 #include "support/MemoryTables.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +76,73 @@ TEST_F(GridAggregatesTest, AllRecordsAndThePickedOnesAddUpWithoutMovingTheCursor
     EXPECT_EQ(A.Of(Field("Qty")).SelCountValues + A.Of(Field("Qty")).SelCountEmpty, 0);
     EXPECT_EQ(A.Of(Field("Tag")).SelCountValues, 0);
     EXPECT_EQ(A.Of(nullptr).Field, nullptr);
+}
+
+TEST_F(GridAggregatesTest, EveryRecordInStoredOrderAddsUpAsTheRecordsOneByOne)
+{
+    // A view of every record in stored order is added up from the columns' arrays, 64 rows at a time; a sorted or
+    // filtered view record by record. Both must count each visible record once, whatever was deleted or appended:
+    // values in quarters, so that the sums are exact in any order.
+    Conn->Execute(QStringLiteral("CREATE TABLE M (Id INTEGER PRIMARY KEY, Qty INTEGER, Price REAL)"));
+    QStringList Rows;
+    for (int I = 1; I <= 300; ++I)
+        Rows << QStringLiteral("(%1, %2, %3)")
+                    .arg(I)
+                    .arg(I % 7 == 0 ? QStringLiteral("NULL") : QString::number(I * 3 % 101 - 50))
+                    .arg(I % 5 == 0 ? QStringLiteral("NULL") : QString::number(I * 7 % 400 / 4.0));
+    Conn->Execute(QStringLiteral("INSERT INTO M VALUES ") + Rows.join(u','));
+    TADOTable* M = NewTableOf(Conn, QStringLiteral("M"));
+    M->Open();
+    TField* Qty = M->FieldByName(QStringLiteral("Qty"));
+    TField* Price = M->FieldByName(QStringLiteral("Price"));
+    for (M->First(); !M->Eof();)
+        if (M->FieldByName(QStringLiteral("Id"))->AsInteger() % 11 == 0)
+            M->Delete();
+        else
+            M->Next();
+    for (int I = 0; I < 5; ++I) {
+        M->Append();
+        Qty->SetAsInteger(1000 + I);
+        if (I != 2)
+            Price->SetAsFloat(-0.25 * I);
+        M->Post();
+    }
+    // The results of the visible records read one by one through their fields.
+    auto Expected = [M](TField* F) {
+        TSummaryResults R;
+        R.Min = 1e300;
+        R.Max = -1e300;
+        for (M->First(); !M->Eof(); M->Next()) {
+            if (F->IsNull()) {
+                ++R.CountEmpty;
+                continue;
+            }
+            R.Sum += F->AsFloat();
+            R.Min = std::min(R.Min, F->AsFloat());
+            R.Max = std::max(R.Max, F->AsFloat());
+            ++R.CountValues;
+        }
+        return R;
+    };
+    for (const char* Step : {"every record", "sorted", "filtered"}) {
+        SCOPED_TRACE(Step);
+        if (Step[0] == 's')
+            M->SetSort(QStringLiteral("Price DESC"));
+        if (Step[0] == 'f') {
+            M->SetFilter(QStringLiteral("Qty > 10"));
+            M->SetFiltered(true);
+        }
+        TGridAggregates A;
+        A.Calculate(M, {Qty, Price}, false, {});
+        for (TField* F : {Qty, Price}) {
+            const TSummaryResults Got = A.Of(F), Want = Expected(F);
+            EXPECT_EQ(Got.Sum, Want.Sum);
+            EXPECT_EQ(Got.Min, Want.Min);
+            EXPECT_EQ(Got.Max, Want.Max);
+            EXPECT_EQ(Got.CountValues, Want.CountValues);
+            EXPECT_EQ(Got.CountEmpty, Want.CountEmpty);
+        }
+    }
 }
 
 TEST_F(GridAggregatesTest, TheMostFrequentTextsComeFirstCountedWithoutRegardToCase)
