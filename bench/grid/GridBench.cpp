@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -132,15 +133,17 @@ QString TBenchSide::Figure() const
 std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File,
                                        const TCheckDiffer& Differ)
 {
-    const int Rounds = BenchRounds(3);
+    const int Rounds = BenchRounds(5);
     std::vector<TBenchSide> Result;
     for (const QString& Side : Sides)
-        Result.push_back({Side, {}});
+        Result.push_back({Side, {}, {}});
     const auto Count = static_cast<int>(Result.size());
     for (int Round = 0; Round < Rounds; ++Round)
         for (int K = 0; K < Count; ++K) {
             TBenchSide& Side = Result[static_cast<std::size_t>((Round + K) % Count)];
+            Side.Loads.push_back(LoadAverage());
             Side.Rounds.push_back(Child(Mode, Side.Name, File));
+            Side.Loads.push_back(LoadAverage());
         }
     const QString& Expected = Result.front().Rounds.front().Check;
     for (const TBenchSide& Side : Result)
@@ -155,12 +158,27 @@ std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& S
     return Result;
 }
 
-void PrintBenchSide(const char* Label, const TBenchSide& Side)
+QString TBenchSide::LoadRange() const
 {
-    std::printf("  %s first %.3f s, all %s\n", Label, Side.First(), qPrintable(Side.Figure()));
+    if (Loads.empty())
+        return QStringLiteral("load unknown");
+    const auto [Least, Most] = std::minmax_element(Loads.begin(), Loads.end());
+    return QStringLiteral("load %1 to %2").arg(*Least, 0, 'f', 1).arg(*Most, 0, 'f', 1);
 }
 
-void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference)
+void PrintBenchSide(const char* Label, const TBenchSide& Side)
 {
-    std::printf("ratio=%.2f\n", Ours.Total() / Reference.Total());
+    std::printf("  %s first %.3f s, all %s, %s\n", Label, Side.First(), qPrintable(Side.Figure()),
+                qPrintable(Side.LoadRange()));
+}
+
+void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference, double Target)
+{
+    TBenchSide Both = Ours;
+    Both.Loads.insert(Both.Loads.end(), Reference.Loads.begin(), Reference.Loads.end());
+    const double Ratio = Ours.Total() / Reference.Total();
+    const QString Goal = Target > 0 ? QStringLiteral(" (target <= %1)").arg(Target, 0, 'f', 1) : QString();
+    std::printf("%s / %s: ratio %.2f%s, %s\n", qPrintable(Ours.Name), qPrintable(Reference.Name), Ratio,
+                qPrintable(Goal), qPrintable(Both.LoadRange()));
+    std::printf("ratio=%.2f\n", Ratio);
 }

@@ -57,19 +57,23 @@ void PrintBenchTimes(const TBenchTimes& T);
 struct TBenchSide {
     QString Name;
     std::vector<TBenchTimes> Rounds;
+    std::vector<double> Loads;  // the system's load before and after each of its rounds
     double First() const;  // the median of the rounds
     double Total() const;  // the median of the rounds
     // "median s (min to max)" of all steps.
     QString Figure() const;
+    // "load least to most" over its rounds.
+    QString LoadRange() const;
 };
 // Why the checks of two sides differ; empty when they agree.
 using TCheckDiffer = std::function<QString(const QString& A, const QString& B)>;
-// Runs the program again as "--side Mode Side File" for each of Sides in rounds (3 unless NORVANE_BENCH_ROUNDS says
-// otherwise), the side that goes first changing from round to round. Raises an Exception when a side fails or when
+// Runs the program again as "--side Mode Side File" for each of Sides in rounds (5 unless NORVANE_BENCH_ROUNDS says
+// otherwise), the side that goes first changing from round to round; the system's load is read around each run. Raises an Exception when a side fails or when
 // a side's check differs from the first side's (by Differ, else as texts).
 std::vector<TBenchSide> RunBenchRounds(const QString& Mode, const QStringList& Sides, const QString& File,
                                        const TCheckDiffer& Differ = {});
 // Prints Side's figures on a line of their own, after Label.
 void PrintBenchSide(const char* Label, const TBenchSide& Side);
-// Prints the last line: the ratio of the two sides' median times.
-void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference);
+// Prints the ratio of the two sides' median times with the range of the load over their rounds, and the target
+// when one is given; then the last line, the ratio alone. Other programs' work slows either side unevenly.
+void PrintBenchRatio(const TBenchSide& Ours, const TBenchSide& Reference, double Target = 0);

@@ -186,9 +186,10 @@ int RunAggregatesBench(int Rows)
                 "(spread); all 40 values agree\n",
                 Rows, kCalculations - 1, Result[0].Rounds.size());
     for (const TBenchSide& Side : Result)
-        std::printf("  %s first %.3f s, then %.3f s each; all %s\n",
+        std::printf("  %s first %.3f s, then %.3f s each; all %s, %s\n",
                     Side.Name == QLatin1String("grid") ? "grid footer:" : "plain loops:", Side.First(),
-                    (Side.Total() - Side.First()) / (kCalculations - 1), qPrintable(Side.Figure()));
-    PrintBenchRatio(Result[0], Result[1]);
+                    (Side.Total() - Side.First()) / (kCalculations - 1), qPrintable(Side.Figure()),
+                    qPrintable(Side.LoadRange()));
+    PrintBenchRatio(Result[0], Result[1], 1.2);
     return 0;
 }
