@@ -32,7 +32,7 @@ int EdAskChoice(const QStringList& Lines, const QStringList& Buttons)
         Items << QStringLiteral("@%1").arg(I + 1) + Buttons[I];
     for (const QString& Line : Lines)
         Items << PlainLine(AsSentences(Line));
-    return MessageDlgEx(diQuestion, btnCustom3, Items, true);
+    return MessageDlgEx(diQuestion, btnCustom3, Items, true, 3);
 }
 
 // A failure is told as every other one, under the command it ended: the application's title says nothing about it.

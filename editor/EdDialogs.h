@@ -9,8 +9,8 @@ void EdShowError(const QString& Text);
 void EdShowWarning(const QString& Text);
 // One message of what was done, a line each.
 void EdShowInfo(const QStringList& Lines);
-// A question with three answers, captioned Buttons: mrYes for the first, mrNo for the second, mrCancel for the third
-// (and Escape).
+// A question with three answers, captioned Buttons: mrYes for the first, mrNo for the second, mrCancel for the third,
+// which Enter and Escape give: the first two each throw someone's work away.
 int EdAskChoice(const QStringList& Lines, const QStringList& Buttons);
 // True when the user answers Yes. Yes throws work away (table changes, typed rows): No is the answer Enter
 // gives, and Escape's.

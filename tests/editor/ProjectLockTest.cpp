@@ -31,7 +31,25 @@ protected:
     }
     // The question asked before a save over what another program wrote; Answer: mrYes saves, mrNo reads the file
     // again, mrCancel waits.
-    void SaveAnswering(TModalResult Answer)
+    void SaveAnswering(TModalResult Result)
+    {
+        TScriptedDialogService::TAnswer A;
+        A.Result = Result;
+        SaveAnswering(A);
+    }
+    // The same question answered by a key typed into it.
+    void SaveAnswering(Qt::Key Key)
+    {
+        TScriptedDialogService::TAnswer A;
+        A.Result = mrYes;  // what the box would give if the key did nothing
+        A.Act = [Key](TForm& F) {
+            F.Widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+            QTest::keyClick(QApplication::focusWidget(), Key);
+        };
+        SaveAnswering(A);
+    }
+    void SaveAnswering(const TScriptedDialogService::TAnswer& Answer)
     {
         Dialogs.Answer(Answer);
         const size_t Before = Dialogs.Shown().size();
@@ -136,6 +154,13 @@ TEST_F(ProjectSharing, ASaveAsksBeforeReplacingWhatChangedOnDisk)
     EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
     EXPECT_EQ(Main->mProjectDescription->Text(), QStringLiteral("Mine again"));
     EXPECT_EQ(Stored(QStringLiteral("ProjectDescription")), QStringLiteral("Theirs 3"));
+    // Both Save and Read again throw someone's work away: Enter and Escape cancel.
+    for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SaveAnswering(Key);
+        EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+        EXPECT_EQ(Main->mProjectDescription->Text(), QStringLiteral("Mine again"));
+        EXPECT_EQ(Stored(QStringLiteral("ProjectDescription")), QStringLiteral("Theirs 3"));
+    }
 
     SaveAnswering(mrYes);
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
