@@ -153,11 +153,7 @@ TEST_F(MessageStyleTest, EveryMessageOfTheWindowAndTheLibraryHasTheOneStyle)
            [&] { ClickTab(Main->pc, 1); });
     Expect("Compare without databases", {{"Compare", mtWarning}}, [&] { Click(Main->btCompare); });
     ClickTab(Main->pc, 0);
-    for (const auto& [Button, Name] : {std::pair<TControl*, const char*> {Main->btOpen2, "old.db"},
-                                       std::pair<TControl*, const char*> {Main->btOpen1, "new.db"}}) {
-        AnswerFile(Folder.File(QLatin1String(Name)));
-        Click(Button);
-    }
+    SelectDatabases(QStringLiteral("old.db"), QStringLiteral("new.db"));
     Type(Main->mGetVersionSQL, QStringLiteral("SELECT Nothing FROM Nowhere"));
     Click(Main->btSave);
     Expect("A version query that fails", {{"Read version", mtError}, {"Read version", mtError}}, [&] { Click(Main->btCheckVer); });

@@ -145,6 +145,29 @@ protected:
         A.Files = {FileName};
         Dialogs.Answer(A);
     }
+    // Selects the OLD and the NEW database by their buttons (SQLite files, asked for no password), Relative to the
+    // program folder.
+    void SelectDatabases(const QString& Old, const QString& New)
+    {
+        for (const auto& [Button, Name] : {std::pair<TControl*, QString> {Main->btOpen2, Old},
+                                           std::pair<TControl*, QString> {Main->btOpen1, New}}) {
+            AnswerFile(Folder.File(Name));
+            Click(Button);
+        }
+    }
+    // An answer typed into the dialog as the user does: its window takes the focus and Key goes to its focused
+    // control. Otherwise is what the dialog gives when the key does nothing.
+    static TScriptedDialogService::TAnswer KeyAnswer(Qt::Key Key, TModalResult Otherwise = mrYes)
+    {
+        TScriptedDialogService::TAnswer A;
+        A.Result = Otherwise;
+        A.Act = [Key](TForm& F) {
+            F.Widget()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
+            QTest::keyClick(QApplication::focusWidget(), Key);
+        };
+        return A;
+    }
     // A new project made through the menu, its name typed and saved.
     void NewProject(const QString& Name = QStringLiteral("demo.prj"))
     {

@@ -38,17 +38,7 @@ protected:
         SaveAnswering(A);
     }
     // The same question answered by a key typed into it.
-    void SaveAnswering(Qt::Key Key)
-    {
-        TScriptedDialogService::TAnswer A;
-        A.Result = mrYes;  // what the box would give if the key did nothing
-        A.Act = [Key](TForm& F) {
-            F.Widget()->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
-            QTest::keyClick(QApplication::focusWidget(), Key);
-        };
-        SaveAnswering(A);
-    }
+    void SaveAnswering(Qt::Key Key) { SaveAnswering(KeyAnswer(Key)); }
     void SaveAnswering(const TScriptedDialogService::TAnswer& Answer)
     {
         Dialogs.Answer(Answer);

@@ -521,11 +521,7 @@ TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
                      QStringLiteral("CREATE TABLE Kept (X INTEGER, Y TEXT); CREATE TABLE Added (X INTEGER);")), QString());
     Start();
     NewProject();
-    for (const auto& [Button, Name] : {std::pair<TControl*, const char*> {Main->btOpen2, "db/old.db"},
-                                       std::pair<TControl*, const char*> {Main->btOpen1, "db/new.db"}}) {
-        AnswerFile(Folder.File(QLatin1String(Name)));
-        Click(Button);
-    }
+    SelectDatabases(QStringLiteral("db/old.db"), QStringLiteral("db/new.db"));
     Click(Main->btSave);
     ClickTab(Main->pc, 1);
     ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
@@ -565,11 +561,7 @@ TEST_F(EdMainTest, EnterAndEscapeOnADestructiveQuestionLeaveTheRows)
               QString());
     Start();
     NewProject();
-    for (const auto& [Button, Name] : {std::pair<TControl*, const char*> {Main->btOpen2, "db/old.db"},
-                                       std::pair<TControl*, const char*> {Main->btOpen1, "db/new.db"}}) {
-        AnswerFile(Folder.File(QLatin1String(Name)));
-        Click(Button);
-    }
+    SelectDatabases(QStringLiteral("db/old.db"), QStringLiteral("db/new.db"));
     Click(Main->btSave);
     ClickTab(Main->pc, 1);
     ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
@@ -589,14 +581,7 @@ TEST_F(EdMainTest, EnterAndEscapeOnADestructiveQuestionLeaveTheRows)
     for (const auto& [Topic, Ask] : Questions) {
         for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Escape}) {
             SCOPED_TRACE(std::string(Topic) + (Key == Qt::Key_Return ? ", Enter" : ", Escape"));
-            TScriptedDialogService::TAnswer A;
-            A.Result = mrYes;  // what the box would give if the key did nothing
-            A.Act = [Key](TForm& F) {
-                F.Widget()->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(F.Widget()));
-                QTest::keyClick(QApplication::focusWidget(), Key);
-            };
-            Dialogs.Answer(A);
+            Dialogs.Answer(KeyAnswer(Key));
             const size_t Before = Dialogs.Shown().size();
             Ask();
             ASSERT_EQ(Dialogs.Shown().size(), Before + 1);
@@ -1128,10 +1113,7 @@ TEST_F(EdMainTest, TheSortMarkAndTheRowsAgree)
     const QStringList Sorted {"Customers", "Notes", "Orders", "Products"};
     Start();
     NewProject();
-    for (const auto& [Button, Db] : {std::pair {Main->btOpen2, "demo/OldDemo.db"}, std::pair {Main->btOpen1, "demo/NewDemo.db"}}) {
-        AnswerFile(Folder.File(QLatin1String(Db)));
-        Click(Button);
-    }
+    SelectDatabases(QStringLiteral("demo/OldDemo.db"), QStringLiteral("demo/NewDemo.db"));
     Click(Main->btSave);
     ClickTab(Main->pc, 1);
     Click(Main->btCompare);
