@@ -700,10 +700,6 @@ void ShowPlainError(const QString& Title, const QString& Msg)
     MessageDlgEx(diError, btnOk, Lines, true);
 }
 
-} // namespace
-
-namespace {
-
 QString AsSentence(const QString& Line)
 {
     QString S = Line.trimmed();
