@@ -3,12 +3,13 @@
 #include "base/vdlg.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
+#include "grid/GridQuery.h"
 #include "grid/GridTypedText.h"
-#include "grid/vDBGrid.h"
+#include "grid/vDBGridOptions.h"
+#include "platform/db/DB.h"
 
 #include <QSet>
 #include <algorithm>
-#include <limits>
 
 TGridFilterBar::~TGridFilterBar()
 {
@@ -24,18 +25,18 @@ TGridFilterBar::~TGridFilterBar()
 
 TField* TGridFilterBar::Field() const
 {
-    return FColumnIndex < 0 ? nullptr : FGrid.GridColumnField(FColumnIndex);
+    return FColumnIndex < 0 ? nullptr : FHost->ColumnField(FColumnIndex);
 }
 
 // ---- the box
 
-void TGridFilterBar::CreateCombo()
+void TGridFilterBar::CreateCombo(TComponent* Owner)
 {
-    FCombo = new TvComboBoxEx(&FGrid);
+    FCombo = new TvComboBoxEx(Owner);
     FCombo->SetVisible(false);
     FCombo->SetDropDownCount(18);
     FCombo->SetHeight(21);
-    FCombo->SetStyle(FGrid.OptionsEx2()->Filters()->TextComboStyle());
+    FCombo->SetStyle(FHost->FilterOptions().TextComboStyle());
     FCombo->OnChange = [this](TObject*) { Change(); };
     FCombo->OnKeyPress = [this](TObject*, QChar& Key) { KeyPress(Key); };
     FCombo->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { KeyDown(Key, Shift); };
@@ -64,16 +65,16 @@ void TGridFilterBar::SetStyle(TComboBoxStyle Style)
 
 TRect TGridFilterBar::Rect(const TRect& CellRect, bool Inflate) const
 {
-    const TOptionsFilters* Filters = FGrid.OptionsEx2()->Filters();
+    const TOptionsFilters& Filters = FHost->FilterOptions();
     TRect R = CellRect;
-    R.Top += FGrid.TitleLineText()->SumHeight;
-    if (Filters->TextBarTopLayout())
-        R.Bottom = R.Top + Filters->TopTextBarHeight();
+    R.Top += FHost->TitleLineHeight();
+    if (Filters.TextBarTopLayout())
+        R.Bottom = R.Top + Filters.TopTextBarHeight();
     else
-        R.Top = R.Bottom - Filters->BottomTextBarHeight();
+        R.Top = R.Bottom - Filters.BottomTextBarHeight();
     if (!Inflate)
         return R;
-    InflateRect(R, -FGrid.ScaledValue(Filters->TextMarginX()), -FGrid.ScaledValue(Filters->TextMarginY()));
+    InflateRect(R, -FHost->ScaledValue(Filters.TextMarginX()), -FHost->ScaledValue(Filters.TextMarginY()));
     if (R.Right - R.Left < 24)
         R.Right = R.Left;
     return R;
@@ -81,39 +82,38 @@ TRect TGridFilterBar::Rect(const TRect& CellRect, bool Inflate) const
 
 bool TGridFilterBar::Contains(const TRect& CellRect, const TPoint& P, bool Inflate, int Idx) const
 {
-    return FGrid.OptionsEx2()->Filters()->TextBar() && FGrid.CanFilterColumn(Idx, false)
-        && Rect(CellRect, Inflate).Contains(P);
+    return FHost->FilterOptions().TextBar() && FHost->CanFilterColumn(Idx) && Rect(CellRect, Inflate).Contains(P);
 }
 
 // ---- opening and closing
 
 void TGridFilterBar::ShowOn(int Idx)
 {
-    if (!FGrid.OptionsEx2()->Filters()->TextBar() || !FGrid.CanFilterColumn(Idx, false) || FGrid.TitleRowIndex() < 0)
+    if (!FHost->FilterOptions().TextBar() || !FHost->CanFilterColumn(Idx) || !FHost->TitlesShown())
         return;
-    Show(Rect(FGrid.CellRect(FGrid.DataToRawColumn(Idx), FGrid.TitleRowIndex()), true), Idx);
+    Show(Rect(FHost->TitleCellRect(Idx), true), Idx);
 }
 
 void TGridFilterBar::Show(const TRect& R, int Idx)
 {
-    FGrid.SetFocus();
-    TField* F = FGrid.GridColumnField(Idx);
+    FHost->FocusGrid();
+    TField* F = FHost->ColumnField(Idx);
     if (!F || !FCombo)
         return;
-    const TOptionsFilters* Filters = FGrid.OptionsEx2()->Filters();
+    const TOptionsFilters& Filters = FHost->FilterOptions();
     FColumnIndex = Idx;
     FChanged = false;
-    FCombo->SetBoundsRect(FGrid.ClientToParentRect(R));
-    FCombo->SetColor(Filters->TextBkColor());
-    FCombo->SetUpdateTimerDelay(Filters->SetFilterDelay());
+    FCombo->SetBoundsRect(FHost->ClientToParentRect(R));
+    FCombo->SetColor(Filters.TextBkColor());
+    FCombo->SetUpdateTimerDelay(Filters.SetFilterDelay());
     FCombo->Items()->Clear();
-    if (FGrid.OnLoadFilterList)
-        FGrid.OnLoadFilterList(&FGrid, FGrid.GridDataSet(), F->FieldName(), FCombo->Items());
-    else if (!Filters->TextListAutoLoad())
-        ListRemembered(F);
-    else
-        LoadList();
-    FCombo->SetText(FGrid.Query().Typed(F->FieldName()));
+    if (!FHost->ApplicationFilterList(F, FCombo->Items())) {
+        if (Filters.TextListAutoLoad())
+            LoadList();
+        else
+            ListRemembered(F);
+    }
+    FCombo->SetText(FHost->Query().Typed(F->FieldName()));
     // The text came from the grid, not from typing.
     FChanged = false;
     FCombo->ResetTimer(false, false);
@@ -131,7 +131,7 @@ void TGridFilterBar::SetText(int Idx, const QString& Text, bool Activate)
     FCombo->SetText(Text);
     Change();
     if (Activate)
-        FGrid.SetFocus();
+        FHost->FocusGrid();
     else
         FCombo->SetSelStart(static_cast<int>(Text.size()));
 }
@@ -141,36 +141,36 @@ void TGridFilterBar::Hide(bool ClearValues, bool ResetFilters)
     if (FCombo)
         FCombo->SetVisible(false);
     if (ClearValues)
-        FGrid.Query().ClearTyped();
-    FGrid.Invalidate();
+        FHost->Query().ClearTyped();
+    FHost->RepaintTitles();
     if (ResetFilters)
-        FGrid.SetFilterForField(nullptr, QString(), true, true, true);
+        FHost->ResetFilters();
     FColumnIndex = -1;
     FChanged = false;
 }
 
 void TGridFilterBar::UpdatePos()
 {
-    if (!FCombo || !FCombo->Visible() || FColumnIndex < 0 || FGrid.TitleRowIndex() < 0)
+    if (!FCombo || !FCombo->Visible() || FColumnIndex < 0 || !FHost->TitlesShown())
         return;
-    const TRect Cell = FGrid.CellRect(FGrid.DataToRawColumn(FColumnIndex), FGrid.TitleRowIndex());
+    const TRect Cell = FHost->TitleCellRect(FColumnIndex);
     if (Cell.IsEmpty()) {
         // Its column scrolled out of view: the bar closes as when it is left, rather than lie over another column.
         Exit();
         return;
     }
-    FCombo->SetBoundsRect(FGrid.ClientToParentRect(Rect(Cell, true)));
+    FCombo->SetBoundsRect(FHost->ClientToParentRect(Rect(Cell, true)));
 }
 
 QString TGridFilterBar::StripText(int Idx) const
 {
-    TField* F = FGrid.GridColumnField(Idx);
+    TField* F = FHost->ColumnField(Idx);
     if (!F)
         return {};
-    const TGridCondition InForce = FGrid.Query().Condition(F->FieldName());
+    const TGridCondition InForce = FHost->Query().Condition(F->FieldName());
     const QString Shown =
-        InForce.IsEmpty() ? QString() : TGridTypedText::Of(*FGrid.OptionsEx2()->Filters()).BarText(F, InForce.Term());
-    return Shown.isEmpty() ? FGrid.Query().Typed(F->FieldName()) : Shown;
+        InForce.IsEmpty() ? QString() : TGridTypedText::Of(FHost->FilterOptions()).BarText(F, InForce.Term());
+    return Shown.isEmpty() ? FHost->Query().Typed(F->FieldName()) : Shown;
 }
 
 // ---- the box's events
@@ -191,14 +191,14 @@ void TGridFilterBar::KeyPress(QChar& Key)
         FChanged = false;
         FCombo->ResetTimer(false, false);
         Hide(false, false);
-        FGrid.SetFocus();
+        FHost->FocusGrid();
     }
 }
 
 void TGridFilterBar::KeyDown(Word& Key, TShiftState Shift)
 {
     if ((Key == VK_UP || Key == VK_DOWN) && FCombo->Style() == csSimple)
-        FGrid.SetFocus();
+        FHost->FocusGrid();
     else if (Key == VK_TAB && (Shift & ssCtrl))
         Move(false);
     else if (Key == VK_LEFT && (Shift & ssAlt))
@@ -222,13 +222,13 @@ void TGridFilterBar::Exit()
 void TGridFilterBar::Move(bool Backward)
 {
     const int Start = FColumnIndex;
-    const int Count = FGrid.Columns()->Count();
+    const int Count = FHost->ColumnCount();
     if (Start < 0 || Count == 0)
         return;
     int i = Start;
     do {
         i = Backward ? (i == 0 ? Count - 1 : i - 1) : (i + 1 >= Count ? 0 : i + 1);
-    } while (i != Start && !(FGrid.Columns()->Items(i)->Visible() && FGrid.CanFilterColumn(i, false)));
+    } while (i != Start && !(FHost->ColumnVisible(i) && FHost->CanFilterColumn(i)));
     if (i != Start)
         ShowOn(i);
 }
@@ -240,11 +240,10 @@ void TGridFilterBar::Apply()
         return;
     FChanged = false;
     TField* F = Field();
-    TDataSet* DS = FGrid.GridDataSet();
-    if (!F || !DS)
+    if (!F || !FHost->DataSet())
         return;
     const QString Typed = FCombo->Text();
-    const TGridCondition C1 = TGridTypedText::Of(*FGrid.OptionsEx2()->Filters()).BarCondition(F, Typed);
+    const TGridCondition C1 = TGridTypedText::Of(FHost->FilterOptions()).BarCondition(F, Typed);
     if (C1.IsEmpty() && !Typed.isEmpty()) {
         // Text that is no value of the column filters nothing: the filter in force stays and the user is told.
         MessageAbout(QStringLiteral("Filter"), diWarning, btnOk,
@@ -253,17 +252,7 @@ void TGridFilterBar::Apply()
                              {Typed, F->DisplayLabel()})});
         return;
     }
-    bool Result = true;
-    if (FGrid.OnSetColumnFilter) {
-        FGrid.OnSetColumnFilter(&FGrid, DS, F, C1.Text(), Typed, nullptr, Result);
-        // The application set the dataset's filter itself: the marks, the footer and the event follow it.
-        if (Result) {
-            FGrid.Query().SetTyped(F->FieldName(), Typed);
-            FGrid.FilterChangedNotification();
-        }
-    } else
-        Result = FGrid.SetConditionForField(F, C1, Typed, true, true, false);
-    if (!Result) {
+    if (!FHost->ApplyCondition(F, C1, Typed)) {
         MessageAbout(QStringLiteral("Filter"), diWarning, btnOk,
                      {Format(QStringLiteral("The filter \"%s\" of the column \"%s\" cannot be set. The filter stays "
                                             "as it was."),
@@ -279,11 +268,11 @@ void TGridFilterBar::Apply()
 // A typed text of more than two characters that filtered is offered again in the bar's list.
 void TGridFilterBar::Remember(TField* F)
 {
-    const TOptionsFilters* Filters = FGrid.OptionsEx2()->Filters();
+    const TOptionsFilters& Filters = FHost->FilterOptions();
     const QString Typed = FCombo->Text();
     QStringList& Texts = FRemembered[TIniName {F->FieldName()}];
     const auto Same = [&Typed](const QString& T) { return AnsiSameText(T, Typed); };
-    if (!Filters->TextListAddFilter() || Filters->TextListAutoLoad() || Typed.size() <= 2
+    if (!Filters.TextListAddFilter() || Filters.TextListAutoLoad() || Typed.size() <= 2
         || std::any_of(Texts.cbegin(), Texts.cend(), Same))
         return;
     const int Caret = FCombo->SelStart();
@@ -306,22 +295,18 @@ void TGridFilterBar::ListRemembered(TField* F)
 // The column's distinct values, in the order of their kind.
 void TGridFilterBar::LoadList()
 {
-    if (FGrid.GridDesigning() || !FGrid.IsActive())
-        return;
     TField* F = Field();
     if (!F)
         return;
     TStringList L;
     QSet<QString> Seen;
-    FGrid.ScanDataset(&FGrid, srPickLists,
-                      [&](TObject*, TDataSet*, int) {
-                          const QString V = F->AsString();
-                          if (!Seen.contains(V)) {
-                              Seen.insert(V);
-                              L.Add(V);
-                          }
-                      },
-                      true, std::numeric_limits<int>::max() - 1);
+    FHost->ScanRecords([&] {
+        const QString V = F->AsString();
+        if (!Seen.contains(V)) {
+            Seen.insert(V);
+            L.Add(V);
+        }
+    });
     SortFieldTexts(&L, F);
     FCombo->Items()->Assign(&L);
 }

@@ -4,22 +4,22 @@
 // open on, whether text was typed since it applied, the height of its box, and the texts that filtered, offered
 // again per field; Ctrl+Tab and Alt+arrows move it over the filterable columns.
 
+#include "grid/IGridFilterBarHost.h"
 #include "platform/core/ComponentRef.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/vcl/StdCtrls.h"
 
 #include <QHash>
 #include <QStringList>
+#include <memory>
 
-class TColumn;
-class TField;
+class TComponent;
 class TvComboBoxEx;
-class TvDBGrid;
 class TWinControl;
 
 class TGridFilterBar {
 public:
-    explicit TGridFilterBar(TvDBGrid& Grid) : FGrid(Grid) {}
+    explicit TGridFilterBar(std::unique_ptr<IGridFilterBarHost> Host) : FHost(std::move(Host)) {}
     TGridFilterBar(const TGridFilterBar&) = delete;
     TGridFilterBar& operator=(const TGridFilterBar&) = delete;
     ~TGridFilterBar();
@@ -34,8 +34,8 @@ public:
     // The field of the column the bar is open on; nullptr while it is closed.
     TField* Field() const;
 
-    // The combo box; the grid owns it as a component, it lies on the grid's parent.
-    void CreateCombo();
+    // The combo box, owned by Owner (the grid) as a component; it lies on the grid's parent.
+    void CreateCombo(TComponent* Owner);
     TvComboBoxEx* Combo() const { return FCombo; }
     void SetParent(TWinControl* Parent);
     void SetStyle(TComboBoxStyle Style);
@@ -70,7 +70,7 @@ private:
     // Fills the box's list with the texts remembered for F.
     void ListRemembered(TField* F);
 
-    TvDBGrid& FGrid;
+    std::unique_ptr<IGridFilterBarHost> FHost;
     TComponentRef<TvComboBoxEx> FCombo;
     int FColumnIndex = -1;
     bool FChanged = false;

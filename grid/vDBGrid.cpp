@@ -83,7 +83,7 @@ void TvDBGrid::CreateRunTimeParts()
 {
     SetDefaultDrawing(false);
     FFooter = std::make_unique<TGridFooter>(*this);
-    FFilterBar.CreateCombo();
+    FFilterBar.CreateCombo(this);
 }
 
 void TvDBGrid::DataImagesChanged()

@@ -153,7 +153,6 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
-    friend class TGridFilterBar;
     friend class TGridFooter;
     friend class TGridClipboard;
     friend class TGridColumnWidths;
@@ -735,7 +734,7 @@ protected:
     TComponentRef<TForm> FFilterDlg;
     int FFilterDlgLastColIdx = -1;
     TGridQuery FQuery;
-    TGridFilterBar FFilterBar {*this};
+    TGridFilterBar FFilterBar {FilterBarHost()};
     TGridGroups FColumnGroups;
     TGridHotTrack FHotTrack {HotTrackHost()};
     double FScaleRatio = 1.0;
@@ -774,6 +773,8 @@ private:
     std::unique_ptr<IGridHotTrackHost> HotTrackHost();
     class TSearchHost;
     std::unique_ptr<IGridIncrementalSearchHost> SearchHost();
+    class TFilterBarHost;
+    std::unique_ptr<IGridFilterBarHost> FilterBarHost();
 
     void CreateLists();
     void CreateRunTimeParts();
