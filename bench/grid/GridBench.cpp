@@ -84,6 +84,19 @@ std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column)
     return Texts;
 }
 
+int TBenchTableModel::columnCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : 5;
+}
+
+QVariant TBenchTableModel::headerData(int Section, Qt::Orientation O, int Role) const
+{
+    static const char* const Titles[] = {"Id", "Name", "Qty", "Price", "Note"};
+    if (Role != Qt::DisplayRole)
+        return {};
+    return O == Qt::Horizontal ? QVariant(QString::fromLatin1(Titles[Section])) : QVariant(Section + 1);
+}
+
 void PrintBenchTimes(const TBenchTimes& T)
 {
     std::printf("%.6f %.6f %ld %ld %s\n", T.First, T.Total, T.Cells, T.Extra, qPrintable(T.Check));

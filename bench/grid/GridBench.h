@@ -2,6 +2,7 @@
 // What the grid's measurements share: the table they work on, the grid that shows it, and the sides run in fresh
 // processes in alternating rounds.
 
+#include <QAbstractTableModel>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,12 @@ inline char32_t FoldUpper(char32_t C)
         return C >= 'a' && C <= 'z' ? C - 32 : C;
     return QChar::toUpper(C);
 }
+// A table model of the five columns of table T, titled as the grid titles them, for the references' QTableView.
+class TBenchTableModel : public QAbstractTableModel {
+public:
+    int columnCount(const QModelIndex& Parent) const override;
+    QVariant headerData(int Section, Qt::Orientation O, int Role) const override;
+};
 // The texts of column Column of table T in File in stored order, in memory as the dataset holds them (UTF-8).
 std::vector<std::string> ReadBenchTexts(const QString& File, const char* Column);
 

@@ -18,7 +18,6 @@
 #include "platform/dbctrls/DBGrids.h"
 #include "platform/vcl/Forms.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -47,7 +46,7 @@ int PagesFor(int Records)
 }
 
 // The reference's store: the same values, typed as the dataset keeps them.
-class TValuesModel : public QAbstractTableModel {
+class TValuesModel : public TBenchTableModel {
 public:
     explicit TValuesModel(const QString& File)
     {
@@ -69,7 +68,6 @@ public:
     {
         return Parent.isValid() ? 0 : static_cast<int>(FId.size());
     }
-    int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : 5; }
     QVariant data(const QModelIndex& Index, int Role) const override
     {
         const auto R = static_cast<size_t>(Index.row());
@@ -85,13 +83,6 @@ public:
         case 3: return FPrice[R];
         default: return FNote[R];
         }
-    }
-    QVariant headerData(int Section, Qt::Orientation O, int Role) const override
-    {
-        static const char* const Titles[] = {"Id", "Name", "Qty", "Price", "Note"};
-        if (Role != Qt::DisplayRole)
-            return {};
-        return O == Qt::Horizontal ? QVariant(QString::fromLatin1(Titles[Section])) : QVariant(Section + 1);
     }
 
 private:

@@ -17,7 +17,6 @@
 #include "platform/db/ADODB.h"
 #include "platform/vcl/Forms.h"
 
-#include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -161,7 +160,7 @@ TPlainTable ReadPlainTable(const QString& File)
 }
 
 // The table's rows in an order, for a QTableView.
-class TOrderedModel : public QAbstractTableModel {
+class TOrderedModel : public TBenchTableModel {
 public:
     explicit TOrderedModel(const TPlainTable& Table) : FTable(Table), FOrder(Table.Ids.size())
     {
@@ -177,7 +176,6 @@ public:
     {
         return Parent.isValid() ? 0 : static_cast<int>(FOrder.size());
     }
-    int columnCount(const QModelIndex& Parent) const override { return Parent.isValid() ? 0 : 5; }
     QVariant data(const QModelIndex& Index, int Role) const override
     {
         if (Role != Qt::DisplayRole)
@@ -191,13 +189,6 @@ public:
         case 3: return FTable.Prices[R];
         default: return Text(FTable.Notes[R]);
         }
-    }
-    QVariant headerData(int Section, Qt::Orientation O, int Role) const override
-    {
-        static const char* const Titles[] = {"Id", "Name", "Qty", "Price", "Note"};
-        if (Role != Qt::DisplayRole)
-            return {};
-        return O == Qt::Horizontal ? QVariant(QString::fromLatin1(Titles[Section])) : QVariant(Section + 1);
     }
 
 private:
