@@ -7,6 +7,7 @@
 #include "platform/db/ViewSorter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -49,13 +50,14 @@ std::array<std::uint8_t, 16> BytesOf(std::uint64_t High, std::uint64_t Low)
 
 }  // namespace
 
-void TViewSorter::TPasses::Plan(int FromBit, int CodeBits)
+void TViewSorter::TPasses::Plan(int FromBit, int CodeBits, std::size_t Rows)
 {
-    Count = (CodeBits + kPassBits - 1) / kPassBits;
+    // About 16 rows or more to a digit value, so that counting them costs little beside moving them.
+    const int widest = std::clamp(static_cast<int>(std::bit_width(Rows)) - 4, 8, kPassBits);
+    Count = (CodeBits + widest - 1) / widest;
     Shift = FromBit;
     Bits = Count > 0 ? (CodeBits + Count - 1) / Count : 0;
-    for (int p = 0; p < Count; ++p)
-        std::fill_n(Places[static_cast<std::size_t>(p)].begin(), std::size_t(1) << Bits, 0u);
+    Places.assign(std::size_t(Count) << Bits, 0);
 }
 
 template <class T, class TCodeOf>
@@ -64,7 +66,7 @@ T* TViewSorter::TPasses::Sort(T* From, T* To, std::size_t Size, TCodeOf CodeOf)
     const std::uint64_t mask = (std::uint64_t(1) << Bits) - 1;
     const std::size_t values = std::size_t(1) << Bits;
     for (int p = 0; p < Count; ++p) {
-        std::uint32_t* place = Places[static_cast<std::size_t>(p)].data();
+        std::uint32_t* place = Places.data() + (std::size_t(p) << Bits);
         std::uint32_t at = 0;
         for (std::size_t v = 0; v < values; ++v)
             at += std::exchange(place[v], at);
@@ -208,7 +210,7 @@ std::uint64_t TViewSorter::CodeOf(std::size_t Index, std::uint64_t Extra) const
 
 void TViewSorter::SortPacked(Row* Rows, std::size_t Count, int RowBits, std::vector<TRun>& Runs)
 {
-    FPasses.Plan(RowBits, FCodes.Bits);
+    FPasses.Plan(RowBits, FCodes.Bits, Count);
     Grow(FPacked, Count);
     std::uint64_t* packed = FPacked.data();
     for (std::size_t i = 0; i < Count; ++i) {
@@ -235,7 +237,7 @@ void TViewSorter::SortPacked(Row* Rows, std::size_t Count, int RowBits, std::vec
 
 void TViewSorter::SortCoded(Row* Rows, std::size_t Count, std::vector<TRun>& Runs)
 {
-    FPasses.Plan(0, FCodes.Bits);
+    FPasses.Plan(0, FCodes.Bits, Count);
     Grow(FCoded, Count);
     Grow(FCodedSpare, Count);
     TCoded* coded = FCoded.data();

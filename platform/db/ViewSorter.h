@@ -4,7 +4,6 @@
 
 #include "platform/db/DB.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +19,8 @@ private:
     // The digits of a key: the bytes of its high word from the lowest (0 to 7), those of its low word (8 to 15),
     // its rank (16).
     static constexpr int kDigits = 17;
-    // The widest digit of a radix pass over codes, and the most passes over a word.
+    // The widest digit of a radix pass over codes.
     static constexpr int kPassBits = 13;
-    static constexpr int kMaxPasses = (64 + kPassBits - 1) / kPassBits;
 
     // Rows that the key of one depth leaves equal, to be ordered further.
     struct TRun {
@@ -61,20 +59,20 @@ private:
         std::uint8_t RankOf[256];  // with Complete, the rank each of the rank's numbers stands for
         int Bits;  // of all the digits in the code
     };
-    // Radix passes of up to kPassBits bits over the bits of a code, least significant first; the count of each
-    // pass's digit values is taken as the codes are made.
+    // Radix passes over the bits of a code, least significant first, with digits of up to kPassBits bits and
+    // fewer for fewer rows; the count of each pass's digit values is taken as the codes are made.
     struct TPasses {
         int Count = 0;
         int Shift = 0;  // of the first pass
         int Bits = 0;  // of each pass
-        std::array<std::array<std::uint32_t, std::size_t(1) << kPassBits>, kMaxPasses> Places;
+        std::vector<std::uint32_t> Places;  // the counts of each pass's digit values, one pass after the other
 
-        void Plan(int FromBit, int CodeBits);
+        void Plan(int FromBit, int CodeBits, std::size_t Rows);
         void Tally(std::uint64_t Code)
         {
             const std::uint64_t mask = (std::uint64_t(1) << Bits) - 1;
             for (int p = 0; p < Count; ++p)
-                ++Places[static_cast<std::size_t>(p)][(Code >> (Shift + p * Bits)) & mask];
+                ++Places[(std::size_t(p) << Bits) + ((Code >> (Shift + p * Bits)) & mask)];
         }
         // Sorts From by the code CodeOf gives of each; the sorted elements end in From or To, which is returned.
         template <class T, class TCodeOf>
