@@ -1,5 +1,6 @@
 #include "grid/GridColumnWidths.h"
 
+#include "base/VelmoCompGlobalCfg.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
 #include "grid/CellPresenters.h"
@@ -16,9 +17,8 @@ constexpr int MaxColumnWidth = 8000;
 
 int TGridColumnWidths::Clamp(int W) const
 {
-    const TOptionsAppearance* A = FGrid.OptionsEx2()->Appearance();
-    const int Min = FGrid.ScaledValue(A->ColumnMinWidth());
-    const int Max = FGrid.ScaledValue(A->ColumnMaxWidth());
+    const int Min = FHost->MinWidth();
+    const int Max = FHost->MaxWidth();
     return W < Min ? Min : (W > Max ? Max : W);
 }
 
@@ -26,32 +26,30 @@ void TGridColumnWidths::SetWidth(TColumn* Column, int W)
 {
     if (W == Column->Width())
         return;
-    FLastChanged = Column->Index() + FGrid.IndicatorOffset();
+    FLastChanged = Column->Index() + FHost->IndicatorOffset();
     Column->SetWidth(W);
 }
 
 int TGridColumnWidths::LabelWidth(TColumn* Column)
 {
-    TCanvas* C = FGrid.Canvas();
+    TCanvas* C = FHost->Canvas();
     TFont Saved;
     Saved.Assign(C->Font());
     C->SetFont(Column->Title()->Font());
-    int W = FGrid.CanvasTextWidth(Column->Title()->Caption()) + 2;
+    int W = FHost->TextWidth(Column->Title()->Caption()) + 2;
     C->SetFont(&Saved);
-    const int TitleLines = FGrid.TitleLines();
-    if (W > FGrid.ScaledValue(FGrid.OptionsEx2()->Appearance()->ColumnMinWidth()) && TitleLines >= 2)
+    const int TitleLines = FHost->TitleLines();
+    if (W > FHost->MinWidth() && TitleLines >= 2)
         W = static_cast<int>(Round(W * 1.2 / TitleLines));
-    int Image = -1;
-    if (FGrid.GetTitleImageIndex(Column->FieldName(), Image))
-        W += FGrid.TitleImageList()->Width() + 4;
+    W += FHost->TitleImageWidth(Column->FieldName());
     if (IsSimpleField(Column->Field()))
-        W += GlobalGlyphs.SortWidth(FGrid.ScaleRatio()) + 2;
+        W += GlobalGlyphs.SortWidth(FHost->ScaleRatio()) + 2;
     return Clamp(W);
 }
 
 QString TGridColumnWidths::MeasuredText(TColumn* Column) const
 {
-    return FGrid.ColumnPresentation(Column).MeasuredText(Column->Field());
+    return FHost->Presentation(Column).MeasuredText(Column->Field());
 }
 
 bool TGridColumnWidths::HasValue(TColumn* Column) const
@@ -60,7 +58,7 @@ bool TGridColumnWidths::HasValue(TColumn* Column) const
     if (!F || F->IsNull())
         return false;
     if (IsSimpleField(F) || IsMemoField(F))
-        return !FGrid.CellText(Column).isEmpty();
+        return !FHost->Presentation(Column).Text(F).isEmpty();
     return true;
 }
 
@@ -74,16 +72,13 @@ void TGridColumnWidths::ApplyOne(TColumnWidth Rule, TColumn* Column, int Additio
     case cwLabelWidth: SetWidth(Column, LabelWidth(Column) + AdditionalSpace); break;
     case cwDataWidth:
     case cwDataLabelWidth: {
-        if (!FGrid.IsActive())
+        if (!FHost->Active())
             return;
         int Widest = Rule == cwDataLabelWidth ? LabelWidth(Column) : 0;
-        FGrid.Canvas()->SetFont(Column->Font());
-        FGrid.ScanDataset(
-            Column, srColumnWidths,
-            [this, Column, &Widest](TObject*, TDataSet*, int) {
-                Widest = std::max(Widest, FGrid.CanvasTextWidth(MeasuredText(Column)) + 8);
-            },
-            true, FGrid.OptionsEx2()->Appearance()->ColumnWidthMaxRecordsSearch());
+        FHost->Canvas()->SetFont(Column->Font());
+        FHost->ScanRecords(FHost->MaxRecordsMeasured(), [this, Column, &Widest] {
+            Widest = std::max(Widest, FHost->TextWidth(MeasuredText(Column)) + 8);
+        });
         if (Widest > 0)
             SetWidth(Column, Clamp(Widest) + AdditionalSpace);
         break;
@@ -94,28 +89,25 @@ void TGridColumnWidths::ApplyOne(TColumnWidth Rule, TColumn* Column, int Additio
 
 void TGridColumnWidths::Measure(TColumnWidth Rule, int AdditionalSpace)
 {
-    TDBGridColumns* Cols = FGrid.Columns();
+    TDBGridColumns* Cols = FHost->Columns();
     const int N = Cols->Count();
     std::vector<int> Widths(static_cast<size_t>(N), 0);
     for (int i = 0; i < N && Rule == cwDataLabelWidth; ++i)
         Widths[static_cast<size_t>(i)] = LabelWidth(Cols->Items(i));
-    FGrid.ScanDataset(
-        nullptr, srColumnWidths,
-        [this, Cols, N, Rule, &Widths](TObject*, TDataSet*, int) {
-            for (int i = 0; i < N; ++i) {
-                TColumn* C = Cols->Items(i);
-                int& Widest = Widths[static_cast<size_t>(i)];
-                // Hiding asks only whether a value shows: a memo or picture column shown as a glyph holds values too.
-                if (Rule == cwHideEmptyCol) {
-                    Widest = std::max(Widest, HasValue(C) ? 1 : 0);
-                    continue;
-                }
-                FGrid.Canvas()->SetFont(C->Font());
-                const QString Text = MeasuredText(C);
-                Widest = std::max(Widest, Text.isEmpty() ? 0 : FGrid.CanvasTextWidth(Text) + 8);
+    FHost->ScanRecords(FHost->MaxRecordsMeasured(), [this, Cols, N, Rule, &Widths] {
+        for (int i = 0; i < N; ++i) {
+            TColumn* C = Cols->Items(i);
+            int& Widest = Widths[static_cast<size_t>(i)];
+            // Hiding asks only whether a value shows: a memo or picture column shown as a glyph holds values too.
+            if (Rule == cwHideEmptyCol) {
+                Widest = std::max(Widest, HasValue(C) ? 1 : 0);
+                continue;
             }
-        },
-        true, FGrid.OptionsEx2()->Appearance()->ColumnWidthMaxRecordsSearch());
+            FHost->Canvas()->SetFont(C->Font());
+            const QString Text = MeasuredText(C);
+            Widest = std::max(Widest, Text.isEmpty() ? 0 : FHost->TextWidth(Text) + 8);
+        }
+    });
     for (int i = 0; i < N; ++i) {
         TColumn* C = Cols->Items(i);
         int W = Widths[static_cast<size_t>(i)];
@@ -125,10 +117,10 @@ void TGridColumnWidths::Measure(TColumnWidth Rule, int AdditionalSpace)
             continue;
         }
         if (N > 4)
-            W = std::min(W, FGrid.Width() / 4);
+            W = std::min(W, FHost->GridWidth() / 4);
         if (W == 0)
             W = 8;
-        if (!FGrid.IsFixedColumnWidth(C->FieldName()))
+        if (!FHost->FixedWidth(C->FieldName()))
             SetWidth(C, Clamp(W) + AdditionalSpace);
     }
 }
@@ -164,7 +156,7 @@ std::vector<int> TGridColumnWidths::Shared(TColumnWidth Rule, const std::vector<
 
 void TGridColumnWidths::Apply(TColumnWidth Rule, int AdditionalSpace)
 {
-    TDBGridColumns* Cols = FGrid.Columns();
+    TDBGridColumns* Cols = FHost->Columns();
     if (Rule == cwNone || Cols->Count() == 0)
         return;
     std::vector<TShare> Share;
@@ -172,13 +164,13 @@ void TGridColumnWidths::Apply(TColumnWidth Rule, int AdditionalSpace)
         TColumn* C = Cols->Items(i);
         if (C->Visible() && C->Width() > MaxColumnWidth)
             C->SetWidth(MaxColumnWidth);
-        Share.push_back({C->Width(), C->Visible(), FGrid.IsFixedColumnWidth(C->FieldName())});
+        Share.push_back({C->Width(), C->Visible(), FHost->FixedWidth(C->FieldName())});
     }
-    FGrid.StopUpdate(true);
+    FHost->HoldUpdates(true);
     struct TEnd {
-        TvDBGrid& G;
-        ~TEnd() { G.StopUpdate(false); }
-    } End {FGrid};
+        IGridColumnWidthsHost& Host;
+        ~TEnd() { Host.HoldUpdates(false); }
+    } End {*FHost};
     switch (Rule) {
     case cwDefaultWidth:
     case cwLabelWidth:
@@ -188,12 +180,7 @@ void TGridColumnWidths::Apply(TColumnWidth Rule, int AdditionalSpace)
         break;
     case cwSameWidth:
     case cwAutoWidth: {
-        int Room = FGrid.Width() - FGrid.ScrollBarWidth() - 2;
-        if (FGrid.Options() & dgIndicator)
-            Room -= FGrid.FixedColText() ? FGrid.FixedColText()->FixedColWidth() : TFixedColText::BaseIndicatorWidth;
-        if (FGrid.BorderStyle() == bsSingle)
-            Room -= FGrid.Ctl3D() ? 4 : 2;
-        const std::vector<int> Widths = Shared(Rule, Share, Room, FGrid.Options() & dgColLines);
+        const std::vector<int> Widths = Shared(Rule, Share, FHost->ColumnsRoom(), FHost->ColLines());
         for (int i = 0; i < Cols->Count(); ++i)
             if (!Share[static_cast<size_t>(i)].Fixed)
                 SetWidth(Cols->Items(i), Widths[static_cast<size_t>(i)]);
@@ -202,7 +189,7 @@ void TGridColumnWidths::Apply(TColumnWidth Rule, int AdditionalSpace)
     case cwDataWidth:
     case cwDataLabelWidth:
     case cwHideEmptyCol:
-        if (FGrid.IsActive())
+        if (FHost->Active())
             Measure(Rule, AdditionalSpace);
         break;
     default: break;
@@ -214,15 +201,15 @@ void TGridColumnWidths::Apply(TColumnWidth Rule, int AdditionalSpace)
 void TGridColumnWidths::Store()
 {
     FStored.clear();
-    for (int i = 0; i < FGrid.Columns()->Count(); ++i) {
-        const TColumn* C = FGrid.Columns()->Items(i);
+    for (int i = 0; i < FHost->Columns()->Count(); ++i) {
+        const TColumn* C = FHost->Columns()->Items(i);
         FStored.push_back({C->FieldName(), C->Width(), C->Visible()});
     }
 }
 
 void TGridColumnWidths::Restore(bool RestoreVisibility, bool RestorePosition)
 {
-    TDBGridColumns* Cols = FGrid.Columns();
+    TDBGridColumns* Cols = FHost->Columns();
     for (size_t i = 0; i < FStored.size(); ++i) {
         const TColumnStoredProp& P = FStored[i];
         for (int c = 0; c < Cols->Count(); ++c) {

@@ -4,13 +4,23 @@
 // had when the grid was loaded, the grid's width the rules last filled, and the column whose width changed last,
 // by a rule or by the mouse, for OnColWidthChanged. How the room is shared needs no grid.
 
-#include "grid/vDBGrid.h"
+#include "grid/IGridColumnWidthsHost.h"
+#include "grid/vDBGridTypes.h"
 
+#include <memory>
 #include <vector>
+
+// A column as the grid was loaded with it.
+struct TColumnStoredProp {
+    QString FieldName;
+    int Width = 0;
+    bool Visible = true;
+};
+using TColumnStoredProps = std::vector<TColumnStoredProp>;
 
 class TGridColumnWidths {
 public:
-    explicit TGridColumnWidths(TvDBGrid& Grid) : FGrid(Grid) {}
+    explicit TGridColumnWidths(std::unique_ptr<IGridColumnWidthsHost> Host) : FHost(std::move(Host)) {}
     TGridColumnWidths(const TGridColumnWidths&) = delete;
     TGridColumnWidths& operator=(const TGridColumnWidths&) = delete;
 
@@ -53,7 +63,7 @@ private:
     bool HasValue(TColumn* Column) const;
     void SetWidth(TColumn* Column, int W);
 
-    TvDBGrid& FGrid;
+    std::unique_ptr<IGridColumnWidthsHost> FHost;
     TColumnStoredProps FStored;
     int FLastChanged = -1;
     int FGridWidth = 0;

@@ -32,7 +32,7 @@ TvDBGrid::TvDBGrid(TComponent* AOwner)
     : TDBGrid(AOwner)
 {
     FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
-    FWidths = std::make_unique<TGridColumnWidths>(*this);
+    FWidths = std::make_unique<TGridColumnWidths>(WidthsHost());
     FCellParamsCondList = std::make_unique<TCellParamsCondList>();
     FCellParamsCondList->LinkGrid(this);
     // The option objects first: the base grid's layout asks them from now on.

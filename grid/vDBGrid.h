@@ -17,6 +17,7 @@
 #include "grid/GridHitInfo.h"
 #include "grid/GridHotTrack.h"
 #include "grid/GridIncrementalSearch.h"
+#include "grid/IGridColumnWidthsHost.h"
 #include "grid/GridMouseGesture.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
@@ -48,13 +49,6 @@ enum TScanReason {
     srColumnWidths = 1, srAggregates = 2, srIncrementalSearch = 3, srPickLists = 4, srClipboard = 5,
     srFilterDialogValues = 6
 };
-
-struct TColumnStoredProp {
-    QString FieldName;
-    int Width = 0;
-    bool Visible = true;
-};
-using TColumnStoredProps = std::vector<TColumnStoredProp>;
 
 using TCanEditEvent = std::function<void(TObject* Sender, TField* Field, TColumn* Column, bool& CanEdit)>;
 using TChangeSortEvent =
@@ -155,7 +149,6 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     friend class TvDBGridInplaceEditEx;
     friend class TGridFooter;
     friend class TGridClipboard;
-    friend class TGridColumnWidths;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -775,6 +768,8 @@ private:
     std::unique_ptr<IGridIncrementalSearchHost> SearchHost();
     class TFilterBarHost;
     std::unique_ptr<IGridFilterBarHost> FilterBarHost();
+    class TWidthsHost;
+    std::unique_ptr<IGridColumnWidthsHost> WidthsHost();
 
     void CreateLists();
     void CreateRunTimeParts();
