@@ -1,17 +1,16 @@
 #include "grid/GridClipboard.h"
 
-#include "grid/vDBGrid.h"
 #include "grid/vDBGrid_PastedText.h"
 
 #include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
+#include "platform/dbctrls/DBGrids.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <limits>
 
 namespace {
 
@@ -87,7 +86,19 @@ std::vector<int> TGridClipboard::PasteColumns(const std::vector<bool>& Visible, 
 
 QString TGridClipboard::RefusedCellText(int Column, const QString& Text, const QString& Why) const
 {
-    return RefusedCellText(FGrid.GetTitleText(FGrid.Columns()->Items(Column)), Text, Why);
+    return RefusedCellText(FHost->TitleText(this->Column(Column)), Text, Why);
+}
+
+TColumn* TGridClipboard::Column(int Index) const
+{
+    TDBGridColumns* Cols = FHost->Columns();
+    return Index >= 0 && Index < Cols->Count() ? Cols->Items(Index) : nullptr;
+}
+
+TField* TGridClipboard::SelectedField() const
+{
+    const TColumn* C = Column(FHost->SelectedIndex());
+    return C ? C->Field() : nullptr;
 }
 
 // ---- copies
@@ -96,7 +107,8 @@ QString TGridClipboard::CopyCell(bool ToClipboard)
 {
     QString Result;
     try {
-        Result = FGrid.GetCellValue(FGrid.SelectedField());
+        if (TColumn* C = Column(FHost->SelectedIndex()); C && C->Field())
+            Result = FHost->CellText(C);
         // Quoted as one cell, so that its tabs, line breaks and quotes come back whole wherever it is pasted.
         if (ToClipboard)
             SetClipboardText(Cell(Result));
@@ -109,8 +121,8 @@ QString TGridClipboard::Line(const std::vector<int>& Copied, bool Titles) const
 {
     QStringList Cells;
     for (int Idx : Copied) {
-        TColumn* C = FGrid.Columns()->Items(Idx);
-        Cells << Cell(Titles ? FGrid.GetTitleText(C) : FGrid.CellText(C));
+        TColumn* C = FHost->Columns()->Items(Idx);
+        Cells << Cell(Titles ? FHost->TitleText(C) : FHost->CellText(C));
     }
     return Cells.join(u'\t') + CrLf;
 }
@@ -119,7 +131,7 @@ QString TGridClipboard::Copy(bool ToClipboard, bool AllRecords, bool AllColumns,
                              bool IncludeHidden, const TStrings* FieldNames)
 {
     std::vector<int> Copied;
-    TDBGridColumns* Cols = FGrid.Columns();
+    TDBGridColumns* Cols = FHost->Columns();
     for (int i = 0; i < Cols->Count(); ++i) {
         const TColumn* C = Cols->Items(i);
         if (AllColumns ? (IncludeHidden || C->Visible()) : (FieldNames && FieldNames->IndexOf(C->FieldName()) >= 0))
@@ -128,9 +140,8 @@ QString TGridClipboard::Copy(bool ToClipboard, bool AllRecords, bool AllColumns,
     QString Text;
     if (IncludeTitles)
         Text += Line(Copied, true);
-    if (FGrid.IsActive())
-        FGrid.ScanDataset(&FGrid, srClipboard, [&](TObject*, TDataSet*, int) { Text += Line(Copied, false); },
-                          AllRecords, std::numeric_limits<int>::max() - 1);
+    if (FHost->Active())
+        FHost->ScanRecords(AllRecords, [&] { Text += Line(Copied, false); });
     if (ToClipboard)
         SetClipboardText(Text);
     return Text;
@@ -140,7 +151,7 @@ QString TGridClipboard::Copy(bool ToClipboard, bool AllRecords, bool AllColumns,
 
 std::vector<int> TGridClipboard::PasteTargets(int StartColumn) const
 {
-    TDBGridColumns* Cols = FGrid.Columns();
+    TDBGridColumns* Cols = FHost->Columns();
     std::vector<bool> Visible;
     for (int i = 0; i < Cols->Count(); ++i)
         Visible.push_back(Cols->Items(i)->Visible());
@@ -149,7 +160,7 @@ std::vector<int> TGridClipboard::PasteTargets(int StartColumn) const
 
 bool TGridClipboard::PasteLine(const QStringList& Cells, const std::vector<int>& Targets, TRefusal& Refusal)
 {
-    TDBGridColumns* Cols = FGrid.Columns();
+    TDBGridColumns* Cols = FHost->Columns();
     for (size_t i = 0; i < Targets.size() && i < size_t(Cells.size()); ++i) {
         TField* F = Cols->Items(Targets[i])->Field();
         if (!F)
@@ -172,11 +183,11 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
     } catch (...) {
         return;
     }
-    if (!FGrid.IsActive() || StartColumn < 0 || StartColumn >= FGrid.Columns()->Count() || Text.isEmpty())
+    if (!FHost->Active() || StartColumn < 0 || StartColumn >= FHost->Columns()->Count() || Text.isEmpty())
         return;
     TPastedText Lines(std::move(Text));
     const bool MultiLine = Lines.LineCount() > 1;
-    TDataSet* DS = FGrid.GridDataSet();
+    TDataSet* DS = FHost->DataSet();
     const qsizetype Count = Lines.LineCount();
     // A line's cells past the last column are never built.
     const std::vector<int> Targets = PasteTargets(StartColumn);
@@ -229,16 +240,16 @@ void TGridClipboard::PasteAt(int StartColumn, bool AddAsNewRecs)
 
 void TGridClipboard::PasteIntoCell()
 {
-    const bool WasEditing = FGrid.DataLink()->Editing();
-    if (!FGrid.CanModifySelectedField())
+    const bool WasEditing = FHost->Editing();
+    if (!FHost->EditSelected())
         return;
     QString S = QGuiApplication::clipboard()->text();
     if (S.endsWith(CrLf))
         S.chop(2);
     else if (S.endsWith(u'\n'))
         S.chop(1);
-    if (FGrid.OptionsEx2()->Editors()->AllowPasteMultipleCells() && (S.contains(u'\n') || S.contains(u'\t'))) {
-        PasteAt(FGrid.SelectedIndex(), false);
+    if (FHost->PastesMultipleCells() && (S.contains(u'\n') || S.contains(u'\t'))) {
+        PasteAt(FHost->SelectedIndex(), false);
         return;
     }
     // One quoted cell gives its text back; anything else goes in as it stands.
@@ -246,53 +257,54 @@ void TGridClipboard::PasteIntoCell()
     const QStringList Cells = Pasted.NextLine(2);
     const QString Text = Pasted.LineCount() == 1 && Cells.size() == 1 ? Cells[0] : S;
     try {
-        FGrid.SelectedField()->SetAsString(Text);
-        FGrid.ShowEditor();
+        SelectedField()->SetAsString(Text);
+        FHost->ShowEditor();
     } catch (const std::exception& E) {
         // The field keeps its value; a record the paste put into edit mode goes back, and the user is told why.
         if (!WasEditing)
-            FGrid.GridDataSet()->Cancel();
+            FHost->DataSet()->Cancel();
+        const QString Why = QString::fromUtf8(E.what());
         MessageAbout(sPaste, diWarning, btnOk,
-                     {QStringLiteral("The ") + RefusedCellText(FGrid.SelectedIndex(), Text, QString::fromUtf8(E.what()))});
+                     {QStringLiteral("The ") + RefusedCellText(FHost->SelectedIndex(), Text, Why)});
     }
 }
 
 void TGridClipboard::ClearSelectedCell()
 {
-    TField* F = FGrid.SelectedField();
-    if (!F || !FGrid.CanModifySelectedField())
+    TField* F = SelectedField();
+    if (!F || !FHost->EditSelected())
         return;
     if (F->FieldKind() == fkLookup) {
-        if (TField* Key = FGrid.GridDataSet()->FindField(F->KeyFields()))
+        if (TField* Key = FHost->DataSet()->FindField(F->KeyFields()))
             Key->Clear();
     } else {
         F->Clear();
     }
-    FGrid.Invalidate();
-    if (FGrid.SelectedCellClicks(TCellClick::Toggle))
-        FGrid.ChangeBooleanValue(true);
+    FHost->Repaint();
+    if (FHost->SelectedCellToggles())
+        FHost->ClearToggle();
 }
 
 // ---- filling the next or previous record
 
 bool TGridClipboard::FillCellData(bool FillUp, const QString& SpecificFieldNames)
 {
-    const int Selected = FGrid.SelectedIndex();
-    TDataSet* DS = FGrid.GridDataSet();
+    const int Selected = FHost->SelectedIndex();
+    TDataSet* DS = FHost->DataSet();
     if (!DS)
         return false;
-    if (FGrid.DataLink()->Editing())
+    if (FHost->Editing())
         DS->Post();
     std::vector<TField*> Fields;
     if (!SpecificFieldNames.isEmpty()) {
         QString Names = SpecificFieldNames;
-        while (!Names.isEmpty() && static_cast<int>(Fields.size()) < FGrid.Columns()->Count()) {
+        while (!Names.isEmpty() && static_cast<int>(Fields.size()) < FHost->Columns()->Count()) {
             const QString Name = CutToken(Names, QStringLiteral(","), false).trimmed();
             if (TField* F = DS->FindField(Name))
                 Fields.push_back(F);
         }
-    } else if (FGrid.SelectedField()) {
-        Fields.push_back(FGrid.SelectedField());
+    } else if (TField* F = SelectedField()) {
+        Fields.push_back(F);
     }
     std::vector<QVariant> Values;
     for (TField* F : Fields)
@@ -307,8 +319,8 @@ bool TGridClipboard::FillCellData(bool FillUp, const QString& SpecificFieldNames
         DS->Insert();
     else
         DS->Append();
-    FGrid.SetSelectedIndex(Selected);
-    if (!FGrid.DataLink()->Editing())
+    FHost->SetSelectedIndex(Selected);
+    if (!FHost->Editing())
         return false;
     for (size_t i = 0; i < Fields.size(); ++i)
         Fields[i]->SetValue(Values[i]);

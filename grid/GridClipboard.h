@@ -2,18 +2,21 @@
 // A grid's clipboard: cells, records and columns copied as tab-separated text as spreadsheets write it, and such
 // text pasted back cell by cell. A cell with a tab, a line break or a double quote is quoted, so that a copy and a
 // paste give back the same values; a cell the field refuses stops the paste and names its row and column. The
-// text rules need no grid; the copies and pastes work on the grid that owns the clipboard.
+// text rules need no grid; the copies and pastes work on the grid that owns the clipboard, through its host.
+
+#include "grid/IGridClipboardHost.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
+class TField;
 class TStrings;
-class TvDBGrid;
 
 class TGridClipboard {
 public:
-    explicit TGridClipboard(TvDBGrid& Grid) : FGrid(Grid) {}
+    explicit TGridClipboard(std::unique_ptr<IGridClipboardHost> Host) : FHost(std::move(Host)) {}
     TGridClipboard(const TGridClipboard&) = delete;
     TGridClipboard& operator=(const TGridClipboard&) = delete;
 
@@ -61,6 +64,8 @@ private:
     // Writes the cells of a line into the Targets columns; false, with the refusal, when a field refuses one.
     bool PasteLine(const QStringList& Cells, const std::vector<int>& Targets, TRefusal& Refusal);
     QString RefusedCellText(int Column, const QString& Text, const QString& Why) const;
+    TColumn* Column(int Index) const;
+    TField* SelectedField() const;
 
-    TvDBGrid& FGrid;
+    std::unique_ptr<IGridClipboardHost> FHost;
 };

@@ -148,7 +148,6 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
     friend class TGridFooter;
-    friend class TGridClipboard;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -770,6 +769,8 @@ private:
     std::unique_ptr<IGridFilterBarHost> FilterBarHost();
     class TWidthsHost;
     std::unique_ptr<IGridColumnWidthsHost> WidthsHost();
+    class TClipboardHost;
+    std::unique_ptr<IGridClipboardHost> ClipboardHost();
 
     void CreateLists();
     void CreateRunTimeParts();
@@ -828,7 +829,7 @@ private:
     TComponentRef<TImageList> FTitleImageList;
     TComponentRef<TImageList> FDataImageList;
     TComponentRef<TvDBGridCustomSorter> FSorter;
-    TGridClipboard FClipboard {*this};
+    TGridClipboard FClipboard {ClipboardHost()};
     std::unique_ptr<TGridColumnWidths> FWidths;
     std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
     std::unique_ptr<TCellParamsCondList> FCellParamsCondList;

@@ -1,8 +1,42 @@
-// The grid's clipboard methods hand on to its clipboard (GridClipboard.h); what a cell and a title give as text
-// stays with the grid, which shows them.
+// The grid's clipboard methods hand on to its clipboard (GridClipboard.h), which sees the grid through its host;
+// what a cell and a title give as text stays with the grid, which shows them.
 #include "grid/vDBGrid.h"
 
 #include "grid/CellPresenters.h"
+
+#include <limits>
+
+class TvDBGrid::TClipboardHost : public IGridClipboardHost {
+public:
+    explicit TClipboardHost(TvDBGrid& Grid) : FGrid(Grid) {}
+    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
+    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
+    bool Active() const override { return FGrid.IsActive(); }
+    int SelectedIndex() const override { return FGrid.SelectedIndex(); }
+    bool Editing() const override { return FGrid.DataLink()->Editing(); }
+    QString CellText(TColumn* Column) const override { return FGrid.CellText(Column); }
+    QString TitleText(TColumn* Column) const override { return FGrid.GetTitleText(Column); }
+    bool PastesMultipleCells() const override { return FGrid.FOptionsEx2->Editors()->AllowPasteMultipleCells(); }
+    bool SelectedCellToggles() const override { return FGrid.SelectedCellClicks(TCellClick::Toggle); }
+    void ScanRecords(bool AllRecords, const std::function<void()>& Line) override
+    {
+        FGrid.ScanDataset(&FGrid, srClipboard, [&](TObject*, TDataSet*, int) { Line(); }, AllRecords,
+                          std::numeric_limits<int>::max() - 1);
+    }
+    void SetSelectedIndex(int Index) override { FGrid.SetSelectedIndex(Index); }
+    bool EditSelected() override { return FGrid.CanModifySelectedField(); }
+    void ShowEditor() override { FGrid.ShowEditor(); }
+    void ClearToggle() override { FGrid.ChangeBooleanValue(true); }
+    void Repaint() override { FGrid.Invalidate(); }
+
+private:
+    TvDBGrid& FGrid;
+};
+
+std::unique_ptr<IGridClipboardHost> TvDBGrid::ClipboardHost()
+{
+    return std::make_unique<TClipboardHost>(*this);
+}
 
 QString TvDBGrid::ClipboardCell(const QString& Text)
 {
