@@ -6,7 +6,9 @@
 
 #include "base/vpictool.h"
 #include "base/vtool.h"
-#include "grid/vDBGrid.h"
+#include "grid/vDBGridOptions.h"
+#include "platform/dbctrls/DBGrids.h"
+#include "platform/vcl/Menus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +19,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
-#include <typeinfo>
 
 namespace {
 
@@ -63,18 +64,20 @@ private:
 
 } // namespace
 
-TGridFooter::TGridFooter(TvDBGrid& Grid)
-    : FGrid(Grid)
+TGridFooter::TGridFooter(std::unique_ptr<IGridFooterHost> Host)
+    : FHost(std::move(Host))
 {
-    FTitlePopup = new TPopupMenu(&Grid);
-    new TPopupClickThrough(FTitlePopup->Menu(), Grid.Viewport());
+    FTitlePopup = new TPopupMenu(FHost->Control());
+    new TPopupClickThrough(FTitlePopup->Menu(), FHost->View());
 }
 
 TGridFooter::~TGridFooter()
 {
-    // A footer grid that outlives its master must not reach back into it.
-    if (FFooterGrid && FFooterGrid->FFooter && FFooterGrid->FFooter->FMasterGrid == &FGrid)
-        FFooterGrid->FFooter->FMasterGrid.clear();
+    // Neither grid of a couple reaches back into the other once it goes.
+    if (FFooterGrid)
+        FFooterGrid->FMasterGrid = nullptr;
+    if (FMasterGrid)
+        FMasterGrid->FFooterGrid = nullptr;
 }
 
 // ---- the aggregates
@@ -83,32 +86,22 @@ void TGridFooter::Recalculate(bool UseForPopup)
 {
     FUseCalculatedForPopup = UseForPopup;
     std::vector<TField*> Fields;
-    for (int i = 0; i < FGrid.Columns()->Count(); ++i)
-        Fields.push_back(FGrid.Columns()->Items(i)->Field());
-    if (FGrid.OnRecalculateSummaryResult)
-        FAggregates.Supply(Fields,
-                           [this](TSummaryResults& SR) { FGrid.OnRecalculateSummaryResult(&FGrid, SR.Field, SR); });
+    for (int i = 0; i < FHost->Columns()->Count(); ++i)
+        Fields.push_back(FHost->Columns()->Items(i)->Field());
+    if (const auto Supplier = FHost->AggregatesSupplier())
+        FAggregates.Supply(Fields, Supplier);
     else {
-        const bool Distinct = FGrid.OptionsEx2()->FixedCell()->TitlePopupDistinctValues()
-            && TGridAggregates::AsksDistinct(FGrid.TitlePopupItems()->Text());
-        TDataSet* DS = FGrid.IsActive() ? FGrid.GridDataSet() : nullptr;
+        const bool Distinct =
+            FHost->TitlePopupDistinctValues() && TGridAggregates::AsksDistinct(FHost->TitlePopupItems()->Text());
+        TDataSet* DS = FHost->DataSet();
         if (DS && std::any_of(Fields.begin(), Fields.end(), [](const TField* F) { return F; })) {
             const TCursorRestorer Cursor(SetHourGlass());
-            FGrid.AnnouncedScan(srAggregates, [&] { FAggregates.Calculate(DS, Fields, Distinct, PickedTest()); });
+            FHost->Scan([&] { FAggregates.Calculate(DS, Fields, Distinct, FHost->PickedTest()); });
         }
         else
             FAggregates.Calculate(nullptr, Fields, Distinct, {});
     }
-    FGrid.PaintFooter();
-}
-
-TGridAggregates::TPickedTest TGridFooter::PickedTest() const
-{
-    // The library's grid picks the records of SelectedRows: with none there, no record needs asking. A grid
-    // derived from it may pick its own way, so it is asked for each record.
-    if (typeid(FGrid) == typeid(TvDBGrid) && FGrid.SelectedRows()->Count() == 0)
-        return {};
-    return [this] { return FGrid.IsRowSelected(true, 0); };
+    FHost->RepaintFooter();
 }
 
 QString TGridFooter::TagsReplaced(TField* Field, const QString& Mask)
@@ -122,36 +115,28 @@ QString TGridFooter::TagsReplaced(TField* Field, const QString& Mask)
 void TGridFooter::ReplaceTags(QString& Text, TField* Field, const TSummaryResults& SR, bool ForFooter,
                               QString& Values)
 {
-    TGridAggregates::TTagTextHook Hook;
-    if (FGrid.OnGetSummaryResult)
-        Hook = [this, ForFooter](TField* F, const TSummaryResults& R, const QString& Tag, QString& S) {
-            FGrid.OnGetSummaryResult(&FGrid, F, R, Tag, ForFooter, S);
-        };
-    TGridAggregates::ReplaceTags(Text, Field, SR, Hook, Values);
+    TGridAggregates::ReplaceTags(Text, Field, SR, FHost->TagText(ForFooter), Values);
 }
 
 // ---- the strip
 
 void TGridFooter::Paint()
 {
-    if (!FGrid.Visible() || !FGrid.FooterRow()->FooterVisible())
+    TFooterRow* Footer = FHost->FooterRow();
+    if (!FHost->Showing() || !Footer->FooterVisible())
         return;
-    TFooterRow* Footer = FGrid.FooterRow();
-    TCanvas* C = FGrid.Canvas();
+    TCanvas* C = FHost->PaintContext().Canvas;
     const TRect R = Footer->FooterRect();
     C->Brush()->SetStyle(bsSolid);
-    C->Brush()->SetColor(FGrid.Color());
+    C->Brush()->SetColor(FHost->Color());
     C->FillRect(R);
-    bool DefaultDrawing = true;
     QString Simple = Footer->SimpleText();
-    if (FGrid.OnDrawFooterRow)
-        FGrid.OnDrawFooterRow(&FGrid, R, Simple, DefaultDrawing);
-    if (!DefaultDrawing)
+    if (!FHost->DrawFooterRow(R, Simple))
         return;
     TColor LineColor = Footer->CellLinesColor();
     if (LineColor == clNone)
-        LineColor = FGrid.DrawingStyle() != gdsClassic ? static_cast<TColor>(0xF0F0F0) : static_cast<TColor>(0xC0C0C0);
-    const TColor BackColor = Footer->Color() == clNone ? FGrid.Color() : Footer->Color();
+        LineColor = FHost->Classic() ? static_cast<TColor>(0xC0C0C0) : static_cast<TColor>(0xF0F0F0);
+    const TColor BackColor = Footer->Color() == clNone ? FHost->Color() : Footer->Color();
     DrawBackgrounds(BackColor, LineColor);
     DrawTexts(BackColor);
     if (!Simple.isEmpty())
@@ -160,41 +145,42 @@ void TGridFooter::Paint()
 
 void TGridFooter::DrawBackgrounds(TColor BackColor, TColor LineColor)
 {
-    TCanvas* C = FGrid.Canvas();
-    for (int ACol = 0; ACol < FGrid.ColCount(); ++ACol) {
-        const TRect Cell = FGrid.FooterRow()->FooterCellRect(ACol);
+    TCanvas* C = FHost->PaintContext().Canvas;
+    const TFooterRow* Footer = FHost->FooterRow();
+    for (int ACol = 0; ACol < FHost->ColCount(); ++ACol) {
+        const TRect Cell = Footer->FooterCellRect(ACol);
         if (Cell.Right - Cell.Left < 3)
             continue;
-        if (ACol == FGrid.IndicatorColIndex()) {
+        if (ACol == FHost->IndicatorCol()) {
             TRect Inner = Cell;
             InflateRect(Inner, -1, -1);
-            FGrid.DrawCellBackground(Inner, FGrid.FixedColor(), gdFixed, ACol, -2);
+            FHost->DrawFixedBackground(Inner, ACol);
         }
         else {
             C->Brush()->SetStyle(bsSolid);
             C->Brush()->SetColor(BackColor);
             C->FillRect(Cell);
         }
-        if (FGrid.FooterRow()->ShowCellLines())
+        if (Footer->ShowCellLines())
             DrawFrame(C, Cell, LineColor);
     }
 }
 
 bool TGridFooter::CellText(int ACol, const TRect& Cell, QString& Text, TAlignment& Align)
 {
-    TCanvas* C = FGrid.Canvas();
-    TFooterRow* Footer = FGrid.FooterRow();
+    TCanvas* C = FHost->PaintContext().Canvas;
+    TFooterRow* Footer = FHost->FooterRow();
     C->SetFont(Footer->Font());
     TField* Field = nullptr;
-    const int DataCol = FGrid.RawToDataColumn(ACol);
-    if (ACol == FGrid.IndicatorColIndex()) {
+    const int DataCol = FHost->DataColumn(ACol);
+    if (ACol == FHost->IndicatorCol()) {
         if (Footer->ParentFont())
-            C->SetFont(FGrid.FixedColText()->Font());
-        Align = FGrid.FixedColText()->TextAlign();
+            C->SetFont(FHost->FixedColText()->Font());
+        Align = FHost->FixedColText()->TextAlign();
         Text = Footer->FixedColText();
     }
-    else if (DataCol >= 0 && DataCol < FGrid.Columns()->Count()) {
-        TColumn* Column = FGrid.Columns()->Items(DataCol);
+    else if (DataCol >= 0 && DataCol < FHost->Columns()->Count()) {
+        TColumn* Column = FHost->Columns()->Items(DataCol);
         Field = Column->Field();
         if (Footer->ParentFont())
             C->SetFont(Column->Font());
@@ -207,23 +193,21 @@ bool TGridFooter::CellText(int ACol, const TRect& Cell, QString& Text, TAlignmen
         C->Font()->SetStyle(C->Font()->Style() | fsBold);
     if (Field)
         TFooterRow::UseFooterParams(Footer->GetFooterParams(Field), Align, C->Font());
-    bool DefaultDrawing = true;
-    if (FGrid.OnDrawFooterCell)
-        FGrid.OnDrawFooterCell(&FGrid, Cell, DataCol, Field, Text, DefaultDrawing);
-    return DefaultDrawing && !Text.isEmpty();
+    return FHost->DrawFooterCell(Cell, DataCol, Field, Text) && !Text.isEmpty();
 }
 
 void TGridFooter::DrawTexts(TColor BackColor)
 {
-    TCanvas* C = FGrid.Canvas();
-    TFooterRow* Footer = FGrid.FooterRow();
+    const TCellPaintContext Paint = FHost->PaintContext();
+    TCanvas* C = Paint.Canvas;
+    TFooterRow* Footer = FHost->FooterRow();
     const TRect Strip = Footer->FooterRect();
     int LastRight = 0;
-    for (int ACol = 0; ACol < FGrid.ColCount(); ++ACol) {
+    for (int ACol = 0; ACol < FHost->ColCount(); ++ACol) {
         TRect Cell = Footer->FooterCellRect(ACol);
         if (Cell.Right - Cell.Left < 3)
             continue;
-        if (ACol == FGrid.IndicatorColIndex())
+        if (ACol == FHost->IndicatorCol())
             LastRight = Cell.Right + 3;
         QString Text;
         TAlignment Align = taLeftJustify;
@@ -234,22 +218,22 @@ void TGridFooter::DrawTexts(TColor BackColor)
         ++Cell.Top;
         --Cell.Bottom;
         C->Brush()->SetStyle(bsClear);
-        const int LineHeight = FGrid.CanvasTextHeight(QStringLiteral("Wg"));
+        const int LineHeight = Paint.Measurer->TextHeight(C, QStringLiteral("Wg"));
         if (Cell.Bottom - Cell.Top >= 2 * LineHeight) {
             Text.replace(u'|', QStringLiteral("\r\n"));
-            const int Flags = TvDBGrid::DrawTextFlags(Align, taVerticalCenter, false);
-            FGrid.DrawTextInRect(Cell, Text, Flags, taVerticalCenter, QStringLiteral("###"));
+            const int Flags = TCellPaintContext::DrawTextFlags(Align, taVerticalCenter, false);
+            Paint.DrawTextInRect(Cell, Text, Flags, taVerticalCenter, QStringLiteral("###"));
             LastRight = Cell.Right + 3;
             continue;
         }
-        const int Width = FGrid.CanvasTextWidth(Text);
-        if (ACol > FGrid.IndicatorColIndex() && Width > Cell.Right - Cell.Left) {
+        const int Width = Paint.TextWidth(Text);
+        if (ACol > FHost->IndicatorCol() && Width > Cell.Right - Cell.Left) {
             if (Align != taRightJustify) {
                 // Runs on over the following columns that show nothing of their own.
                 int Right = Cell.Right;
-                for (int Next = ACol + 1; Next < FGrid.ColCount(); ++Next) {
-                    const int DataCol = FGrid.RawToDataColumn(Next);
-                    const TDBGridColumns* Columns = FGrid.Columns();
+                for (int Next = ACol + 1; Next < FHost->ColCount(); ++Next) {
+                    const int DataCol = FHost->DataColumn(Next);
+                    const TDBGridColumns* Columns = FHost->Columns();
                     const TField* F = DataCol < Columns->Count() ? Columns->Items(DataCol)->Field() : nullptr;
                     if (F && Footer->IsFooterDefined(F))
                         break;
@@ -266,8 +250,8 @@ void TGridFooter::DrawTexts(TColor BackColor)
                 C->Brush()->SetStyle(bsClear);
             }
         }
-        const int Flags = TvDBGrid::DrawTextFlags(Align, taVerticalCenter, true) | DT_END_ELLIPSIS;
-        FGrid.DrawTextInRect(Cell, Text, Flags, taVerticalCenter, QString());
+        const int Flags = TCellPaintContext::DrawTextFlags(Align, taVerticalCenter, true) | DT_END_ELLIPSIS;
+        Paint.DrawTextInRect(Cell, Text, Flags, taVerticalCenter, QString());
         LastRight = Cell.Right + 3;
     }
     C->Brush()->SetStyle(bsSolid);
@@ -275,20 +259,22 @@ void TGridFooter::DrawTexts(TColor BackColor)
 
 void TGridFooter::DrawSimpleText(const TRect& Strip, const QString& Text)
 {
-    TCanvas* C = FGrid.Canvas();
-    TFooterRow* Footer = FGrid.FooterRow();
+    const TCellPaintContext Paint = FHost->PaintContext();
+    TCanvas* C = Paint.Canvas;
+    TFooterRow* Footer = FHost->FooterRow();
     TRect R = Strip;
-    if (FGrid.IndicatorColIndex() >= 0)
-        R.Left = Footer->FooterCellRect(FGrid.IndicatorColIndex()).Right;
-    const TRect Last = Footer->FooterCellRect(FGrid.ColCount() - 1);
+    if (FHost->IndicatorCol() >= 0)
+        R.Left = Footer->FooterCellRect(FHost->IndicatorCol()).Right;
+    const TRect Last = Footer->FooterCellRect(FHost->ColCount() - 1);
     R.Right = std::min(Last.Right, Strip.Right);
     InflateRect(R, -2, -1);
     C->SetFont(Footer->Font());
     if (Footer->BoldText())
         C->Font()->SetStyle(C->Font()->Style() | fsBold);
     C->Brush()->SetStyle(bsClear);
-    const int Flags = TvDBGrid::DrawTextFlags(Footer->SimpleTextAlign(), taVerticalCenter, true) | DT_END_ELLIPSIS;
-    FGrid.DrawTextInRect(R, Text, Flags, taVerticalCenter, QString());
+    const int Flags =
+        TCellPaintContext::DrawTextFlags(Footer->SimpleTextAlign(), taVerticalCenter, true) | DT_END_ELLIPSIS;
+    Paint.DrawTextInRect(R, Text, Flags, taVerticalCenter, QString());
     C->Brush()->SetStyle(bsSolid);
 }
 
@@ -307,13 +293,12 @@ void TGridFooter::FillTitlePopup(int DataCol)
         return;
     TMenuItem* Root = FTitlePopup->Items();
     Root->Clear();
-    const TStrings* Lines = FGrid.TitlePopupItems();
+    const TStrings* Lines = FHost->TitlePopupItems();
     if (Lines->Count() == 0)
-        FGrid.FillDefaultTitlePopupItems();
-    const TOptionsFixedCell* FixedCell = FGrid.OptionsEx2()->FixedCell();
-    if (!FixedCell->TitlePopup() || Lines->Text().trimmed().isEmpty())
+        FHost->FillDefaultTitlePopupItems();
+    if (!FHost->TitlePopup() || Lines->Text().trimmed().isEmpty())
         return;
-    TColumn* Column = FGrid.Columns()->Items(DataCol);
+    TColumn* Column = FHost->Columns()->Items(DataCol);
     TField* Field = Column->Field();
     if (!FUseCalculatedForPopup)
         Recalculate(false);
@@ -334,7 +319,7 @@ void TGridFooter::FillTitlePopup(int DataCol)
     for (int i = 0; i < Lines->Count(); ++i) {
         QString Line = Lines->Strings(i).trimmed();
         const bool Distinct = TGridAggregates::AsksDistinct(Line);
-        if (Distinct && !FixedCell->TitlePopupDistinctValues())
+        if (Distinct && !FHost->TitlePopupDistinctValues())
             continue;
         QString Values;
         ReplaceTags(Line, Field, SR, false, Values);
@@ -357,45 +342,40 @@ void TGridFooter::TitlePopupItemClick(TObject* Sender)
 
 // ---- the footer grid
 
-void TGridFooter::SetFooterGrid(TvDBGrid* Footer, const QString& Prefix, bool ShowHSBarMaster, bool ShowHSBarFooter)
+void TGridFooter::SetFooterGrid(TGridFooter* Footer, const QString& Prefix, bool ShowHSBarMaster,
+                                bool ShowHSBarFooter)
 {
-    if (FFooterGrid && FFooterGrid != Footer && FFooterGrid->FFooter->FMasterGrid == &FGrid)
-        FFooterGrid->FFooter->FMasterGrid.clear();
-    FFooterGrid = Footer == &FGrid ? nullptr : Footer;
+    if (FFooterGrid)
+        FFooterGrid->FMasterGrid = nullptr;
+    FFooterGrid = Footer == this ? nullptr : Footer;
     FFooterGridFieldPrefix = Prefix;
     if (!FFooterGrid)
         return;
-    FFooterGrid->FreeNotification(&FGrid);
-    FFooterGrid->FFooter->FMasterGrid = &FGrid;
-    FGrid.SetHorzScrollBar(ShowHSBarMaster);
-    FFooterGrid->SetHorzScrollBar(ShowHSBarFooter);
-    FFooterGrid->SetOptions(FFooterGrid->Options() & ~TDBGridOptions(dgColumnResize));
+    // A footer grid serves one grid at a time: the grid it served before lets go of it.
+    if (FFooterGrid->FMasterGrid)
+        FFooterGrid->FMasterGrid->FFooterGrid = nullptr;
+    FFooterGrid->FMasterGrid = this;
+    FHost->ShowHorzScrollBar(ShowHSBarMaster);
+    FFooterGrid->FHost->ShowHorzScrollBar(ShowHSBarFooter);
+    FFooterGrid->FHost->LockColumnSizing();
     SyncFooterGrid();
 }
 
 void TGridFooter::TopLeftChanged()
 {
     if (FFooterGrid)
-        Follow(FFooterGrid, FGrid.LeftCol());
+        Follow(*FFooterGrid, FHost->LeftCol());
     if (FMasterGrid)
-        FMasterGrid->FFooter->Follow(FMasterGrid, FGrid.LeftCol());
+        FMasterGrid->Follow(*FMasterGrid, FHost->LeftCol());
 }
 
-void TGridFooter::Follow(TvDBGrid* Other, int Col)
+void TGridFooter::Follow(TGridFooter& Other, int Col)
 {
     // The grid that scrolled is not scrolled back.
     if (FUpdating)
         return;
     const QScopedValueRollback Updating(FUpdating, true);
-    Other->SetLeftCol(Col);
-}
-
-void TGridFooter::Removed(const TComponent* Component)
-{
-    if (FFooterGrid == Component)
-        FFooterGrid.clear();
-    if (FMasterGrid == Component)
-        FMasterGrid.clear();
+    Other.FHost->SetLeftCol(Col);
 }
 
 void TGridFooter::SyncFooterGrid()
@@ -403,8 +383,8 @@ void TGridFooter::SyncFooterGrid()
     if (!FFooterGrid || FUpdating)
         return;
     const QScopedValueRollback Updating(FUpdating, true);
-    TDBGridColumns* Own = FGrid.Columns();
-    TDBGridColumns* Theirs = FFooterGrid->Columns();
+    TDBGridColumns* Own = FHost->Columns();
+    TDBGridColumns* Theirs = FFooterGrid->FHost->Columns();
     // Columns made for the fields become the footer grid's own: adding one would drop them.
     if (Theirs->State() == csDefault)
         Theirs->SetState(csCustomized);
@@ -430,5 +410,5 @@ void TGridFooter::SyncFooterGrid()
             Match->SetWidth(Master->Width());
     }
     Theirs->EndUpdate();
-    FFooterGrid->SetLeftCol(FGrid.LeftCol());
+    FFooterGrid->FHost->SetLeftCol(FHost->LeftCol());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The grid's footer: its aggregates and their views. The strip under the cells shows each column's text mask with
 // the aggregates put in; the title popup shows a column's aggregates and copies one to the clipboard; a second
-// grid may serve as the footer, kept under this grid's columns and scrolled with it.
+// grid may serve as the footer, kept under this grid's columns and scrolled with it. The footer sees its grid
+// through its host (IGridFooterHost.h); a footer grid is coupled footer to footer.
 
 #include "grid/GridAggregates.h"
+#include "grid/IGridFooterHost.h"
 #include "platform/core/ComponentRef.h"
 #include "platform/rtl/System.h"
 #include "platform/vcl/Graphics.h"
@@ -11,16 +13,15 @@
 
 #include <QPoint>
 #include <QString>
+#include <memory>
 
-class TComponent;
 class TObject;
 class TPopupMenu;
-class TvDBGrid;
 
 class TGridFooter {
 public:
-    // Owned by Grid, which it paints on; it makes the title popup, owned by Grid too.
-    explicit TGridFooter(TvDBGrid& Grid);
+    // Owned by its grid, which it paints on; it makes the title popup, owned by the host's control.
+    explicit TGridFooter(std::unique_ptr<IGridFooterHost> Host);
     ~TGridFooter();
     TGridFooter(const TGridFooter&) = delete;
     TGridFooter& operator=(const TGridFooter&) = delete;
@@ -42,18 +43,16 @@ public:
     void PopupTitle(int DataCol, const QPoint& At);
 
     // ---- the footer grid
-    // Makes Footer show, under each column of the grid, its column named Prefix + the field's name, in the same
-    // order, width and scroll position; nullptr (or the grid itself) uncouples.
-    void SetFooterGrid(TvDBGrid* Footer, const QString& Prefix, bool ShowHSBarMaster, bool ShowHSBarFooter);
-    TvDBGrid* FooterGrid() const { return FFooterGrid; }
+    // Makes the grid of Footer show, under each column of this grid, its column named Prefix + the field's name, in
+    // the same order, width and scroll position; nullptr (or this footer) uncouples. Either footer may go first.
+    void SetFooterGrid(TGridFooter* Footer, const QString& Prefix, bool ShowHSBarMaster, bool ShowHSBarFooter);
+    TGridFooter* FooterGrid() const { return FFooterGrid; }
+    // The component of the footer's grid.
+    TComponent* Control() const { return FHost->Control(); }
     // The grid scrolled sideways: its footer grid follows, or, being a footer grid, its master does.
     void TopLeftChanged();
-    // Forgets Component, which is going.
-    void Removed(const TComponent* Component);
 
 private:
-    // The test of a picked record for a calculation; none when no record can be picked.
-    TGridAggregates::TPickedTest PickedTest() const;
     void DrawBackgrounds(TColor BackColor, TColor LineColor);
     void DrawTexts(TColor BackColor);
     // The text of grid column ACol, with its font and alignment; false when the column has none to draw.
@@ -64,17 +63,17 @@ private:
     void TitlePopupItemClick(TObject* Sender);
     // Puts the footer grid's columns under the grid's ones.
     void SyncFooterGrid();
-    // Scrolls Other to Col unless this footer is the one that started the scroll.
-    void Follow(TvDBGrid* Other, int Col);
+    // Scrolls the grid of Other to Col unless this footer is the one that started the scroll.
+    void Follow(TGridFooter& Other, int Col);
 
-    TvDBGrid& FGrid;
+    std::unique_ptr<IGridFooterHost> FHost;
     TGridAggregates FAggregates;
     bool FUseCalculatedForPopup = false;
     TComponentRef<TPopupMenu> FTitlePopup;
-    TComponentRef<TvDBGrid> FFooterGrid;
+    // The footer of the footer grid; of a footer grid: the footer of the grid it serves.
+    TGridFooter* FFooterGrid = nullptr;
     QString FFooterGridFieldPrefix;
-    // Of a footer grid: the grid it serves.
-    TComponentRef<TvDBGrid> FMasterGrid;
+    TGridFooter* FMasterGrid = nullptr;
     // The footer grid is being brought in line from here: its echo is not followed.
     bool FUpdating = false;
 };

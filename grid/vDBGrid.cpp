@@ -82,7 +82,7 @@ void TvDBGrid::CreateLists()
 void TvDBGrid::CreateRunTimeParts()
 {
     SetDefaultDrawing(false);
-    FFooter = std::make_unique<TGridFooter>(*this);
+    FFooter = std::make_unique<TGridFooter>(FooterHost());
     FFilterBar.CreateCombo(this);
 }
 
@@ -140,8 +140,6 @@ void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     ClearIfRemoved(FTitleExPopupMenu, AComponent);
     ClearIfRemoved(FTitleImageList, AComponent);
     ClearIfRemoved(FDataImageList, AComponent);
-    if (FFooter)
-        FFooter->Removed(AComponent);
     ClearIfRemoved(FSorter, AComponent);
     if (ClearIfRemoved(FCustomGlyphs, AComponent))
         Invalidate();

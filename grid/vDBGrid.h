@@ -18,6 +18,7 @@
 #include "grid/GridHotTrack.h"
 #include "grid/GridIncrementalSearch.h"
 #include "grid/IGridColumnWidthsHost.h"
+#include "grid/IGridFooterHost.h"
 #include "grid/GridMouseGesture.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
@@ -147,7 +148,6 @@ class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost, public IFieldListsH
     Q_PROPERTY(int LookupListItemIncreaseHeight READ LookupListItemIncreaseHeight WRITE SetLookupListItemIncreaseHeight)
     Q_PROPERTY(int LookupListItemIncreaseWidth READ LookupListItemIncreaseWidth WRITE SetLookupListItemIncreaseWidth)
     friend class TvDBGridInplaceEditEx;
-    friend class TGridFooter;
 
 public:
     explicit TvDBGrid(TComponent* AOwner = nullptr);
@@ -771,6 +771,8 @@ private:
     std::unique_ptr<IGridColumnWidthsHost> WidthsHost();
     class TClipboardHost;
     std::unique_ptr<IGridClipboardHost> ClipboardHost();
+    class TFooterHost;
+    std::unique_ptr<IGridFooterHost> FooterHost();
 
     void CreateLists();
     void CreateRunTimeParts();
