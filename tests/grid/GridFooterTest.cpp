@@ -1,6 +1,7 @@
 // The footer without a grid, over a stand-in host: the strip it paints from the aggregates, the grid's handlers and
 // the footer grid coupled footer to footer.
 #include "GridFixture.h"
+#include "OptionsStandIn.h"
 
 #include "grid/GridFooter.h"
 
@@ -9,7 +10,7 @@ namespace {
 // A grid of a few records that is not there: its fields as data columns 100 pixels wide after an indicator 20
 // wide, rows 20 high, a canvas on a bitmap measured at 7 pixels a character, and the option objects. It writes down
 // what the footer asks of it.
-class TFooterStandIn : public IGridFooterHost, public TvDBGridOptionsHost {
+class TFooterStandIn : public IGridFooterHost, public TOptionsStandIn {
 public:
     TFooterStandIn()
     {
@@ -83,23 +84,7 @@ public:
     void ShowHorzScrollBar(bool Show) override { Asked << QStringLiteral("bar %1").arg(Show); }
     void LockColumnSizing() override { Asked << QStringLiteral("no sizing"); }
 
-    // ---- the option objects' host
-    void Invalidate() override {}
-    void RefreshLayout() override {}
-    void PaintFooter() override {}
-    int ScaledValue(int Value) const override { return Value; }
-    TFont* GridFont() const override { return &Font; }
-    TDataSet* GridDataSet() const override { return Table; }
-    bool GridDesigning() const override { return false; }
-    int SetDataFixedCols(int Count) override { return Count; }
-    int GetDataFixedCols() const override { return 0; }
-    void SetTitleClickOption(bool) override {}
-    void SetFixedColClickOption(bool) override {}
-    void SetHorzScrollBar(bool) override {}
-    void SetFilterComboStyle(TComboBoxStyle) override {}
-    void SetDateColumnsButtonStyle(bool) override {}
-    void FixedGroupedCol(bool, bool) override {}
-    TField* GridColumnField(int Index) const override { return Cols.Items(Index)->Field(); }
+    // ---- the geometry the footer row reads from the option objects' host, and the tags it has put in
     TRect GridClientRect() const override { return Rect(0, 0, 400, 100); }
     TRect GridCellRect(int ACol, int ARow) const override
     {
@@ -137,7 +122,6 @@ public:
     mutable TDBGridColumns Cols {nullptr};
     mutable TBitmap Bitmap;
     TFixedTextMeasurer Measurer;
-    mutable TFont Font;
     mutable TFooterRow Footer {this};
     mutable TFixedColText FixedCol {this};
     mutable TStringList PopupItems;
