@@ -19,17 +19,11 @@ class TClipboardStandIn : public IGridClipboardHost {
 public:
     TClipboardStandIn()
     {
-        Conn = NewMemoryDatabase(&Owner);
-        Conn->Execute(QStringLiteral("CREATE TABLE People (Name VARCHAR(20), Pin VARCHAR(8), Qty INTEGER)"));
-        Conn->Execute(QStringLiteral("INSERT INTO People VALUES ('Ann', '1234', 1), ('Bob\tby', '5678', 2), "
-                                     "('Cy', '9', 3)"));
-        Table = NewTableOf(Conn, QStringLiteral("People"));
-        Table->Open();
-        for (int i = 0; i < Table->FieldCount(); ++i) {
-            TColumn* C = Cols.Add();
-            C->SetField(Table->Fields(i));
-            C->SetFieldName(Table->Fields(i)->FieldName());
-        }
+        Table = OpenMemoryTable(&Owner,
+            QStringLiteral("CREATE TABLE People (Name VARCHAR(20), Pin VARCHAR(8), Qty INTEGER)"),
+            QStringLiteral("INSERT INTO People VALUES ('Ann', '1234', 1), ('Bob\tby', '5678', 2), "
+                           "('Cy', '9', 3)"));
+        AddFieldColumns(Cols, Table);
     }
     TDBGridColumns* Columns() const override { return &Cols; }
     TDataSet* DataSet() const override { return Table; }
@@ -70,7 +64,6 @@ public:
     }
 
     TComponent Owner;
-    TADOConnection* Conn = nullptr;
     TADOTable* Table = nullptr;
     mutable TDBGridColumns Cols {nullptr};
     TColumnPresentation Cells[3];

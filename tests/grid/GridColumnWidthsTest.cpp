@@ -17,18 +17,14 @@ class TWidthsStandIn : public IGridColumnWidthsHost {
 public:
     TWidthsStandIn()
     {
-        Conn = NewMemoryDatabase(&Owner);
-        Conn->Execute(QStringLiteral("CREATE TABLE Towns (Id INTEGER, Name VARCHAR(40), Note VARCHAR(40))"));
-        Conn->Execute(QStringLiteral("INSERT INTO Towns VALUES (1, 'Kiel', NULL), (2, 'Ulm', NULL), "
-                                     "(3, 'Braunschweig', NULL), (4, 'Hof', '')"));
-        Table = NewTableOf(Conn, QStringLiteral("Towns"));
-        Table->Open();
-        for (int i = 0; i < Table->FieldCount(); ++i) {
-            TColumn* C = Cols.Add();
-            C->SetField(Table->Fields(i));
-            C->SetFieldName(Table->Fields(i)->FieldName());
-            C->Title()->SetCaption(Table->Fields(i)->FieldName());
-            C->SetWidth(50);
+        Table = OpenMemoryTable(&Owner,
+            QStringLiteral("CREATE TABLE Towns (Id INTEGER, Name VARCHAR(40), Note VARCHAR(40))"),
+            QStringLiteral("INSERT INTO Towns VALUES (1, 'Kiel', NULL), (2, 'Ulm', NULL), "
+                           "(3, 'Braunschweig', NULL), (4, 'Hof', '')"));
+        AddFieldColumns(Cols, Table);
+        for (int i = 0; i < Cols.Count(); ++i) {
+            Cols.Items(i)->Title()->SetCaption(Cols.Items(i)->FieldName());
+            Cols.Items(i)->SetWidth(50);
         }
         Bitmap.SetSize(10, 10);
     }
@@ -66,7 +62,6 @@ public:
     }
 
     TComponent Owner;
-    TADOConnection* Conn = nullptr;
     TADOTable* Table = nullptr;
     mutable TDBGridColumns Cols {nullptr};
     TColumnPresentation Cells[3];

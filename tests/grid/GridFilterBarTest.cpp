@@ -214,12 +214,10 @@ class GridFilterBarAloneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Conn = NewMemoryDatabase(&Owner);
-        Conn->Execute(QStringLiteral("CREATE TABLE Items (Name VARCHAR(30), Qty INTEGER, Price DOUBLE, Born DATETIME)"));
-        Conn->Execute(QStringLiteral("INSERT INTO Items VALUES ('alpha', 12, 1.5, '2019-03-15'), "
-                                     "('beta', 5, 12.25, '2019-12-31'), ('alpha two', 125, 120, '2020-01-01')"));
-        Table = NewTableOf(Conn, QStringLiteral("Items"));
-        Table->Open();
+        Table = OpenMemoryTable(&Owner,
+            QStringLiteral("CREATE TABLE Items (Name VARCHAR(30), Qty INTEGER, Price DOUBLE, Born DATETIME)"),
+            QStringLiteral("INSERT INTO Items VALUES ('alpha', 12, 1.5, '2019-03-15'), "
+                           "('beta', 5, 12.25, '2019-12-31'), ('alpha two', 125, 120, '2020-01-01')"));
         auto Owned = std::make_unique<TBarStandIn>(Table);
         Host = Owned.get();
         Host->Options.Options.Filters()->SetTextBar(true);
@@ -243,7 +241,6 @@ protected:
     }
 
     TComponent Owner;
-    TADOConnection* Conn = nullptr;
     TADOTable* Table = nullptr;
     TBarStandIn* Host = nullptr;
     std::unique_ptr<TGridFilterBar> Bar;

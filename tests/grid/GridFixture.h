@@ -93,6 +93,16 @@ inline TvDBGrid* NewGrid(TForm* Form, TDataSource* Source, int Width, int Height
     return Grid;
 }
 
+// A column for each field of DataSet, named after it: the columns of a stand-in host for a grid's feature.
+inline void AddFieldColumns(TDBGridColumns& Columns, TDataSet* DataSet)
+{
+    for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        TColumn* C = Columns.Add();
+        C->SetField(DataSet->Fields(i));
+        C->SetFieldName(DataSet->Fields(i)->FieldName());
+    }
+}
+
 // What the tests do with a grid on the screen: find its columns and cells, paint it into a recording canvas, click
 // its titles, type into it and read the dataset under it.
 class TGridOnScreen {

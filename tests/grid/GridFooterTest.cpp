@@ -14,17 +14,11 @@ class TFooterStandIn : public IGridFooterHost, public TOptionsStandIn {
 public:
     TFooterStandIn()
     {
-        Conn = NewMemoryDatabase(&Owner);
-        Conn->Execute(QStringLiteral("CREATE TABLE Sales (Town VARCHAR(20), Qty INTEGER, Note VARCHAR(20))"));
-        Conn->Execute(QStringLiteral("INSERT INTO Sales VALUES ('Kiel', 10, NULL), ('Ulm', 20, 'x'), "
-                                     "('Hof', 30, NULL)"));
-        Table = NewTableOf(Conn, QStringLiteral("Sales"));
-        Table->Open();
-        for (int i = 0; i < Table->FieldCount(); ++i) {
-            TColumn* C = Cols.Add();
-            C->SetField(Table->Fields(i));
-            C->SetFieldName(Table->Fields(i)->FieldName());
-        }
+        Table = OpenMemoryTable(&Owner,
+            QStringLiteral("CREATE TABLE Sales (Town VARCHAR(20), Qty INTEGER, Note VARCHAR(20))"),
+            QStringLiteral("INSERT INTO Sales VALUES ('Kiel', 10, NULL), ('Ulm', 20, 'x'), "
+                           "('Hof', 30, NULL)"));
+        AddFieldColumns(Cols, Table);
         Bitmap.SetSize(400, 200);
         Footer.SetFooterVisible(true);
     }
@@ -117,7 +111,6 @@ public:
     }
 
     mutable TComponent Owner;
-    TADOConnection* Conn = nullptr;
     TADOTable* Table = nullptr;
     mutable TDBGridColumns Cols {nullptr};
     mutable TBitmap Bitmap;

@@ -16,12 +16,10 @@ class TSearchStandIn : public IGridIncrementalSearchHost {
 public:
     TSearchStandIn()
     {
-        Conn = NewMemoryDatabase(&Owner);
-        Conn->Execute(QStringLiteral("CREATE TABLE Fruit (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"));
-        Conn->Execute(QStringLiteral("INSERT INTO Fruit VALUES (1, 'Apple'), (2, 'Banana'), (3, 'Blueberry'), "
-                                     "(4, 'Cherry')"));
-        Table = NewTableOf(Conn, QStringLiteral("Fruit"));
-        Table->Open();
+        Table = OpenMemoryTable(&Owner,
+            QStringLiteral("CREATE TABLE Fruit (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"),
+            QStringLiteral("INSERT INTO Fruit VALUES (1, 'Apple'), (2, 'Banana'), (3, 'Blueberry'), "
+                           "(4, 'Cherry')"));
         Column.SetField(Table->FieldByName(QStringLiteral("Name")));
     }
     TColumn* SelectedColumn() const override { return &Column; }
@@ -50,7 +48,6 @@ public:
     QString Current() const { return Column.Field()->AsString(); }
 
     TComponent Owner;
-    TADOConnection* Conn = nullptr;
     TADOTable* Table = nullptr;
     mutable TColumn Column {nullptr};
     TColumnPresentation Cells;

@@ -24,6 +24,17 @@ inline TADOTable* NewTableOf(TADOConnection* Conn, const QString& Name)
     return Table;
 }
 
+// The table that CreateSql makes in a fresh in-memory database owned by Owner, filled by InsertSql and open.
+inline TADOTable* OpenMemoryTable(TComponent* Owner, const QString& CreateSql, const QString& InsertSql)
+{
+    TADOConnection* Conn = NewMemoryDatabase(Owner);
+    Conn->Execute(CreateSql);
+    Conn->Execute(InsertSql);
+    TADOTable* Table = NewTableOf(Conn, CreateSql.section(u' ', 2, 2));
+    Table->Open();
+    return Table;
+}
+
 // The first value that Sql reads from Conn, as text: what a table holds now, whatever a dataset shows.
 inline QString StoredText(TADOConnection* Conn, const QString& Sql)
 {
