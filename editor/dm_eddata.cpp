@@ -558,17 +558,17 @@ void TEdData::EditProjectInfo()
         tProjectInfo->Edit();
 }
 
-void TEdData::SelNew(const QString& FileName)
+bool TEdData::SelNew(const QString& FileName)
 {
-    SelectDatabase(FileName, true);
+    return SelectDatabase(FileName, true);
 }
 
-void TEdData::SelOld(const QString& FileName)
+bool TEdData::SelOld(const QString& FileName)
 {
-    SelectDatabase(FileName, false);
+    return SelectDatabase(FileName, false);
 }
 
-void TEdData::SelectDatabase(const QString& FileName, bool Model)
+bool TEdData::SelectDatabase(const QString& FileName, bool Model)
 {
     const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
     const QString File = QString(FileName).replace(u'\\', u'/');
@@ -595,7 +595,7 @@ void TEdData::SelectDatabase(const QString& FileName, bool Model)
     else if (FView.InputPassword(sInputPassword, Password))
         ProjectField(Prefix + QStringLiteral("Password"))->SetAsString(CodeStr(Password));
     if (OpenDatabase(Model, true))
-        return;
+        return true;
     // A database that was refused is not kept as the selection: the one before is chosen (and open) again.
     if (WasEditing)
         for (const auto& [Field, Value] : Kept)
@@ -604,6 +604,7 @@ void TEdData::SelectDatabase(const QString& FileName, bool Model)
         tProjectInfo->Cancel();
     if (WasOpen)
         OpenDatabase(Model, false);
+    return false;
 }
 
 bool TEdData::DatabaseChosen(bool Model) const
@@ -652,8 +653,9 @@ bool TEdData::OpenDatabase(bool Model, bool CheckVer)
             throw Exception(NotChosen(Model));
         // A file that is no database is said once here, not again in the words of the version query.
         DAO::DetectDatabaseKind(GetFName(Model));
-        if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean())
-            GetSetVer(Model);
+        // The version is read before the database is opened, which holds the file.
+        if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean() && !GetSetVer(Model))
+            FVersionsRead = false;
         Db = OpenMDB(GetFName(Model), DecodeStr(ProjectField(Prefix + QStringLiteral("Password"))->AsString()), true);
         return true;
     } catch (const std::exception& E) {
@@ -663,9 +665,18 @@ bool TEdData::OpenDatabase(bool Model, bool CheckVer)
     }
 }
 
-void TEdData::GetSetVer(bool Model)
+bool TEdData::ReadVersions()
+{
+    FVersionsRead = true;
+    const bool NewOpen = OpenNew(true);
+    const bool OldOpen = OpenOld(true);
+    return NewOpen && OldOpen && FVersionsRead;
+}
+
+bool TEdData::GetSetVer(bool Model)
 {
     const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
+    bool Read = true;
     try {
         const QString FileName = GetFName(Model);
         const QString Password = DecodeStr(ProjectField(Prefix + QStringLiteral("Password"))->AsString());
@@ -677,9 +688,11 @@ void TEdData::GetSetVer(bool Model)
         }
     } catch (const std::exception& E) {
         ShowExceptionDlg(QString(), E);
+        Read = false;
     }
     qVer->Close();
     tmpCon->Close();
+    return Read;
 }
 
 QString TEdData::ReadVersion(const QString& FileName, const QString& Password)

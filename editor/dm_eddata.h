@@ -114,11 +114,15 @@ public:
     bool DatabaseChosen(bool Model) const;
     // Why a comparison cannot run: which database is not chosen or not there; empty when both are.
     QString MissingDatabases() const;
-    void SelNew(const QString& FileName);
-    void SelOld(const QString& FileName);
+    // Choose a compared database; false, after its message, when it was refused and the one before stays.
+    bool SelNew(const QString& FileName);
+    bool SelOld(const QString& FileName);
     bool OpenNew(bool CheckVer);
     bool OpenOld(bool CheckVer);
-    void GetSetVer(bool Model);
+    // Reads a database's version into the project; false, after its message, when it could not be read.
+    bool GetSetVer(bool Model);
+    // Opens both databases and reads their versions anew; true when both opened and both versions were read.
+    bool ReadVersions();
     DAO::Database* ModelDatabase() const { return dbModel.get(); }
     DAO::Database* UpdatedDatabase() const { return dbUpd.get(); }
 
@@ -159,7 +163,7 @@ private:
     void TellHeldElsewhere() const;
     // Opens FileName as the project; false, after its message, when it is none.
     bool TryOpenProject(const QString& FileName);
-    void SelectDatabase(const QString& FileName, bool Model);
+    bool SelectDatabase(const QString& FileName, bool Model);
     static QString NotChosen(bool Model);
     bool OpenDatabase(bool Model, bool CheckVer);
     QString ReadVersion(const QString& FileName, const QString& Password);
@@ -181,6 +185,7 @@ private:
     mutable std::optional<TEdPlaces> FPlaces;
     TProjectLock FLock;
     bool FReadOnly = false;
+    bool FVersionsRead = true;  // cleared by a version that could not be read
     qint64 FStamp = 0;
     DAO::DatabasePtr dbModel, dbUpd;
 };

@@ -53,6 +53,7 @@ const QString sSelectOld = QStringLiteral("Select old version database");
 const QString sProjectFilter = QStringLiteral("Project (*.prj)|*.prj|All files (*.*)|*.*");
 const QString sNotCompared = QStringLiteral("The databases were not compared.");
 const QString sNoReport = QStringLiteral("No update report was written.");
+const QString sNoVersions = QStringLiteral("The versions were not read.");
 const QString sReportTemplate = QStringLiteral("UpdateReport_template.rtf");
 const QString sReportOutput = QStringLiteral("UpdateReport.rtf");
 // Every database the program reads comes first, then the catalogue's filters.
@@ -293,7 +294,9 @@ void TEdMain::CancelPending()
 void TEdMain::btSaveClick(TObject*)
 {
     const TvDlgTopic Topic(sSaveChanges);
+    SetStatusLabel(QStringLiteral("The project was not saved."));  // stays when the save fails or is put off
     FData->tProjectInfo->Post();
+    SetStatusLabel(QStringLiteral("The project was saved."));
 }
 
 void TEdMain::btCancelClick(TObject*)
@@ -458,7 +461,7 @@ void TEdMain::gbfUpdDropFiles(TObject*, int, int)
     const TvDlgTopic Topic(sSelectOld);
     const QString File = FirstDropped(gbfUpd);
     if (!File.isEmpty() && ProjectWritable())
-        FData->SelOld(File);
+        SaySelected(FData->SelOld(File), false);
 }
 
 // Shared by the NEW database's group and the version group: each selects the file dropped on itself.
@@ -467,7 +470,7 @@ void TEdMain::gbfModDropFiles(TObject* Sender, int, int)
     const TvDlgTopic Topic(sSelectNew);
     const QString File = FirstDropped(dynamic_cast<TvGroupBox*>(Sender));
     if (!File.isEmpty() && ProjectWritable())
-        FData->SelNew(File);
+        SaySelected(FData->SelNew(File), true);
 }
 
 // ---- Compared databases ----------------------------------------------------------------------------------------
@@ -506,14 +509,21 @@ void TEdMain::btOpen1Click(TObject*)
 {
     const TvDlgTopic Topic(sSelectNew);
     if (ChooseDatabase(true))
-        FData->SelNew(OpenDlg->FileName());
+        SaySelected(FData->SelNew(OpenDlg->FileName()), true);
 }
 
 void TEdMain::btOpen2Click(TObject*)
 {
     const TvDlgTopic Topic(sSelectOld);
     if (ChooseDatabase(false))
-        FData->SelOld(OpenDlg->FileName());
+        SaySelected(FData->SelOld(OpenDlg->FileName()), false);
+}
+
+void TEdMain::SaySelected(bool Selected, bool Model)
+{
+    const QString Which = Model ? QStringLiteral("NEW") : QStringLiteral("OLD");
+    SetStatusLabel(Selected ? QStringLiteral("The %1 database is \"%2\".").arg(Which, FData->GetFName(Model))
+                            : QStringLiteral("The %1 database was not changed.").arg(Which));
 }
 
 void TEdMain::btCheckVerClick(TObject*)
@@ -521,6 +531,7 @@ void TEdMain::btCheckVerClick(TObject*)
     const TvDlgTopic Topic(QStringLiteral("Read version"));
     // Without a query nothing can be read, and no option is changed for nothing.
     if (FData->ProjectField(QStringLiteral("GetVersionSQL"))->AsString().trimmed().isEmpty()) {
+        SetStatusLabel(sNoVersions);
         EdShowWarning(QStringLiteral("No \"Get version SQL\" is entered: enter the query that reads the version of a "
                                      "database, then read the versions."));
         return;
@@ -532,8 +543,13 @@ void TEdMain::btCheckVerClick(TObject*)
         CheckVersion->SetAsBoolean(true);
         FData->tProjectInfo->Post();
     }
-    FData->OpenNew(true);
-    FData->OpenOld(true);
+    if (!FData->ReadVersions()) {
+        SetStatusLabel(sNoVersions);
+        return;
+    }
+    SetStatusLabel(QStringLiteral("Versions read: OLD \"%1\", NEW \"%2\".")
+                       .arg(FData->ProjectField(QStringLiteral("OldVersion"))->AsString(),
+                            FData->ProjectField(QStringLiteral("NewVersion"))->AsString()));
 }
 
 // The change flags say what the lists hold: they are set only when the comparison wrote new lists.

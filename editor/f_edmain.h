@@ -161,6 +161,8 @@ private:
     // Runs the open dialog titled Title with Filter in Folder, offering File; true when a file was chosen.
     bool ChooseFile(const QString& Title, const QString& Filter, const QString& Folder, const QString& File);
     bool ChooseDatabase(bool Model);
+    // Tells on the status line what came of selecting a compared database.
+    void SaySelected(bool Selected, bool Model);
     QString ProjectFolder() const;
     // Posts or cancels every pending edit of the project record and the change lists.
     void PostPending();

@@ -157,6 +157,7 @@ TEST_F(MessageStyleTest, EveryMessageOfTheWindowAndTheLibraryHasTheOneStyle)
     Type(Main->mGetVersionSQL, QStringLiteral("SELECT Nothing FROM Nowhere"));
     Click(Main->btSave);
     Expect("A version query that fails", {{"Read version", mtError}, {"Read version", mtError}}, [&] { Click(Main->btCheckVer); });
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The versions were not read."));
     Type(Main->mGetVersionSQL, QStringLiteral("SELECT Ver FROM AppVersion"));
     Click(Main->btSave);
     ClickTab(Main->pc, 1);

@@ -84,9 +84,12 @@ TEST_P(EdMainEndToEnd, ComparesExportsReportsAndComesBack)
     Click(Main->btSave);
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
     EXPECT_TRUE(Main->btProj->Enabled());
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The project was saved."));
 
-    // Both databases, then their versions.
+    // Both databases, then their versions; the status line tells each outcome.
     Select(Main->btOpen2, "OldApp");
+    EXPECT_EQ(Main->lblStatus1->Caption(),
+              QStringLiteral("The OLD database is \"%1\".").arg(Folder.File(QStringLiteral("db/") + Db("OldApp"))));
     Select(Main->btOpen1, "NewApp");
     EXPECT_EQ(Field(QStringLiteral("OldDBName")), Db("OldApp"));
     EXPECT_EQ(Field(QStringLiteral("NewDBPath")), QStringLiteral("db/"));
@@ -95,6 +98,7 @@ TEST_P(EdMainEndToEnd, ComparesExportsReportsAndComesBack)
     EXPECT_TRUE(Data().ProjectField(QStringLiteral("CheckVersion"))->AsBoolean());
     EXPECT_EQ(Field(QStringLiteral("OldVersion")), QStringLiteral("1.2"));
     EXPECT_EQ(Field(QStringLiteral("NewVersion")), QStringLiteral("1.3"));
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Versions read: OLD \"1.2\", NEW \"1.3\"."));
     Click(Main->btSave);
 
     // Compare: the three grids show the lists.
@@ -475,6 +479,7 @@ TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
         return Dialogs.Shown().size() - Before;
     };
     EXPECT_EQ(Select("notes.db"), 2u) << "the file dialog and one message";
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The OLD database was not changed."));
     EXPECT_EQ(Field(QStringLiteral("OldDBName")), QString());
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
     EXPECT_FALSE(Main->btSave->Enabled());
@@ -487,6 +492,30 @@ TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
     EXPECT_EQ(Main->eOldDBName->Text(), QStringLiteral("good.db"));
     EXPECT_NE(Data().UpdatedDatabase(), nullptr) << "the database chosen before is open again";
     EXPECT_FALSE(Main->btSave->Enabled());
+}
+
+// "Read ver." over two SQLite databases reads both versions, each before its database is opened and held, and the
+// status line tells them.
+TEST_F(EdMainTest, ReadVersionsOfSQLiteDatabases)
+{
+    for (const auto& [Name, Version] : {std::pair {"old.db", "1.0"}, std::pair {"new.db", "1.1"}})
+        ASSERT_EQ(RunSQL(Folder.File(QLatin1String(Name)),
+                         QStringLiteral("CREATE TABLE AppVersion (Ver TEXT); INSERT INTO AppVersion VALUES ('%1');")
+                             .arg(QLatin1String(Version))),
+                  QString());
+    Start();
+    NewProject();
+    SelectDatabases(QStringLiteral("old.db"), QStringLiteral("new.db"));
+    Type(Main->mGetVersionSQL, QStringLiteral("SELECT Ver FROM AppVersion"));
+    Click(Main->btSave);
+    const size_t Before = Dialogs.Shown().size();
+    Click(Main->btCheckVer);
+    EXPECT_EQ(Dialogs.Shown().size(), Before) << Warnings().join(u'\n').toStdString();
+    EXPECT_EQ(Field(QStringLiteral("OldVersion")), QStringLiteral("1.0"));
+    EXPECT_EQ(Field(QStringLiteral("NewVersion")), QStringLiteral("1.1"));
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Versions read: OLD \"1.0\", NEW \"1.1\"."));
+    EXPECT_NE(Data().ModelDatabase(), nullptr);
+    EXPECT_NE(Data().UpdatedDatabase(), nullptr);
 }
 
 // "Read ver." without a version query says which query is missing and changes no option; the empty project's page of
@@ -502,6 +531,7 @@ TEST_F(EdMainTest, MissingInputsAreNamed)
     EXPECT_FALSE(Data().ProjectField(QStringLiteral("CheckVersion"))->AsBoolean());
     EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
     EXPECT_EQ(QueryRows(Data().ProjectName(), QStringLiteral("SELECT \"CheckVersion\" FROM \"_ProjectInfo\"")), QStringList{"0"});
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The versions were not read."));
 
     Before = Dialogs.Shown().size();
     ClickTab(Main->pc, 1);
