@@ -157,9 +157,7 @@ bool ReadNumber(const QString& Text, double& Value)
 int CompareValues(const TValue& A, const TValue& B, bool CaseInsensitive, bool Partial)
 {
     if (A.Kind == TValue::Text && B.Kind == TValue::Text) {
-        if (Partial && A.S.size() >= B.S.size())
-            return CompareUtf8(A.S.substr(0, B.S.size()), B.S, CaseInsensitive);
-        return CompareUtf8(A.S, B.S, CaseInsensitive);
+        return Partial ? CompareUtf8Start(A.S, B.S, CaseInsensitive) : CompareUtf8(A.S, B.S, CaseInsensitive);
     }
     if (A.Kind == TValue::Int && B.Kind == TValue::Int)
         return A.I < B.I ? -1 : A.I > B.I ? 1 : 0;

@@ -142,6 +142,39 @@ char32_t NextFoldedWide(const unsigned char*& P, const unsigned char* End)
     return FoldToUpper(NextCodePoint(P, End));
 }
 
+namespace {
+
+// Compares the texts at Pa and Pb character by character, each folded to upper case, until they differ or either
+// ends; both are left where it stopped. 0 when one ended first.
+int CompareFolded(const unsigned char*& Pa, const unsigned char* Ea, const unsigned char*& Pb, const unsigned char* Eb)
+{
+    SkipByteOrderMark(Pa, Ea);
+    SkipByteOrderMark(Pb, Eb);
+    // ASCII needs no decoding: fold and compare byte by byte until either text leaves it.
+    while (Pa < Ea && Pb < Eb && *Pa < 0x80 && *Pb < 0x80) {
+        unsigned char ca = (*Pa >= 'a' && *Pa <= 'z') ? *Pa - 32 : *Pa;
+        unsigned char cb = (*Pb >= 'a' && *Pb <= 'z') ? *Pb - 32 : *Pb;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++Pa;
+        ++Pb;
+    }
+    while (Pa < Ea && Pb < Eb) {
+        char32_t ca = FoldToUpper(NextCodePoint(Pa, Ea));
+        char32_t cb = FoldToUpper(NextCodePoint(Pb, Eb));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+const unsigned char* Bytes(std::string_view S)
+{
+    return reinterpret_cast<const unsigned char*>(S.data());
+}
+
+}  // namespace
+
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
 {
     if (!CaseInsensitive) {
@@ -149,28 +182,21 @@ int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive)
         const int c = A.compare(B);
         return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
-    auto pa = reinterpret_cast<const unsigned char*>(A.data());
-    auto pb = reinterpret_cast<const unsigned char*>(B.data());
-    const auto ea = pa + A.size();
-    const auto eb = pb + B.size();
-    SkipByteOrderMark(pa, ea);
-    SkipByteOrderMark(pb, eb);
-    // ASCII needs no decoding: fold and compare byte by byte until either text leaves it.
-    while (pa < ea && pb < eb && *pa < 0x80 && *pb < 0x80) {
-        unsigned char ca = (*pa >= 'a' && *pa <= 'z') ? *pa - 32 : *pa;
-        unsigned char cb = (*pb >= 'a' && *pb <= 'z') ? *pb - 32 : *pb;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-        ++pa;
-        ++pb;
-    }
-    while (pa < ea && pb < eb) {
-        char32_t ca = FoldToUpper(NextCodePoint(pa, ea));
-        char32_t cb = FoldToUpper(NextCodePoint(pb, eb));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return pa < ea ? 1 : pb < eb ? -1 : 0;
+    const unsigned char *pa = Bytes(A), *pb = Bytes(B);
+    if (const int c = CompareFolded(pa, pa + A.size(), pb, pb + B.size()))
+        return c;
+    return pa < Bytes(A) + A.size() ? 1 : pb < Bytes(B) + B.size() ? -1 : 0;
+}
+
+int CompareUtf8Start(std::string_view A, std::string_view B, bool CaseInsensitive)
+{
+    if (!CaseInsensitive)
+        return CompareUtf8(A.substr(0, B.size()), B, false);
+    // Folded characters may differ in their number of bytes (ı and I), so A is not cut by B's length.
+    const unsigned char *pa = Bytes(A), *pb = Bytes(B);
+    if (const int c = CompareFolded(pa, pa + A.size(), pb, pb + B.size()))
+        return c;
+    return pb < Bytes(B) + B.size() ? -1 : 0;
 }
 
 void TRowStore::Reset(const std::vector<TStorage>& Kinds)

@@ -302,6 +302,8 @@ private:
 
 // Compares UTF-8 texts: byte by byte; with CaseInsensitive each character folded to upper case, one for one.
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive);
+// Compares the start of A with B as CompareUtf8 does: 0 when A begins with B.
+int CompareUtf8Start(std::string_view A, std::string_view B, bool CaseInsensitive);
 // The bytes of the well-formed sequence at P (1 to 4); 0 when P starts none, its byte then being U+FFFD.
 int Utf8SequenceLength(const unsigned char* P, const unsigned char* End);
 // Passes over a byte order mark at P.

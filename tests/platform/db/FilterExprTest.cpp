@@ -322,3 +322,37 @@ TEST_F(FilterWalkTest, ALikePatternHasABoundOfItsLength)
     EXPECT_EQ(Passing(t, false), QStringList({"banana"}));
     EXPECT_EQ(Passing(t, true), QStringList({"banana"}));
 }
+
+// A text compared for equality with a trailing '*' begins with it in the sense its equality has: ignoring case, "ıx"
+// equals "IX" and so begins with "I", though the folded characters differ in their number of bytes. Case kept, the
+// bytes decide.
+TEST_F(FilterWalkTest, ATextBeginsWithWhatItsStartEquals)
+{
+    Exec({QStringLiteral("DELETE FROM Items"),
+          QStringLiteral("INSERT INTO Items (Name) VALUES ('ıx'), ('Ix'), ('ſun'), ('Sun'), ('Ärger'), ('A'), ('')")});
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    struct TCase {
+        const char* Text;
+        TFilterOptions Options;
+        QStringList Names;
+    };
+    const std::vector<TCase> cases = {
+        {"Name = 'I*'", foCaseInsensitive, {"ıx", "Ix"}},
+        {"Name = 'ıX*'", foCaseInsensitive, {"ıx", "Ix"}},
+        {"Name = 's*'", foCaseInsensitive, {"ſun", "Sun"}},
+        {"Name = 'ä*'", foCaseInsensitive, {"Ärger"}},
+        {"Name = 'Ab*'", foCaseInsensitive, {}},
+        {"Name <> 'I*'", foCaseInsensitive, {"ſun", "Sun", "Ärger", "A", ""}},
+        {"Name = 'I*'", {}, {"Ix"}},
+        {"Name = 'ı*'", {}, {"ıx"}},
+        {"Name = '*'", {}, {"ıx", "Ix", "ſun", "Sun", "Ärger", "A", ""}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        t->SetFilterOptions(c.Options);
+        t->SetFilter(QString::fromUtf8(c.Text));
+        EXPECT_EQ(Passing(t, false), c.Names);
+        EXPECT_EQ(Passing(t, true), c.Names);
+    }
+}
