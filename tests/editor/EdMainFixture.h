@@ -177,6 +177,17 @@ protected:
         Click(Main->btSave);
     }
 
+    // A first start, a new project over the OLD and the NEW database, saved, and its page of differences shown.
+    void StartOnDifferences(const QString& Old, const QString& New)
+    {
+        Start();
+        NewProject();
+        SelectDatabases(Old, New);
+        Click(Main->btSave);
+        ClickTab(Main->pc, 1);
+        ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    }
+
     TProgramFolder Folder;
     TScriptedDialogService Dialogs;
     TRecordingShellService Shell;

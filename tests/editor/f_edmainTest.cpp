@@ -549,12 +549,7 @@ TEST_F(EdMainTest, CompareAsksBeforeItReplacesTheLists)
                      QStringLiteral("CREATE TABLE Kept (X INTEGER); CREATE TABLE Gone (X INTEGER);")), QString());
     ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/new.db")),
                      QStringLiteral("CREATE TABLE Kept (X INTEGER, Y TEXT); CREATE TABLE Added (X INTEGER);")), QString());
-    Start();
-    NewProject();
-    SelectDatabases(QStringLiteral("db/old.db"), QStringLiteral("db/new.db"));
-    Click(Main->btSave);
-    ClickTab(Main->pc, 1);
-    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    ASSERT_NO_FATAL_FAILURE(StartOnDifferences(QStringLiteral("db/old.db"), QStringLiteral("db/new.db")));
     const QString Lists = QStringLiteral("SELECT \"TableName\", \"NewName\" FROM \"_Tables\" ORDER BY \"TableName\"");
     size_t Before = Dialogs.Shown().size();
     Click(Main->btCompare);
@@ -589,12 +584,7 @@ TEST_F(EdMainTest, EnterAndEscapeOnADestructiveQuestionLeaveTheRows)
     ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/old.db")), QStringLiteral("CREATE TABLE Gone (X INTEGER);")), QString());
     ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/new.db")), QStringLiteral("CREATE TABLE Added (X INTEGER);")),
               QString());
-    Start();
-    NewProject();
-    SelectDatabases(QStringLiteral("db/old.db"), QStringLiteral("db/new.db"));
-    Click(Main->btSave);
-    ClickTab(Main->pc, 1);
-    ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    ASSERT_NO_FATAL_FAILURE(StartOnDifferences(QStringLiteral("db/old.db"), QStringLiteral("db/new.db")));
     Click(Main->btCompare);
     const QString Rows = QStringLiteral("SELECT \"TableName\" FROM \"_Tables\" ORDER BY \"TableName\"");
     const QStringList Compared = QueryRows(Data().ProjectName(), Rows);
@@ -1141,11 +1131,7 @@ TEST_F(EdMainTest, TheSortMarkAndTheRowsAgree)
         F.write("[EdMain.grTables]\nSortField=TableName\nSortDesc=0\n");
     }
     const QStringList Sorted {"Customers", "Notes", "Orders", "Products"};
-    Start();
-    NewProject();
-    SelectDatabases(QStringLiteral("demo/OldDemo.db"), QStringLiteral("demo/NewDemo.db"));
-    Click(Main->btSave);
-    ClickTab(Main->pc, 1);
+    ASSERT_NO_FATAL_FAILURE(StartOnDifferences(QStringLiteral("demo/OldDemo.db"), QStringLiteral("demo/NewDemo.db")));
     Click(Main->btCompare);
     EXPECT_EQ(Main->grTables->SortFieldName(), QStringLiteral("TableName"));
     EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), Sorted) << "after Compare";
