@@ -227,6 +227,15 @@ QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, c
         + FieldName + QStringLiteral("<=") + Quote + ToValue + Quote + u')';
 }
 
+QString ExactNumberText(double Value, QChar DecimalSeparator)
+{
+    constexpr double kExactWhole = 9007199254740992.0; // 2^53
+    QString s = Value == std::floor(Value) && std::fabs(Value) < kExactWhole
+        ? QString::number(static_cast<qint64>(Value))
+        : QString::number(Value, 'g', QLocale::FloatingPointShortest);
+    return DecimalSeparator == u'.' ? s : s.replace(u'.', DecimalSeparator);
+}
+
 namespace {
 
 // The value as filter text; none when it cannot stand as a value of the field.
@@ -269,17 +278,10 @@ QVariant ComparedValue(const TField* Field, const QString& Value, const QString&
     return Value;
 }
 
-// A number as the filter reads it back to the same value: whole numbers without a point, others in their shortest
-// exact form, with the configured decimal separator.
+// A number as the filter reads it back to the same value, with the configured decimal separator.
 QString NumberFilterText(double Value)
 {
-    constexpr double kExactWhole = 9007199254740992.0; // 2^53
-    QString s = Value == std::floor(Value) && std::fabs(Value) < kExactWhole
-        ? QString::number(static_cast<qint64>(Value))
-        : QString::number(Value, 'g', QLocale::FloatingPointShortest);
-    if (FilterCfg().DecimalSeparator != u'.')
-        s.replace(u'.', FilterCfg().DecimalSeparator);
-    return s;
+    return ExactNumberText(Value, FilterCfg().DecimalSeparator);
 }
 
 // A date as DateToFilterStr writes it, with its time of day when it has one.
@@ -344,8 +346,7 @@ QString TermText(const TFilterTerm& T, const TDataSet* DataSet, const QString& O
 QString PartText(const TFilterTerm& T, const TDataSet* DataSet, int Depth)
 {
     const QString Text = TermText(T, DataSet, QString(), Depth + 1);
-    const bool Joined = (T.Kind() == TFilterTerm::tkAll || T.Kind() == TFilterTerm::tkAny) && T.Terms().size() > 1;
-    return Joined ? u'(' + Text + u')' : Text;
+    return T.IsJoined() ? u'(' + Text + u')' : Text;
 }
 
 QString JoinedText(const TFilterTerm& T, const TDataSet* DataSet, int Depth)

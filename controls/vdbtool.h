@@ -58,6 +58,9 @@ QString EscapeFilterWildCards(const QString& Value);
 QString MakeCondition(const QString& FieldName, const QString& Operator, const QString& Value, const QString& Quote);
 QString MakeRangeCondition(const QString& FieldName, const QString& FromValue, const QString& ToValue,
                            const QString& Quote);
+// A number written so that it reads back to the same value: whole numbers without a point, others in their shortest
+// exact form, with DecimalSeparator.
+QString ExactNumberText(double Value, QChar DecimalSeparator);
 // The condition's term: the rules that make a field's condition. A lookup field stands for its key field; a value
 // is a value: a Boolean, a number (none for a text that is no finite number), a text compared as it stands, or Exact
 // when given (a date with its time of day); only a pattern given with a LIKE operator keeps its wildcards. The

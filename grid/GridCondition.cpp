@@ -30,9 +30,7 @@ namespace {
 // A condition's text as a part of an AND or an OR: in brackets when it has parts itself, as FilterTermText writes it.
 QString PartText(const QString& Text, const TFilterTerm& Term)
 {
-    const bool Joined = (Term.Kind() == TFilterTerm::tkAll || Term.Kind() == TFilterTerm::tkAny)
-        && Term.Terms().size() > 1;
-    return Joined ? u'(' + Text + u')' : Text;
+    return Term.IsJoined() ? u'(' + Text + u')' : Text;
 }
 
 } // namespace

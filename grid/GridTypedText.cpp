@@ -94,15 +94,10 @@ bool SameTerm(const TFilterTerm& A, const TFilterTerm& B)
     return std::equal(A.Terms().begin(), A.Terms().end(), B.Terms().begin(), SameTerm);
 }
 
-// A number as it is typed: whole numbers without a point, others in their shortest exact form, with the locale's
-// decimal separator.
+// A number as it is typed: exactly, with the locale's decimal separator.
 QString TypedNumber(double Value)
 {
-    constexpr double kExactWhole = 9007199254740992.0; // 2^53
-    QString s = Value == std::floor(Value) && std::fabs(Value) < kExactWhole
-        ? QString::number(static_cast<qint64>(Value))
-        : QString::number(Value, 'g', QLocale::FloatingPointShortest);
-    return s.replace(u'.', GetDecimalSeparator());
+    return ExactNumberText(Value, GetDecimalSeparator());
 }
 
 QString CompareSign(TFilterTerm::TCompare Op)

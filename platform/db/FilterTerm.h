@@ -36,6 +36,8 @@ public:
     const std::vector<TFilterTerm>& Terms() const { return FTerms; }
     // Lets every record pass: an AND of nothing.
     bool IsEmpty() const { return FKind == tkAll && FTerms.empty(); }
+    // An AND or an OR of more than one part, which a filter text brackets where it is a part itself.
+    bool IsJoined() const { return (FKind == tkAll || FKind == tkAny) && FTerms.size() > 1; }
 
 private:
     static TFilterTerm Of(TKind Kind, const QString& FieldName, const QString& Text);
