@@ -640,7 +640,7 @@ bool TEdData::OpenOld(bool CheckVer)
     return OpenDatabase(false, CheckVer);
 }
 
-bool TEdData::OpenDatabase(bool Model, bool CheckVer)
+bool TEdData::OpenDatabase(bool Model, bool CheckVer, bool* VersionRead)
 {
     DAO::DatabasePtr& Db = Model ? dbModel : dbUpd;
     const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
@@ -654,8 +654,8 @@ bool TEdData::OpenDatabase(bool Model, bool CheckVer)
         // A file that is no database is said once here, not again in the words of the version query.
         DAO::DetectDatabaseKind(GetFName(Model));
         // The version is read before the database is opened, which holds the file.
-        if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean() && !GetSetVer(Model))
-            FVersionsRead = false;
+        if (CheckVer && ProjectField(QStringLiteral("CheckVersion"))->AsBoolean() && !GetSetVer(Model) && VersionRead)
+            *VersionRead = false;
         Db = OpenMDB(GetFName(Model), DecodeStr(ProjectField(Prefix + QStringLiteral("Password"))->AsString()), true);
         return true;
     } catch (const std::exception& E) {
@@ -667,10 +667,10 @@ bool TEdData::OpenDatabase(bool Model, bool CheckVer)
 
 bool TEdData::ReadVersions()
 {
-    FVersionsRead = true;
-    const bool NewOpen = OpenNew(true);
-    const bool OldOpen = OpenOld(true);
-    return NewOpen && OldOpen && FVersionsRead;
+    bool Read = true;
+    const bool NewOpen = OpenDatabase(true, true, &Read);
+    const bool OldOpen = OpenDatabase(false, true, &Read);
+    return NewOpen && OldOpen && Read;
 }
 
 bool TEdData::GetSetVer(bool Model)

@@ -165,7 +165,9 @@ private:
     bool TryOpenProject(const QString& FileName);
     bool SelectDatabase(const QString& FileName, bool Model);
     static QString NotChosen(bool Model);
-    bool OpenDatabase(bool Model, bool CheckVer);
+    // Opens a compared database, reading its version first when CheckVer and the project asks for it; false, after
+    // its message, when it cannot be opened. VersionRead, when given, is cleared by a version that could not be read.
+    bool OpenDatabase(bool Model, bool CheckVer, bool* VersionRead = nullptr);
     QString ReadVersion(const QString& FileName, const QString& Password);
     void EditProjectInfo();
     // Reads both databases table by table and compares them: the change rows.
@@ -185,7 +187,6 @@ private:
     mutable std::optional<TEdPlaces> FPlaces;
     TProjectLock FLock;
     bool FReadOnly = false;
-    bool FVersionsRead = true;  // cleared by a version that could not be read
     qint64 FStamp = 0;
     DAO::DatabasePtr dbModel, dbUpd;
 };
