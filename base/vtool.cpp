@@ -6,7 +6,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/DialogService.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Grids.h"
