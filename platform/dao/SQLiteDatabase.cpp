@@ -31,30 +31,6 @@ bool StartsWithNoCase(const QString& S, const char* Prefix)
     return S.startsWith(QLatin1String(Prefix), Qt::CaseInsensitive);
 }
 
-// True when the word AUTOINCREMENT occurs in the statement outside quotes, names and comments.
-bool HasAutoIncrement(const QString& Sql)
-{
-    const QString Word = QStringLiteral("AUTOINCREMENT");
-    for (qsizetype I = 0; I < Sql.size(); ++I) {
-        const QChar C = Sql[I];
-        if (C == u'\'' || C == u'"' || C == u'`' || C == u'[') {
-            const QChar Close = C == u'[' ? QChar(u']') : C;
-            const qsizetype End = Sql.indexOf(Close, I + 1);
-            if (End < 0)
-                return false;
-            I = End;
-        } else if (C.isLetter() && (I == 0 || !(Sql[I - 1].isLetterOrNumber() || Sql[I - 1] == u'_'))) {
-            qsizetype End = I;
-            while (End < Sql.size() && (Sql[End].isLetterOrNumber() || Sql[End] == u'_'))
-                ++End;
-            if (QStringView(Sql).mid(I, End - I).compare(Word, Qt::CaseInsensitive) == 0)
-                return true;
-            I = End - 1;
-        }
-    }
-    return false;
-}
-
 struct TableEntry {
     QString Name;
     QString Sql;
@@ -301,7 +277,7 @@ void SQLiteDatabase::ReadStructure()
         T.Name = Entry.Name;
         std::vector<ColumnInfo> Columns = ReadColumns(Queries, Entry.Name);
         ColumnInfo* Rowid = RowidAlias(Columns, WithoutRowid.value(Entry.Name));
-        if (Rowid && HasAutoIncrement(Entry.Sql))
+        if (Rowid && HoldsKeyword(Entry.Sql, u"AUTOINCREMENT"))
             Rowid->F.Attributes |= dbAutoIncrField;
         const QString RowidKey = Rowid ? QStringLiteral("+") + Rowid->F.Name : QString();
         for (ColumnInfo& C : Columns)

@@ -21,6 +21,25 @@ QString WithContext(const QString& Context, const QString& Message)
     return Context.isEmpty() ? Message : Context + QStringLiteral(": ") + Message;
 }
 
+bool IsWordChar(QChar C)
+{
+    return C.isLetterOrNumber() || C == u'_' || C == u'$' || C.unicode() >= 0x80;
+}
+
+// Where the quoted part that begins at From ends, after its closing Close (doubled, it stands for itself).
+qsizetype QuotedEnd(const QString& Sql, qsizetype From, QChar Close)
+{
+    for (qsizetype I = From + 1; I < Sql.size(); ++I) {
+        if (Sql[I] != Close)
+            continue;
+        if (Close != u']' && I + 1 < Sql.size() && Sql[I + 1] == Close)
+            ++I;
+        else
+            return I + 1;
+    }
+    return Sql.size();
+}
+
 } // namespace
 
 QString QuoteIdentifier(const QString& Name)
@@ -39,6 +58,33 @@ bool SameName(QStringView A, QStringView B)
         if (Fold(A[I].unicode()) != Fold(B[I].unicode()))
             return false;
     return true;
+}
+
+bool HoldsKeyword(const QString& Sql, QStringView Word)
+{
+    const qsizetype N = Sql.size();
+    for (qsizetype I = 0; I < N;) {
+        const QChar C = Sql[I];
+        const QChar Next = I + 1 < N ? Sql[I + 1] : QChar();
+        if (C == u'\'' || C == u'"' || C == u'`' || C == u'[') {
+            I = QuotedEnd(Sql, I, C == u'[' ? QChar(u']') : C);
+        } else if (C == u'-' && Next == u'-') {
+            const qsizetype End = Sql.indexOf(u'\n', I);
+            I = End < 0 ? N : End + 1;
+        } else if (C == u'/' && Next == u'*') {
+            const qsizetype End = Sql.indexOf(QLatin1String("*/"), I + 2);
+            I = End < 0 ? N : End + 2;
+        } else if (IsWordChar(C)) {
+            const qsizetype Start = I;
+            while (I < N && IsWordChar(Sql[I]))
+                ++I;
+            if (SameName(QStringView(Sql).mid(Start, I - Start), Word))
+                return true;
+        } else {
+            ++I;
+        }
+    }
+    return false;
 }
 
 // ---- the connection

@@ -18,6 +18,9 @@ QString QuoteIdentifier(const QString& Name);
 // Whether the engine takes two names of tables or columns for one: ASCII letters match without regard to case,
 // every other character only itself.
 bool SameName(QStringView A, QStringView B);
+// Whether a statement's text holds the keyword Word outside its strings, quoted names and comments, as the engine
+// reads its words.
+bool HoldsKeyword(const QString& Sql, QStringView Word);
 
 class TSQLiteConnection {
 public:

@@ -27,7 +27,7 @@ CREATE TABLE "Customers" ("CustId" INTEGER PRIMARY KEY AUTOINCREMENT, "Name" VAR
   "Created" DATETIME, "Paid" BOOLEAN NOT NULL DEFAULT 0, "Photo" BLOB, "Ratio" DOUBLE);
 CREATE INDEX "CityIdx" ON "Customers"("City" DESC);
 CREATE UNIQUE INDEX "CityNameIdx" ON "Customers"("City", "Name");
-CREATE TABLE "Invoices" ("InvId" INTEGER PRIMARY KEY,
+CREATE TABLE "Invoices" ("InvId" INTEGER PRIMARY KEY /* no AUTOINCREMENT */,
   "CustId" INTEGER REFERENCES "customers"("CustId") ON DELETE CASCADE, "Total" MONEY,
   "Code" VARCHAR(10) UNIQUE);
 CREATE TABLE "Order Lines" ("InvId" INTEGER, "LineNo" INTEGER, "Qty" SMALLINT,

@@ -175,3 +175,25 @@ TEST_F(SQLiteTest, AnUntrustedFileRunsNoneOfItsTriggersAndViews)
 }
 
 } // namespace
+
+// A keyword counts where the engine reads it as a word: not in a string, a quoted name or a comment, not as a part of
+// a longer word, and in any case of its ASCII letters.
+TEST(SQLiteText, AKeywordIsFoundOnlyWhereTheEngineReadsItAsAWord)
+{
+    const std::pair<const char*, bool> Cases[] = {
+        {"CREATE TABLE T (X INTEGER CHECK (X > 0))", true},
+        {"create table t (x integer check(x > 0))", true},
+        {"CREATE TABLE T (X TEXT DEFAULT 'CHECK')", false},
+        {"CREATE TABLE \"CHECK\" (X)", false},
+        {"CREATE TABLE T (\"a\"\"CHECK\" TEXT)", false},
+        {"CREATE TABLE [CHECK] (X)", false},
+        {"CREATE TABLE `CHECK` (X)", false},
+        {"CREATE TABLE T (X) -- CHECK\n", false},
+        {"CREATE TABLE T (X /* CHECK */)", false},
+        {"CREATE TABLE T (X) /* open comment CHECK", false},
+        {"CREATE TABLE T (CHECKS INTEGER, X_CHECK, $CHECK)", false},
+        {"CREATE TABLE T (X) -- a line\n CHECK (X)", true},
+    };
+    for (const auto& [Sql, Holds] : Cases)
+        EXPECT_EQ(HoldsKeyword(QString::fromLatin1(Sql), u"CHECK"), Holds) << Sql;
+}
