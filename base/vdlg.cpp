@@ -233,16 +233,14 @@ void TvDlgForm::KeyDown(Word& Key, TShiftState Shift)
 {
     if ((Key == VK_ESCAPE || Key == VK_RETURN) && Shift == TShiftState()) {
         const QList<TButton*> Buttons = findChildren<TButton*>();
-        TButton* Target = nullptr;
-        for (TButton* B : Buttons)
-            if (Key == VK_ESCAPE ? B->Cancel() : B->Focused())
-                Target = Target ? Target : B;
-        for (TButton* B : Buttons)
-            if (!Target && Key == VK_RETURN && B->Default())
-                Target = B;
-        if (Target) {
+        // Escape answers by the cancel button; Enter presses the focused button, else the default one.
+        auto Target = std::find_if(Buttons.begin(), Buttons.end(),
+                                   [Key](TButton* B) { return Key == VK_ESCAPE ? B->Cancel() : B->Focused(); });
+        if (Target == Buttons.end() && Key == VK_RETURN)
+            Target = std::find_if(Buttons.begin(), Buttons.end(), [](TButton* B) { return B->Default(); });
+        if (Target != Buttons.end()) {
             Key = 0;
-            Target->Click();
+            (*Target)->Click();
             return;
         }
     }

@@ -40,7 +40,7 @@ QString CaptionOf(TMsgDlgBtn Button)
 // The library's button set of Buttons; a set of its own takes the buttons' captions.
 TvDlgButtonSet SetOf(const TMsgDlgButtons& Buttons)
 {
-    if (Buttons == TMsgDlgButtons {mbOK} || Buttons.isEmpty())
+    if (Buttons == TMsgDlgButtons {mbOK})
         return btnOk;
     if (Buttons == TMsgDlgButtons {mbOK, mbCancel})
         return btnOkCancel;
