@@ -41,18 +41,16 @@ public:
     virtual bool Editable() const { return true; }
 };
 
-// What a presentation is chosen by: the grid's lists and options, the column's field, and the presentation's own
-// per-field list (nullptr for one without a list).
+// What a presentation is chosen by: the grid's lists and options, and the column's field.
 struct TPresentationChoice {
     const TvDBGrid& Grid;
     TField* Field;
-    const TStrings* Fields;
 };
 
 // A kind of presentation, as the grid's table of presentations lists it (CellPresenters.cpp).
 struct TCellPresentationKind {
-    // The name of the per-field list that chooses it (the grid's FieldList finds the list by it, and a published
-    // list is the grid's property of that name); nullptr for none. The grid makes the list and chooses its
+    // The name of the per-field list that chooses it (a published list is the grid's property of that name);
+    // nullptr for none. The grid makes the list and chooses its
     // columns' presenters anew whenever it changes.
     const char* ListName;
     // The presenter for the choice's field; nullptr when the field is not shown so.

@@ -125,14 +125,6 @@ TStrings* TCellPresenters::Fields(const TCellPresentationKind& Kind) const
     return nullptr;
 }
 
-TStrings* TCellPresenters::Fields(const QString& ListName) const
-{
-    for (size_t i = 0; i < std::size(Kinds); ++i)
-        if (Kinds[i]->ListName && ListName.compare(QLatin1String(Kinds[i]->ListName), Qt::CaseInsensitive) == 0)
-            return FFields[i].get();
-    return nullptr;
-}
-
 void TCellPresenters::AssignFields(const TCellPresenters& Source)
 {
     for (size_t i = 0; i < FFields.size(); ++i)
@@ -148,7 +140,7 @@ TColumnPresentation TCellPresenters::Resolve(const TvDBGrid& Grid, TColumn* Colu
         return P;
     P.DataImages = FDataImage.HasSettings(Column->FieldName());
     for (size_t i = 0; i < std::size(Kinds); ++i) {
-        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({Grid, F, FFields[i].get()});
+        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({Grid, F});
         if (!Chosen)
             continue;
         P.Add(std::move(Chosen));

@@ -57,10 +57,8 @@ public:
     // Something the choice follows changed (the per-field lists, the columns, the fields): every column is
     // resolved anew when it is painted next.
     void Changed() { ++FGeneration; }
-    // The per-field list of Kind, or of the presentation whose list is named ListName (without regard to case);
-    // nullptr for none.
+    // The per-field list of Kind; nullptr for none.
     TStrings* Fields(const TCellPresentationKind& Kind) const;
-    TStrings* Fields(const QString& ListName) const;
     // Every per-field list takes the lines of Source's list of the same presentation.
     void AssignFields(const TCellPresenters& Source);
     // Column's presenters as the table chooses them for its field and Grid's lists and options.

@@ -426,9 +426,6 @@ public:
     // presentation stands it for the cell's text wherever that goes (drawing, hints, copies, widths, the typed
     // search); the cell editor shows it while empty.
     QString PasswordText(const TField* F) const;
-    // The per-field list of the cell presentation of that name (FieldsAsBoolean, FieldsAsPassword ...; without
-    // regard to case); nullptr for none.
-    TStrings* FieldList(const QString& ListName) const;
     // The text the cell of Column in the current record stands for: what it copies, hints, is sized and searched
     // by (vDBGrid_Present.cpp).
     QString CellText(TColumn* Column);

@@ -53,11 +53,6 @@ TStrings* TvDBGrid::FieldsAsStatusBar() const
     return FPresenters->Fields(TStatusBarCellPresenter::Kind);
 }
 
-TStrings* TvDBGrid::FieldList(const QString& ListName) const
-{
-    return FPresenters->Fields(ListName);
-}
-
 const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
 {
     const TOptionsEditors* E = FOptionsEx2->Editors();
