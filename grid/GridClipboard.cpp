@@ -97,7 +97,7 @@ TColumn* TGridClipboard::Column(int Index) const
 
 TField* TGridClipboard::SelectedField() const
 {
-    const TColumn* C = Column(FHost->SelectedIndex());
+    const TColumn* C = FHost->SelectedColumn();
     return C ? C->Field() : nullptr;
 }
 
@@ -107,7 +107,7 @@ QString TGridClipboard::CopyCell(bool ToClipboard)
 {
     QString Result;
     try {
-        if (TColumn* C = Column(FHost->SelectedIndex()); C && C->Field())
+        if (TColumn* C = FHost->SelectedColumn(); C && C->Field())
             Result = FHost->CellText(C);
         // Quoted as one cell, so that its tabs, line breaks and quotes come back whole wherever it is pasted.
         if (ToClipboard)

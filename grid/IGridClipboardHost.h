@@ -18,8 +18,9 @@ public:
     // The dataset the grid shows (nullptr for none), and whether it is open.
     virtual TDataSet* DataSet() const = 0;
     virtual bool Active() const = 0;
-    // The selected data column; -1 for none.
+    // The selected data column: its index, -1 for none; the column, nullptr for none.
     virtual int SelectedIndex() const = 0;
+    virtual TColumn* SelectedColumn() const = 0;
     // The record is being edited.
     virtual bool Editing() const = 0;
     // The text Column's cell stands for in the current record, as its presenters give it: what is copied.

@@ -220,6 +220,12 @@ TDataSet* TvDBGrid::GridDataSet() const
     return IsDatasetLinked() ? DataLink()->DataSet() : nullptr;
 }
 
+TColumn* TvDBGrid::SelectedColumn() const
+{
+    const int i = SelectedIndex();
+    return i >= 0 && i < Columns()->Count() ? Columns()->Items(i) : nullptr;
+}
+
 // ---- property setters
 
 void TvDBGrid::SetPropSaveFile(TPropSaveFile* Value)

@@ -640,6 +640,8 @@ protected:
     void SplitTitleText(QString& Rest, int MaxWidth, QString& Line);
     // The cell presentations (vDBGrid_Present.cpp): the presenters of Column's cells, resolved once per layout.
     const TColumnPresentation& ColumnPresentation(TColumn* Column);
+    // The selected data column; nullptr when none is.
+    TColumn* SelectedColumn() const;
     // True when a click on the selected column's cell does What.
     bool SelectedCellClicks(TCellClick What);
 

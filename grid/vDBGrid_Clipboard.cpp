@@ -13,6 +13,7 @@ public:
     TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
     bool Active() const override { return FGrid.IsActive(); }
     int SelectedIndex() const override { return FGrid.SelectedIndex(); }
+    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
     bool Editing() const override { return FGrid.DataLink()->Editing(); }
     QString CellText(TColumn* Column) const override { return FGrid.CellText(Column); }
     QString TitleText(TColumn* Column) const override { return FGrid.GetTitleText(Column); }

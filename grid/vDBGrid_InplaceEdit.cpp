@@ -46,11 +46,8 @@ TvDBGrid* TvDBGridInplaceEditEx::VGrid() const
 
 TColumn* TvDBGridInplaceEditEx::SelectedColumn() const
 {
-    TvDBGrid* G = VGrid();
-    if (!G)
-        return nullptr;
-    const int Index = G->SelectedIndex();
-    return Index >= 0 && Index < G->Columns()->Count() ? G->Columns()->Items(Index) : nullptr;
+    const TvDBGrid* G = VGrid();
+    return G ? G->SelectedColumn() : nullptr;
 }
 
 // ---- loading a cell ----------------------------------------------------------------------------------------------

@@ -39,11 +39,7 @@ bool IsKey(Word Key, char Upper)
 class TvDBGrid::TSearchHost : public IGridIncrementalSearchHost {
 public:
     explicit TSearchHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TColumn* SelectedColumn() const override
-    {
-        const int i = FGrid.SelectedIndex();
-        return i >= 0 && i < FGrid.Columns()->Count() ? FGrid.Columns()->Items(i) : nullptr;
-    }
+    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
     TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
     const TColumnPresentation& Presentation(TColumn* Column) const override
     {

@@ -318,9 +318,9 @@ void TvDBGrid::DblClick()
 
 bool TvDBGrid::OpenCellDropDown()
 {
-    if (SelectedIndex() < 0 || SelectedIndex() >= Columns()->Count())
+    TColumn* Column = SelectedColumn();
+    if (!Column)
         return false;
-    TColumn* Column = Columns()->Items(SelectedIndex());
     if (Column->ButtonStyle() == cbsEllipsis) {
         ShowEditor();
         EditButtonClick();

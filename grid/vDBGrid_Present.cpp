@@ -65,8 +65,8 @@ const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
 
 bool TvDBGrid::SelectedCellClicks(TCellClick What)
 {
-    const int i = SelectedIndex();
-    return i >= 0 && i < Columns()->Count() && ColumnPresentation(Columns()->Items(i)).Clicks(What);
+    TColumn* Column = SelectedColumn();
+    return Column && ColumnPresentation(Column).Clicks(What);
 }
 
 QString TvDBGrid::CellText(TColumn* Column)

@@ -314,10 +314,7 @@ bool TvDBGrid::ColumnCanModify(const TColumn* Column) const
 
 bool TvDBGrid::CanModifySelectedField()
 {
-    const int i = SelectedIndex();
-    if (i < 0 || i >= Columns()->Count())
-        return false;
-    TColumn* Column = Columns()->Items(i);
+    TColumn* Column = SelectedColumn();
     if (!ColumnCanModify(Column) || !(Options() & dgEditing))
         return false;
     bool R = true;
@@ -331,10 +328,9 @@ bool TvDBGrid::CanModifySelectedField()
 
 bool TvDBGrid::CanEditModify()
 {
-    const int i = SelectedIndex();
-    if (i < 0 || i >= Columns()->Count())
+    TColumn* Column = SelectedColumn();
+    if (!Column)
         return false;
-    TColumn* Column = Columns()->Items(i);
     TField* F = Column->Field();
     if (!ColumnCanModify(Column) || !F->CanModify())
         return false;
@@ -353,10 +349,9 @@ bool TvDBGrid::CanEditShow()
     try {
         R = TDBGrid::CanEditShow();
         TField* F = SelectedField();
-        const int i = SelectedIndex();
-        if (!F || !IsActive() || i < 0 || i >= Columns()->Count())
+        TColumn* Column = SelectedColumn();
+        if (!F || !IsActive() || !Column)
             return R;
-        TColumn* Column = Columns()->Items(i);
         if (OnCanEdit)
             OnCanEdit(this, F, Column, R);
         if (FOptionsEx2->Editors()->AllowReadOnlyButton() && Column->ButtonStyle() == cbsEllipsis)

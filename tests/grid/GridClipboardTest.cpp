@@ -29,6 +29,10 @@ public:
     TDataSet* DataSet() const override { return Table; }
     bool Active() const override { return Table->Active(); }
     int SelectedIndex() const override { return Selected; }
+    TColumn* SelectedColumn() const override
+    {
+        return Selected >= 0 && Selected < Cols.Count() ? Cols.Items(Selected) : nullptr;
+    }
     bool Editing() const override { return Table->State() == dsEdit || Table->State() == dsInsert; }
     QString CellText(TColumn* Column) const override { return Cells[Column->Index()].Text(Column->Field()); }
     QString TitleText(TColumn* Column) const override { return Column->FieldName() + u':'; }
