@@ -772,6 +772,8 @@ private:
     std::unique_ptr<IGridClipboardHost> ClipboardHost();
     class TFooterHost;
     std::unique_ptr<IGridFooterHost> FooterHost();
+    // ScanDataset for a host whose walk wants nothing but each record in turn.
+    void ScanRecords(int Reason, bool FromFirst, int Limit, const std::function<void()>& Record);
 
     void CreateLists();
     void CreateRunTimeParts();

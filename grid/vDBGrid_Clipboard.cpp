@@ -21,8 +21,7 @@ public:
     bool SelectedCellToggles() const override { return FGrid.SelectedCellClicks(TCellClick::Toggle); }
     void ScanRecords(bool AllRecords, const std::function<void()>& Line) override
     {
-        FGrid.ScanDataset(&FGrid, srClipboard, [&](TObject*, TDataSet*, int) { Line(); }, AllRecords,
-                          std::numeric_limits<int>::max() - 1);
+        FGrid.ScanRecords(srClipboard, AllRecords, std::numeric_limits<int>::max() - 1, Line);
     }
     void SetSelectedIndex(int Index) override { FGrid.SetSelectedIndex(Index); }
     bool EditSelected() override { return FGrid.CanModifySelectedField(); }

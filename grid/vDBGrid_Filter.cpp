@@ -242,10 +242,9 @@ public:
     }
     void ScanRecords(const std::function<void()>& Record) override
     {
-        if (FGrid.GridDesigning() || !FGrid.IsActive())
-            return;
-        FGrid.ScanDataset(&FGrid, srPickLists, [&](TObject*, TDataSet*, int) { Record(); }, true,
-                          std::numeric_limits<int>::max() - 1);
+        // The walk itself does nothing on a closed dataset.
+        if (!FGrid.GridDesigning())
+            FGrid.ScanRecords(srPickLists, true, std::numeric_limits<int>::max() - 1, Record);
     }
     bool ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed) override;
     void ResetFilters() override { FGrid.SetFilterForField(nullptr, QString(), true, true, true); }

@@ -95,7 +95,7 @@ public:
     int IndicatorOffset() const override { return FGrid.IndicatorOffset(); }
     void ScanRecords(int Limit, const std::function<void()>& Record) override
     {
-        FGrid.ScanDataset(nullptr, srColumnWidths, [&](TObject*, TDataSet*, int) { Record(); }, true, Limit);
+        FGrid.ScanRecords(srColumnWidths, true, Limit, Record);
     }
     void HoldUpdates(bool Hold) override { FGrid.StopUpdate(Hold); }
 
