@@ -13,9 +13,8 @@ bool DecodeWellFormed(const unsigned char* P, const unsigned char* End, char16_t
 
 bool IsWellFormed(const unsigned char* P, const unsigned char* End)
 {
-    if (TReportOutput::StartsWithMark(P, End))
-        return false;
-    // Mostly ASCII: eight bytes at a time until the first that is not.
+    // Mostly ASCII: eight bytes at a time until the first that is not. A leading byte order mark is not, and
+    // WalkWellFormed refuses it from there.
     while (End - P >= 8) {
         std::uint64_t Word;
         std::memcpy(&Word, P, sizeof Word);
