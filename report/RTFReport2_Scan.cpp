@@ -409,15 +409,15 @@ void TRTFReport2::WalkTags(TCompiledPlain& Plain, TReportOutput& Out)
         Plain.FieldWalk = OnlyFields ? TCompiledPlain::Fields : TCompiledPlain::Other;
         for (int I = Plain.First; OnlyFields && I >= 0; I = Plain.Nodes[I]->NextHandled)
             Plain.FieldNodes.push_back(Plain.Nodes[I].get());
-        int From = 0;
-        for (const TTagNode* Node : Plain.FieldNodes) {
-            if (Plain.DataText)
-                break;
-            Plain.Literals.emplace_back(Plain.Text.mid(From, Node->Open - From));
-            From = Node->Close + 2;
+        if (!Plain.DataText) {
+            int From = 0;
+            for (const TTagNode* Node : Plain.FieldNodes) {
+                Plain.Literals.emplace_back(Plain.Text.mid(From, Node->Open - From));
+                From = Node->Close + 2;
+            }
+            if (OnlyFields)
+                Plain.Literals.emplace_back(Plain.Text.mid(From));
         }
-        if (OnlyFields && !Plain.DataText)
-            Plain.Literals.emplace_back(Plain.Text.mid(From));
     }
 }
 
