@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 #include <iconv.h>
 #include <QProcess>
@@ -324,60 +325,57 @@ int CompareAsDates(TStringList* List, int Index1, int Index2)
                         [](const QString& S) { return StrToDateTimeDef(S, 0); });
 }
 
-namespace {
-
-// One converter from UTF-8 into a code page, released with its scope.
-class TIconv {
-public:
-    explicit TIconv(const QByteArray& ToCode) : FHandle(iconv_open(ToCode.constData(), "UTF-8")) {}
-    ~TIconv()
-    {
-        if (Valid())
-            iconv_close(FHandle);
-    }
-    TIconv(const TIconv&) = delete;
-    TIconv& operator=(const TIconv&) = delete;
-
-    bool Valid() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
-
-    // The bytes of one character, or nothing when the code page lacks it.
-    bool Convert(QByteArray Utf8, QByteArray& Out)
-    {
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-        char Buffer[16];
-        char* In = Utf8.data();
-        size_t InLeft = static_cast<size_t>(Utf8.size());
-        char* OutPtr = Buffer;
-        size_t OutLeft = sizeof(Buffer);
-        if (iconv(FHandle, &In, &InLeft, &OutPtr, &OutLeft) == static_cast<size_t>(-1) || InLeft != 0)
-            return false;
-        Out.append(Buffer, static_cast<qsizetype>(sizeof(Buffer) - OutLeft));
-        return true;
-    }
-
-private:
-    iconv_t FHandle;
-};
-
-} // namespace
-
 QByteArray WideStringToAnsi(const QString& S, quint16 CodePage)
 {
-    const QString Composed = S.normalized(QString::NormalizationForm_C);
+    return TAnsiEncoder(CodePage).Encode(S);
+}
+
+static_assert(std::is_same_v<iconv_t, void*>, "TAnsiEncoder keeps the converter as a void*");
+
+TAnsiEncoder::TAnsiEncoder(quint16 CodePage) : FCodePage(CodePage)
+{
     if (CodePage == 0 || CodePage == 65001)
-        return Composed.toUtf8();
-    TIconv Converter("CP" + QByteArray::number(CodePage));
-    if (!Converter.Valid())
+        return;
+    FConverter = iconv_open(("CP" + QByteArray::number(CodePage)).constData(), "UTF-8");
+    if (FConverter == reinterpret_cast<iconv_t>(-1))
         throw Exception(Format(QStringLiteral("Code page %d is not available."), {static_cast<int>(CodePage)}));
+}
+
+TAnsiEncoder::~TAnsiEncoder()
+{
+    if (FConverter)
+        iconv_close(FConverter);
+}
+
+QByteArray TAnsiEncoder::Encode(QStringView S)
+{
+    const QString Composed = S.toString().normalized(QString::NormalizationForm_C);
+    if (!FConverter)
+        return Composed.toUtf8();
     QByteArray Result;
     for (const char32_t Code : Composed.toUcs4()) {
-        const QString Char = QString::fromUcs4(&Code, 1);
-        if (Converter.Convert(Char.toUtf8(), Result))
+        if (AppendCharacter(Code, Result))
             continue;
         if (QChar::category(Code) != QChar::Mark_NonSpacing)
             Result.append('?');
     }
     return Result;
+}
+
+bool TAnsiEncoder::AppendCharacter(char32_t Code, QByteArray& Out)
+{
+    // Each character from the converter's initial state, whatever the one before left.
+    iconv(FConverter, nullptr, nullptr, nullptr, nullptr);
+    QByteArray Utf8 = QString::fromUcs4(&Code, 1).toUtf8();
+    char Buffer[16];
+    char* In = Utf8.data();
+    size_t InLeft = static_cast<size_t>(Utf8.size());
+    char* OutPtr = Buffer;
+    size_t OutLeft = sizeof(Buffer);
+    if (iconv(FConverter, &In, &InLeft, &OutPtr, &OutLeft) == static_cast<size_t>(-1) || InLeft != 0)
+        return false;
+    Out.append(Buffer, static_cast<qsizetype>(sizeof(Buffer) - OutLeft));
+    return true;
 }
 
 int ScaleByPPI(int Value)

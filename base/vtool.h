@@ -61,6 +61,27 @@ int CompareAsDates(TStringList* List, int Index1, int Index2);
 // joined first, non-spacing marks that remain are dropped and characters the code page lacks become "?".
 QByteArray WideStringToAnsi(const QString& S, quint16 CodePage);
 
+// Texts into one code page as WideStringToAnsi writes them, the system's converter opened once for all of them and
+// closed with the encoder.
+class TAnsiEncoder {
+public:
+    // Raises Exception when the system has no such code page.
+    explicit TAnsiEncoder(quint16 CodePage);
+    ~TAnsiEncoder();
+    TAnsiEncoder(const TAnsiEncoder&) = delete;
+    TAnsiEncoder& operator=(const TAnsiEncoder&) = delete;
+
+    quint16 CodePage() const { return FCodePage; }
+    QByteArray Encode(QStringView S);
+
+private:
+    // Appends the bytes of one character to Out; false, nothing appended, when the code page lacks it.
+    bool AppendCharacter(char32_t Code, QByteArray& Out);
+
+    quint16 FCodePage;
+    void* FConverter = nullptr;  // none for UTF-8
+};
+
 // Screen, fonts and styles.
 
 // Value (pixels at 96 pixels per inch) at the screen's pixels per inch, halves rounded to even.

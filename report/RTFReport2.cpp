@@ -323,7 +323,7 @@ QByteArray TRTFReport2::EncodeMarkedValues() const
     const auto Encode = [&](qsizetype To) {
         const QStringView Piece = QStringView(RepStr).mid(From, To - From);
         if (!Piece.isEmpty())
-            Bytes += Depth > 0 ? WideStringToAnsi(Piece.toString(), static_cast<quint16>(FTxtCodePage)) : Piece.toUtf8();
+            Bytes += Depth > 0 ? TxtEncoder().Encode(Piece) : Piece.toUtf8();
     };
     for (qsizetype i = 0; i < RepStr.size(); ++i) {
         const QChar C = RepStr.at(i);
@@ -341,7 +341,15 @@ QByteArray TRTFReport2::EncodeMarkedValues() const
 void TRTFReport2::CheckCodePage() const
 {
     // Raises when the system has no such code page, before anything is made.
-    WideStringToAnsi(QString(), static_cast<quint16>(FTxtCodePage));
+    TxtEncoder();
+}
+
+TAnsiEncoder& TRTFReport2::TxtEncoder() const
+{
+    const auto CodePage = static_cast<quint16>(FTxtCodePage);
+    if (!FTxtEncoder || FTxtEncoder->CodePage() != CodePage)
+        FTxtEncoder = std::make_unique<TAnsiEncoder>(CodePage);
+    return *FTxtEncoder;
 }
 
 bool TRTFReport2::SaveOutput()

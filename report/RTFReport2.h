@@ -53,6 +53,7 @@ struct TTagNode;
 struct TFieldRef;
 struct TCalcCache;
 struct TCalcTree;
+class TAnsiEncoder;
 struct TComparison;
 class TReportOutput;
 
@@ -265,8 +266,13 @@ private:
     QString LineBreak() const;
     QString PageBreak() const;
     void AppendForOutput(TReportOutput& Out, const TTagValue& Value) const;
-    // The code page a value is written in: TxtCodePage for field and variable values, else 0 (as the template).
-    quint16 ValueCodePage(const TTagValue& Value) const { return Value.Data ? static_cast<quint16>(FTxtCodePage) : 0; }
+    // The converter into TxtCodePage, opened at the first need and again only when TxtCodePage changed; raises when
+    // the system has no such code page.
+    TAnsiEncoder& TxtEncoder() const;
+    // What text from data is escaped in: TxtCodePage, none (Unicode escapes) for code page 0.
+    TAnsiEncoder* DataEncoder() const { return static_cast<quint16>(FTxtCodePage) != 0 ? &TxtEncoder() : nullptr; }
+    // What a value is written in: TxtCodePage for field and variable values, else none (as the template).
+    TAnsiEncoder* ValueEncoder(const TTagValue& Value) const { return Value.Data ? DataEncoder() : nullptr; }
     // A field or variable value in TxtCodePage: in RTF escaped as its bytes, in a text report marked (see ValueStart).
     void AppendInCodePage(TReportOutput& Out, const TTagValue& Value) const;
     // A text report in another code page marks its values in the text it makes.
@@ -429,6 +435,8 @@ private:
     qsizetype FCacheRoom = 0;
     // Calculations and conditions read for the run, by their text.
     std::unique_ptr<TCalcCache> FCalcCache;
+    // See TxtEncoder.
+    mutable std::unique_ptr<TAnsiEncoder> FTxtEncoder;
     // How deep the calculator is nested now.
     int FCalcNesting = 0;
     // The text of the last number a field tag wrote with a format.

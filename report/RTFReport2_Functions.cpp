@@ -94,7 +94,7 @@ TTagValue TTagFunctions::Tag(const QString& S)
 
 QString TTagFunctions::AsTemplateText(const TTagValue& V) const
 {
-    return R.FTxtTemplate || V.Rtf ? V.Text : EscapeRTFText(V.Text, R.ValueCodePage(V));
+    return R.FTxtTemplate || V.Rtf ? V.Text : EscapeRTFText(V.Text, R.ValueEncoder(V));
 }
 
 TTagValue TTagFunctions::SepList(const QString& Args)

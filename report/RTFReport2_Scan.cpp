@@ -125,9 +125,9 @@ void TRTFReport2::AppendInCodePage(TReportOutput& Out, const TTagValue& Value) c
 {
     if (!FTxtTemplate) {
         if (Value.Rtf)
-            AppendRTFUnicode(Out, Value.Text, ValueCodePage(Value));
+            AppendRTFUnicode(Out, Value.Text, ValueEncoder(Value));
         else
-            AppendRTFText(Out, Value.Text, ValueCodePage(Value));
+            AppendRTFText(Out, Value.Text, ValueEncoder(Value));
         return;
     }
     // Marks that data holds would mark the wrong text.
@@ -341,7 +341,7 @@ inline void TRTFReport2::AppendLiteral(const TCompiledPlain& Plain, int From, in
         return;
     const QStringView Piece(Plain.Text.constData() + From, To - From);
     if (Plain.DataText && !FTxtTemplate)
-        AppendRTFText(Out, Piece, static_cast<quint16>(FTxtCodePage));
+        AppendRTFText(Out, Piece, DataEncoder());
     else
         Out.Append(Piece);
 }

@@ -267,7 +267,7 @@ void TRTFReport2::AppendFieldTag(TTagNode& Node, TReportOutput& Out)
 QString TRTFReport2::ExpandValue(const QString& Key, const QString& Text, bool DataText)
 {
     if (!Text.contains(QStringLiteral("\\\\")))
-        return DataText && !FTxtTemplate ? EscapeRTFText(Text, static_cast<quint16>(FTxtCodePage)) : Text;
+        return DataText && !FTxtTemplate ? EscapeRTFText(Text, DataEncoder()) : Text;
     // A value that holds its own tag, directly or through others, would expand without end.
     if (FExpanding.contains(Key, Qt::CaseInsensitive) || FExpanding.size() >= MaxExpansionDepth)
         RaiseReportError(5, Key);

@@ -25,21 +25,22 @@ QChar AnsiChar(unsigned char B)
 
 // S composed as WideStringToAnsi composes it, when it goes into a code page and holds characters beyond ASCII (which
 // the composing may join with the character before them); else a null string.
-QString ComposedForCodePage(QStringView S, quint16 CodePage)
+QString ComposedForCodePage(QStringView S, const TAnsiEncoder* Encoder)
 {
-    if (CodePage == 0 || std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 128; }))
+    if (!Encoder || std::all_of(S.begin(), S.end(), [](QChar C) { return C.unicode() < 128; }))
         return QString();
     return S.toString().normalized(QString::NormalizationForm_C);
 }
 
-// The run of characters beyond ASCII at From in S as the bytes of CodePage, each as \'hh; the run's last position.
-qsizetype AppendCodePageRun(TReportOutput& Out, QStringView S, qsizetype From, quint16 CodePage)
+// The run of characters beyond ASCII at From in S as the bytes of Encoder's code page, each as \'hh; the run's last
+// position.
+qsizetype AppendCodePageRun(TReportOutput& Out, QStringView S, qsizetype From, TAnsiEncoder& Encoder)
 {
     qsizetype To = From + 1;
     while (To < S.size() && S[To].unicode() >= 128)
         ++To;
     static constexpr char Hex[] = "0123456789abcdef";
-    for (const char B : WideStringToAnsi(S.mid(From, To - From).toString(), CodePage)) {
+    for (const char B : Encoder.Encode(S.mid(From, To - From))) {
         const auto Byte = static_cast<unsigned char>(B);
         const char Escape[] = {'\\', '\'', Hex[Byte >> 4], Hex[Byte & 15]};
         Out.Append(QLatin1StringView(Escape, sizeof Escape));
@@ -309,9 +310,9 @@ QString EncodeRTFUnicode(const QString& S)
     return Out.Take();
 }
 
-void AppendRTFUnicode(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
+void AppendRTFUnicode(TReportOutput& Out, QStringView S, TAnsiEncoder* ValueEncoder)
 {
-    const QString Composed = ComposedForCodePage(S, ValueCodePage);
+    const QString Composed = ComposedForCodePage(S, ValueEncoder);
     if (!Composed.isNull())
         S = Composed;
     // Runs of plain characters are copied whole.
@@ -320,8 +321,8 @@ void AppendRTFUnicode(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
         if (S[i].unicode() < 128)
             continue;
         Out.Append(S.mid(Run, i - Run));
-        if (ValueCodePage != 0)
-            i = AppendCodePageRun(Out, S, i, ValueCodePage);
+        if (ValueEncoder)
+            i = AppendCodePageRun(Out, S, i, *ValueEncoder);
         else
             Out.AppendUnicodeEscape(S[i].unicode());
         Run = i + 1;
@@ -329,16 +330,16 @@ void AppendRTFUnicode(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
     Out.Append(S.mid(Run));
 }
 
-QString EscapeRTFText(const QString& S, quint16 ValueCodePage)
+QString EscapeRTFText(const QString& S, TAnsiEncoder* ValueEncoder)
 {
     TReportOutput Out;
-    AppendRTFText(Out, S, ValueCodePage);
+    AppendRTFText(Out, S, ValueEncoder);
     return Out.Take();
 }
 
-void AppendRTFText(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
+void AppendRTFText(TReportOutput& Out, QStringView S, TAnsiEncoder* ValueEncoder)
 {
-    const QString Composed = ComposedForCodePage(S, ValueCodePage);
+    const QString Composed = ComposedForCodePage(S, ValueEncoder);
     if (!Composed.isNull())
         S = Composed;
     // Runs of plain characters are copied whole.
@@ -368,8 +369,8 @@ void AppendRTFText(TReportOutput& Out, QStringView S, quint16 ValueCodePage)
             Out.Append(QLatin1StringView("\\tab "));
             break;
         default:
-            if (ValueCodePage != 0)
-                i = AppendCodePageRun(Out, S, i, ValueCodePage);
+            if (ValueEncoder)
+                i = AppendCodePageRun(Out, S, i, *ValueEncoder);
             else
                 Out.AppendUnicodeEscape(U);
         }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+class TAnsiEncoder;
 class TReportOutput;
 
 // Raises TReportException with entry Code of the report's error table; Text fills its "%s".
@@ -55,14 +56,13 @@ bool IsQuotedText(const QString& S);
 QString Unquoted(const QString& S);
 
 // Characters beyond ASCII as RTF Unicode escapes (signed 16-bit, as RTF readers expect), each with the fallback "?".
-// A value with a ValueCodePage other than 0 has them as the bytes of that code page (WideStringToAnsi) instead, each
-// as \'hh.
+// A value with a ValueEncoder has them as the bytes of its code page (WideStringToAnsi) instead, each as \'hh.
 QString EncodeRTFUnicode(const QString& S);
-void AppendRTFUnicode(TReportOutput& Out, QStringView S, quint16 ValueCodePage = 0);
+void AppendRTFUnicode(TReportOutput& Out, QStringView S, TAnsiEncoder* ValueEncoder = nullptr);
 // Plain text made safe for an RTF body: \ { } escaped, line breaks (CR LF, LF, CR) as paragraphs,
-// tabs as \tab, characters beyond ASCII as Unicode escapes (or in ValueCodePage, as above).
-QString EscapeRTFText(const QString& S, quint16 ValueCodePage = 0);
-void AppendRTFText(TReportOutput& Out, QStringView S, quint16 ValueCodePage = 0);
+// tabs as \tab, characters beyond ASCII as Unicode escapes (or with ValueEncoder, as above).
+QString EscapeRTFText(const QString& S, TAnsiEncoder* ValueEncoder = nullptr);
+void AppendRTFText(TReportOutput& Out, QStringView S, TAnsiEncoder* ValueEncoder = nullptr);
 // The same for the text of UTF-8 bytes (as QString::fromUtf8 decodes them), escaped straight from the bytes.
 void AppendRTFTextUtf8(TReportOutput& Out, std::string_view Utf8);
 // \'hh escapes replaced by the character of the byte in the ANSI code page (a byte 0 is dropped).

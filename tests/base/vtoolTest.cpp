@@ -605,6 +605,18 @@ TEST(vtool, WideStringToAnsi)
     EXPECT_THROW(WideStringToAnsi(Q("x"), 1), Exception);
 }
 
+TEST(vtool, AnsiEncoderServesManyTexts)
+{
+    // One converter for all the texts: each comes out as it does alone, nothing carried from the one before.
+    const QString Texts[] = {Q("caf\xc3\xa9"), Q("\xe6\x97\xa5x"), Q("cafe\xcc\x81"), Q(""), Q("q\xcc\x81\xe2\x82\xac")};
+    for (const quint16 CodePage : {1252, 1250, 1258, 932, 65001}) {
+        TAnsiEncoder Encoder(CodePage);
+        for (const QString& S : Texts)
+            EXPECT_EQ(Encoder.Encode(S), WideStringToAnsi(S, CodePage)) << S.toStdString() << " in " << CodePage;
+    }
+    EXPECT_THROW(TAnsiEncoder(1), Exception);
+}
+
 TEST(vtool, MemoPopupItems)
 {
     TPopupMenu Menu;
