@@ -53,6 +53,26 @@ int FoldedUtf8(const unsigned char*& P, const unsigned char* End, unsigned char 
     return 4;
 }
 
+// Bytes [From, From + N) of T folded to upper case, counted from the start of T as a folded character may take other
+// bytes than its own, into Key (which keeps its bytes past them); the folded bytes from From on, N + 1 for more.
+std::size_t FoldedBytes(std::string_view T, std::size_t From, unsigned char* Key, std::size_t N)
+{
+    auto p = reinterpret_cast<const unsigned char*>(T.data());
+    const auto end = p + T.size();
+    SkipByteOrderMark(p, end);
+    std::size_t folded = 0;
+    unsigned char bytes[4];
+    while (p < end && folded < From + N + 1) {
+        const int count = FoldedUtf8(p, end, bytes);
+        for (int i = 0; i < count; ++i, ++folded)
+            if (folded >= From && folded < From + N)
+                Key[folded - From] = bytes[i];
+    }
+    if (p < end)
+        return N + 1;
+    return folded > From ? std::min(folded - From, N + 1) : 0;
+}
+
 bool IsAscii(std::string_view T)
 {
     for (const char C : T)
@@ -412,21 +432,7 @@ std::uint64_t TRowStore::SortKey(Row R, int Col, bool CaseInsensitive, int Depth
             key[i] = (b >= 'a' && b <= 'z') ? b - 32 : b;
         }
     } else {
-        // Folded bytes are counted from the start of the text; those before `from` are skipped.
-        auto p = reinterpret_cast<const unsigned char*>(t.data());
-        const auto end = p + t.size();
-        SkipByteOrderMark(p, end);
-        std::size_t folded = 0;
-        unsigned char bytes[4];
-        while (p < end && folded < from + 9) {
-            int count = FoldedUtf8(p, end, bytes);
-            for (int i = 0; i < count; ++i, ++folded)
-                if (folded >= from && folded < from + 8)
-                    key[folded - from] = bytes[i];
-        }
-        n = folded > from ? folded - from : 0;
-        if (p < end)
-            n = 9;
+        n = FoldedBytes(t, from, key, 8);
     }
     Rest = static_cast<std::uint8_t>(std::min<std::size_t>(n, 9));
     std::uint64_t k = 0;
@@ -441,7 +447,7 @@ void TRowStore::SortKeys(int Col, bool CaseInsensitive, int Depth, const Row* Ro
     const Column& c = FColumns[Col];
     const auto* words = c.Words.Blocks();
     const auto* nulls = c.Nulls.Blocks();
-    // Runs Key(i, row, word) for each row that is not null; a null takes key 0 and rank 0.
+    // Runs Key(i, word) for each row that is not null; a null takes key 0 and rank 0.
     auto each = [&](auto Key) {
         for (std::size_t i = 0; i < Count; ++i) {
             const Row r = Rows[i];
@@ -449,19 +455,19 @@ void TRowStore::SortKeys(int Col, bool CaseInsensitive, int Depth, const Row* Ro
                 Highs[i] = Lows[i] = 0;
                 Ranks[i] = 0;
             } else {
-                Key(i, r, TRowArray<std::uint64_t>::At(words, r));
+                Key(i, TRowArray<std::uint64_t>::At(words, r));
             }
         }
     };
     switch (c.Kind) {
     case TStorage::Int:
-        return each([&](std::size_t i, Row, std::uint64_t w) {
+        return each([&](std::size_t i, std::uint64_t w) {
             Highs[i] = w ^ (std::uint64_t(1) << 63);
             Lows[i] = 0;
             Ranks[i] = 1;
         });
     case TStorage::Float:
-        return each([&](std::size_t i, Row, std::uint64_t w) {
+        return each([&](std::size_t i, std::uint64_t w) {
             Highs[i] = FloatKey(std::bit_cast<double>(w));
             Lows[i] = 0;
             Ranks[i] = 1;
@@ -471,7 +477,7 @@ void TRowStore::SortKeys(int Col, bool CaseInsensitive, int Depth, const Row* Ro
     }
     const bool fold = CaseInsensitive && c.Kind == TStorage::Text;
     const std::size_t from = std::size_t(16) * static_cast<std::size_t>(Depth);
-    each([&](std::size_t i, Row r, std::uint64_t w) {
+    each([&](std::size_t i, std::uint64_t w) {
         const std::string_view t = TextOf(w);
         const std::size_t n = t.size() > from ? t.size() - from : 0;
         // Sixteen bytes are read at once where the text's block holds them (a block is zeroed when it is made);
@@ -491,17 +497,12 @@ void TRowStore::SortKeys(int Col, bool CaseInsensitive, int Depth, const Row* Ro
             low = LoadLow(bytes + 8);
         }
         if (fold) {
-            // Beyond ASCII a folded character may take other bytes than its own: SortKey counts them.
+            // Beyond ASCII a folded character may take other bytes than its own: they are counted from the start.
             if (((high | low) & 0x8080808080808080ULL) != 0 || (from > 0 && !IsAscii(t.substr(0, from)))) {
-                std::uint8_t rest = 0;
-                Highs[i] = SortKey(r, Col, true, 2 * Depth, rest);
-                Lows[i] = 0;
-                if (rest > 8) {
-                    std::uint8_t more = 0;
-                    Lows[i] = SortKey(r, Col, true, 2 * Depth + 1, more);
-                    rest = static_cast<std::uint8_t>(8 + more);
-                }
-                Ranks[i] = static_cast<std::uint8_t>(rest + 1);
+                unsigned char key[16] = {};
+                Ranks[i] = static_cast<std::uint8_t>(FoldedBytes(t, from, key, 16) + 1);
+                Highs[i] = __builtin_bswap64(LoadLow(reinterpret_cast<const char*>(key)));
+                Lows[i] = __builtin_bswap64(LoadLow(reinterpret_cast<const char*>(key + 8)));
                 return;
             }
             high = FoldAscii8(high);
