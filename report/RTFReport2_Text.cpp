@@ -34,6 +34,8 @@ QString ComposedForCodePage(QStringView S, const TAnsiEncoder* Encoder)
 
 // The run of characters beyond ASCII at From in S as the bytes of Encoder's code page, each as \'hh; the run's last
 // position.
+// S is composed already, and Encode composes the run again: Qt's composing does not always give back what it gave
+// (a Hangul syllable after some letters beyond U+FFFF comes out in its parts once and joined the second time).
 qsizetype AppendCodePageRun(TReportOutput& Out, QStringView S, qsizetype From, TAnsiEncoder& Encoder)
 {
     qsizetype To = From + 1;
