@@ -317,12 +317,6 @@ QString CompareValueText(const TField* Field, const QVariant& Value, QString& Qu
     return Text.replace(u'\'', QStringLiteral("''"));
 }
 
-QString CompareOperatorText(TFilterTerm::TCompare Op)
-{
-    static const char* const Texts[] = {"=", "<>", "<", ">", "<=", ">="};
-    return QLatin1String(Texts[Op]);
-}
-
 QString PatternText(const TFilterTerm& Like)
 {
     return QString(Like.Text()).replace(u'\'', QStringLiteral("''"));
@@ -382,7 +376,7 @@ QString TermText(const TFilterTerm& T, const TDataSet* DataSet, const QString& O
         QString Quote;
         const QString Value =
             CompareValueText(DataSet ? DataSet->FindField(T.FieldName()) : nullptr, T.Value(), Quote);
-        return MakeCondition(Name, Operator.isEmpty() ? CompareOperatorText(T.Op()) : Operator, Value, Quote);
+        return MakeCondition(Name, Operator.isEmpty() ? TFilterTerm::CompareText(T.Op()) : Operator, Value, Quote);
     }
     case TFilterTerm::tkLike:
         return MakeCondition(Name, Operator.isEmpty() ? GetLikeOperator(DataSet, false) : Operator, PatternText(T),

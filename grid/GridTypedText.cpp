@@ -100,10 +100,10 @@ QString TypedNumber(double Value)
     return ExactNumberText(Value, GetDecimalSeparator());
 }
 
+// The sign typed before a compared value; an equal value is typed alone.
 QString CompareSign(TFilterTerm::TCompare Op)
 {
-    static const char* const Signs[] = {"", "<>", "<", ">", "<=", ">="};
-    return QLatin1String(Signs[Op]);
+    return Op == TFilterTerm::fcEq ? QString() : TFilterTerm::CompareText(Op);
 }
 
 // What may have been typed for a comparison of F.

@@ -57,17 +57,32 @@ TFilterTerm TFilterTerm::Text(const QString& FilterText)
     return Of(tkText, QString(), FilterText);
 }
 
+namespace {
+
+// The texts of the comparisons: the first one of each is the one written.
+const struct {
+    const char* Text;
+    TFilterTerm::TCompare Op;
+} CompareTexts[] = {{"=", TFilterTerm::fcEq}, {"<>", TFilterTerm::fcNe}, {"!=", TFilterTerm::fcNe},
+                    {"<", TFilterTerm::fcLt}, {">", TFilterTerm::fcGt}, {"<=", TFilterTerm::fcLe}, {">=", TFilterTerm::fcGe}};
+
+} // namespace
+
 bool TFilterTerm::CompareOf(const QString& Op, TCompare& Result)
 {
-    static const struct {
-        const char* Text;
-        TCompare Op;
-    } Ops[] = {{"=", fcEq}, {"<>", fcNe}, {"!=", fcNe}, {"<", fcLt}, {">", fcGt}, {"<=", fcLe}, {">=", fcGe}};
     const QString T = Op.trimmed();
-    for (const auto& O : Ops)
-        if (T == QLatin1String(O.Text)) {
-            Result = O.Op;
+    for (const auto& C : CompareTexts)
+        if (T == QLatin1String(C.Text)) {
+            Result = C.Op;
             return true;
         }
     return false;
+}
+
+QString TFilterTerm::CompareText(TCompare Op)
+{
+    for (const auto& C : CompareTexts)
+        if (C.Op == Op)
+            return QLatin1String(C.Text);
+    return QString();
 }

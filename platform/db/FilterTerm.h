@@ -26,6 +26,8 @@ public:
     static TFilterTerm Text(const QString& FilterText);
     // The comparison a filter text writes as Op ("=", "<>", "!=", "<", ">", "<=", ">="); false for another.
     static bool CompareOf(const QString& Op, TCompare& Result);
+    // The text a filter text writes for Op: "=", "<>", "<", ">", "<=" or ">=".
+    static QString CompareText(TCompare Op);
 
     TKind Kind() const { return FKind; }
     const QString& FieldName() const { return FFieldName; }

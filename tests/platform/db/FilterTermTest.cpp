@@ -105,3 +105,16 @@ TEST_F(DbTest, AFilterTermOutlivesOptionsAndReopening)
     t->SetFilter(QStringLiteral("Qty = 3"));
     EXPECT_EQ(Column(t, QStringLiteral("Name")), QStringList({"date"}));
 }
+
+// Each comparison is written as the text it is read back from; "!=" is read but never written.
+TEST(FilterTermText, EachComparisonReadsBackFromTheTextWrittenForIt)
+{
+    const std::vector<std::pair<T::TCompare, const char*>> cases = {
+        {T::fcEq, "="}, {T::fcNe, "<>"}, {T::fcLt, "<"}, {T::fcGt, ">"}, {T::fcLe, "<="}, {T::fcGe, ">="}};
+    for (const auto& [Op, Text] : cases) {
+        EXPECT_EQ(T::CompareText(Op), QLatin1String(Text));
+        T::TCompare Read = T::fcEq;
+        EXPECT_TRUE(T::CompareOf(T::CompareText(Op), Read)) << Text;
+        EXPECT_EQ(Read, Op) << Text;
+    }
+}
