@@ -166,9 +166,8 @@ void TGridFooter::DrawBackgrounds(TColor BackColor, TColor LineColor)
     }
 }
 
-bool TGridFooter::CellText(int ACol, const TRect& Cell, QString& Text, TAlignment& Align)
+bool TGridFooter::CellText(TCanvas* C, int ACol, const TRect& Cell, QString& Text, TAlignment& Align)
 {
-    TCanvas* C = FHost->PaintContext().Canvas;
     TFooterRow* Footer = FHost->FooterRow();
     C->SetFont(Footer->Font());
     TField* Field = nullptr;
@@ -211,7 +210,7 @@ void TGridFooter::DrawTexts(TColor BackColor)
             LastRight = Cell.Right + 3;
         QString Text;
         TAlignment Align = taLeftJustify;
-        if (!CellText(ACol, Cell, Text, Align))
+        if (!CellText(C, ACol, Cell, Text, Align))
             continue;
         Cell.Left += 3;
         Cell.Right -= 3;

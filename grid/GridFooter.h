@@ -55,8 +55,8 @@ public:
 private:
     void DrawBackgrounds(TColor BackColor, TColor LineColor);
     void DrawTexts(TColor BackColor);
-    // The text of grid column ACol, with its font and alignment; false when the column has none to draw.
-    bool CellText(int ACol, const TRect& Cell, QString& Text, TAlignment& Align);
+    // The text of grid column ACol, with its font set on C and its alignment; false when the column has none to draw.
+    bool CellText(TCanvas* C, int ACol, const TRect& Cell, QString& Text, TAlignment& Align);
     void DrawSimpleText(const TRect& Strip, const QString& Text);
     void ReplaceTags(QString& Text, TField* Field, const TSummaryResults& SR, bool ForFooter, QString& Values);
     void FillTitlePopup(int DataCol);
