@@ -39,6 +39,9 @@ public:
     virtual TCellClick Click() const { return TCellClick::None; }
     // False when the cell's editor never opens.
     virtual bool Editable() const { return true; }
+    // True when the field's value never leaves the grid: the presenter's text (TextOf) stands for it wherever
+    // something must show, and no total, list or image is made of the value.
+    virtual bool Hides() const { return false; }
 };
 
 // What a presentation is chosen by: the grid's lists and options, and the column's field.

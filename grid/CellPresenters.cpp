@@ -103,6 +103,21 @@ bool TColumnPresentation::Editable() const
     return std::all_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->Editable(); });
 }
 
+bool TColumnPresentation::Hides() const
+{
+    return std::any_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->Hides(); });
+}
+
+std::optional<QString> TColumnPresentation::Mask() const
+{
+    for (const auto& P : FPresenters) {
+        QString Text;
+        if (P->Hides() && P->TextOf(nullptr, Text))
+            return Text;
+    }
+    return std::nullopt;
+}
+
 // ---- the table and the columns
 
 TCellPresenters::TCellPresenters(const TMemIniFile& DataImages, const TComponentRef<TImageList>& DataImageList)
@@ -138,7 +153,6 @@ TColumnPresentation TCellPresenters::Resolve(const TvDBGrid& Grid, TColumn* Colu
     TField* F = Column->Field();
     if (!F)
         return P;
-    P.DataImages = FDataImage.HasSettings(Column->FieldName());
     for (size_t i = 0; i < std::size(Kinds); ++i) {
         std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({Grid, F});
         if (!Chosen)
@@ -147,6 +161,8 @@ TColumnPresentation TCellPresenters::Resolve(const TvDBGrid& Grid, TColumn* Colu
         if (Kinds[i]->Alone)
             break;
     }
+    // An image chosen by the value would tell the value.
+    P.DataImages = !P.Hides() && FDataImage.HasSettings(Column->FieldName());
     return P;
 }
 

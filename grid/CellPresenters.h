@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // How the cells of one column show their field and what they are for every other use: its presenters in the order
@@ -32,6 +33,9 @@ public:
     // True when a click on the cell does What.
     bool Clicks(TCellClick What) const;
     bool Editable() const;
+    // True when a presenter hides the field's value; Mask is then the text standing for it (nullopt otherwise).
+    bool Hides() const;
+    std::optional<QString> Mask() const;
 
 private:
     // The first presenter's text; false when none has one.

@@ -296,7 +296,7 @@ void TGridFilterBar::ListRemembered(TField* F)
 void TGridFilterBar::LoadList()
 {
     TField* F = Field();
-    if (!F)
+    if (!F || FHost->ValuesHidden(FColumnIndex))
         return;
     TStringList L;
     QSet<QString> Seen;

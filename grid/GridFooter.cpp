@@ -85,9 +85,12 @@ TGridFooter::~TGridFooter()
 void TGridFooter::Recalculate(bool UseForPopup)
 {
     FUseCalculatedForPopup = UseForPopup;
+    // A hidden field is left out as a column without one: nothing is added up of it.
     std::vector<TField*> Fields;
-    for (int i = 0; i < FHost->Columns()->Count(); ++i)
-        Fields.push_back(FHost->Columns()->Items(i)->Field());
+    for (int i = 0; i < FHost->Columns()->Count(); ++i) {
+        TField* F = FHost->Columns()->Items(i)->Field();
+        Fields.push_back(FHost->Mask(F) ? nullptr : F);
+    }
     if (const auto Supplier = FHost->AggregatesSupplier())
         FAggregates.Supply(Fields, Supplier);
     else {
@@ -106,6 +109,8 @@ void TGridFooter::Recalculate(bool UseForPopup)
 
 QString TGridFooter::TagsReplaced(TField* Field, const QString& Mask)
 {
+    if (const std::optional<QString> Hidden = FHost->Mask(Field))
+        return *Hidden;
     QString Text = Mask;
     QString Values;
     ReplaceTags(Text, Field, FAggregates.Of(Field), true, Values);
@@ -315,6 +320,10 @@ void TGridFooter::FillTitlePopup(int DataCol)
     };
     AddItem(Root, Escaped(Column->Title()->Caption() + u':'), 1, QString())->SetEnabled(false);
     AddItem(Root, QStringLiteral("-"), 1, QString());
+    if (const std::optional<QString> Hidden = FHost->Mask(Field)) {
+        AddItem(Root, Escaped(*Hidden), 1, QString())->SetEnabled(false);
+        return;
+    }
     for (int i = 0; i < Lines->Count(); ++i) {
         QString Line = Lines->Strings(i).trimmed();
         const bool Distinct = TGridAggregates::AsksDistinct(Line);

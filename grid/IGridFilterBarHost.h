@@ -27,6 +27,8 @@ public:
     virtual TField* ColumnField(int Idx) const = 0;
     virtual bool ColumnVisible(int Idx) const = 0;
     virtual bool CanFilterColumn(int Idx) const = 0;
+    // The presentation of column Idx hides its values: the bar's list offers none of them.
+    virtual bool ValuesHidden(int Idx) const = 0;
     // Whether the titles show; the title cell of data column Idx (client coordinates, empty while it is out of view);
     // the height of the title line band over the titles, which the bar's strip lies below.
     virtual bool TitlesShown() const = 0;

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TComponent;
@@ -52,6 +53,9 @@ public:
     // footer (ForFooter) or the title popup; empty when there is none.
     virtual std::function<void(TSummaryResults&)> AggregatesSupplier() const = 0;
     virtual TGridAggregates::TTagTextHook TagText(bool ForFooter) const = 0;
+    // The text standing for Field's values where its presentation hides them: the footer and the title popup show
+    // it instead of the aggregates, which are not made. nullopt where the values show.
+    virtual std::optional<QString> Mask(TField* Field) const = 0;
 
     // ---- what it asks
     // Runs Walk, a walk over the records, announced as the aggregates'.

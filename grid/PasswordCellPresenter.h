@@ -10,6 +10,7 @@ public:
     bool TextOf(const TField* F, QString& Text) const override;
     // Its width is the fixed text's.
     std::optional<bool> SizedByText() const override { return true; }
+    bool Hides() const override { return true; }
     // Chosen by FieldsAsPassword before every other presentation; it shows the field alone.
     static const TCellPresentationKind Kind;
 

@@ -35,6 +35,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TCellParamsCondList;
@@ -429,6 +430,10 @@ public:
     // The text the cell of Column in the current record stands for: what it copies, hints, is sized and searched
     // by (vDBGrid_Present.cpp).
     QString CellText(TColumn* Column);
+    // True when Column's presentation hides its values: no total, value list or image of the grid shows them.
+    bool ValuesHidden(TColumn* Column);
+    // The text standing for F's values where its presentation hides them; nullopt where they show.
+    std::optional<QString> ValueMask(TField* F);
     // The lines of the per-field lists: a field name alone or followed by "=" and its value, names compared
     // without regard to case. The line of FieldName in List; -1 when the list has none.
     static int FieldLine(const TStrings* List, const QString& FieldName);
@@ -772,6 +777,10 @@ private:
     std::unique_ptr<IGridClipboardHost> ClipboardHost();
     class TFooterHost;
     std::unique_ptr<IGridFooterHost> FooterHost();
+    // The first column showing F; nullptr for none.
+    TColumn* FirstColumnOf(const TField* F) const;
+    // F's presenters as a column of its own would have them.
+    TColumnPresentation LoosePresentation(TField* F) const;
     // ScanDataset for a host whose walk wants nothing but each record in turn.
     void ScanRecords(int Reason, bool FromFirst, int Limit, const std::function<void()>& Record);
 

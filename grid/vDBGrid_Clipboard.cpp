@@ -48,12 +48,9 @@ QString TvDBGrid::GetCellValue(TField* Fld)
 {
     if (!Fld)
         return QString();
-    for (int i = 0; i < Columns()->Count(); ++i)
-        if (Columns()->Items(i)->Field() == Fld)
-            return CellText(Columns()->Items(i));
-    TColumn Loose(nullptr);
-    Loose.SetField(Fld);
-    return FPresenters->Resolve(*this, &Loose).Text(Fld);
+    if (TColumn* Column = FirstColumnOf(Fld))
+        return CellText(Column);
+    return LoosePresentation(Fld).Text(Fld);
 }
 
 QString TvDBGrid::GetTitleText(TColumn* Column)

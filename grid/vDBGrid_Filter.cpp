@@ -221,6 +221,10 @@ public:
     TField* ColumnField(int Idx) const override { return FGrid.GridColumnField(Idx); }
     bool ColumnVisible(int Idx) const override { return FGrid.Columns()->Items(Idx)->Visible(); }
     bool CanFilterColumn(int Idx) const override { return FGrid.CanFilterColumn(Idx, false); }
+    bool ValuesHidden(int Idx) const override
+    {
+        return Idx >= 0 && Idx < FGrid.Columns()->Count() && FGrid.ValuesHidden(FGrid.Columns()->Items(Idx));
+    }
     bool TitlesShown() const override { return FGrid.TitleRowIndex() >= 0; }
     TRect TitleCellRect(int Idx) const override
     {

@@ -194,6 +194,9 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
     Truncated = false;
     if (!DBGrid || !C || !C->Field() || (!IsSimpleField(C->Field()) && !IsMemoField(C->Field())))
         return;
+    // A hidden value is not offered to choose from: the list has nothing to check, and the condition dialog
+    // nothing to pick.
+    const bool Hidden = DBGrid->ValuesHidden(C);
     FGr = DBGrid;
     GridCol = C;
     DS = DBGrid->DataSource() ? DBGrid->DataSource()->DataSet() : nullptr;
@@ -210,7 +213,7 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
         DBGrid->OnLoadFunnelFilter(this, DS, FDisplayField->FieldName(),
                                    [this](const QString& D, const QString& V, bool Ch) { AddToList(D, V, Ch); },
                                    IsLoaded);
-    if (!IsLoaded) {
+    if (!IsLoaded && !Hidden) {
         Aborted = false;
         int RecCount = DS->RecordCount();
         const bool Progress = RecCount < 0 || RecCount > 1000;

@@ -54,6 +54,7 @@ public:
             FGrid.OnGetSummaryResult(&FGrid, F, SR, Tag, ForFooter, Text);
         };
     }
+    std::optional<QString> Mask(TField* Field) const override { return FGrid.ValueMask(Field); }
     void Scan(const std::function<void()>& Walk) override { FGrid.AnnouncedScan(srAggregates, Walk); }
     bool DrawFooterRow(const TRect& Strip, QString& SimpleText) override
     {

@@ -24,7 +24,9 @@ void TvDBGrid::LoadAutoPickList()
         TColumn* Column = Columns()->Items(I);
         if (FieldLine(FieldsAutoPickList(), Column->FieldName()) >= 0 && Column->Field()) {
             Column->PickList()->Clear();
-            FAutoPickColumns.emplace_back(Column, QSet<QString>());
+            // A column whose values are hidden lists none of them.
+            if (!ValuesHidden(Column))
+                FAutoPickColumns.emplace_back(Column, QSet<QString>());
         }
     }
     struct TForget {

@@ -74,6 +74,35 @@ QString TvDBGrid::CellText(TColumn* Column)
     return Column ? ColumnPresentation(Column).Text(Column->Field()) : QString();
 }
 
+bool TvDBGrid::ValuesHidden(TColumn* Column)
+{
+    return Column && ColumnPresentation(Column).Hides();
+}
+
+TColumn* TvDBGrid::FirstColumnOf(const TField* F) const
+{
+    for (int i = 0; F && i < Columns()->Count(); ++i)
+        if (Columns()->Items(i)->Field() == F)
+            return Columns()->Items(i);
+    return nullptr;
+}
+
+TColumnPresentation TvDBGrid::LoosePresentation(TField* F) const
+{
+    TColumn Loose(nullptr);
+    Loose.SetField(F);
+    return FPresenters->Resolve(*this, &Loose);
+}
+
+std::optional<QString> TvDBGrid::ValueMask(TField* F)
+{
+    if (!F)
+        return std::nullopt;
+    if (TColumn* Column = FirstColumnOf(F))
+        return ColumnPresentation(Column).Mask();
+    return LoosePresentation(F).Mask();
+}
+
 void TvDBGrid::DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDef& ImageDef, TColumn* Column,
                                     TGridDrawState State, bool& DefaultText)
 {
@@ -88,7 +117,8 @@ void TvDBGrid::DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDe
     Cell.ImageDef = &ImageDef;
     const TColumnPresentation& Presentation = ColumnPresentation(Column);
     const TDataImageCellPresenter& DataImage = FPresenters->DataImage();
-    if (IsEmpty())
+    // A hidden value shows no data image, whoever chose it: its "+" would write the value.
+    if (IsEmpty() || Presentation.Hides())
         ImageDef.UseDataImage = false;
     else if (!ImageDef.UseDataImage && Presentation.DataImages)
         DataImage.Find(F, ImageDef);

@@ -1,15 +1,24 @@
 // The grid keeps each column's presenters between paints: what a cell shows still follows every list and option
 // that chooses its presentation, changed after the dataset opened. And whatever presents a cell, every use of it
-// (paint, copy, hint, width, typed search) takes the one text it stands for.
+// (paint, copy, hint, width, typed search) takes the one text it stands for; a hidden value leaves the grid by none
+// of them, nor by a total, a list of values or a data image.
 #include "GridFixture.h"
 
 #include "base/vpictool.h"
+#include "controls/vImprovedComps_Button.h"
+#include "controls/vImprovedComps_CheckListBox.h"
+#include "grid/vDBGrid_FilterCondForm.h"
+#include "grid/vDBGrid_FilterForm.h"
 #include "platform/shell/ShellService.h"
+#include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
+#include <functional>
 #include <map>
 
 namespace {
@@ -63,9 +72,54 @@ TEST_F(CellPresentersTest, ACellFollowsTheListsAndOptionsChangedAfterOpening)
 
 namespace {
 
+// The uses of a grid's cell beside its paint, as a user makes them: a copy, a hint, a width and a typed search.
+class TCellUses : public TGridFixture {
+protected:
+    TRect Cell(const QString& Field, int Row) const { return Grid->CellRect(RawCol(Field), Row); }
+    // Selects the cell by a click beside its text (which a link would open).
+    void Select(const QString& Field, int Row) const
+    {
+        const TRect R = Cell(Field, Row);
+        QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(R.Right - 2, (R.Top + R.Bottom) / 2));
+    }
+    QString Copied(const QString& Field)
+    {
+        Select(Field, 1);
+        Press(Qt::Key_C, Qt::ControlModifier);
+        return QGuiApplication::clipboard()->text();
+    }
+    QString Hinted(const QString& Field)
+    {
+        const TRect R = Cell(Field, 1);
+        const QPoint At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+        QTest::mouseMove(View(), At);
+        QHelpEvent Help(QEvent::ToolTip, At, View()->mapToGlobal(At));
+        QApplication::sendEvent(View(), &Help);
+        const QString Shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return Shown;
+    }
+    // The width a double click on the border right of the column's title gives it.
+    int SizedWidth(const QString& Field)
+    {
+        const TRect R = Cell(Field, 0);
+        QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(R.Right + 2, (R.Top + R.Bottom) / 2));
+        return Column(Field)->Width();
+    }
+    // The record the typed text finds, searched from the other record.
+    int Found(const QString& Field, const QString& Typed, int From)
+    {
+        Select(Field, From);
+        QTest::keyClicks(QApplication::focusWidget(), Typed);
+        const int RecNo = Table->RecNo();
+        Press(Qt::Key_Escape);
+        return RecNo;
+    }
+};
+
 // One cell of each presentation, over records whose texts differ from their stored values: a password, the master
 // of a collapsed group, a boolean, a link, a memo, a lookup, a date and a number with display formats.
-class CellPresentationRolesTest : public TGridFixture {
+class CellPresentationRolesTest : public TCellUses {
 protected:
     void SetUp() override
     {
@@ -128,47 +182,6 @@ protected:
         if (Size > 0)
             F->SetSize(Size);
         F->SetDataSet(Table);
-    }
-
-    TRect Cell(const QString& Field, int Row) const { return Grid->CellRect(RawCol(Field), Row); }
-    // Selects the cell by a click beside its text (which a link would open).
-    void Select(const QString& Field, int Row) const
-    {
-        const TRect R = Cell(Field, Row);
-        QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(R.Right - 2, (R.Top + R.Bottom) / 2));
-    }
-    QString Copied(const QString& Field)
-    {
-        Select(Field, 1);
-        Press(Qt::Key_C, Qt::ControlModifier);
-        return QGuiApplication::clipboard()->text();
-    }
-    QString Hinted(const QString& Field)
-    {
-        const TRect R = Cell(Field, 1);
-        const QPoint At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-        QTest::mouseMove(View(), At);
-        QHelpEvent Help(QEvent::ToolTip, At, View()->mapToGlobal(At));
-        QApplication::sendEvent(View(), &Help);
-        const QString Shown = QToolTip::isVisible() ? QToolTip::text() : QString();
-        QToolTip::hideText();
-        return Shown;
-    }
-    // The width a double click on the border right of the column's title gives it.
-    int SizedWidth(const QString& Field)
-    {
-        const TRect R = Cell(Field, 0);
-        QTest::mouseDClick(View(), Qt::LeftButton, {}, QPoint(R.Right + 2, (R.Top + R.Bottom) / 2));
-        return Column(Field)->Width();
-    }
-    // The record the typed text finds, searched from the other record.
-    int Found(const QString& Field, const QString& Typed, int From)
-    {
-        Select(Field, From);
-        QTest::keyClicks(QApplication::focusWidget(), Typed);
-        const int RecNo = Table->RecNo();
-        Press(Qt::Key_Escape);
-        return RecNo;
     }
 
     TADOTable* Cities = nullptr;
@@ -235,6 +248,222 @@ TEST_F(CellPresentationRolesTest, APasswordShowsItsStandInAloneWhateverElseLists
         EXPECT_EQ(Texts(R, Cell(QString::fromLatin1(Field), 1)), QStringList {"***"}) << Field;
         EXPECT_EQ(Drawn(Field), Drawn("Pass")) << Field;
         EXPECT_EQ(Copied(QString::fromLatin1(Field)), QStringLiteral("***")) << Field;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A text and a number the grid shows as passwords, over every setting that lists, adds up, pictures or offers
+// values: the footer, the title popup with its distinct values, data images writing the field's text, the filter
+// bar's list, the funnel list and its condition dialog, and the pick list filled from the data.
+class HiddenValuesTest : public TCellUses {
+protected:
+    void SetUp() override
+    {
+        Open(QStringLiteral("CREATE TABLE Secrets (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Pin INTEGER)"),
+             QStringLiteral("INSERT INTO Secrets VALUES (1, 'Annabel', 130500), (2, 'Bobby', 131250), "
+                            "(3, 'Carlotta', 1700)"),
+             500, 200);
+        Grid->SetOptions(Grid->Options() & ~TDBGridOptions(dgEditing));
+        Grid->SetShowHint(true);
+        Grid->OptionsEx2()->Appearance()->SetColumnMinWidth(10);
+        Grid->SetColumnWidthAfterDblClick(cwDataWidth);
+        Grid->FieldsAsPassword()->SetText(QStringLiteral("Name\r\nPin=####\r\n"));
+        Grid->OptionsEx2()->FixedCell()->SetTitlePopupDistinctValues(true);
+        Grid->FooterRow()->SetFooterVisible(true);
+        Grid->OptionsEx2()->Filters()->SetFunnelBtn(true);
+        Grid->OptionsEx2()->Filters()->SetTextBar(true);
+        Grid->OptionsEx2()->Filters()->SetTextListAutoLoad(true);
+        for (const char* F : {"Name", "Pin"}) {
+            const QString Name = QString::fromLatin1(F);
+            Column(Name)->SetWidth(120);
+            Grid->FooterRow()->FieldFooterDefs()->SetValues(Name, QStringLiteral("%min..%max sum %sum"));
+            Grid->FieldsAutoPickList()->Add(Name);
+        }
+        TStringList Images;
+        Images.SetText(QStringLiteral("[Name]\n*=+\n[Pin]\n*=+\n"));
+        Grid->SetDataImages(&Images);
+    }
+    void TearDown() override
+    {
+        while (QWidget* P = QApplication::activePopupWidget())
+            P->close();
+        if (Grid->FilterDlg())
+            delete Grid->FilterDlg();
+    }
+    // Every text of the menu and its sub-menus, and what each item copies when clicked.
+    static void MenuTexts(const QMenu* Menu, QStringList& Texts)
+    {
+        for (QAction* A : Menu->actions()) {
+            Texts << A->text();
+            if (A->menu())
+                MenuTexts(A->menu(), Texts);
+            else if (!A->isSeparator()) {
+                QGuiApplication::clipboard()->clear();
+                A->trigger();
+                Texts << QGuiApplication::clipboard()->text();
+            }
+        }
+    }
+    QStringList Popup(const QString& Field)
+    {
+        const QPoint At = Center(RawCol(Field), 0);
+        QContextMenuEvent Event(QContextMenuEvent::Mouse, At, View()->mapToGlobal(At));
+        QApplication::sendEvent(View(), &Event);
+        QStringList Texts;
+        if (const auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            MenuTexts(Menu, Texts);
+        TearDown();
+        return Texts;
+    }
+    TvDBGridFilterForm* Funnel(const QString& Field)
+    {
+        Grid->ShowFunnelFilter(Column(Field));
+        return qobject_cast<TvDBGridFilterForm*>(Grid->FilterDlg());
+    }
+    QStringList FunnelItems(const QString& Field)
+    {
+        TvDBGridFilterForm* F = Funnel(Field);
+        const QStringList Items = F ? F->CheckBoxList->Items()->Text().split(u'\n') : QStringList();
+        TearDown();
+        return Items;
+    }
+    // The values the condition dialog offers to pick, opened from the funnel list.
+    QStringList ConditionChoices(const QString& Field)
+    {
+        TScriptedDialogService Dialogs;
+        QStringList Choices;
+        TScriptedDialogService::TAnswer A;
+        A.Result = mrCancel;
+        A.Act = [&](TForm& Form) {
+            if (auto* D = qobject_cast<TvDBGridFilterCondForm*>(&Form))
+                Choices = D->cbValText1_nostore->Items()->Text().split(u'\n');
+        };
+        Dialogs.Answer(A);
+        if (TvDBGridFilterForm* F = Funnel(Field))
+            QTest::mouseClick(F->tbEnter->Widget(), Qt::LeftButton);
+        TearDown();
+        return Choices;
+    }
+    QStringList BarList(const QString& Field)
+    {
+        Grid->ShowTextFilter(Column(Field));
+        const QStringList Items = Grid->FilterCombo()->Items()->Text().split(u'\n');
+        Grid->HideFilterBar(true, true);
+        return Items;
+    }
+    QStringList PickList(const QString& Field)
+    {
+        Grid->LoadAutoPickList();
+        return Column(Field)->PickList()->Text().split(u'\n');
+    }
+    QStringList Footer(const QString& Field)
+    {
+        Grid->RecalculateSummaryResults(false);
+        return {Grid->FooterRow()->GetFooterText(Table->FieldByName(Field))};
+    }
+    // What the grid hands out as the column's aggregates.
+    QStringList Aggregates(const QString& Field)
+    {
+        const TSummaryResults SR = Grid->SummaryResults(Column(Field), true);
+        QStringList L {QString::number(SR.Sum, 'f', 0), QString::number(SR.Min, 'f', 0),
+                       QString::number(SR.Max, 'f', 0)};
+        for (const TDistinctValues& D : SR.DistinctValues)
+            L << D.Value;
+        return L;
+    }
+    QStringList Painted(const QString& Field)
+    {
+        const std::vector<TCanvasRecord> R = Record();
+        QStringList L;
+        for (int Row = 1; Row <= 3; ++Row)
+            L << Texts(R, Cell(Field, Row));
+        return L;
+    }
+    // The cell's hint, and the row's values a hint handler is given.
+    QStringList Hints(const QString& Field)
+    {
+        QStringList Given;
+        Grid->OnGetHintStringEx = [&](TObject*, TColumn*, bool, bool, TStrings* Values, const QString&, QString&) {
+            Given << Values->Text();
+        };
+        Column(Field)->SetWidth(20);
+        Given << Hinted(Field);
+        Column(Field)->SetWidth(120);
+        Grid->OnGetHintStringEx = nullptr;
+        return Given;
+    }
+    // The values whose text the double click on the title's border sized the column to.
+    QStringList SizedTo(const QString& Field)
+    {
+        const int Width = SizedWidth(Field);
+        QStringList L;
+        for (const QString& V : Values(Field, 3))
+            if (Width == TFixedTextMeasurer::CharWidth * V.size() + 8)
+                L << V;
+        Column(Field)->SetWidth(120);
+        return L;
+    }
+    // The value of the record a typed search finds from the first one; nothing when it stays there.
+    QStringList Searched(const QString& Field)
+    {
+        const QString Last = Values(Field, 3).last();
+        return Found(Field, Last.left(3), 1) == 1 ? QStringList() : QStringList {Last};
+    }
+    QStringList Exported(const QString&)
+    {
+        Grid->CopyAllData(true, false);
+        return {QGuiApplication::clipboard()->text()};
+    }
+};
+
+// Wherever a text of a column may go, what a password hides stays hidden: what must show something shows the
+// stand-in, and nothing is listed, added up or pictured of the values.
+TEST_F(HiddenValuesTest, NoRoadOutOfTheGridCarriesAHiddenValue)
+{
+    const TNoDoubleClicks Apart;
+    const struct {
+        const char* Name;
+        std::function<QStringList(const QString&)> Road;
+    } Roads[] = {
+        {"paint, data images included", [this](const QString& F) { return QStringList(Painted(F)); }},
+        {"copy", [this](const QString& F) { return QStringList(Copied(F)); }},
+        {"export of the rows", [this](const QString& F) { return QStringList(Exported(F)); }},
+        {"hint", [this](const QString& F) { return QStringList(Hints(F)); }},
+        {"width", [this](const QString& F) { return QStringList(SizedTo(F)); }},
+        {"typed search", [this](const QString& F) { return QStringList(Searched(F)); }},
+        {"footer", [this](const QString& F) { return QStringList(Footer(F)); }},
+        {"aggregates", [this](const QString& F) { return QStringList(Aggregates(F)); }},
+        {"title popup", [this](const QString& F) { return QStringList(Popup(F)); }},
+        {"funnel list", [this](const QString& F) { return QStringList(FunnelItems(F)); }},
+        {"condition dialog", [this](const QString& F) { return QStringList(ConditionChoices(F)); }},
+        {"filter bar list", [this](const QString& F) { return QStringList(BarList(F)); }},
+        {"pick list", [this](const QString& F) { return QStringList(PickList(F)); }},
+    };
+    const struct {
+        const char* Field;
+        const char* Mask;
+        QStringList Values; // with the sum of the numbers
+    } Columns[] = {
+        {"Name", "***", {"Annabel", "Bobby", "Carlotta"}},
+        {"Pin", "####", {"130500", "131250", "1700", "263450"}},
+    };
+    Grid->RecalculateSummaryResults(false);
+    SaveShot(Paint(), QStringLiteral("grid-hidden-values"));
+    for (const auto& C : Columns) {
+        const QString Field = QString::fromLatin1(C.Field);
+        for (const auto& R : Roads) {
+            SCOPED_TRACE(std::string(C.Field) + ", " + R.Name);
+            const QString Shown = R.Road(Field).join(u'|');
+            for (const QString& V : C.Values)
+                EXPECT_FALSE(Shown.contains(V)) << Shown.toStdString();
+        }
+        // What must show something shows the stand-in.
+        EXPECT_EQ(Footer(Field), QStringList {QString::fromLatin1(C.Mask)});
+        EXPECT_TRUE(Popup(Field).contains(QString::fromLatin1(C.Mask)));
+        EXPECT_EQ(Painted(Field), QStringList(3, QString::fromLatin1(C.Mask)));
     }
 }
 

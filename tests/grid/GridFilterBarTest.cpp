@@ -156,6 +156,7 @@ public:
     TField* ColumnField(int Idx) const override { return Idx >= 0 && Idx < ColumnCount() ? FData->Fields(Idx) : nullptr; }
     bool ColumnVisible(int Idx) const override { return !Hidden.contains(Idx); }
     bool CanFilterColumn(int Idx) const override { return ColumnField(Idx) && !Unfilterable.contains(Idx); }
+    bool ValuesHidden(int) const override { return false; }
     bool TitlesShown() const override { return true; }
     TRect TitleCellRect(int Idx) const override { return Rect(100 * Idx, 0, 100 * Idx + 100, 40); }
     int TitleLineHeight() const override { return 0; }

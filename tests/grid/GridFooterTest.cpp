@@ -50,6 +50,7 @@ public:
     TGridAggregates::TPickedTest PickedTest() const override { return {}; }
     std::function<void(TSummaryResults&)> AggregatesSupplier() const override { return Supplier; }
     TGridAggregates::TTagTextHook TagText(bool) const override { return Hook; }
+    std::optional<QString> Mask(TField*) const override { return std::nullopt; }
     void Scan(const std::function<void()>& Walk) override
     {
         Asked << QStringLiteral("scan");
