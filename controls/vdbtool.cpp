@@ -336,11 +336,12 @@ bool IsRange(const TFilterTerm& T)
 
 QString TermText(const TFilterTerm& T, const TDataSet* DataSet, const QString& Operator, int Depth);
 
-// A part of an AND or an OR: in brackets when it has parts itself.
+// A part of an AND, an OR or a NOT: in brackets when it has parts itself, or may have (a text, which is read as it
+// stands and may hold an OR).
 QString PartText(const TFilterTerm& T, const TDataSet* DataSet, int Depth)
 {
     const QString Text = TermText(T, DataSet, QString(), Depth + 1);
-    return T.IsJoined() ? u'(' + Text + u')' : Text;
+    return T.IsJoined() || T.Kind() == TFilterTerm::tkText ? u'(' + Text + u')' : Text;
 }
 
 QString JoinedText(const TFilterTerm& T, const TDataSet* DataSet, int Depth)

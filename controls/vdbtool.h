@@ -72,8 +72,9 @@ QString GetFieldCondition(TField* Field, const QString& Value, bool IsNull, cons
 // Term as filter text over DataSet's fields: each comparison "(Field Op Value)" with the value as its field reads
 // it (a text in quotes, its wildcards escaped and its quotes doubled; a date by DateToFilterStr, with its time of day
 // when it has one; a number exactly; a Boolean by its configured word), a LIKE with its pattern, NULL by the
-// dataset's null operator; AND and OR between parts, a part with parts of its own in brackets; From <= F <= To as
-// MakeRangeCondition writes it. Operator, when given, is how the operator of a single comparison is written.
+// dataset's null operator; AND and OR between parts, a part with parts of its own (or a text) in brackets;
+// From <= F <= To as MakeRangeCondition writes it. Operator, when given, is how the operator of a single comparison
+// is written.
 QString FilterTermText(const TFilterTerm& Term, const TDataSet* DataSet, const QString& Operator = QString());
 bool SetDataSetFilter(TDataSet* DataSet, const QString& FilterText, bool ShowError);
 // The same for a filter given as a term, which the dataset evaluates as it stands; FilterText only shows it.

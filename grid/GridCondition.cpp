@@ -3,16 +3,21 @@
 #include "controls/vdbtool.h"
 #include "platform/db/DB.h"
 
+TGridCondition::TGridCondition(TFilterTerm Term, const TDataSet* DataSet, const QString& Operator)
+    : FTerm(std::move(Term)), FDataSet(DataSet), FText(FilterTermText(FTerm, DataSet, Operator))
+{
+}
+
 TGridCondition TGridCondition::Of(TFilterTerm Term, const TDataSet* DataSet)
 {
-    QString Text = FilterTermText(Term, DataSet);
-    return Text.isEmpty() ? TGridCondition() : TGridCondition(std::move(Text), std::move(Term));
+    TGridCondition C(std::move(Term), DataSet);
+    return C.IsEmpty() ? TGridCondition() : C;
 }
 
 TGridCondition TGridCondition::FromText(const QString& Text)
 {
     const QString T = Text.trimmed();
-    return T.isEmpty() ? TGridCondition() : TGridCondition(T, TFilterTerm::Text(T));
+    return T.isEmpty() ? TGridCondition() : TGridCondition(TFilterTerm::Text(T), nullptr);
 }
 
 TGridCondition TGridCondition::ForField(TField* Field, const QString& Value, bool IsNull, const QString& Operator,
@@ -21,51 +26,42 @@ TGridCondition TGridCondition::ForField(TField* Field, const QString& Value, boo
     TFilterTerm Term = GetFieldConditionTerm(Field, Value, IsNull, Operator, Exact);
     if (Term.IsEmpty())
         return {};
-    QString Text = FilterTermText(Term, Field->DataSet(), IsNull ? QString() : Operator);
-    return {std::move(Text), std::move(Term)};
+    return {std::move(Term), Field->DataSet(), IsNull ? QString() : Operator};
 }
-
-namespace {
-
-// A condition's text as a part of an AND or an OR: in brackets when it has parts itself, as FilterTermText writes it.
-QString PartText(const QString& Text, const TFilterTerm& Term)
-{
-    return Term.IsJoined() ? u'(' + Text + u')' : Text;
-}
-
-} // namespace
 
 TGridCondition TGridCondition::Both(const TGridCondition& A, const TGridCondition& B)
 {
     if (A.IsEmpty() || B.IsEmpty())
         return A;
-    return Joined({A, B}, QStringLiteral(" AND "), false, &TFilterTerm::All);
+    return Joined({A, B}, &TFilterTerm::All);
 }
 
-TGridCondition TGridCondition::Joined(const std::vector<TGridCondition>& Conditions, const QString& Glue,
-                                      bool Bracket, TFilterTerm (*Join)(std::vector<TFilterTerm>))
+TGridCondition TGridCondition::Joined(const std::vector<TGridCondition>& Conditions,
+                                      TFilterTerm (*Join)(std::vector<TFilterTerm>))
 {
-    QString Text;
     std::vector<TFilterTerm> Terms;
+    const TDataSet* DataSet = nullptr;
+    const TGridCondition* Single = nullptr;
     for (const TGridCondition& C : Conditions) {
         if (C.IsEmpty())
             continue;
-        if (!Text.isEmpty())
-            Text += Glue;
-        Text += Bracket ? u'(' + C.FText + u')' : PartText(C.FText, C.FTerm);
+        Single = &C;
         Terms.push_back(C.FTerm);
+        if (!DataSet)
+            DataSet = C.FDataSet.data();
     }
-    if (Terms.size() == 1)
-        return {Text, Terms.front()};
-    return Text.isEmpty() ? TGridCondition() : TGridCondition(Text, Join(std::move(Terms)));
+    // One part stays as it was made, its operator written as it was given.
+    if (Terms.size() <= 1)
+        return Single ? *Single : TGridCondition();
+    return {Join(std::move(Terms)), DataSet};
 }
 
 TGridCondition TGridCondition::AnyOf(const std::vector<TGridCondition>& Conditions)
 {
-    return Joined(Conditions, QStringLiteral(" OR "), false, &TFilterTerm::Any);
+    return Joined(Conditions, &TFilterTerm::Any);
 }
 
 TGridCondition TGridCondition::AllOf(const std::vector<TGridCondition>& Conditions)
 {
-    return Joined(Conditions, QStringLiteral(" AND "), true, &TFilterTerm::All);
+    return Joined(Conditions, &TFilterTerm::All);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // One filter condition of a grid column as the filter bar, the funnel list and the condition dialog make it: the
 // term the dataset evaluates, and the same condition as filter text, which is only shown (the Filter property,
-// OnSetColumnFilter, the settings file). The text is written from the term (FilterTermText), never beside it.
+// OnSetColumnFilter, the settings file). The text is written from the term (FilterTermText), never beside it, also
+// where conditions are joined.
 
 #include "platform/db/FilterTerm.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -24,24 +26,28 @@ public:
     // field.
     static TGridCondition ForField(TField* Field, const QString& Value, bool IsNull, const QString& Operator,
                                    const QVariant& Exact = QVariant());
-    // Both, "A AND B"; A alone when either is empty. A part with parts of its own stands in brackets.
+    // Both, "A AND B"; A alone when either is empty.
     static TGridCondition Both(const TGridCondition& A, const TGridCondition& B);
-    // Any of them, "A OR B OR C"; the empty ones left out. A part with parts of its own stands in brackets.
+    // Any of them, "A OR B OR C"; the empty ones left out.
     static TGridCondition AnyOf(const std::vector<TGridCondition>& Conditions);
-    // All of them, each in brackets, "(A) AND (B)"; the empty ones left out. The columns' conditions joined.
+    // All of them, "A AND B"; the empty ones left out. The columns' conditions joined.
     static TGridCondition AllOf(const std::vector<TGridCondition>& Conditions);
+    // A joined condition's text is its term's, written as every term is: a part with parts of its own, or a text,
+    // stands in brackets.
 
     bool IsEmpty() const { return FText.isEmpty(); }
     const QString& Text() const { return FText; }
     const TFilterTerm& Term() const { return FTerm; }
 
 private:
-    TGridCondition(QString Text, TFilterTerm Term) : FText(std::move(Text)), FTerm(std::move(Term)) {}
-    // The conditions that are not empty, their texts joined by Glue (each in brackets with Bracket), their terms
-    // by Join.
-    static TGridCondition Joined(const std::vector<TGridCondition>& Conditions, const QString& Glue, bool Bracket,
+    // Term, its text written over DataSet's fields, the operator of a single comparison as Operator gives it.
+    TGridCondition(TFilterTerm Term, const TDataSet* DataSet, const QString& Operator = QString());
+    // The conditions that are not empty, their terms joined by Join.
+    static TGridCondition Joined(const std::vector<TGridCondition>& Conditions,
                                  TFilterTerm (*Join)(std::vector<TFilterTerm>));
 
-    QString FText;
     TFilterTerm FTerm;
+    // The fields the text is written over (a joined text is written over them too); none for a text.
+    QPointer<const TDataSet> FDataSet;
+    QString FText;
 };

@@ -246,3 +246,45 @@ TEST_F(GridConditionTest, ATermWritesItsOwnText)
     }
     EXPECT_EQ(FilterTermText(TFilterTerm::Compare(u"Qty"_s, TFilterTerm::fcNe, 5.0), Table, u"!="_s), u"(Qty != 5)"_s);
 }
+
+namespace {
+
+// Joined conditions, nested and mixed with conditions known only as text: the joined text is the term's, and it
+// selects the rows the term selects.
+TEST_F(GridConditionTest, AJoinedConditionWritesItsTextFromItsTerm)
+{
+    const auto Cond = [this](const char* Name, const char* Op, const char* Value) {
+        return TGridCondition::ForField(Field(QString::fromLatin1(Name)), QString::fromLatin1(Value), false,
+                                        QString::fromLatin1(Op));
+    };
+    const TGridCondition Outside = TGridCondition::FromText(u"Qty > 100 OR Qty < 0"_s);
+    const struct {
+        const char* Why;
+        TGridCondition Made;
+        const char* Ids;
+    } Cases[] = {
+        {"a text with an OR and a comparison", TGridCondition::Both(Outside, Cond("Price", ">", "100")), "3,5"},
+        {"an AND inside an OR",
+         TGridCondition::AnyOf({TGridCondition::Both(Cond("Qty", ">=", "1"), Cond("Qty", "<=", "5")),
+                                Cond("Name", "=", "a*b")}),
+         "1,4,7"},
+        {"the columns' conditions, one a text",
+         TGridCondition::AllOf({TGridCondition::AnyOf({Cond("Qty", "=", "0"), Cond("Qty", "=", "1"),
+                                                       Cond("Qty", "=", "120")}),
+                                TGridCondition::FromText(u"Price < 1 OR Price > 100"_s)}),
+         "7,8"},
+        {"a text two levels down",
+         TGridCondition::AnyOf({TGridCondition::Both(Outside, Cond("Price", ">", "100")), Cond("Name", "=", "alpha")}),
+         "1,3,5"},
+        {"an OR of a text and a comparison inside an AND",
+         TGridCondition::Both(Cond("Qty", ">", "0"), TGridCondition::AnyOf({TGridCondition::FromText(u"Qty = 12"_s),
+                                                                             Cond("Price", "<", "1")})),
+         "2,7,8"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        ExpectRoundTrip(C.Made, QString::fromLatin1(C.Ids));
+    }
+}
+
+} // namespace

@@ -214,7 +214,7 @@ TEST_F(vDBGridFilterTest, ARejectedConditionLeavesEveryConditionAsItWas)
                                          true, true, false));
     EXPECT_EQ(Ids(), QStringLiteral("3,5,8"));
     ASSERT_EQ(Grid->ColumnFilters().size(), 1u);
-    EXPECT_EQ(Grid->GetColumnFilterString(), QStringLiteral("((Qty > 100))"));
+    EXPECT_EQ(Grid->GetColumnFilterString(), QStringLiteral("(Qty > 100)"));
     TypeFilter(QStringLiteral("Active"), QStringLiteral("0"));
     EXPECT_EQ(Ids(), QString());
     TypeFilter(QStringLiteral("Active"), QStringLiteral("1"));
