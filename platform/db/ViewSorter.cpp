@@ -25,13 +25,6 @@ constexpr std::size_t kFewRows = 256;
 constexpr std::array<int, 17> kDigitOrder = {16, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int kRankDigit = 16;
 
-template <class T>
-void Grow(std::vector<T>& V, std::size_t Count)
-{
-    if (V.size() < Count)
-        V.resize(Count);
-}
-
 // The bytes of High and of Low, each from its lowest: digit b of a key is byte b.
 std::array<std::uint8_t, 16> BytesOf(std::uint64_t High, std::uint64_t Low)
 {
@@ -102,7 +95,7 @@ void TViewSorter::SortRows(Row* Rows, std::size_t Count, int Depth)
     FillKeys(Rows, Count, Depth);
     const int rowBits = std::bit_width(Rows[Count - 1]);  // the rows ascend
     if (Count < kFewRows) {
-        Grow(FEntries, Count);
+        FEntries.Grow(Count);
         for (std::size_t i = 0; i < Count; ++i)
             FEntries[i] = EntryOf(i, Rows[i]);
         SortEntries(Rows, Count, 0, runs);
@@ -128,9 +121,9 @@ void TViewSorter::SortRows(Row* Rows, std::size_t Count, int Depth)
 
 void TViewSorter::FillKeys(const Row* Rows, std::size_t Count, int Depth)
 {
-    Grow(FHighs, Count);
-    Grow(FLows, Count);
-    Grow(FRanks, Count);
+    FHighs.Grow(Count);
+    FLows.Grow(Count);
+    FRanks.Grow(Count);
     std::uint64_t* highs = FHighs.data();
     std::uint64_t* lows = FLows.data();
     std::uint8_t* ranks = FRanks.data();
@@ -211,7 +204,7 @@ std::uint64_t TViewSorter::CodeOf(std::size_t Index, std::uint64_t Extra) const
 void TViewSorter::SortPacked(Row* Rows, std::size_t Count, int RowBits, std::vector<TRun>& Runs)
 {
     FPasses.Plan(RowBits, FCodes.Bits, Count);
-    Grow(FPacked, Count);
+    FPacked.Grow(Count);
     std::uint64_t* packed = FPacked.data();
     for (std::size_t i = 0; i < Count; ++i) {
         packed[i] = CodeOf(i, Rows[i]);
@@ -238,8 +231,8 @@ void TViewSorter::SortPacked(Row* Rows, std::size_t Count, int RowBits, std::vec
 void TViewSorter::SortCoded(Row* Rows, std::size_t Count, std::vector<TRun>& Runs)
 {
     FPasses.Plan(0, FCodes.Bits, Count);
-    Grow(FCoded, Count);
-    Grow(FCodedSpare, Count);
+    FCoded.Grow(Count);
+    FCodedSpare.Grow(Count);
     TCoded* coded = FCoded.data();
     for (std::size_t i = 0; i < Count; ++i) {
         coded[i] = {CodeOf(i, 0), static_cast<std::uint32_t>(i), Rows[i]};
@@ -259,7 +252,7 @@ void TViewSorter::SortCoded(Row* Rows, std::size_t Count, std::vector<TRun>& Run
                 AddRun(Runs, i, next - i, FCodes.RankOf[(sorted[i].Code >> FCodes.RankShift) & rankMask]);
         } else {
             // The digits left out of the code decide.
-            Grow(FEntries, next - i);
+            FEntries.Grow(next - i);
             for (std::size_t k = i; k < next; ++k)
                 FEntries[k - i] = EntryOf(sorted[k].Index, sorted[k].RowOf);
             SortEntries(Rows + i, next - i, i, Runs);

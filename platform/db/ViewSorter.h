@@ -5,6 +5,7 @@
 #include "platform/db/DB.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TViewSorter {
@@ -21,6 +22,26 @@ private:
     static constexpr int kDigits = 17;
     // The widest digit of a radix pass over codes.
     static constexpr int kPassBits = 13;
+
+    // An array kept between sorts and grown as needed. What it held goes when it grows, and new room is not
+    // cleared: each sort writes every element it reads.
+    template <class T>
+    class TScratch {
+    public:
+        void Grow(std::size_t Count)
+        {
+            if (FSize >= Count)
+                return;
+            FData = std::make_unique_for_overwrite<T[]>(Count);
+            FSize = Count;
+        }
+        T* data() const { return FData.get(); }
+        T& operator[](std::size_t Index) const { return FData[Index]; }
+
+    private:
+        std::unique_ptr<T[]> FData;
+        std::size_t FSize = 0;
+    };
 
     // Rows that the key of one depth leaves equal, to be ordered further.
     struct TRun {
@@ -105,13 +126,13 @@ private:
     int FColumn = 0;
     bool FDescending = false;
     // Kept between sorts, grown as needed.
-    std::vector<std::uint64_t> FHighs;
-    std::vector<std::uint64_t> FLows;
-    std::vector<std::uint8_t> FRanks;
-    std::vector<std::uint64_t> FPacked;
-    std::vector<TCoded> FCoded;
-    std::vector<TCoded> FCodedSpare;
-    std::vector<TEntry> FEntries;
+    TScratch<std::uint64_t> FHighs;
+    TScratch<std::uint64_t> FLows;
+    TScratch<std::uint8_t> FRanks;
+    TScratch<std::uint64_t> FPacked;
+    TScratch<TCoded> FCoded;
+    TScratch<TCoded> FCodedSpare;
+    TScratch<TEntry> FEntries;
     std::vector<std::vector<TRun>> FRuns;  // one list for each depth
     std::uint8_t FSeen[kDigits][256] = {};  // the values met of each digit
     TCodes FCodes;
