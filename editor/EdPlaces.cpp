@@ -14,6 +14,13 @@ bool CanWriteInFolder(const QString& Folder)
     return Probe.open();
 }
 
+bool IsInFolder(const QString& FileName, const QString& Folder)
+{
+    const QString Dir = QFileInfo(Folder).canonicalFilePath();
+    const QString File = QFileInfo(FileName).canonicalFilePath();
+    return !Dir.isEmpty() && File.startsWith(AddBackslash(Dir));
+}
+
 TEdPlaces::TEdPlaces(const QString& ProgramFolder)
     : FProgramFolder(AddBackslash(ProgramFolder)), FWritable(CanWriteInFolder(ProgramFolder))
 {

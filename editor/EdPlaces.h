@@ -26,3 +26,5 @@ private:
 
 // Whether a file can be made in Folder: tried, since rights, read-only mounts and full disks all say no only then.
 bool CanWriteInFolder(const QString& Folder);
+// Whether FileName lies in Folder or below it, links resolved.
+bool IsInFolder(const QString& FileName, const QString& Folder);

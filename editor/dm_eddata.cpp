@@ -249,20 +249,38 @@ bool TEdData::OpenProject(const QString& FileName)
         FView.SetButtonEnabled(B, !FProjectName.isEmpty() && !FReadOnly);
     FView.SetProjectReadOnly(FReadOnly);
     FView.SetStatusLabel(sProject + FProjectName + (FReadOnly ? QStringLiteral(" (read-only)") : QString()));
-    if (Result && FLock.State() == TProjectLock::lsHeld)
-        TellHeldElsewhere();
+    if (Result)
+        FView.ProjectOpened();
+    if (Result && FReadOnly)
+        EdShowWarning(FReadOnlyReason);
     return Result;
 }
 
-void TEdData::TellHeldElsewhere() const
+// Why FileName, whose lock came out as State, can only be read here, in the user's words; empty when it can be
+// written.
+QString TEdData::ReadOnlyReason(const QString& FileName, TProjectLock::TState State)
 {
-    QString Text = QStringLiteral("The project \"%1\" is open in %2. It is opened read-only here, so that neither "
-                                  "overwrites what the other saves.")
-                       .arg(FProjectName, FLock.Holder());
-    if (FLock.HeldElsewhere())
-        Text += QStringLiteral(" If that program no longer runs, delete the file \"%1\" and open the project again.")
-                    .arg(FLock.LockFileName());
-    EdShowWarning(Text);
+    const QString Project = QStringLiteral("The project \"%1\"").arg(FileName);
+    if (State == TProjectLock::lsHeld) {
+        QString Text = QStringLiteral("%1 is open in %2. It is opened read-only here, so that neither overwrites what "
+                                      "the other saves.").arg(Project, FLock.Holder());
+        if (FLock.HeldElsewhere())
+            Text += QStringLiteral(" If that program no longer runs, delete the file \"%1\" and open the project again.")
+                        .arg(FLock.LockFileName());
+        return Text;
+    }
+    if (State == TProjectLock::lsStuck)
+        return QStringLiteral("%1 is opened read-only: its lock file \"%2\" is held by no program that runs, but "
+                              "cannot be removed. Delete \"%2\" and open the project again.").arg(Project, FLock.LockFileName());
+    const QString Folder = QFileInfo(FileName).absolutePath();
+    if (!Places().ProgramFolderWritable() && IsInFolder(FileName, AppDir()))
+        return QStringLiteral("%1 lies in the folder of the installed program, which cannot be written, and is opened "
+                              "read-only. To change it, copy it to a folder of your own and open the copy.").arg(Project);
+    if (State == TProjectLock::lsUnwritable)
+        return QStringLiteral("%1 is opened read-only: its folder \"%2\" cannot be written.").arg(Project, Folder);
+    if (!QFileInfo(FileName).isWritable())
+        return QStringLiteral("%1 is opened read-only: the file cannot be written.").arg(Project);
+    return QString();
 }
 
 bool TEdData::IsTemplate(const QString& FileName) const
@@ -282,8 +300,8 @@ bool TEdData::TryOpenProject(const QString& FileName)
             throw Exception(QStringLiteral("\"%1\" is the template of new projects and cannot be opened as a project. "
                                            "Make a new project with \"New project\".").arg(FileName));
         // Only the instance that marks the project as its own writes to it.
-        FReadOnly = QFileInfo::exists(FileName)
-            && (FLock.Acquire(FileName) != TProjectLock::lsOwned || !QFileInfo(FileName).isWritable());
+        FReadOnlyReason = QFileInfo::exists(FileName) ? ReadOnlyReason(FileName, FLock.Acquire(FileName)) : QString();
+        FReadOnly = !FReadOnlyReason.isEmpty();
         ConProject->SetMode(FReadOnly ? cmRead : cmShareDenyNone);
         ConProject->SetConnectionString(JetProvider + FileName);
         ConProject->SetUntrusted(true);
@@ -328,6 +346,7 @@ void TEdData::CloseProject()
     ConProject->Close();
     FLock.Release();
     FReadOnly = false;
+    FReadOnlyReason.clear();
 }
 
 qint64 TEdData::DataVersion() const

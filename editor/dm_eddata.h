@@ -39,6 +39,8 @@ public:
     virtual bool InputPassword(const QString& Prompt, QString& Value) = 0;
     // The open project can only be read: what would change it is off, and the window says so.
     virtual void SetProjectReadOnly(bool ReadOnly) = 0;
+    // A project was opened: from now on it is the one a start after a crash opens again.
+    virtual void ProjectOpened() = 0;
 };
 
 class TEdData : public TDataModule {
@@ -159,8 +161,7 @@ private:
     bool CheckUnchangedOnDisk();
     // SQLite's count of what other connections committed to the project file.
     qint64 DataVersion() const;
-    // Tells that another instance holds the project just opened.
-    void TellHeldElsewhere() const;
+    QString ReadOnlyReason(const QString& FileName, TProjectLock::TState State);
     // Opens FileName as the project; false, after its message, when it is none.
     bool TryOpenProject(const QString& FileName);
     bool SelectDatabase(const QString& FileName, bool Model);
@@ -187,6 +188,7 @@ private:
     mutable std::optional<TEdPlaces> FPlaces;
     TProjectLock FLock;
     bool FReadOnly = false;
+    QString FReadOnlyReason;
     qint64 FStamp = 0;
     DAO::DatabasePtr dbModel, dbUpd;
 };

@@ -65,6 +65,8 @@ QString DatabaseFilter()
 
 constexpr int PageDifferences = 1;
 constexpr int PageResult = 2;
+// How far each further instance's window opens from the one before, right and down.
+constexpr int SlotOffset = 32;
 
 } // namespace
 
@@ -156,6 +158,7 @@ void TEdMain::FormCreate(TObject*)
     lblStatus1->SetCaption(QString());
     FCaption = Caption();
     UseUserSettings();
+    FSlot.Take(PropSaveFile1->GetFileName());
 }
 
 // An installed program's folder cannot be written: its settings are then the user's own, started from those beside
@@ -171,10 +174,39 @@ void TEdMain::UseUserSettings()
     QDir().mkpath(QFileInfo(User).absolutePath());
     PropSaveFile1->LoadFile(Made ? User : Own);
     PropSaveFile1->SetFileName(User);
-    if (!Made)
-        FPlacesNote = QStringLiteral("The program folder \"%1\" cannot be written: the settings are kept in \"%2\", and "
-                                     "the update report and the update files go to \"%3\".")
-                          .arg(FData->AppDir(), User, Places.OutputBase());
+    if (Made)
+        return;
+    FPlacesNote = QStringLiteral("The program folder \"%1\" cannot be written: the settings are kept in \"%2\", and "
+                                 "the update report and the update files go to \"%3\".")
+                      .arg(FData->AppDir(), User, Places.OutputBase());
+    const QString Copy = CopyShippedProject();
+    if (!Copy.isEmpty())
+        FPlacesNote += QStringLiteral(" The project shipped with the program is copied to \"%1\" and opened from there.")
+                           .arg(Copy);
+}
+
+// A project that the settings shipped with the program name in its folder (its demo) cannot be changed there: on the
+// first start it is copied below the user's output folder, in the same place relative to it, and the settings name
+// the copy. A copy made before is the user's and is kept. The copy's name, or empty when none is used.
+QString TEdMain::CopyShippedProject()
+{
+    const QString Key = PropSaveMain1->GetFormKey();
+    const QString Shipped = LastProject(PropSaveFile1, Key);
+    if (Shipped.isEmpty() || !IsInFolder(Shipped, FData->AppDir()) || !QFileInfo(Shipped).isFile())
+        return QString();
+    const QString Copy = FData->Places().OutputBase()
+        + QDir(QFileInfo(FData->AppDir()).canonicalFilePath()).relativeFilePath(QFileInfo(Shipped).canonicalFilePath());
+    if (!QFileInfo::exists(Copy)) {
+        try {
+            QDir().mkpath(QFileInfo(Copy).absolutePath());
+            CopyFileWhole(Shipped, Copy);
+        } catch (const std::exception&) {
+            return QString();  // the shipped project opens read-only and says why
+        }
+        QFile(Copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    PropSaveFile1->WriteString(Key, sLastProject, Copy);
+    return Copy;
 }
 
 void TEdMain::FormShow(TObject*)
@@ -185,6 +217,7 @@ void TEdMain::FormShow(TObject*)
 // so that an activation never throws away the user's edits.
 void TEdMain::FormActivate(TObject*)
 {
+    PlaceBesideOthers();
     Repaint();
     if (!FPlacesNote.isEmpty()) {
         const TvDlgTopic Topic(QStringLiteral("Program folder"));
@@ -200,6 +233,15 @@ void TEdMain::FormActivate(TObject*)
     FOpenOnActivate = false;
     if (!FData->ProjectName().isEmpty())
         FData->OpenProject(FData->ProjectName());
+}
+
+// Once, when the saved place has been taken: another instance that runs holds it, and this window opens offset.
+void TEdMain::PlaceBesideOthers()
+{
+    if (std::exchange(FPlaced, true) || FSlot.Index() == 0 || WindowState() != wsNormal)
+        return;
+    const int Offset = SlotOffset * FSlot.Index();
+    SetBounds(Left() + Offset, Top() + Offset, Width(), Height());
 }
 
 void TEdMain::FormCloseQuery(TObject*, bool& CanClose)
@@ -218,9 +260,17 @@ void TEdMain::FormDestroy(TObject*)
 {
 }
 
-void TEdMain::PropSaveMain1ReadProperties(TPropSaveFile* PSFile, const QString& Key)
+// A relative name, as the settings shipped with the program give their project, lies in the program folder, wherever
+// that was installed.
+QString TEdMain::LastProject(TPropSaveFile* PSFile, const QString& Key) const
 {
     const QString Name = PSFile->ReadString(Key, sLastProject, QString());
+    return Name.isEmpty() || QDir::isAbsolutePath(Name) ? Name : FData->AppDir() + Name;
+}
+
+void TEdMain::PropSaveMain1ReadProperties(TPropSaveFile* PSFile, const QString& Key)
+{
+    const QString Name = LastProject(PSFile, Key);
     if (Name == FData->ProjectName() && ProjectOpen())
         return;
     FTablesPlace.Read(PSFile, Key, Name);
@@ -232,6 +282,16 @@ void TEdMain::PropSaveMain1SaveProperties(TPropSaveFile* PSFile, const QString& 
 {
     PSFile->WriteString(Key, sLastProject, FData->ProjectName());
     FTablesPlace.Write(PSFile, Key, FData->ProjectName());
+}
+
+// The settings are saved as the project opens, not only when the window closes, so that a start after a crash
+// opens the project that was in use.
+void TEdMain::ProjectOpened()
+{
+    if (!PropSaveFile1->GetFileName().isEmpty()) {
+        PropSaveMain1SaveProperties(PropSaveFile1, PropSaveMain1->GetFormKey());
+        PropSaveFile1->SaveFileSilent();
+    }
 }
 
 bool TEdMain::ProjectOpen() const

@@ -2,6 +2,7 @@
 // The editor's only window: the project record, the change lists, the output options and a help page, the
 // project menu and the commands that call the data module, the report command and the persistence of its state.
 
+#include "editor/InstanceSlot.h"
 #include "editor/dm_eddata.h"
 #include "editor/f_edmain_place.h"
 #include "platform/vcl/Forms.h"
@@ -149,6 +150,7 @@ public:
     void ShowStatus(const QString& Text) override;
     bool InputPassword(const QString& Prompt, QString& Value) override;
     void SetProjectReadOnly(bool ReadOnly) override;
+    void ProjectOpened() override;
 
 private:
     TFormBindings Bindings();
@@ -170,6 +172,9 @@ private:
     // The first file dropped on Box, empty when none.
     static QString FirstDropped(TvGroupBox* Box);
     void UseUserSettings();
+    QString LastProject(TPropSaveFile* PSFile, const QString& Key) const;
+    QString CopyShippedProject();
+    void PlaceBesideOthers();
     bool MayBecomeNewProject(const QString& FileName);
     // Makes FileName a new project from the template; the open project stays when that fails.
     void NewProject(const QString& FileName);
@@ -187,6 +192,9 @@ private:
     // Where the program writes, told at the first activation when that is not beside it.
     QString FPlacesNote;
     TListPlace FTablesPlace;
+    // Which of the instances sharing the settings this one is, and whether its window was placed by it yet.
+    TInstanceSlot FSlot;
+    bool FPlaced = false;
 };
 
 // The program's main window.

@@ -16,5 +16,6 @@ cp "$bin/empty.prj" "$project.partial"
 chmod u+w "$project.partial"
 sqlite3 -batch "$project.partial" ".read $src/editor/demo/demo_project.sql"
 mv -f "$project.partial" "$project"
-printf '[EdMain]\nLastProject=%s\n' "$project" > "$settings"
+# Named relative to the program folder, so that the settings still find it once the folder is installed elsewhere.
+printf '[EdMain]\nLastProject=demo/demo.prj\n' > "$settings"
 echo "Prepared the demo project $project"

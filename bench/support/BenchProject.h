@@ -13,6 +13,7 @@ public:
     void ReSortTables() override {}
     void KeepListPlace(TDataSet*, const std::function<void()>& Change) override { Change(); }
     void SetProjectReadOnly(bool) override {}
+    void ProjectOpened() override {}
     void SetButtonEnabled(TButton, bool) override {}
     bool UseRelativePath() const override { return false; }
     void ShowStatus(const QString&) override {}

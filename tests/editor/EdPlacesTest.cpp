@@ -4,82 +4,15 @@
 #include "editor/EdPlaces.h"
 
 #include "EdMainFixture.h"
+#include "ReadOnlyMount.h"
 #include "base/vHTMLLabel.h"
 #include "platform/rtl/IniFiles.h"
 #include "support/SaveShot.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-bool WriteProcFile(const char* Path, const QByteArray& Text)
-{
-    const int Fd = open(Path, O_WRONLY);
-    if (Fd < 0)
-        return false;
-    const bool Written = write(Fd, Text.constData(), Text.size()) == Text.size();
-    close(Fd);
-    return Written;
-}
-
-// Leaves the process in a mount namespace of its own (a user namespace too, without root) in which each of Folders
-// is mounted read-only; false where the machine does not allow it.
-bool MountReadOnly(const QStringList& Folders)
-{
-    const uid_t Uid = geteuid();
-    const gid_t Gid = getegid();
-    if (Uid != 0) {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("/proc/self/setgroups", "deny")
-            || !WriteProcFile("/proc/self/uid_map", QByteArray::number(Uid).prepend("0 ") + " 1")
-            || !WriteProcFile("/proc/self/gid_map", QByteArray::number(Gid).prepend("0 ") + " 1"))
-            return false;
-    } else if (unshare(CLONE_NEWNS) != 0) {
-        return false;
-    }
-    // Nothing mounted here reaches the namespace the tests run in.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
-    for (const QString& Folder : Folders) {
-        const QByteArray Path = QFile::encodeName(Folder);
-        if (mount(Path.constData(), Path.constData(), nullptr, MS_BIND, nullptr) != 0
-            || mount(nullptr, Path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            return false;
-    }
-    return true;
-}
-
-enum class TChildResult { Passed, Failed, Unsupported };
-
-// Runs Body in a forked child whose Folders are read-only; its expectations are reported there, its result here.
-TChildResult RunWithReadOnly(const QStringList& Folders, const std::function<void()>& Body)
-{
-    fflush(nullptr);
-    const pid_t Child = fork();
-    if (Child == 0) {
-        if (!MountReadOnly(Folders))
-            _exit(77);
-        // Only what fails in here counts: the test may have failed before.
-        const ::testing::TestResult& Result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
-        const int Before = Result.total_part_count();
-        Body();
-        bool Failed = false;
-        for (int I = Before; I < Result.total_part_count(); ++I)
-            Failed = Failed || Result.GetTestPartResult(I).failed();
-        fflush(nullptr);
-        _exit(Failed ? 1 : 0);
-    }
-    int Status = 0;
-    if (Child < 0 || waitpid(Child, &Status, 0) != Child)
-        return TChildResult::Failed;
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
-        return TChildResult::Unsupported;
-    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? TChildResult::Passed : TChildResult::Failed;
-}
 
 class ReadOnlyProgramFolder : public EdMainTest {
 protected:
@@ -174,6 +107,63 @@ TEST_F(ReadOnlyProgramFolder, WhatTheProgramWritesGoesToTheUsersFolders)
     const TChildResult Again = RunWithReadOnly({Folder.Path()}, [&] {
         Start();
         EXPECT_EQ(Data().ProjectName(), Project);
+        EXPECT_TRUE(Warnings().isEmpty());
+    });
+    EXPECT_EQ(Again, TChildResult::Passed) << "see the child's failures above";
+}
+
+// The embedded default in the installed layout: the demo project that `make run` prepares in the program folder is
+// copied, on the first start, below the user's output folder and opened from there, where Compare, Export and Report
+// work at once; the message says where; the next start opens the copy again, and the program folder stays as it was.
+TEST_F(ReadOnlyProgramFolder, TheShippedDemoIsCopiedToTheUsersFolder)
+{
+    ASSERT_TRUE(QFile::remove(Settings()));
+    QDir().mkpath(Folder.File(QStringLiteral("demo")));
+    for (const char* Db : {"demo/OldDemo.db", "demo/NewDemo.db"})
+        ASSERT_TRUE(QFile::copy(BinPath(QLatin1String(Db)), Folder.File(QLatin1String(Db))));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {FixturePath(QStringLiteral("../../scripts/demo.sh")), Folder.Path(),
+                                                          QFileInfo(Settings()).fileName()}),
+              0);
+    const QString Shipped = Folder.File(QStringLiteral("demo/demo.prj"));
+    const QStringList Before = ProgramFolderFiles();
+    const QByteArray ShippedBytes = FileBytes(Shipped);
+    const QString Output = UserFile(QStringLiteral("Documents/test_editor/"));
+    const QString Copy = Output + QStringLiteral("demo/demo.prj");
+    const TChildResult Result = RunWithReadOnly({Folder.Path()}, [&] {
+        Start();
+        ASSERT_EQ(Data().ProjectName(), Copy);
+        EXPECT_FALSE(Data().ProjectReadOnly());
+        EXPECT_FALSE(Main->Caption().contains(QStringLiteral("read-only")));
+        ASSERT_EQ(Warnings().size(), 1);
+        EXPECT_TRUE(Warnings().first().endsWith(
+            QStringLiteral(" The project shipped with the program is copied to \"%1\" and opened from there.").arg(Copy)))
+            << Warnings().first().toStdString();
+        ClickTab(Main->pc, 1);
+        Click(Main->btCompare);
+        EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")),
+                  (QStringList {"Customers", "Orders", "Products", "Notes"}));
+        ClickTab(Main->pc, 2);
+        Click(Main->btExport);
+        Click(Main->btReport);
+        SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("shipped_demo_copied"));
+        ClickTab(Main->pc, 0);
+        Type(Main->eProjectName, QStringLiteral("Mine"));
+        Click(Main->btSave);
+        EXPECT_TRUE(CloseWindow());
+        Main.reset();
+    });
+    if (Result == TChildResult::Unsupported)
+        GTEST_SKIP() << "this machine lets no test mount a folder read-only in a namespace of its own";
+    ASSERT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    EXPECT_EQ(ProgramFolderFiles(), Before);
+    EXPECT_EQ(FileBytes(Shipped), ShippedBytes);
+    EXPECT_TRUE(QFileInfo::exists(Output + QStringLiteral("Demo/update_v1.0.model")));
+    EXPECT_TRUE(QString::fromLatin1(FileBytes(Output + QStringLiteral("UpdateReport.rtf"))).contains("Products"));
+
+    const TChildResult Again = RunWithReadOnly({Folder.Path()}, [&] {
+        Start();
+        EXPECT_EQ(Data().ProjectName(), Copy);
+        EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Mine")) << "the copy is kept";
         EXPECT_TRUE(Warnings().isEmpty());
     });
     EXPECT_EQ(Again, TChildResult::Passed) << "see the child's failures above";

@@ -26,6 +26,7 @@ public:
     void ReSortTables() override { ++ReSorts; }
     void KeepListPlace(TDataSet*, const std::function<void()>& Change) override { Change(); }
     void SetProjectReadOnly(bool Value) override { ReadOnly = Value; }
+    void ProjectOpened() override {}
     void SetButtonEnabled(TButton Button, bool Enabled) override { Buttons[Button] = Enabled; }
     bool UseRelativePath() const override { return RelativePath; }
     void ShowStatus(const QString& Text) override { StatusWindow << Text; }

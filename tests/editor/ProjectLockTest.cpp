@@ -3,12 +3,166 @@
 #include "editor/ProjectLock.h"
 
 #include "EdMainFixture.h"
+#include "ReadOnlyMount.h"
 #include "base/vHTMLLabel.h"
 #include "controls/vDBComponents_Memo.h"
 #include "controls/vdbtool.h"
+#include "platform/rtl/IniFiles.h"
+#include "support/SaveFaults.h"
 #include "support/SaveShot.h"
 
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <climits>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
+
+// The number of a process that has ended.
+pid_t GonePid()
+{
+    const pid_t Child = fork();
+    if (Child == 0)
+        _exit(0);
+    waitpid(Child, nullptr, 0);
+    return Child;
+}
+
+QByteArray Mark(qint64 Pid, const QString& Host = QSysInfo::machineHostName(),
+               const QString& Program = QStringLiteral("EditNorvane"))
+{
+    return QByteArray::number(Pid) + '\n' + Program.toUtf8() + '\n' + Host.toUtf8() + '\n';
+}
+
+void WriteFile(const QByteArray& Path, const QByteArray& Bytes)
+{
+    QFile F(QFile::decodeName(Path));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    ASSERT_EQ(F.write(Bytes), Bytes.size());
+}
+
+// A lock of Size bytes, Unit over and over.
+void WriteRepeated(const QByteArray& Path, const QByteArray& Unit, qint64 Size)
+{
+    QFile F(QFile::decodeName(Path));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    const QByteArray Block = Unit.repeated(int((1 << 20) / Unit.size()));
+    for (qint64 Done = 0; Done < Size; Done += Block.size())
+        ASSERT_EQ(F.write(Block), Block.size());
+}
+
+struct TLockCase {
+    const char* Name;
+    std::function<void(const QByteArray& Path)> Make;
+};
+
+// A lock that names no process running on this computer, or is no lock this program writes at all, is taken over:
+// the new one is whole and names this process. None of them is read further than its first few KB, and none that
+// is not a regular file is opened.
+TEST(ProjectLock, AStaleOrHostileLockIsTakenOver)
+{
+    constexpr qint64 Big = qint64(100) << 20;
+    const std::vector<TLockCase> Cases {
+        {"empty", [](const QByteArray& P) { WriteFile(P, {}); }},
+        {"garbage text", [](const QByteArray& P) { WriteFile(P, "not a lock at all\nreally\nnot\n"); }},
+        {"binary", [](const QByteArray& P) { WriteFile(P, QByteArray("\x00\xff\x7f\n\x01\n\xfe\n", 10)); }},
+        {"pid 0", [](const QByteArray& P) { WriteFile(P, Mark(0)); }},
+        {"pid -1", [](const QByteArray& P) { WriteFile(P, "-1\nEditNorvane\n" + QSysInfo::machineHostName().toUtf8() + '\n'); }},
+        {"pid out of range", [](const QByteArray& P) { WriteFile(P, Mark(99999999999LL)); }},
+        {"pid beyond any process", [](const QByteArray& P) { WriteFile(P, Mark(INT_MAX)); }},
+        {"a process that has ended", [](const QByteArray& P) { WriteFile(P, Mark(GonePid())); }},
+        {"cut off before its line end", [](const QByteArray& P) { WriteFile(P, QByteArray::number(getpid())); }},
+        {"an empty directory", [](const QByteArray& P) { ASSERT_EQ(mkdir(P.constData(), 0755), 0); }},
+        {"a dangling symlink", [](const QByteArray& P) { ASSERT_EQ(symlink("/nonexistent/lock", P.constData()), 0); }},
+        {"a FIFO", [](const QByteArray& P) { ASSERT_EQ(mkfifo(P.constData(), 0644), 0); }},
+        {"100 MB without a line end", [](const QByteArray& P) {
+             WriteFile(P, {});
+             ASSERT_EQ(truncate(P.constData(), Big), 0);
+         }},
+        {"100 MB of a lock repeated", [](const QByteArray& P) { WriteRepeated(P, Mark(GonePid()), Big); }},
+    };
+    for (const TLockCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Dir;
+        const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+        const QByteArray Path = QFile::encodeName(Project + QStringLiteral(".lock"));
+        Case.Make(Path);
+        TProjectLock Lock;
+        ASSERT_EQ(Lock.Acquire(Project), TProjectLock::lsOwned);
+        struct stat St {};
+        ASSERT_EQ(lstat(Path.constData(), &St), 0);
+        EXPECT_TRUE(S_ISREG(St.st_mode));
+        EXPECT_EQ(FileBytes(QFile::decodeName(Path)),
+                  Mark(getpid(), QSysInfo::machineHostName(), QCoreApplication::applicationName()));
+        Lock.Release();
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(Path))) << "let go of, the lock goes";
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+            << "nothing is left beside the project";
+    }
+}
+
+// A lock of a process that runs here, or of one on another computer (which cannot be told), holds the project.
+TEST(ProjectLock, ALiveOrDistantHolderKeepsTheProject)
+{
+    const struct {
+        const char* Name;
+        qint64 Pid;
+        QString Host;
+        bool Elsewhere;
+    } Cases[] {
+        {"this computer", getpid(), QSysInfo::machineHostName(), false},
+        {"another computer", GonePid(), QStringLiteral("far-away-host"), true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Dir;
+        const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+        WriteFile(QFile::encodeName(Project + QStringLiteral(".lock")), Mark(Case.Pid, Case.Host));
+        TProjectLock Lock;
+        ASSERT_EQ(Lock.Acquire(Project), TProjectLock::lsHeld);
+        EXPECT_EQ(Lock.HeldElsewhere(), Case.Elsewhere);
+        EXPECT_TRUE(Lock.Holder().contains(QStringLiteral("process %1").arg(Case.Pid))) << Lock.Holder().toStdString();
+        Lock.Release();
+        EXPECT_EQ(FileBytes(Project + QStringLiteral(".lock")), Mark(Case.Pid, Case.Host)) << "another's lock stays";
+    }
+}
+
+// A kill at every step of taking over a stale lock and making its own leaves no lock or a whole one (never an empty
+// one), and nothing else beside the project; the next start takes it over.
+TEST(ProjectLock, AKillWhileLockingLeavesNoneOrAWholeOne)
+{
+    QTemporaryDir Dir;
+    const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+    const QString LockFile = Project + QStringLiteral(".lock");
+    const QRegularExpression Whole(QStringLiteral("^[0-9]+\n[^\n]*\n[^\n]*\n$"));
+    int Point = 1;
+    for (;; ++Point) {
+        WriteFile(QFile::encodeName(LockFile), Mark(GonePid()));
+        fflush(nullptr);
+        const TKillResult Result = RunKilledAt(Point, [&] {
+            TProjectLock Lock;
+            Lock.Acquire(Project);
+            _exit(0);  // as a kill after it: the lock stays
+        });
+        if (Result == TKillResult::Untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace its child";
+        SCOPED_TRACE(Point);
+        const QStringList Left = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_TRUE(Left.isEmpty() || Left == QStringList {QStringLiteral("p.prj.lock")}) << Left.join(u' ').toStdString();
+        if (QFileInfo::exists(LockFile)) {
+            EXPECT_TRUE(Whole.match(QString::fromUtf8(FileBytes(LockFile))).hasMatch()) << FileBytes(LockFile).toStdString();
+        }
+        TProjectLock Next;
+        EXPECT_EQ(Next.Acquire(Project), TProjectLock::lsOwned);
+        Next.Release();
+        if (Result == TKillResult::Finished)
+            break;
+    }
+    EXPECT_GT(Point, 2);
+}
 
 class ProjectSharing : public EdMainTest {
 protected:
@@ -182,6 +336,122 @@ TEST_F(ProjectSharing, ARowDeletedElsewhereIsSaidPlainly)
     EXPECT_TRUE(Message.contains(QStringLiteral("cannot be saved"))) << Message.toStdString();
     EXPECT_FALSE(Message.contains(QStringLiteral("tTables"))) << Message.toStdString();
     EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+}
+
+// Every project that opens read-only says why, once, in words, and the window shows it read-only: another instance
+// holds it (who), its lock is stale but cannot be removed (which file to delete), its folder or the file itself
+// cannot be written, or it lies in the folder of the installed program.
+TEST_F(ProjectSharing, AReadOnlyProjectSaysWhy)
+{
+    QTemporaryDir Work, Home;
+    const QString Sub = Work.path() + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(Sub));
+    const QString Own = Sub + QStringLiteral("/own.prj");
+    ASSERT_TRUE(QFile::copy(Folder.NewProject(QStringLiteral("copied.prj")), Own));
+    const QString Shipped = Folder.NewProject(QStringLiteral("shipped.prj"));
+    TProjectLock Other;
+    const struct {
+        const char* Name;
+        QString Project;
+        std::function<void()> Prepare;
+        QStringList ReadOnly;  // mounted read-only
+        QStringList Words;
+    } Cases[] {
+        {"held by another instance", Own, [&] { ASSERT_EQ(Other.Acquire(Own), TProjectLock::lsOwned); }, {},
+         {QStringLiteral("is open in"), QStringLiteral("(process %1)").arg(getpid())}},
+        {"a stale lock that cannot be removed", Own,
+         [&] {
+             Other.Release();
+             ASSERT_TRUE(QDir().mkpath(Own + QStringLiteral(".lock/inside")));
+         },
+         {}, {QStringLiteral("Delete \"%1.lock\"").arg(Own)}},
+        {"the folder cannot be written", Own, [&] { ASSERT_TRUE(QDir(Own + QStringLiteral(".lock")).removeRecursively()); },
+         {Sub}, {QStringLiteral("its folder \"%1\" cannot be written").arg(Sub)}},
+        {"the file cannot be written", Own, [] {}, {Own}, {QStringLiteral("the file cannot be written")}},
+        {"the installed program's folder", Shipped, [] {}, {Folder.Path()},
+         {QStringLiteral("lies in the folder of the installed program"), QStringLiteral("copy it to a folder of your own")}},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Prepare();
+        const TChildResult Result = RunWithReadOnly(Case.ReadOnly, [&] {
+            qputenv("HOME", QFile::encodeName(Home.path()));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(Home.path() + QStringLiteral("/.config")));
+            Start();
+            const qsizetype Before = Warnings().size();
+            AnswerFile(Case.Project);
+            ChooseMenu(Main->mnOpen);
+            ASSERT_EQ(Data().ProjectName(), Case.Project);
+            EXPECT_TRUE(Data().ProjectReadOnly());
+            EXPECT_TRUE(Main->Caption().contains(QStringLiteral("(read-only)"))) << Main->Caption().toStdString();
+            EXPECT_FALSE(Main->btOpen1->Enabled());
+            ASSERT_EQ(Warnings().size(), Before + 1) << "one message";
+            for (const QString& Word : Case.Words)
+                EXPECT_TRUE(Warnings().last().contains(Word)) << Warnings().last().toStdString();
+            SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("read_only_") + QString::fromLatin1(Case.Name).replace(u' ', u'_'));
+            Main.reset();
+        });
+        if (Result == TChildResult::Unsupported)
+            GTEST_SKIP() << "this machine lets no test mount a folder read-only in a namespace of its own";
+        EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    }
+}
+
+// The project in use is in the settings as soon as it is opened or made, not only once the window closes, so that a
+// start after a crash opens it again.
+TEST_F(ProjectSharing, TheProjectInUseIsRecordedAsItOpens)
+{
+    Start();
+    const QString Opened = Folder.NewProject(QStringLiteral("opened.prj"));
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        QString Project;
+    } Cases[] {
+        {"new", [&] { NewProject(QStringLiteral("made.prj")); }, Folder.File(QStringLiteral("made.prj"))},
+        {"open", [&] {
+             AnswerFile(Opened);
+             ChooseMenu(Main->mnOpen);
+         }, Opened},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Case.Act();
+        ASSERT_EQ(Data().ProjectName(), Case.Project);
+        EXPECT_EQ(TMemIniFile(Settings()).ReadString(QStringLiteral("EdMain"), QStringLiteral("LastProject"), QString()),
+                  Case.Project);
+    }
+}
+
+// A second instance finds the place its settings keep taken by the first and opens offset from it, a third from the
+// second; once the first has closed, its place is free again.
+TEST_F(ProjectSharing, AFurtherWindowOpensOffsetFromTheOneBefore)
+{
+    const auto Show = [](TEdMain& W) {
+        W.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(W.Widget()));
+        W.Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(W.Widget()));
+        QApplication::processEvents();
+    };
+    const auto Place = [](const TEdMain& W) { return QRect(W.Left(), W.Top(), W.Width(), W.Height()); };
+    Start();
+    const QRect First = Place(*Main);
+    QRect Before = First;
+    std::vector<std::unique_ptr<TEdMain>> Others;
+    for (int I = 0; I < 2; ++I) {
+        Others.push_back(std::make_unique<TEdMain>());
+        Show(*Others.back());
+        const QRect Now = Place(*Others.back());
+        EXPECT_GT(Now.left(), Before.left());
+        EXPECT_GT(Now.top(), Before.top());
+        EXPECT_EQ(Now.size(), Before.size());
+        Before = Now;
+    }
+    ASSERT_TRUE(CloseWindow());
+    Main.reset();
+    Start();
+    EXPECT_EQ(Place(*Main), First);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Folders and files made read-only for a test, as an installed program's folder or a write-protected project is:
+// the test's body runs in a forked child with a mount namespace of its own, in which each is mounted read-only.
+
+#include <QFile>
+#include <QStringList>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+inline bool WriteProcFile(const char* Path, const QByteArray& Text)
+{
+    const int Fd = open(Path, O_WRONLY);
+    if (Fd < 0)
+        return false;
+    const bool Written = write(Fd, Text.constData(), Text.size()) == Text.size();
+    close(Fd);
+    return Written;
+}
+
+// Leaves the process in a mount namespace of its own (a user namespace too, without root) in which each of Folders
+// (or files) is mounted read-only; false where the machine does not allow it.
+inline bool MountReadOnly(const QStringList& Folders)
+{
+    const uid_t Uid = geteuid();
+    const gid_t Gid = getegid();
+    if (Uid != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProcFile("/proc/self/setgroups", "deny")
+            || !WriteProcFile("/proc/self/uid_map", QByteArray::number(Uid).prepend("0 ") + " 1")
+            || !WriteProcFile("/proc/self/gid_map", QByteArray::number(Gid).prepend("0 ") + " 1"))
+            return false;
+    } else if (unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    // Nothing mounted here reaches the namespace the tests run in.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    for (const QString& Folder : Folders) {
+        const QByteArray Path = QFile::encodeName(Folder);
+        if (mount(Path.constData(), Path.constData(), nullptr, MS_BIND, nullptr) != 0
+            || mount(nullptr, Path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
+
+enum class TChildResult { Passed, Failed, Unsupported };
+
+// Runs Body in a forked child whose Folders are read-only; its expectations are reported there, its result here.
+inline TChildResult RunWithReadOnly(const QStringList& Folders, const std::function<void()>& Body)
+{
+    fflush(nullptr);
+    const pid_t Child = fork();
+    if (Child == 0) {
+        if (!MountReadOnly(Folders))
+            _exit(77);
+        // Only what fails in here counts: the test may have failed before.
+        const ::testing::TestResult& Result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int Before = Result.total_part_count();
+        Body();
+        bool Failed = false;
+        for (int I = Before; I < Result.total_part_count(); ++I)
+            Failed = Failed || Result.GetTestPartResult(I).failed();
+        fflush(nullptr);
+        _exit(Failed ? 1 : 0);
+    }
+    int Status = 0;
+    if (Child < 0 || waitpid(Child, &Status, 0) != Child)
+        return TChildResult::Failed;
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
+        return TChildResult::Unsupported;
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? TChildResult::Passed : TChildResult::Failed;
+}
