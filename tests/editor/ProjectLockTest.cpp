@@ -368,7 +368,7 @@ TEST_F(ProjectSharing, AReadOnlyProjectSaysWhy)
         {"the folder cannot be written", Own, [&] { ASSERT_TRUE(QDir(Own + QStringLiteral(".lock")).removeRecursively()); },
          {Sub}, {QStringLiteral("its folder \"%1\" cannot be written").arg(Sub)}},
         {"the file cannot be written", Own, [] {}, {Own}, {QStringLiteral("the file cannot be written")}},
-        {"the installed program's folder", Shipped, [] {}, {Folder.Path()},
+        {"in the installed program folder", Shipped, [] {}, {Folder.Path()},
          {QStringLiteral("lies in the folder of the installed program"), QStringLiteral("copy it to a folder of your own")}},
     };
     for (const auto& Case : Cases) {
