@@ -4,7 +4,7 @@
 #include "editor/EdPlaces.h"
 
 #include "EdMainFixture.h"
-#include "ReadOnlyMount.h"
+#include "ChildMounts.h"
 #include "base/vHTMLLabel.h"
 #include "platform/rtl/IniFiles.h"
 #include "support/SaveShot.h"

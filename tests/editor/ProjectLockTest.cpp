@@ -3,7 +3,7 @@
 #include "editor/ProjectLock.h"
 
 #include "EdMainFixture.h"
-#include "ReadOnlyMount.h"
+#include "ChildMounts.h"
 #include "base/vHTMLLabel.h"
 #include "controls/vDBComponents_Memo.h"
 #include "controls/vdbtool.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Folders and files made read-only for a test, as an installed program's folder or a write-protected project is:
-// the test's body runs in a forked child with a mount namespace of its own, in which each is mounted read-only.
+// A test's body run in a forked child with a mount namespace of its own (a user namespace too, without root), in
+// which folders and files are mounted read-only, as an installed program's folder or a write-protected project is,
+// or a folder is a small file system that fills up. Nothing mounted there reaches the namespace the tests run in.
 
 #include <QFile>
 #include <QStringList>
@@ -22,9 +23,8 @@ inline bool WriteProcFile(const char* Path, const QByteArray& Text)
     return Written;
 }
 
-// Leaves the process in a mount namespace of its own (a user namespace too, without root) in which each of Folders
-// (or files) is mounted read-only; false where the machine does not allow it.
-inline bool MountReadOnly(const QStringList& Folders)
+// Leaves the process in a mount namespace of its own; false where the machine does not allow it.
+inline bool EnterMountNamespace()
 {
     const uid_t Uid = geteuid();
     const gid_t Gid = getegid();
@@ -36,8 +36,13 @@ inline bool MountReadOnly(const QStringList& Folders)
     } else if (unshare(CLONE_NEWNS) != 0) {
         return false;
     }
-    // Nothing mounted here reaches the namespace the tests run in.
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Each of Folders (or files) mounted read-only in a namespace of the process's own.
+inline bool MountReadOnly(const QStringList& Folders)
+{
+    if (!EnterMountNamespace())
         return false;
     for (const QString& Folder : Folders) {
         const QByteArray Path = QFile::encodeName(Folder);
@@ -48,15 +53,25 @@ inline bool MountReadOnly(const QStringList& Folders)
     return true;
 }
 
+// An empty file system of Bytes (whole pages) mounted on Folder in a namespace of the process's own: a write
+// beyond them fails as on a full disk.
+inline bool MountSmallDisk(const QString& Folder, qint64 Bytes)
+{
+    const QByteArray Options = "size=" + QByteArray::number(Bytes);
+    return EnterMountNamespace()
+        && mount("tmpfs", QFile::encodeName(Folder).constData(), "tmpfs", 0, Options.constData()) == 0;
+}
+
 enum class TChildResult { Passed, Failed, Unsupported };
 
-// Runs Body in a forked child whose Folders are read-only; its expectations are reported there, its result here.
-inline TChildResult RunWithReadOnly(const QStringList& Folders, const std::function<void()>& Body)
+// Runs Body in a forked child after Prepare (which mounts what it needs; false: the machine does not allow it);
+// its expectations are reported there, its result here.
+inline TChildResult RunInChild(const std::function<bool()>& Prepare, const std::function<void()>& Body)
 {
     fflush(nullptr);
     const pid_t Child = fork();
     if (Child == 0) {
-        if (!MountReadOnly(Folders))
+        if (!Prepare())
             _exit(77);
         // Only what fails in here counts: the test may have failed before.
         const ::testing::TestResult& Result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -74,4 +89,10 @@ inline TChildResult RunWithReadOnly(const QStringList& Folders, const std::funct
     if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
         return TChildResult::Unsupported;
     return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? TChildResult::Passed : TChildResult::Failed;
+}
+
+// Runs Body in a forked child whose Folders are read-only.
+inline TChildResult RunWithReadOnly(const QStringList& Folders, const std::function<void()>& Body)
+{
+    return RunInChild([&] { return MountReadOnly(Folders); }, Body);
 }
