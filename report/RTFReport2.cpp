@@ -356,12 +356,16 @@ bool TRTFReport2::SaveOutput()
 {
     const QByteArray Bytes = EncodeOutput();
     for (;;) {
+        // Either way of writing leaves a file that was there as it was when it fails.
+        const bool Earlier = FileExists(FOutputFile);
         try {
             WriteOutput(Bytes);
             return true;
         } catch (const Exception&) {
-            const QString Message = Fill(TResText::ErrorSavingFile, FOutputFile) + QLatin1Char('\r')
-                                    + LoadResString(TResText::NoAccessRights);
+            QString Message = Fill(TResText::ErrorSavingFile, FOutputFile) + QLatin1Char('\r')
+                              + LoadResString(TResText::NoAccessRights);
+            if (Earlier)
+                Message += QStringLiteral("\rThe previous file was kept as it was.");
             if (!FShowSaveErrorDialog)
                 throw Exception(Message);
             const QString Question = Message + QStringLiteral("\r\r") + LoadResString(TResText::TryAgain);

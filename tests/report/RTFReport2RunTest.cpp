@@ -2,6 +2,7 @@
 #include "RTFReport2TestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "support/SaveFaults.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
@@ -245,6 +246,43 @@ TEST_F(RTFReport2Run, ASaveThatFailsAsksOrRaises)
     Report->SetOutputFile(Path(QStringLiteral("out.txt")));
     Report->Execute({A});
     EXPECT_TRUE(Report->OutputSaved());
+}
+
+// A report that cannot be written whole (here: the disk fills) leaves the file it was to replace or extend as it
+// was, and the message says so; with no earlier file there is nothing to keep and nothing is said of it.
+TEST_F(RTFReport2Run, AFailedSaveKeepsThePreviousFileAndSaysSo)
+{
+    struct TCase {
+        const char* Template;
+        bool Append;
+        bool Earlier;
+    };
+    const QString Kept = QStringLiteral("\rThe previous file was kept as it was.");
+    for (const TCase& Case : {TCase{"t.rtf", false, true}, TCase{"t.txt", true, true}, TCase{"t.txt", false, false}}) {
+        SCOPED_TRACE(std::string(Case.Template) + (Case.Append ? " appended" : " replaced"));
+        QFile::remove(Path(QStringLiteral("out.txt")));
+        const QByteArray Previous(1000, 'p');
+        if (Case.Earlier)
+            WriteFile(QStringLiteral("out.txt"), Previous);
+        WriteFile(QLatin1String(Case.Template), QByteArray(64 * 1024, 'x'));
+        Report->SetReportFile(Path(QLatin1String(Case.Template)));
+        Report->SetAppendToFile(Case.Append);
+        QString Message;
+        {
+            TFileSizeLimit Full(16 * 1024);
+            try {
+                Report->Execute({A});
+            } catch (const Exception& E) {
+                Message = E.Message();
+            }
+        }
+        EXPECT_TRUE(Message.startsWith(QStringLiteral("Error during saving file"))) << Message.toStdString();
+        EXPECT_EQ(Message.endsWith(Kept), Case.Earlier) << Message.toStdString();
+        EXPECT_EQ(ReadFile(QStringLiteral("out.txt")), Case.Earlier ? Previous : QByteArray("<missing>"));
+        EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("out.txt*")}, QDir::Files | QDir::Hidden).size(),
+                  Case.Earlier ? 1 : 0)
+            << "no partial file is left";
+    }
 }
 
 TEST_F(RTFReport2Run, PrintingUsesTheProgramsOwnPrinterAndPutsItBack)
