@@ -753,10 +753,20 @@ void ShowExceptionDlg(const QString& Title, const std::exception& E, bool Termin
 {
     if (QCoreApplication::closingDown() || (Application && Application->Terminated()))
         return;
+    ShowExceptionDlg(Title, E, QString());
+    if (TerminateApp && Application)
+        Application->Terminate();
+}
+
+void ShowExceptionDlg(const QString& Title, const std::exception& E, const QString& Afterword)
+{
+    if (QCoreApplication::closingDown() || (Application && Application->Terminated()))
+        return;
     QApplication::beep();
     // The failure's own text (paths, database names, driver messages) comes from outside the program: it is
     // shown as text, never read as markup; so is the title, which callers build from names too.
-    ShowPlainError(Title, LoadResString(TResText::ErrorDescription) + u'\r' + AsSentences(MessageOf(E)));
-    if (TerminateApp && Application)
-        Application->Terminate();
+    QString Text = LoadResString(TResText::ErrorDescription) + u'\r' + AsSentences(MessageOf(E));
+    if (!Afterword.isEmpty())
+        Text += u'\r' + Afterword;
+    ShowPlainError(Title, Text);
 }

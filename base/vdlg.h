@@ -122,3 +122,5 @@ TModalResult MessageAbout(const QString& Topic, TvDlgIcon Icon, TvDlgButtonSet B
 // Reports a failed action: "Error description:" and the exception's message, under Title when one is given;
 // with TerminateApp the application is then asked to quit. Shows nothing while the application is closing down.
 void ShowExceptionDlg(const QString& Title, const std::exception& E, bool TerminateApp = false);
+// The same with Afterword, when not empty, as the last line: what the failure left as it was.
+void ShowExceptionDlg(const QString& Title, const std::exception& E, const QString& Afterword);

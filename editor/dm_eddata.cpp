@@ -529,7 +529,7 @@ void CheckTablesEmpty(const QString& FileName, const QStringList& Tables)
 
 } // namespace
 
-bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd)
+bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword)
 {
     FView.ShowStatus(sDeletingData);
     bool Result = false;
@@ -552,7 +552,7 @@ bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd)
         CheckTablesEmpty(FileName, Emptied);
         Result = true;
     } catch (const std::exception& E) {
-        ShowExceptionDlg(sDeletingData, E);
+        ShowExceptionDlg(sDeletingData, E, Afterword);
     }
     FView.ShowStatus(QString());
     return Result;

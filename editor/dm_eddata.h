@@ -108,8 +108,8 @@ public:
     bool HasTableChanges() const;
     void CloseDBs();
     void CompressDBs();
-    // Empties every user table of a copy; false (after a message) when that failed.
-    bool DeleteModelData(const QString& FileName, const QString& Pwd);
+    // Empties every user table of a copy; false (after a message ending with Afterword) when that failed.
+    bool DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword = QString());
 
     // Compared databases
     QString GetFName(bool Model) const;

@@ -6,12 +6,14 @@
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
+#include "editor/UpdateFolder.h"
 #include "editor/dm_eddata.h"
 #include "platform/db/AccessQuery.h"
 #include "platform/shell/ShellService.h"
 
-#include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -32,58 +34,66 @@ void CopyChecked(const QString& Source, const QString& Target)
     }
 }
 
+// One export's run: the new package is made in the output folder's staging folder and put in place whole.
 class TExportRun {
 public:
     TExportRun(TEdData& Data, const TExportOptions& Options, const QString& Out, const QString& Tag)
-        : FData(Data), FOptions(Options), FOut(Out), FInfo(Out + QStringLiteral("update_") + Tag + QStringLiteral(".info")),
-          FModel(Out + QStringLiteral("update_") + Tag + QStringLiteral(".model"))
+        : FData(Data), FOptions(Options), FOut(Out), FFolder(Out),
+          FInfo(QStringLiteral("update_") + Tag + QStringLiteral(".info")),
+          FModel(QStringLiteral("update_") + Tag + QStringLiteral(".model"))
     {
     }
 
-    // The files written, by name.
-    QStringList Written() const
+    // The files of the package in the output folder, by name.
+    QStringList Present() const
     {
         QStringList Names;
-        for (const QString& File : {FInfo, FModel, FOut + sUpdater, FOut + sTestModel})
-            if (QFileInfo::exists(File))
-                Names << QFileInfo(File).fileName();
+        for (const QString& Name : {FInfo, FModel, sUpdater, sTestModel})
+            if (QFileInfo::exists(FOut + Name))
+                Names << Name;
         return Names;
     }
 
     // True when the updater was in the program folder.
     bool Run()
     {
-        if (!QDir().mkpath(FOut))
-            throw Exception(QStringLiteral("Cannot create the folder \"%1\".").arg(FOut));
-        // Whatever stops this run, no file of an earlier export stays to pass for a new one.
-        for (const QString& Old : {FInfo, FModel, FOut + sUpdater, FOut + sTestModel})
-            DeleteFileChecked(Old);
+        FFolder.Take();
+        FKept = Present();
         WriteProjectCopy();
         WriteModelCopy();
         const QString Updater = FData.AppDir() + sUpdater;
         const bool HasUpdater = QFileInfo::exists(Updater);
         if (HasUpdater)
-            CopyChecked(Updater, FOut + sUpdater);
+            CopyChecked(Updater, FFolder.Staged(sUpdater));
         if (FOptions.TestRun) {
             FData.View().ShowStatus(sCopyingFiles);
-            CopyChecked(FData.GetFName(false), FOut + sTestModel);
-            if (HasUpdater)
-                StartUpdater();
+            CopyChecked(FData.GetFName(false), FFolder.Staged(sTestModel));
         }
+        // A file of an earlier export that this one does not write is removed with the rest: none passes for new.
+        FFolder.Commit({FInfo, FModel, sUpdater, sTestModel});
+        if (FOptions.TestRun && HasUpdater)
+            StartUpdater();
         return HasUpdater;
     }
 
-    void RemoveWritten() const
+    // The last line of a failure's message: what became of the earlier package and of the new one.
+    QString Afterword() const
     {
-        for (const QString& File : {FInfo, FModel, FOut + sUpdater, FOut + sTestModel})
-            QFile::remove(File);
+        if (FFolder.Committed())
+            return QStringLiteral("The new update files are complete in \"%1\"; the next export into this folder "
+                                  "puts them in place.").arg(FFolder.Staged(QString()));
+        if (FKept.isEmpty())
+            return QString();
+        return QStringLiteral("The previous update files in the folder \"%1\" were kept: %2.")
+            .arg(FOut, FKept.join(QStringLiteral(", ")));
     }
 
 private:
     void WriteProjectCopy()
     {
-        CopyChecked(FData.ProjectName(), FInfo);
-        if (!CompactMDBFile(FInfo, QString(), QString(), 0, 0))
+        const QString Info = FFolder.Staged(FInfo);
+        CopyChecked(FData.ProjectName(), Info);
+        if (!CompactMDBFile(Info, QString(), QString(), 0, 0, Afterword()))
             throw EStepFailed();
     }
 
@@ -91,23 +101,24 @@ private:
     {
         const QString Source = FData.GetFName(true);
         const QString Password = DecodeStr(FData.ProjectField(QStringLiteral("NewPassword"))->AsString());
-        CopyChecked(Source, FModel);
+        const QString Model = FFolder.Staged(FModel);
+        CopyChecked(Source, Model);
         // An Access database is only read here: its copy keeps its rows and is the compacted copy.
-        if (IsAccessFile(FModel))
+        if (IsAccessFile(Model))
             return;
         if (FOptions.DeleteData) {
-            const bool Emptied = FData.DeleteModelData(FModel, Password);
+            const bool Emptied = FData.DeleteModelData(Model, Password, Afterword());
             FData.View().ShowStatus(sCopyingFiles);
             if (!Emptied)
                 throw EStepFailed();
         }
-        if (!CompactMDBFile(FModel, Password, QString(), 0, 0))
+        if (!CompactMDBFile(Model, Password, QString(), 0, 0, Afterword()))
             throw EStepFailed();
     }
 
     void StartUpdater()
     {
-        const QStringList Arguments{QFileInfo(FInfo).fileName(), QStringLiteral("/autorun"), QStringLiteral("/testrun")};
+        const QStringList Arguments{FInfo, QStringLiteral("/autorun"), QStringLiteral("/testrun")};
         // The files are complete either way; a failed start is reported and keeps them.
         if (!ShellService().StartProgram(FOut + sUpdater, Arguments, FOut))
             EdShowError(LoadResString(TResText::CannotOpenFile).replace(QStringLiteral("%s"), FOut + sUpdater));
@@ -116,8 +127,10 @@ private:
     TEdData& FData;
     const TExportOptions& FOptions;
     const QString FOut;
+    TUpdateFolder FFolder;
     const QString FInfo;
     const QString FModel;
+    QStringList FKept;
 };
 
 // What must hold before anything is written; the message when it does not.
@@ -168,19 +181,27 @@ bool WriteUpdateFiles(TEdData& Data, const TExportOptions& Options)
     }
     const QString Out = Data.Places().OutputFolder(Options.OutputDir);
     Data.View().ShowStatus(sCopyingFiles);
-    TExportRun Run(Data, Options, Out, UpdateFileTag(Version, Options.UseVersion));
     bool Written = false;
     bool HasUpdater = false;
-    try {
-        HasUpdater = Run.Run();
-        Written = true;
-    } catch (const EStepFailed&) {
-        Run.RemoveWritten();
-    } catch (const std::exception& E) {
-        Run.RemoveWritten();
-        ShowExceptionDlg(QString(), E);
+    QStringList Names;
+    std::optional<Exception> Failure;
+    QString Afterword;
+    {
+        // The output folder is cleared of partial files and let go before the message of a failure is shown.
+        TExportRun Run(Data, Options, Out, UpdateFileTag(Version, Options.UseVersion));
+        try {
+            HasUpdater = Run.Run();
+            Names = Run.Present();
+            Written = true;
+        } catch (const EStepFailed&) {
+        } catch (const std::exception& E) {
+            Failure.emplace(QString::fromUtf8(E.what()));
+            Afterword = Run.Afterword();
+        }
     }
     Data.View().ShowStatus(QString());
+    if (Failure)
+        ShowExceptionDlg(QString(), *Failure, Afterword);
     if (!Written)
         return false;
     Data.LoadTables();
@@ -188,7 +209,7 @@ bool WriteUpdateFiles(TEdData& Data, const TExportOptions& Options)
     const bool Shown = ShellService().OpenDocument(Out);
     Data.View().SetStatusLabel(QStringLiteral("Update files written to \"%1\".").arg(Out));
     QStringList Lines {QStringLiteral("The update files were written to the folder \"%1\": %2.")
-                           .arg(Out, Run.Written().join(QStringLiteral(", ")))};
+                           .arg(Out, Names.join(QStringLiteral(", ")))};
     if (!HasUpdater)
         Lines << QStringLiteral("The updater \"%1\" is not in the program folder: it was not copied and no test run "
                                 "was started.").arg(sUpdater);

@@ -101,7 +101,7 @@ void DeleteFileChecked(const QString& FileName)
 }
 
 bool CompactMDBFile(const QString& FileName, const QString& Password, const QString& NewPassword, int LCID,
-                    int Options)
+                    int Options, const QString& Afterword)
 {
     bool Result = false;
     try {
@@ -122,7 +122,7 @@ bool CompactMDBFile(const QString& FileName, const QString& Password, const QStr
         Temp.setAutoRemove(false);
         Result = true;
     } catch (const std::exception& E) {
-        ShowExceptionDlg(LoadResString(TResText::CannotCompressData), E);
+        ShowExceptionDlg(LoadResString(TResText::CannotCompressData), E, Afterword);
     }
     RestoreDefaultCursor();
     return Result;

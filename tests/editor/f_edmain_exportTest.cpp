@@ -1,10 +1,15 @@
 #include "editor/f_edmain_export.h"
 
+#include "ChildMounts.h"
 #include "EdTestSupport.h"
 #include "base/vcodestr.h"
+#include "editor/UpdateFolder.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/DialogService.h"
+#include "support/SaveFaults.h"
+#include "support/SaveShot.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +83,42 @@ protected:
     QStringList OutFiles() const
     {
         return QDir(Out()).entryList(QDir::Files, QDir::Name);
+    }
+    // Every entry of Dir, hidden ones too, with its size and a digest of its bytes.
+    static QStringList Entries(const QString& Dir)
+    {
+        QStringList Lines;
+        const auto Filter = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        for (const QFileInfo& F : QDir(Dir).entryInfoList(Filter, QDir::Name)) {
+            const QByteArray Digest = QCryptographicHash::hash(FileBytes(F.filePath()), QCryptographicHash::Sha1);
+            Lines << (F.isDir() ? F.fileName() + u'/'
+                                : QStringLiteral("%1 %2 %3").arg(F.fileName()).arg(F.size()).arg(QLatin1String(Digest.toHex())));
+        }
+        return Lines;
+    }
+    // Out holds the files of Package (as Entries gives them, copied from From) and nothing else.
+    void PutBack(const QString& From)
+    {
+        QDir(Out()).removeRecursively();
+        QDir().mkpath(Out());
+        for (const QString& Name : QDir(From).entryList(QDir::Files))
+            QFile::copy(From + Name, Out(Name));
+    }
+    // The next export into the project's folder writes files that differ from the earlier ones in every way: other
+    // options, another project text, one file fewer. Returns them as an export into a folder of their own makes them.
+    QStringList ChangeTheNextExport()
+    {
+        Data.tProjectInfo->Edit();
+        SetText(QStringLiteral("UpdatedDBFile"), QStringLiteral("changed.db"));
+        Data.tProjectInfo->Post();
+        Options.TestRun = false;
+        Options.DeleteData = false;
+        Options.OutputDir = QStringLiteral("Ref");
+        EXPECT_TRUE(ExportUpdateFiles(Data, Options));
+        Options.OutputDir = QStringLiteral("Demo");
+        // Child processes export next, each opening the databases itself.
+        Data.CloseDBs();
+        return Entries(Folder.File(QStringLiteral("Ref")));
     }
 
     TProgramFolder Folder;
@@ -282,18 +323,165 @@ TEST_F(ExportTest, TheStatusLineTellsTheLastOutcome)
     EXPECT_EQ(View.StatusLabel, QStringLiteral("No update files were written."));
 }
 
-// A step that fails ends the export with one message, and no file of the earlier export is left to look new.
-TEST_F(ExportTest, MissingModelStopsAndLeavesNoOlderFile)
+const QString KeptAll = QStringLiteral("The previous update files in the folder \"%1\" were kept: update_v1.2.info, "
+                                      "update_v1.2.model, RunNorvane.exe, TestModel.mdb.");
+
+// A step that fails ends the export with one message, which says that the earlier files were kept; they are, byte
+// for byte, and nothing of the failed export is left.
+TEST_F(ExportTest, AFailedStepKeepsTheEarlierFilesAndSaysSo)
 {
     MakeProject();
     ASSERT_TRUE(ExportUpdateFiles(Data, Options));
-    const size_t Before = Dialogs.Shown().size();
+    const QStringList Before = Entries(Out());
+    const size_t Shown = Dialogs.Shown().size();
     Data.CloseDBs();
     ASSERT_TRUE(QFile::remove(NewFile));
     EXPECT_FALSE(ExportUpdateFiles(Data, Options));
-    EXPECT_EQ(Dialogs.Shown().size(), Before + 1);
-    EXPECT_EQ(OutFiles(), QStringList());
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 1);
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("NewApp.db")));
+    EXPECT_TRUE(Dialogs.Shown().back().Text.endsWith(KeptAll.arg(Out()))) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(Entries(Out()), Before);
     EXPECT_EQ(Shell.Requests().size(), 2u);
+}
+
+// A re-export onto a disk that fills up, at one step or another, fails with one message that says the earlier files
+// were kept, and they are, byte for byte, with nothing of the failed export beside them; with room enough the new
+// files take their place. The disk is a small file system mounted on the output folder for a child process.
+TEST_F(ExportTest, AReExportOntoAFullDiskKeepsTheEarlierFiles)
+{
+    MakeProject();
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
+    QDir().rename(Out(), Earlier);
+    const QStringList Before = Entries(Earlier);
+    const QStringList New = ChangeTheNextExport();
+    // The room the earlier files take, and the new ones: short of the latter, the export cannot be done.
+    const auto Room = [](const QString& Dir) {
+        qint64 Bytes = 0;
+        for (const QFileInfo& F : QDir(Dir).entryInfoList(QDir::Files))
+            Bytes += (F.size() + 4095) / 4096 * 4096;
+        return Bytes;
+    };
+    const qint64 Used = Room(Earlier);
+    const qint64 Needed = Room(Folder.File(QStringLiteral("Ref")));
+    struct TCase {
+        int FreePercent;
+        bool Fits;
+    };
+    for (const TCase& Case : {TCase{0, false}, TCase{3, false}, TCase{20, false}, TCase{50, false},
+                              TCase{90, false}, TCase{300, true}}) {
+        SCOPED_TRACE(Case.FreePercent);
+        QDir().mkpath(Out());
+        const auto FullDisk = [&] { return MountSmallDisk(Out(), Used + Needed * Case.FreePercent / 100); };
+        const TChildResult Result = RunInChild(FullDisk, [&] {
+            PutBack(Earlier);
+            ASSERT_EQ(Entries(Out()), Before);
+            Dialogs.Observe = [&](TForm& Form) {
+                if (Case.FreePercent == 20)
+                    SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("export_full_disk"));
+            };
+            const size_t Shown = Dialogs.Shown().size();
+            EXPECT_EQ(ExportUpdateFiles(Data, Options), Case.Fits);
+            ASSERT_EQ(Dialogs.Shown().size(), Shown + 1);
+            if (Case.Fits) {
+                EXPECT_EQ(Dialogs.Shown().back().DlgType, mtInformation);
+                EXPECT_EQ(Entries(Out()), New);
+                return;
+            }
+            const QString Text = Dialogs.Shown().back().Text;
+            EXPECT_TRUE(Text.endsWith(KeptAll.arg(Out()))) << Text.toStdString();
+            EXPECT_EQ(Entries(Out()), Before);
+            EXPECT_EQ(View.StatusLabel, QStringLiteral("No update files were written."));
+        });
+        if (Result == TChildResult::Unsupported)
+            GTEST_SKIP() << "this machine does not let a test mount a file system of its own";
+        EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    }
+}
+
+// A re-export killed at any step that writes, syncs, renames or removes a file leaves the earlier files or the new
+// ones, whole: at once, unless the list of a whole new package was written; and once the next export has taken the
+// folder (which no lock of the killed one keeps it from), in any case, with nothing else left.
+TEST_F(ExportTest, AReExportKilledAtAnyStepLeavesTheEarlierOrTheNewFilesWhole)
+{
+    MakeProject();
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
+    QDir().rename(Out(), Earlier);
+    const QStringList Old = Entries(Earlier);
+    const QStringList New = ChangeTheNextExport();
+    ASSERT_NE(Old, New);
+    const auto Visible = [](QStringList Lines) {
+        Lines.removeIf([](const QString& Line) { return Line.startsWith(u'.'); });
+        return Lines;
+    };
+    int Point = 1;
+    for (;; ++Point) {
+        PutBack(Earlier);
+        const TKillResult Result = RunKilledAt(Point, [&] { ExportUpdateFiles(Data, Options); });
+        if (Result == TKillResult::Untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace its child";
+        if (!QFileInfo::exists(Out(QStringLiteral(".update-new/list")))) {
+            const QStringList Now = Visible(Entries(Out()));
+            EXPECT_TRUE(Now == Old || Now == New) << "at step " << Point << ":\n" << Now.join(u'\n').toStdString();
+        }
+        TUpdateFolder(Out()).Take();
+        const QStringList After = Entries(Out());
+        EXPECT_TRUE(After == Old || After == New) << "at step " << Point << ":\n" << After.join(u'\n').toStdString();
+        if (Result == TKillResult::Finished) {
+            EXPECT_EQ(After, New);
+            break;
+        }
+    }
+    EXPECT_GT(Point, 20);
+}
+
+// An export into a folder that another export is writing into (here one of another process, stopped at each of its
+// steps that change files) is refused with a message and changes nothing there; the first goes on to its end and
+// its files are whole. Once the first has put its files in place the folder is free again.
+TEST_F(ExportTest, TwoExportsIntoOneFolderNeverInterleave)
+{
+    MakeProject();
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
+    QDir().rename(Out(), Earlier);
+    const QStringList New = ChangeTheNextExport();
+    PutBack(Earlier);
+    const auto Export = [&] { ExportUpdateFiles(Data, Options); };
+    const int Steps = CountFileSteps(Export);
+    int Refused = 0;
+    for (int Point = 1; Point <= Steps; ++Point) {
+        SCOPED_TRACE(Point);
+        PutBack(Earlier);
+        const size_t Shown = Dialogs.Shown().size();
+        bool Busy = false;
+        bool Second = false;
+        Dialogs.Observe = [&](TForm& Form) {
+            if (Busy && Point == Steps / 2)
+                SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("export_refused"));
+        };
+        const TKillResult Result = RunPausedAt(Point, Export, [&] {
+            Busy = QFileInfo::exists(Out(QStringLiteral(".update-new")));
+            Second = ExportUpdateFiles(Data, Options);
+            Data.CloseDBs();
+        });
+        if (Result == TKillResult::Untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace its child";
+        ASSERT_EQ(Result, TKillResult::Paused);
+        if (Busy) {
+            ++Refused;
+            EXPECT_FALSE(Second);
+            ASSERT_EQ(Dialogs.Shown().size(), Shown + 1);
+            EXPECT_TRUE(Dialogs.Shown().back().Text.endsWith(
+                QStringLiteral("Another export is writing into the folder \"%1\". Nothing was written; try again when "
+                               "it has finished.").arg(Out())))
+                << Dialogs.Shown().back().Text.toStdString();
+        } else {
+            EXPECT_TRUE(Second);
+        }
+        EXPECT_EQ(Entries(Out()), New);
+    }
+    EXPECT_GT(Refused, Steps / 2);
 }
 
 TEST_F(ExportTest, MissingUpdaterIsReportedAndNotStarted)

@@ -9,13 +9,14 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-enum class TKillResult { Killed, Finished, Untraceable };
+enum class TKillResult { Killed, Paused, Finished, Untraceable };
 
 // The system calls that change files: writing, syncing, opening for writing, linking, renaming and removing them.
 inline bool ChangesFiles(const __ptrace_syscall_info& Info)
@@ -54,10 +55,11 @@ inline bool RemoveLeftTemporaries(const QString& File)
 }
 
 // Forks; the child runs Save and ends at once. The parent stops the child at every system call that changes files
-// and kills it (SIGKILL) on entering the Point-th of them, counted from 1, so that the call never runs. Finished:
-// Save was done before; Untraceable: the machine does not let a process trace its child.
-inline TKillResult RunKilledAt(int Point, const std::function<void()>& Save)
+// and returns it stopped on entering the Point-th of them, counted from 1, before that call runs; else -1, with
+// Finished: Save was done before, after Seen steps; Untraceable: the machine does not let a process trace its child.
+inline pid_t StopAtFileStep(int Point, const std::function<void()>& Save, TKillResult& Result, int* Seen = nullptr)
 {
+    fflush(nullptr);
     const pid_t Child = fork();
     if (Child == 0) {
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
@@ -67,28 +69,66 @@ inline TKillResult RunKilledAt(int Point, const std::function<void()>& Save)
         _exit(0);
     }
     int Status = 0;
+    Result = TKillResult::Untraceable;
     if (Child < 0 || waitpid(Child, &Status, 0) != Child || !WIFSTOPPED(Status))
-        return TKillResult::Untraceable;
+        return -1;
+    Result = TKillResult::Finished;
     ptrace(PTRACE_SETOPTIONS, Child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
-    int Seen = 0;
+    int Steps = 0;
     int Pass = 0;
     for (;;) {
         ptrace(PTRACE_SYSCALL, Child, nullptr, Pass);
         Pass = 0;
-        if (waitpid(Child, &Status, 0) != Child || WIFEXITED(Status) || WIFSIGNALED(Status))
-            return TKillResult::Finished;
+        if (waitpid(Child, &Status, 0) != Child || WIFEXITED(Status) || WIFSIGNALED(Status)) {
+            if (Seen)
+                *Seen = Steps;
+            return -1;
+        }
         if (WSTOPSIG(Status) != (SIGTRAP | 0x80)) {
             Pass = WSTOPSIG(Status); // the child's own signals go on to it
             continue;
         }
         __ptrace_syscall_info Info {};
         ptrace(PTRACE_GET_SYSCALL_INFO, Child, sizeof Info, &Info);
-        if (Info.op == PTRACE_SYSCALL_INFO_ENTRY && ChangesFiles(Info) && ++Seen == Point) {
-            kill(Child, SIGKILL);
-            waitpid(Child, &Status, 0);
-            return TKillResult::Killed;
-        }
+        if (Info.op == PTRACE_SYSCALL_INFO_ENTRY && ChangesFiles(Info) && ++Steps == Point)
+            return Child;
     }
+}
+
+// How many steps that change files Save takes in a child of its own.
+inline int CountFileSteps(const std::function<void()>& Save)
+{
+    TKillResult Result;
+    int Seen = 0;
+    StopAtFileStep(std::numeric_limits<int>::max(), Save, Result, &Seen);
+    return Seen;
+}
+
+// The child of StopAtFileStep killed (SIGKILL) where it stopped, so that the call never runs.
+inline TKillResult RunKilledAt(int Point, const std::function<void()>& Save)
+{
+    TKillResult Result;
+    const pid_t Child = StopAtFileStep(Point, Save, Result);
+    if (Child < 0)
+        return Result;
+    kill(Child, SIGKILL);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    return TKillResult::Killed;
+}
+
+// The child of StopAtFileStep held where it stopped while WhilePaused runs here, then let go to its end.
+inline TKillResult RunPausedAt(int Point, const std::function<void()>& Save, const std::function<void()>& WhilePaused)
+{
+    TKillResult Result;
+    const pid_t Child = StopAtFileStep(Point, Save, Result);
+    if (Child < 0)
+        return Result;
+    WhilePaused();
+    ptrace(PTRACE_DETACH, Child, nullptr, 0);
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    return TKillResult::Paused;
 }
 
 // While it lives, no file of this process grows beyond Bytes: a write past them fails as on a full disk.
