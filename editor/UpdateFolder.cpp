@@ -127,6 +127,10 @@ QString TUpdateFolder::Staged(const QString& Name) const
 
 void TUpdateFolder::Commit(const QStringList& Names)
 {
+    // What would stop the files being put in place is looked for while the earlier ones can still stay.
+    for (const QString& Name : Names)
+        if (const QFileInfo Target(FOut + Name); Target.isDir() && !Target.isSymLink())
+            throw Exception(QStringLiteral("The folder \"%1\" stands where an update file goes.").arg(FOut + Name));
     QStringList Steps;
     for (const QString& Name : Names) {
         const bool Made = QFileInfo::exists(Staged(Name));

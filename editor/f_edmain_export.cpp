@@ -49,7 +49,7 @@ public:
     {
         QStringList Names;
         for (const QString& Name : {FInfo, FModel, sUpdater, sTestModel})
-            if (QFileInfo::exists(FOut + Name))
+            if (QFileInfo(FOut + Name).isFile())
                 Names << Name;
         return Names;
     }

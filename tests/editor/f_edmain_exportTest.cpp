@@ -344,6 +344,27 @@ TEST_F(ExportTest, AFailedStepKeepsTheEarlierFilesAndSaysSo)
     EXPECT_EQ(Shell.Requests().size(), 2u);
 }
 
+// A folder that stands where an update file goes is found before any file is put in place: the earlier files are
+// kept, and the message says why and that they were kept.
+TEST_F(ExportTest, AFolderInTheWayKeepsTheEarlierFiles)
+{
+    MakeProject();
+    Options.TestRun = false;
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    ASSERT_TRUE(QDir().mkpath(Out(QStringLiteral("TestModel.mdb/own"))));
+    const QStringList Before = Entries(Out());
+    Options.TestRun = true;
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    EXPECT_EQ(Entries(Out()), Before);
+    const QString Text = Dialogs.Shown().back().Text;
+    EXPECT_TRUE(Text.contains(QStringLiteral("The folder \"%1\" stands where an update file goes.")
+                                  .arg(Out(QStringLiteral("TestModel.mdb")))))
+        << Text.toStdString();
+    EXPECT_TRUE(Text.endsWith(QStringLiteral("The previous update files in the folder \"%1\" were kept: "
+                                             "update_v1.2.info, update_v1.2.model, RunNorvane.exe.").arg(Out())))
+        << Text.toStdString();
+}
+
 // A re-export onto a disk that fills up, at one step or another, fails with one message that says the earlier files
 // were kept, and they are, byte for byte, with nothing of the failed export beside them; with room enough the new
 // files take their place. The disk is a small file system mounted on the output folder for a child process.
