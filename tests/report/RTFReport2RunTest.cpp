@@ -285,6 +285,27 @@ TEST_F(RTFReport2Run, AFailedSaveKeepsThePreviousFileAndSaysSo)
     }
 }
 
+// A report killed at any step that writes, syncs or renames a file leaves the earlier output or the new one, whole.
+TEST_F(RTFReport2Run, AKilledSaveLeavesTheEarlierOrTheNewFileWhole)
+{
+    const QByteArray Earlier(1000, 'p');
+    WriteFile(QStringLiteral("t.txt"), QByteArray(3 << 20, 'x'));
+    Report->SetReportFile(Path(QStringLiteral("t.txt")));
+    int Point = 1;
+    for (;; ++Point) {
+        WriteFile(QStringLiteral("out.txt"), Earlier);
+        const TKillResult Result = RunKilledAt(Point, [&] { Report->Execute({A}); });
+        if (Result == TKillResult::Untraceable)
+            GTEST_SKIP() << "this machine does not let a test trace its child";
+        const QByteArray Now = ReadFile(QStringLiteral("out.txt"));
+        EXPECT_TRUE(Now == Earlier || Now == QByteArray(3 << 20, 'x')) << "killed at step " << Point;
+        EXPECT_TRUE(RemoveLeftTemporaries(Path(QStringLiteral("out.txt")))) << "killed at step " << Point;
+        if (Result == TKillResult::Finished)
+            break;
+    }
+    EXPECT_GT(Point, 3);
+}
+
 TEST_F(RTFReport2Run, PrintingUsesTheProgramsOwnPrinterAndPutsItBack)
 {
     TRecordingShellService Shell;
