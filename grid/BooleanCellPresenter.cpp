@@ -1,20 +1,24 @@
 #include "grid/BooleanCellPresenter.h"
 
-#include "grid/vDBGrid.h"
+#include "platform/db/DB.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    if (!C.Grid.IsFieldAsBoolean(C.Field))
+    if (!TBooleanCellPresenter::Shows(C.Field, C.Options, C.Listed()))
         return nullptr;
-    return std::make_unique<TBooleanCellPresenter>(
-        TBooleanCellPresenter::Texts(C.Grid.Fields_GetBoolValues(C.Field->FieldName())).first);
+    return std::make_unique<TBooleanCellPresenter>(TBooleanCellPresenter::Texts(C.ListValue()).first);
 }
 
 } // namespace
 
 const TCellPresentationKind TBooleanCellPresenter::Kind {"FieldsAsBoolean", Choose, true};
+
+bool TBooleanCellPresenter::Shows(const TField* F, const TPresentationOptions& Options, bool Listed)
+{
+    return F && Options.BoolGlyphs && (dynamic_cast<const TBooleanField*>(F) || Listed);
+}
 
 bool TBooleanCellPresenter::Checked(const TField* F, const QString& TrueText)
 {

@@ -18,6 +18,8 @@ public:
     bool Editable() const override { return false; }
     // Chosen by FieldsAsBoolean, and for a Boolean field, while the grid shows check glyphs; alone.
     static const TCellPresentationKind Kind;
+    // F shows as a check glyph: a Boolean field, or one with a line in the list, while the options want glyphs.
+    static bool Shows(const TField* F, const TPresentationOptions& Options, bool Listed);
 
 private:
     QString FTrueText;

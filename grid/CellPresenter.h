@@ -3,14 +3,18 @@
 // its text, its hint, its size, a click on it and its editor.
 
 #include "grid/CellPaintContext.h"
+#include "grid/FieldLists.h"
+#include "grid/vDBGridOptions.h"
 
 #include <memory>
 #include <optional>
 
-class TvDBGrid;
-
 // What a click on a data cell does beside selecting it.
 enum class TCellClick { None, Toggle, Link };
+
+// How a data cell is edited: over its text; masked, the stored text never coming into the editor; by choosing from
+// the colour list; in the picture dialog.
+enum class TCellEditor { Text, Masked, ColorList, PictureDialog };
 
 // The grid picks the presenters of each column once per layout and asks them, in their order, for every cell of it.
 class TCellPresenter {
@@ -39,15 +43,35 @@ public:
     virtual TCellClick Click() const { return TCellClick::None; }
     // False when the cell's editor never opens.
     virtual bool Editable() const { return true; }
+    // How the cell is edited; nullopt leaves it to the presenters after it, and in the end to the text.
+    virtual std::optional<TCellEditor> Editor() const { return std::nullopt; }
     // True when the field's value never leaves the grid: the presenter's text (TextOf) stands for it wherever
     // something must show, and no total, list or image is made of the value.
     virtual bool Hides() const { return false; }
 };
 
-// What a presentation is chosen by: the grid's lists and options, and the column's field.
+// The grid's options the choice of presenters follows; they change without a new layout.
+struct TPresentationOptions {
+    bool BoolGlyphs = false;
+    TOptionsBlobType Memo = obtNone;
+    TOptionsBlobType Graphic = obtNone;
+    int TextAsMemoSize = 0;
+    bool GroupsActive = false;
+    bool operator==(const TPresentationOptions&) const = default;
+};
+
+// What a presentation is chosen by: the column's field, the presentation's own per-field list and the grid's options.
 struct TPresentationChoice {
-    const TvDBGrid& Grid;
     TField* Field;
+    // The presentation's list; nullptr for one without a list.
+    const TStrings* List;
+    const TPresentationOptions& Options;
+    // The text a collapsed group's master shows in place of the field's value; empty when it shows its own.
+    QString GroupTemplate;
+
+    // The field has a line in the list, and the value of that line.
+    bool Listed() const { return FieldListed(List, Field); }
+    QString ListValue() const { return Field ? FieldListValue(List, Field->FieldName()) : QString(); }
 };
 
 // A kind of presentation, as the grid's table of presentations lists it (CellPresenters.cpp).

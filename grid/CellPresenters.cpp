@@ -103,6 +103,14 @@ bool TColumnPresentation::Editable() const
     return std::all_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->Editable(); });
 }
 
+TCellEditor TColumnPresentation::Editor() const
+{
+    for (const auto& P : FPresenters)
+        if (const std::optional<TCellEditor> E = P->Editor())
+            return *E;
+    return TCellEditor::Text;
+}
+
 bool TColumnPresentation::Hides() const
 {
     return std::any_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->Hides(); });
@@ -147,14 +155,15 @@ void TCellPresenters::AssignFields(const TCellPresenters& Source)
             FFields[i]->Assign(Source.FFields[i].get());
 }
 
-TColumnPresentation TCellPresenters::Resolve(const TvDBGrid& Grid, TColumn* Column) const
+TColumnPresentation TCellPresenters::Resolve(TColumn* Column, const TPresentationOptions& Options,
+                                             const QString& GroupTemplate) const
 {
     TColumnPresentation P;
     TField* F = Column->Field();
     if (!F)
         return P;
     for (size_t i = 0; i < std::size(Kinds); ++i) {
-        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({Grid, F});
+        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({F, FFields[i].get(), Options, GroupTemplate});
         if (!Chosen)
             continue;
         P.Add(std::move(Chosen));

@@ -33,6 +33,7 @@ public:
     // True when a click on the cell does What.
     bool Clicks(TCellClick What) const;
     bool Editable() const;
+    TCellEditor Editor() const;
     // True when a presenter hides the field's value; Mask is then the text standing for it (nullopt otherwise).
     bool Hides() const;
     std::optional<QString> Mask() const;
@@ -42,16 +43,6 @@ private:
     bool OwnText(const TField* F, QString& Text) const;
 
     std::vector<std::unique_ptr<TCellPresenter>> FPresenters;
-};
-
-// The options the choice of presenters follows; they change without a new layout.
-struct TPresentationOptions {
-    bool BoolGlyphs = false;
-    TOptionsBlobType Memo = obtNone;
-    TOptionsBlobType Graphic = obtNone;
-    int TextAsMemoSize = 0;
-    bool GroupsActive = false;
-    bool operator==(const TPresentationOptions&) const = default;
 };
 
 class TCellPresenters {
@@ -65,8 +56,9 @@ public:
     TStrings* Fields(const TCellPresentationKind& Kind) const;
     // Every per-field list takes the lines of Source's list of the same presentation.
     void AssignFields(const TCellPresenters& Source);
-    // Column's presenters as the table chooses them for its field and Grid's lists and options.
-    TColumnPresentation Resolve(const TvDBGrid& Grid, TColumn* Column) const;
+    // Column's presenters as the table chooses them for its field, the lists, Options and the group template.
+    TColumnPresentation Resolve(TColumn* Column, const TPresentationOptions& Options,
+                                const QString& GroupTemplate) const;
     // Column's presentation as resolved for its present field and for Options; nullptr when it must be resolved.
     const TColumnPresentation* Find(const TColumn* Column, const TPresentationOptions& Options) const;
     // Keeps Presentation for Column. A kept presentation stays where it is until its column's is kept anew.

@@ -1,15 +1,13 @@
 #include "grid/CollapsedGroupCellPresenter.h"
 
 #include "controls/vdbtool.h"
-#include "grid/vDBGrid.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    const QString Template =
-        C.Grid.OptionsEx2()->Groups()->Active() ? C.Grid.CollapsedGroupTemplate(C.Field) : QString();
-    return Template.isEmpty() ? nullptr : std::make_unique<TCollapsedGroupCellPresenter>(Template);
+    const bool Shown = C.Options.GroupsActive && !C.GroupTemplate.isEmpty();
+    return Shown ? std::make_unique<TCollapsedGroupCellPresenter>(C.GroupTemplate) : nullptr;
 }
 
 } // namespace

@@ -1,13 +1,12 @@
 #include "grid/ColorCellPresenter.h"
 
 #include "base/vpictool.h"
-#include "grid/vDBGrid.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    return C.Grid.IsFieldAsColor(C.Field) ? std::make_unique<TColorCellPresenter>() : nullptr;
+    return C.Listed() ? std::make_unique<TColorCellPresenter>() : nullptr;
 }
 
 } // namespace

@@ -9,4 +9,6 @@ public:
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
     // Chosen by FieldsAsColor.
     static const TCellPresentationKind Kind;
+    // Edited by choosing from the colour list.
+    std::optional<TCellEditor> Editor() const override { return TCellEditor::ColorList; }
 };

@@ -1,23 +1,34 @@
 #include "grid/DataBarCellPresenter.h"
 
 #include "base/vpictool.h"
-#include "grid/vDBGrid.h"
+#include "grid/FieldLists.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    double MinValue = 0, MaxValue = 100;
-    TvDataBarText ValueType = dbtValue;
-    TColor From = clNone, To = clNone;
-    if (!C.Grid.IsFieldAsDataBar(C.Field)
-        || !C.Grid.Fields_GetDataBarSettings(C.Field->FieldName(), MinValue, MaxValue, ValueType, From, To))
+    const std::optional<TDataBarCellPresenter::TSettings> S = TDataBarCellPresenter::Read(C.ListValue());
+    if (!C.Listed() || !S)
         return nullptr;
-    return std::make_unique<TDataBarCellPresenter>(MinValue, MaxValue, ValueType, From, To);
+    return std::make_unique<TDataBarCellPresenter>(S->MinValue, S->MaxValue, S->ValueType, S->ColorFrom, S->ColorTo);
 }
 
 } // namespace
+
+std::optional<TDataBarCellPresenter::TSettings> TDataBarCellPresenter::Read(const QString& Text)
+{
+    if (Text.trimmed().isEmpty())
+        return std::nullopt;
+    const QStringList Parts = SettingParts(Text);
+    TSettings S;
+    S.MinValue = SettingNumber(Parts, 0, 0);
+    S.MaxValue = SettingNumber(Parts, 1, 100);
+    S.ValueType = static_cast<TvDataBarText>(SettingOrdinal(Parts, 2, 0, dbtNothing + 1));
+    S.ColorFrom = NameToColor(SettingPart(Parts, 3));
+    S.ColorTo = NameToColor(SettingPart(Parts, 4));
+    return S;
+}
 
 const TCellPresentationKind TDataBarCellPresenter::Kind {"FieldsAsDataBar", Choose, false};
 

@@ -1,12 +1,12 @@
 #include "grid/LinkCellPresenter.h"
 
-#include "grid/vDBGrid.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    return C.Grid.IsFieldAsLink(C.Field) ? std::make_unique<TLinkCellPresenter>() : nullptr;
+    // A line without a link type makes no link.
+    return C.ListValue().isEmpty() ? nullptr : std::make_unique<TLinkCellPresenter>();
 }
 
 } // namespace

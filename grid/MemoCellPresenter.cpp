@@ -1,20 +1,30 @@
 #include "grid/MemoCellPresenter.h"
 
-#include "grid/vDBGrid.h"
+#include "controls/vdbtool.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    const TOptionsBlobType Memo = C.Grid.OptionsEx2()->Editors()->Memo();
-    if (Memo == obtNone || !C.Grid.IsMemoCell(C.Field, false))
+    if (C.Options.Memo == obtNone || !TMemoCellPresenter::IsMemoCell(C.Field, C.Options, false))
         return nullptr;
-    return std::make_unique<TMemoCellPresenter>(Memo == obtContent);
+    return std::make_unique<TMemoCellPresenter>(C.Options.Memo == obtContent);
 }
 
 } // namespace
 
 const TCellPresentationKind TMemoCellPresenter::Kind {nullptr, Choose, true};
+
+bool TMemoCellPresenter::IsMemoCell(const TField* F, const TPresentationOptions& Options, bool IncludeStrings)
+{
+    if (!F)
+        return false;
+    if (Options.Memo != obtNone && IsMemoField(F))
+        return true;
+    const bool StringField = IncludeStrings ? dynamic_cast<const TStringField*>(F) != nullptr
+                                            : dynamic_cast<const TWideStringField*>(F) != nullptr;
+    return StringField && Options.TextAsMemoSize > 0 && F->Size() > Options.TextAsMemoSize;
+}
 
 void TMemoCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const
 {

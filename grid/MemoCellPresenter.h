@@ -18,6 +18,8 @@ public:
     bool Editable() const override { return FShowContent; }
     // Chosen by the grid's memo and long-text options; alone.
     static const TCellPresentationKind Kind;
+    // F holds a memo, or a text longer than the options' memo size (a wide text, with IncludeStrings any text).
+    static bool IsMemoCell(const TField* F, const TPresentationOptions& Options, bool IncludeStrings);
 
 private:
     bool FShowContent;

@@ -1,18 +1,22 @@
 #include "grid/PasswordCellPresenter.h"
 
-#include "grid/vDBGrid.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    return C.Grid.IsFieldAsPassword(C.Field) ? std::make_unique<TPasswordCellPresenter>(C.Grid.PasswordText(C.Field))
-                                             : nullptr;
+    return C.Listed() ? std::make_unique<TPasswordCellPresenter>(TPasswordCellPresenter::MaskOf(C.ListValue()))
+                      : nullptr;
 }
 
 } // namespace
 
 const TCellPresentationKind TPasswordCellPresenter::Kind {"FieldsAsPassword", Choose, true};
+
+QString TPasswordCellPresenter::MaskOf(const QString& ListValue)
+{
+    return ListValue.isEmpty() ? QStringLiteral("***") : ListValue;
+}
 
 void TPasswordCellPresenter::Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const
 {

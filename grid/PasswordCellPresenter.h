@@ -11,8 +11,11 @@ public:
     // Its width is the fixed text's.
     std::optional<bool> SizedByText() const override { return true; }
     bool Hides() const override { return true; }
+    std::optional<TCellEditor> Editor() const override { return TCellEditor::Masked; }
     // Chosen by FieldsAsPassword before every other presentation; it shows the field alone.
     static const TCellPresentationKind Kind;
+    // The fixed text of a field whose line has ListValue: the value, else "***".
+    static QString MaskOf(const QString& ListValue);
 
 private:
     QString FText;

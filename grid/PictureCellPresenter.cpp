@@ -2,20 +2,25 @@
 
 #include "base/vpictool.h"
 #include "base/vstring.h"
-#include "grid/vDBGrid.h"
+#include "controls/vdbtool.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    if (!C.Grid.IsGraphicCell(C.Field))
+    if (!TPictureCellPresenter::Shows(C.Field, C.Options, C.Listed()))
         return nullptr;
-    return std::make_unique<TPictureCellPresenter>(C.Grid.OptionsEx2()->Editors()->Graphic() == obtContent);
+    return std::make_unique<TPictureCellPresenter>(C.Options.Graphic == obtContent);
 }
 
 } // namespace
 
 const TCellPresentationKind TPictureCellPresenter::Kind {"FieldsAsGraphics", Choose, true};
+
+bool TPictureCellPresenter::Shows(const TField* F, const TPresentationOptions& Options, bool Listed)
+{
+    return F && Options.Graphic != obtNone && (IsGraphicField(F) || Listed);
+}
 
 void TPictureCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const
 {

@@ -16,6 +16,10 @@ public:
     static QString Hint(const TField* F);
     // Chosen by FieldsAsGraphics, and for a picture field, while the grid shows pictures; alone.
     static const TCellPresentationKind Kind;
+    // F shows as a picture: a graphic field, or one with a line in the list, while the options show pictures.
+    static bool Shows(const TField* F, const TPresentationOptions& Options, bool Listed);
+    // Opened in the picture dialog.
+    std::optional<TCellEditor> Editor() const override { return TCellEditor::PictureDialog; }
 
 private:
     bool FShowContent;

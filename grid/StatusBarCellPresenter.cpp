@@ -1,21 +1,31 @@
 #include "grid/StatusBarCellPresenter.h"
 
 #include "base/vpictool.h"
-#include "grid/vDBGrid.h"
+#include "grid/FieldLists.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
-    if (!C.Grid.IsFieldAsStatusBar(C.Field))
-        return nullptr;
-    TStatusBarCellPresenter::TSettings S;
-    const bool Set = C.Grid.Fields_GetStatusBarSettings(C.Field->FieldName(), S.Steps, S.BarType, S.ColorAll,
-                                                        S.ColorDone);
-    return std::make_unique<TStatusBarCellPresenter>(Set ? std::optional(S) : std::nullopt);
+    return C.Listed() ? std::make_unique<TStatusBarCellPresenter>(TStatusBarCellPresenter::Read(C.ListValue()))
+                      : nullptr;
 }
 
 } // namespace
+
+std::optional<TStatusBarCellPresenter::TSettings> TStatusBarCellPresenter::Read(const QString& Text)
+{
+    if (Text.trimmed().isEmpty())
+        return std::nullopt;
+    const QStringList Parts = SettingParts(Text);
+    TSettings S;
+    S.Steps = StrToIntDef(SettingPart(Parts, 0), 5);
+    S.BarType = static_cast<TvStatusBarType>(SettingOrdinal(Parts, 1, 0, sbtPie + 1));
+    S.ColorAll = NameToColor(SettingPart(Parts, 2));
+    S.ColorDone = NameToColor(SettingPart(Parts, 3));
+    return S;
+}
 
 const TCellPresentationKind TStatusBarCellPresenter::Kind {"FieldsAsStatusBar", Choose, false};
 

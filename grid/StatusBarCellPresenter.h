@@ -19,6 +19,8 @@ public:
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
     // Chosen by FieldsAsStatusBar, with the settings of the field's line when it has them.
     static const TCellPresentationKind Kind;
+    // The settings a list line's value writes: "steps;bar type;colour of all;colour done"; nullopt for none.
+    static std::optional<TSettings> Read(const QString& Text);
 
 private:
     std::optional<TSettings> FSettings;

@@ -213,7 +213,9 @@ public:
     void SetPasswordChar(QChar Value) { FPasswordChar = Value; }
 
     // The per-field lists; assigning copies into the grid's own list.
-    // The lists that choose a cell presentation are the presentations' own (vDBGrid_Present.cpp).
+    // The lists that choose a cell presentation are the presentations' own (vDBGrid_Present.cpp); the list of any
+    // presentation of the table, published or not, is PresentationFields(its Kind) (nullptr for one without).
+    TStrings* PresentationFields(const TCellPresentationKind& Kind) const;
     TStrings* FieldsAsLink() const override;
     TStrings* FieldsAsBoolean() const override;
     TStrings* FieldsAsGraphics() const;
@@ -649,6 +651,8 @@ protected:
     TColumn* SelectedColumn() const;
     // True when a click on the selected column's cell does What.
     bool SelectedCellClicks(TCellClick What);
+    // How the selected column's cell is edited.
+    TCellEditor SelectedCellEditor();
 
     // The glyph of slot Index of the grid's glyph set, centred in R.
     void DrawGlyph(const TRect& R, int Index);
@@ -781,6 +785,9 @@ private:
     TColumn* FirstColumnOf(const TField* F) const;
     // F's presenters as a column of its own would have them.
     TColumnPresentation LoosePresentation(TField* F) const;
+    // The options the presenters are chosen by, and Column's presenters chosen anew for them.
+    TPresentationOptions PresentationOptions() const;
+    TColumnPresentation ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const;
     // ScanDataset for a host whose walk wants nothing but each record in turn.
     void ScanRecords(int Reason, bool FromFirst, int Limit, const std::function<void()>& Record);
 

@@ -13,6 +13,11 @@
 #include "controls/vdbtool.h"
 #include "grid/BooleanCellPresenter.h"
 #include "grid/CellPresenters.h"
+#include "grid/DataBarCellPresenter.h"
+#include "grid/FieldLists.h"
+#include "grid/MemoCellPresenter.h"
+#include "grid/PasswordCellPresenter.h"
+#include "grid/StatusBarCellPresenter.h"
 #include "grid/PictureCellPresenter.h"
 #include "base/PropSaveMain.h"
 #include "platform/vcl/StdCtrls.h"
@@ -22,34 +27,6 @@
 #include <algorithm>
 
 namespace {
-
-// The ";"-parts of a settings text, each trimmed.
-QStringList SettingParts(const QString& Text)
-{
-    QStringList Parts = Text.split(u';');
-    for (QString& P : Parts)
-        P = P.trimmed();
-    return Parts;
-}
-
-QString Part(const QStringList& Parts, int Index)
-{
-    return Index < Parts.size() ? Parts[Index] : QString();
-}
-
-// A number written with "." or "," as its decimal separator.
-double PartNumber(const QStringList& Parts, int Index, double Default)
-{
-    const QString S = Part(Parts, Index);
-    return S.isEmpty() ? Default : StrToFloatDef(NormalizeNumberString(S), Default);
-}
-
-// An ordinal of an enumeration with Count values. A settings text may come from users: values below the range
-// count as the first, values above it as the last.
-int PartOrdinal(const QStringList& Parts, int Index, int Default, int Count)
-{
-    return std::clamp(StrToIntDef(Part(Parts, Index), Default), 0, Count - 1);
-}
 
 QString ColorsText(TColor First, TColor Second)
 {
@@ -68,30 +45,17 @@ QString ColorsText(TColor First, TColor Second)
 
 int TvDBGrid::FieldLine(const TStrings* List, const QString& FieldName)
 {
-    const QString Name = FieldName.trimmed();
-    if (Name.isEmpty())
-        return -1;
-    for (int i = 0; i < List->Count(); ++i) {
-        const QString Line = List->Strings(i);
-        if (Line.section(u'=', 0, 0).trimmed().compare(Name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return FieldListLine(List, FieldName);
 }
 
 bool TvDBGrid::Listed(const TStrings* List, const TField* F)
 {
-    return F && FieldLine(List, F->FieldName()) >= 0;
+    return FieldListed(List, F);
 }
 
 QString TvDBGrid::ListValue(const TStrings* List, const QString& FieldName)
 {
-    const int i = FieldLine(List, FieldName);
-    if (i < 0)
-        return {};
-    const QString Line = List->Strings(i);
-    const int Eq = static_cast<int>(Line.indexOf(u'='));
-    return Eq < 0 ? QString() : Line.mid(Eq + 1);
+    return FieldListValue(List, FieldName);
 }
 
 // An empty value removes the field's line.
@@ -145,14 +109,14 @@ bool TvDBGrid::Fields_GetDataBarSettings(const QString& FieldName, double& MinVa
 {
     const QString Text =
         FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FieldsAsDataBar(), FieldName);
-    if (Text.trimmed().isEmpty())
+    const std::optional<TDataBarCellPresenter::TSettings> S = TDataBarCellPresenter::Read(Text);
+    if (!S)
         return false;
-    const QStringList Parts = SettingParts(Text);
-    MinValue = PartNumber(Parts, 0, 0);
-    MaxValue = PartNumber(Parts, 1, 100);
-    ValueType = static_cast<TvDataBarText>(PartOrdinal(Parts, 2, 0, dbtNothing + 1));
-    ColorFrom = NameToColor(Part(Parts, 3));
-    ColorTo = NameToColor(Part(Parts, 4));
+    MinValue = S->MinValue;
+    MaxValue = S->MaxValue;
+    ValueType = S->ValueType;
+    ColorFrom = S->ColorFrom;
+    ColorTo = S->ColorTo;
     return true;
 }
 
@@ -172,13 +136,13 @@ bool TvDBGrid::Fields_GetStatusBarSettings(const QString& FieldName, int& Steps,
 {
     const QString Text =
         FieldName.startsWith(u'*') ? FieldName.mid(1) : ListValue(FieldsAsStatusBar(), FieldName);
-    if (Text.trimmed().isEmpty())
+    const std::optional<TStatusBarCellPresenter::TSettings> S = TStatusBarCellPresenter::Read(Text);
+    if (!S)
         return false;
-    const QStringList Parts = SettingParts(Text);
-    Steps = StrToIntDef(Part(Parts, 0), 5);
-    BarType = static_cast<TvStatusBarType>(PartOrdinal(Parts, 1, 0, sbtPie + 1));
-    ColorFrom = NameToColor(Part(Parts, 2));
-    ColorTo = NameToColor(Part(Parts, 3));
+    Steps = S->Steps;
+    BarType = S->BarType;
+    ColorFrom = S->ColorAll;
+    ColorTo = S->ColorDone;
     return true;
 }
 
@@ -253,8 +217,7 @@ void TvDBGrid::DataImages_SetSettings(const QString& FieldName, const TStrings* 
 
 bool TvDBGrid::IsFieldAsBoolean(const TField* F) const
 {
-    return F && FOptionsEx2->Editors()->BoolGlyphs()
-        && (dynamic_cast<const TBooleanField*>(F) || Listed(FieldsAsBoolean(), F));
+    return TBooleanCellPresenter::Shows(F, PresentationOptions(), Listed(FieldsAsBoolean(), F));
 }
 
 bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
@@ -269,14 +232,7 @@ QString TvDBGrid::BoolTrueText(const TField* F) const
 
 bool TvDBGrid::IsMemoCell(const TField* F, bool IncludeStrings) const
 {
-    if (!F)
-        return false;
-    const TOptionsEditors* E = FOptionsEx2->Editors();
-    if (E->Memo() != obtNone && IsMemoField(F))
-        return true;
-    const bool StringField = IncludeStrings ? dynamic_cast<const TStringField*>(F) != nullptr
-                                            : dynamic_cast<const TWideStringField*>(F) != nullptr;
-    return StringField && E->TextAsMemoSize() > 0 && F->Size() > E->TextAsMemoSize();
+    return TMemoCellPresenter::IsMemoCell(F, PresentationOptions(), IncludeStrings);
 }
 
 bool TvDBGrid::IsMemoGlyphCell(const TField* F, bool IncludeStrings) const
@@ -291,8 +247,7 @@ bool TvDBGrid::IsMemoContentCell(const TField* F, bool IncludeStrings) const
 
 bool TvDBGrid::IsGraphicCell(const TField* F) const
 {
-    return F && FOptionsEx2->Editors()->Graphic() != obtNone
-        && (IsGraphicField(F) || Listed(FieldsAsGraphics(), F));
+    return TPictureCellPresenter::Shows(F, PresentationOptions(), Listed(FieldsAsGraphics(), F));
 }
 
 bool TvDBGrid::IsFieldAsDate(const TField* F) const
@@ -342,8 +297,7 @@ bool TvDBGrid::IsDrawDropDown(const TField* F) const
 
 QString TvDBGrid::PasswordText(const TField* F) const
 {
-    const QString V = F ? ListValue(FieldsAsPassword(), F->FieldName()) : QString();
-    return V.isEmpty() ? QStringLiteral("***") : V;
+    return TPasswordCellPresenter::MaskOf(F ? ListValue(FieldsAsPassword(), F->FieldName()) : QString());
 }
 
 // ---- the boolean of the selected cell
@@ -395,8 +349,8 @@ QString TvDBGrid::GridFormName(const QString& Suffix) const
 
 void TvDBGrid::ShowMemo(TField* Field)
 {
-    // A password's text is never handed out.
-    if (!Field || IsFieldAsPassword(Field))
+    // A hidden text is never handed out.
+    if (!Field || ValueMask(Field))
         return;
     SetSelectedField(Field);
     TvDBGridMemoForm Dlg(this);
@@ -427,7 +381,7 @@ void TvDBGrid::ShowMemo(TField* Field)
 
 void TvDBGrid::ShowGraphic(TField* Field)
 {
-    if (!Field || IsFieldAsPassword(Field))
+    if (!Field || ValueMask(Field))
         return;
     try {
         SetSelectedField(Field);

@@ -1,6 +1,7 @@
 #include "grid/vDBGrid_InplaceEdit.h"
 
 #include "base/vpictool.h"
+#include "grid/CellPresenters.h"
 #include "grid/vDBGrid.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -69,10 +70,11 @@ void TvDBGridInplaceEditEx::UpdateContents()
     TColumn* Column = SelectedColumn();
     if (!G || !Column)
         return;
-    const bool Password = G->IsFieldAsPassword(Column->Field());
-    ApplyPasswordChar(Password ? G->PasswordChar() : QChar());
-    // The stored password never comes into the editor: until something is typed it shows the cell's mask.
-    static_cast<QLineEdit*>(Widget())->setPlaceholderText(Password ? G->PasswordText(Column->Field()) : QString());
+    const TColumnPresentation& Presentation = G->ColumnPresentation(Column);
+    const bool Masked = Presentation.Editor() == TCellEditor::Masked;
+    ApplyPasswordChar(Masked ? G->PasswordChar() : QChar());
+    // The stored text never comes into a masked editor: until something is typed it shows the cell's mask.
+    static_cast<QLineEdit*>(Widget())->setPlaceholderText(Masked ? Presentation.Mask().value_or(QString()) : QString());
     SetReadOnly(Column->ReadOnly());
     SetFont(Column->Font());
     // The input method follows the desktop; the column's settings are kept for form descriptions only.
@@ -200,7 +202,8 @@ void TvDBGridInplaceEditEx::DropDownPickList(TColumn* Column)
     List->OnDrawItem = nullptr;
     FDrawnHere = false;
     TField* F = G ? G->SelectedField() : nullptr;
-    if (G && (G->IsFieldAsColor(F) || G->IsDrawDropDown(F))) {
+    const bool Colours = G && G->SelectedCellEditor() == TCellEditor::ColorList;
+    if (G && (Colours || G->IsDrawDropDown(F))) {
         List->OnDrawItem = [this](TObject* C, int I, const TRect& R, TOwnerDrawState S) { PickListDrawItem(C, I, R, S); };
         List->OnMeasureItem = [this](TObject* C, int I, int& H) { PickListMeasureItem(C, I, H); };
         FDrawnHere = true;
@@ -210,7 +213,7 @@ void TvDBGridInplaceEditEx::DropDownPickList(TColumn* Column)
         PickListMeasureItem(List, 0, Height);
         List->SetItemHeight(Height);
     }
-    if (G && G->IsFieldAsColor(F))
+    if (Colours)
         oldFieldColorString = F->AsString();
     // A pick list shows at least the grid's rows; the column's own count stays the column's.
     SetDropDownRows(std::max(Column->DropDownRows(), G ? G->FDropDownRowsCount : 0));
@@ -233,7 +236,7 @@ void TvDBGridInplaceEditEx::AdjustDropDownSize()
                 Changed = true;
             }
         }
-        else if (G->IsFieldAsColor(G->SelectedField())) {
+        else if (G->SelectedCellEditor() == TCellEditor::ColorList) {
             TPopupListbox* P = PickList();
             P->Canvas()->SetFont(P->Font());
             int Widest = 0;
@@ -305,7 +308,7 @@ void TvDBGridInplaceEditEx::CloseUp(bool Accept)
     G->SetEditText(G->Col(), G->Row(), Text);
     F->SetEditText(Text);
     G->InvalidateEditor();
-    if (G->IsFieldAsColor(F))
+    if (G->SelectedCellEditor() == TCellEditor::ColorList)
         ChooseCustomColor(F);
 }
 
@@ -332,7 +335,7 @@ void TvDBGridInplaceEditEx::PickListMeasureItem(TObject* Control, int Index, int
     TField* F = G ? G->SelectedField() : nullptr;
     if (!G)
         return;
-    if (G->IsFieldAsColor(F)) {
+    if (G->SelectedCellEditor() == TCellEditor::ColorList) {
         TCanvas* C = PickList()->Canvas();
         C->SetFont(PickList()->Font());
         Height = C->TextHeight(QStringLiteral("Wg")) + 2;
@@ -347,7 +350,7 @@ void TvDBGridInplaceEditEx::PickListDrawItem(TObject* Control, int Index, const 
     TField* F = G ? G->SelectedField() : nullptr;
     if (!G)
         return;
-    if (!G->IsFieldAsColor(F)) {
+    if (G->SelectedCellEditor() != TCellEditor::ColorList) {
         if (G->IsDrawDropDown(F) && G->OnPickListDrawItem)
             G->OnPickListDrawItem(Control, Index, R, State);
         return;

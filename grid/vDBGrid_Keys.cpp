@@ -131,7 +131,7 @@ void TvDBGrid::KeyPress(QChar& Key)
     }
     if (Key == QChar(13)) {
         FSearch.Reset();
-        if (F && IsGraphicCell(F)) {
+        if (F && SelectedCellEditor() == TCellEditor::PictureDialog) {
             ShowGraphic(F);
             Key = QChar();
         } else if (F && IsMemoGlyphCell(F, true)) {

@@ -297,7 +297,7 @@ void TvDBGrid::DblClick()
         else if (FGesture.Down().IsData() && F) {
             if (!E->BoolOneClickChange() && SelectedCellClicks(TCellClick::Toggle))
                 DoDefault = !ChangeBooleanValue(false);
-            if (IsGraphicCell(F)) {
+            if (SelectedCellEditor() == TCellEditor::PictureDialog) {
                 if (!E->NotProcGraphicDblClick()) {
                     ShowGraphic(F);
                     DoDefault = false;

@@ -5,6 +5,7 @@
 
 #include "base/vpictool.h"
 #include "controls/vdbtool.h"
+#include "grid/CellPresenters.h"
 
 void TvDBGrid::LoadAutoPickList()
 {
@@ -64,7 +65,7 @@ void TvDBGrid::LoadColorPickLists()
         return;
     for (int I = 0; I < Columns()->Count(); ++I) {
         TColumn* Column = Columns()->Items(I);
-        if (FieldLine(FieldsAsColor(), Column->FieldName()) >= 0)
+        if (ColumnPresentation(Column).Editor() == TCellEditor::ColorList)
             FillColorList(Column->PickList(), true, true, true);
     }
 }

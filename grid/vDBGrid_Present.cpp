@@ -18,6 +18,11 @@ void TvDBGrid::DrawGlyph(const TRect& R, int Index)
     PaintContext().DrawGlyph(R, Index);
 }
 
+TStrings* TvDBGrid::PresentationFields(const TCellPresentationKind& Kind) const
+{
+    return FPresenters->Fields(Kind);
+}
+
 TStrings* TvDBGrid::FieldsAsLink() const
 {
     return FPresenters->Fields(TLinkCellPresenter::Kind);
@@ -53,20 +58,37 @@ TStrings* TvDBGrid::FieldsAsStatusBar() const
     return FPresenters->Fields(TStatusBarCellPresenter::Kind);
 }
 
-const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
+TPresentationOptions TvDBGrid::PresentationOptions() const
 {
     const TOptionsEditors* E = FOptionsEx2->Editors();
-    const TPresentationOptions Options {E->BoolGlyphs(), E->Memo(), E->Graphic(), E->TextAsMemoSize(),
-                                        FOptionsEx2->Groups()->Active()};
+    return {E->BoolGlyphs(), E->Memo(), E->Graphic(), E->TextAsMemoSize(), FOptionsEx2->Groups()->Active()};
+}
+
+TColumnPresentation TvDBGrid::ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const
+{
+    TField* F = Column->Field();
+    const QString Template = F && Options.GroupsActive ? CollapsedGroupTemplate(F) : QString();
+    return FPresenters->Resolve(Column, Options, Template);
+}
+
+const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
+{
+    const TPresentationOptions Options = PresentationOptions();
     if (const TColumnPresentation* P = FPresenters->Find(Column, Options))
         return *P;
-    return FPresenters->Keep(Column, Options, FPresenters->Resolve(*this, Column));
+    return FPresenters->Keep(Column, Options, ResolvedPresentation(Column, Options));
 }
 
 bool TvDBGrid::SelectedCellClicks(TCellClick What)
 {
     TColumn* Column = SelectedColumn();
     return Column && ColumnPresentation(Column).Clicks(What);
+}
+
+TCellEditor TvDBGrid::SelectedCellEditor()
+{
+    TColumn* Column = SelectedColumn();
+    return Column ? ColumnPresentation(Column).Editor() : TCellEditor::Text;
 }
 
 QString TvDBGrid::CellText(TColumn* Column)
@@ -91,7 +113,7 @@ TColumnPresentation TvDBGrid::LoosePresentation(TField* F) const
 {
     TColumn Loose(nullptr);
     Loose.SetField(F);
-    return FPresenters->Resolve(*this, &Loose);
+    return ResolvedPresentation(&Loose, PresentationOptions());
 }
 
 std::optional<QString> TvDBGrid::ValueMask(TField* F)

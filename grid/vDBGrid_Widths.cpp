@@ -371,8 +371,8 @@ QString TvDBGrid::GetEditText(int ACol, int ARow)
 {
     if (IsActive()) {
         const TField* F = SelectedField();
-        // A password is edited without its stored text in the editor; the editor shows the cell's mask instead.
-        if (F && IsFieldAsPassword(F))
+        // A masked cell is edited without its stored text in the editor; the editor shows the cell's mask instead.
+        if (F && SelectedCellEditor() == TCellEditor::Masked)
             return QString();
         if (F && IsMemoContentCell(F, true))
             return F->AsString();

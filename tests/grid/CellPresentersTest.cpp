@@ -2,9 +2,19 @@
 // that chooses its presentation, changed after the dataset opened. And whatever presents a cell, every use of it
 // (paint, copy, hint, width, typed search) takes the one text it stands for; a hidden value leaves the grid by none
 // of them, nor by a total, a list of values or a data image.
+#include "CellPresenterFixture.h"
 #include "GridFixture.h"
 
 #include "base/vpictool.h"
+#include "grid/BooleanCellPresenter.h"
+#include "grid/CollapsedGroupCellPresenter.h"
+#include "grid/ColorCellPresenter.h"
+#include "grid/DataBarCellPresenter.h"
+#include "grid/LinkCellPresenter.h"
+#include "grid/MemoCellPresenter.h"
+#include "grid/PasswordCellPresenter.h"
+#include "grid/PictureCellPresenter.h"
+#include "grid/StatusBarCellPresenter.h"
 #include "controls/vImprovedComps_Button.h"
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "grid/vDBGrid_FilterCondForm.h"
@@ -464,6 +474,69 @@ TEST_F(HiddenValuesTest, NoRoadOutOfTheGridCarriesAHiddenValue)
         EXPECT_EQ(Footer(Field), QStringList {QString::fromLatin1(C.Mask)});
         EXPECT_TRUE(Popup(Field).contains(QString::fromLatin1(C.Mask)));
         EXPECT_EQ(Painted(Field), QStringList(3, QString::fromLatin1(C.Mask)));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each presentation chooses from its own list and the options, with no grid: the field's line, its value and the
+// options decide whether it shows the field and how the cell is edited.
+class PresentationChoiceTest : public TCellPresenterFixture {
+protected:
+    void SetUp() override
+    {
+        Open(QStringLiteral("CREATE TABLE Things (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Qty INTEGER, Note TEXT)"),
+             QStringLiteral("INSERT INTO Things VALUES (1, 'hunter2', 5, 'memo')"));
+    }
+};
+
+TEST_F(PresentationChoiceTest, APresentationChoosesFromItsOwnListAndTheOptions)
+{
+    TPresentationOptions Glyphs;
+    Glyphs.BoolGlyphs = true;
+    Glyphs.Memo = obtGlyph;
+    Glyphs.Graphic = obtGlyph;
+    Glyphs.GroupsActive = true;
+    const TPresentationOptions None;
+    const struct {
+        const TCellPresentationKind& Kind;
+        const char* Field;
+        const char* Line;
+        const TPresentationOptions& Options;
+        const char* GroupTemplate;
+        bool Chosen;
+        TCellEditor Editor;
+    } Cases[] = {
+        {TPasswordCellPresenter::Kind, "Name", "Name=####", None, "", true, TCellEditor::Masked},
+        {TPasswordCellPresenter::Kind, "Name", "Qty", None, "", false, TCellEditor::Text},
+        {TLinkCellPresenter::Kind, "Name", "name=http://", None, "", true, TCellEditor::Text},
+        {TLinkCellPresenter::Kind, "Name", "Name", None, "", false, TCellEditor::Text},
+        {TBooleanCellPresenter::Kind, "Qty", "Qty=5;0", Glyphs, "", true, TCellEditor::Text},
+        {TBooleanCellPresenter::Kind, "Qty", "Qty=5;0", None, "", false, TCellEditor::Text},
+        {TPictureCellPresenter::Kind, "Name", "Name", Glyphs, "", true, TCellEditor::PictureDialog},
+        {TPictureCellPresenter::Kind, "Name", "Name", None, "", false, TCellEditor::Text},
+        {TColorCellPresenter::Kind, "Name", " Name ", None, "", true, TCellEditor::ColorList},
+        {TDataBarCellPresenter::Kind, "Qty", "Qty=0;10", None, "", true, TCellEditor::Text},
+        {TDataBarCellPresenter::Kind, "Qty", "Qty", None, "", false, TCellEditor::Text},
+        {TStatusBarCellPresenter::Kind, "Qty", "Qty", None, "", true, TCellEditor::Text},
+        {TMemoCellPresenter::Kind, "Note", "", Glyphs, "", true, TCellEditor::Text},
+        {TMemoCellPresenter::Kind, "Note", "", None, "", false, TCellEditor::Text},
+        {TCollapsedGroupCellPresenter::Kind, "Qty", "", Glyphs, "<<Name>>", true, TCellEditor::Text},
+        {TCollapsedGroupCellPresenter::Kind, "Qty", "", None, "<<Name>>", false, TCellEditor::Text},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Kind.ListName ? C.Kind.ListName : "no list") + " " + C.Line);
+        TStringList List;
+        List.SetText(QString::fromLatin1(C.Line));
+        Cell(C.Field, 1);
+        const std::unique_ptr<TCellPresenter> P =
+            C.Kind.Choose({Column.Field(), C.Kind.ListName ? &List : nullptr, C.Options,
+                           QString::fromLatin1(C.GroupTemplate)});
+        ASSERT_EQ(P != nullptr, C.Chosen);
+        const TCellEditor Editor = P ? P->Editor().value_or(TCellEditor::Text) : TCellEditor::Text;
+        EXPECT_EQ(Editor, C.Editor);
     }
 }
 

@@ -342,6 +342,34 @@ TEST_F(vDBGridInplaceEditTest, TheEditorKeepsToTheFieldsLimitAndMasksPasswords)
     EXPECT_EQ(Line(E)->placeholderText(), QString());
 }
 
+// The editor is the one the cell's presentation names: a password listed as a colour too stays a password, masked
+// and without swatches, while any other field listed as a colour chooses from them.
+TEST_F(vDBGridInplaceEditTest, TheEditorIsTheOneTheCellsPresentationNames)
+{
+    Grid->FieldsAsColor()->SetText(QStringLiteral("Colour\r\nSecret\r\nName\r\n"));
+    Grid->LoadColorPickLists();
+    const struct {
+        const char* Field;
+        bool Masked;
+        bool Swatches;
+    } Cases[] = {
+        {"Secret", true, false},
+        {"Colour", false, true},
+        {"Name", false, true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Field);
+        TvDBGridInplaceEditEx* E = Edit(QString::fromLatin1(C.Field));
+        ASSERT_TRUE(E);
+        EXPECT_EQ(Line(E)->echoMode() == QLineEdit::Password, C.Masked);
+        EXPECT_EQ(Line(E)->placeholderText().isEmpty(), !C.Masked);
+        EXPECT_EQ(E->EditStyle() == esPickList, C.Swatches);
+        EXPECT_EQ(Column(QString::fromLatin1(C.Field))->PickList()->Count() > 0, C.Swatches);
+        Key(Qt::Key_Escape);
+        Key(Qt::Key_Escape);
+    }
+}
+
 TEST_F(vDBGridInplaceEditTest, PickListsFilledFromTheDataAreDistinctAndSorted)
 {
     Conn->Execute(QStringLiteral("UPDATE Parts SET Kind = CASE Id WHEN 1 THEN 'b' WHEN 2 THEN 'A' ELSE '' END, "
