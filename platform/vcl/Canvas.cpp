@@ -680,8 +680,12 @@ TRect TCanvas::DeviceRect()
     QPainter* p = Painter();
     if (!p)
         return {};
+    // The transform ends in the device's pixels. An image or a pixmap counts its size in those; a widget counts it in
+    // its own, which a scaled screen multiplies.
     const QPaintDevice* device = p->device();
-    return FromQRect(p->combinedTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height())));
+    const qreal Ratio = device->devType() == QInternal::Widget ? device->devicePixelRatio() : 1.0;
+    const QRectF Pixels(0, 0, device->width() * Ratio, device->height() * Ratio);
+    return FromQRect(p->combinedTransform().inverted().mapRect(Pixels).toAlignedRect());
 }
 
 void TCanvas::SetClipRect(const TRect& R)

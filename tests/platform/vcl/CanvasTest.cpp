@@ -1,7 +1,11 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
+#include "support/ScaledRun.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -459,3 +463,48 @@ TEST(Canvas, AStateGuardGivesBackThePartsItKeeps)
     EXPECT_EQ(C.Brush()->Color(), clYellow);
     EXPECT_EQ(C.Brush()->Style(), bsSolid);
 }
+
+namespace {
+
+// A widget that keeps what its canvas takes for the whole device while it paints.
+class TDeviceRectWidget : public QWidget {
+public:
+    TRect Seen;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter P(this);
+        TCanvas C;
+        C.BeginPaint(&P);
+        Seen = C.DeviceRect();
+        C.EndPaint();
+    }
+};
+
+class CanvasOnAScaledScreen : public ::testing::TestWithParam<double> {};
+
+} // namespace
+
+// On a scaled screen a widget's canvas still reaches the whole widget, in the widget's own pixels, as an image's
+// canvas reaches the whole image: drawing clipped to it covers every pixel.
+TEST_P(CanvasOnAScaledScreen, AWidgetsDeviceIsTheWholeWidget)
+{
+    if (!InScaledRun())
+        return RunScaled(GetParam(), QSize(1920, 1080));
+    TDeviceRectWidget W;
+    W.resize(400, 300);
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    W.repaint();
+    EXPECT_EQ(W.Seen, Rect(0, 0, 400, 300));
+    QImage Image(QSize(800, 600) * GetParam(), QImage::Format_ARGB32);
+    Image.setDevicePixelRatio(GetParam());
+    TCanvas C;
+    C.BeginPaint(&Image);
+    EXPECT_EQ(C.DeviceRect(), Rect(0, 0, 800, 600));
+    C.EndPaint();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, CanvasOnAScaledScreen, ::testing::Values(1.0, 1.5, 2.0),
+                         [](const auto& Info) { return "Scale" + std::to_string(static_cast<int>(Info.param * 100)); });
