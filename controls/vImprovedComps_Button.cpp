@@ -56,14 +56,33 @@ void TvButton::EnabledChanged()
     Invalidate();
 }
 
+bool TvButton::OpensMenu() const
+{
+    return Style() != bsSplitButton && DropDownMenu();
+}
+
+void TvButton::OpenMenu()
+{
+    const TPoint At = ClientToScreen(Point(-1, Height()));
+    DropDownMenu()->SetPopupComponent(this);
+    DropDownMenu()->Popup(At.X, At.Y);
+}
+
 void TvButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (Button == mbLeft && Style() != bsSplitButton && DropDownMenu()) {
-        const TPoint At = ClientToScreen(Point(-1, Height()));
-        DropDownMenu()->SetPopupComponent(this);
-        DropDownMenu()->Popup(At.X, At.Y);
+    if (Button == mbLeft && OpensMenu()) {
+        OpenMenu();
         // The menu takes the mouse; the button must not stay pressed nor click on the release.
         static_cast<QPushButton*>(Widget())->setDown(false);
     }
     TButton::MouseDown(Button, Shift, X, Y);
+}
+
+// Space and Enter (the clicks of the keyboard) open the menu as a press of the mouse does.
+void TvButton::Click()
+{
+    if (OpensMenu())
+        OpenMenu();
+    else
+        TButton::Click();
 }

@@ -15,10 +15,12 @@ public:
     void SetImagesDisabled(TCustomImageList* V);
 
     void Loaded() override;
+    // A button with a drop-down menu (not a split button) opens it instead of clicking.
+    void Click() override;
 
 protected:
     void EnabledChanged() override;
-    // A left press (not on a split button) opens DropDownMenu just below the button's left edge.
+    // A left press opens the drop-down menu.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // The disabled list's images are drawn as they are.
@@ -26,6 +28,9 @@ protected:
 
 private:
     void SwapImages();
+    bool OpensMenu() const;
+    // Opens DropDownMenu just below the button's left edge.
+    void OpenMenu();
 
     TComponentRef<TCustomImageList> FImagesEnabled;
     TComponentRef<TCustomImageList> FImagesDisabled;

@@ -238,6 +238,9 @@ void TEdData::dsProjectInfoStateChange(TObject*)
 
 bool TEdData::OpenProject(const QString& FileName)
 {
+    // Refused before anything is closed.
+    if (RefuseTemplate(FileName))
+        return false;
     const QString Previous = tProjectInfo->Active() ? FProjectName : QString();
     FProjectName.clear();
     FView.SetStatusLabel(sLoadingProject);
@@ -292,13 +295,20 @@ bool TEdData::IsTemplate(const QString& FileName) const
     return QDir::cleanPath(File.absoluteFilePath()) == QDir::cleanPath(Template.absoluteFilePath());
 }
 
+bool TEdData::RefuseTemplate(const QString& FileName) const
+{
+    if (!IsTemplate(FileName))
+        return false;
+    EdShowError(QStringLiteral("\"%1\" is the template of new projects and is never opened or replaced as a project. "
+                               "Open another project, or make a new one under another name.")
+                    .arg(FileName));
+    return true;
+}
+
 bool TEdData::TryOpenProject(const QString& FileName)
 {
     try {
         CloseProject();
-        if (IsTemplate(FileName))
-            throw Exception(QStringLiteral("\"%1\" is the template of new projects and cannot be opened as a project. "
-                                           "Make a new project with \"New project\".").arg(FileName));
         // Only the instance that marks the project as its own writes to it.
         FReadOnlyReason = QFileInfo::exists(FileName) ? ReadOnlyReason(FileName, FLock.Acquire(FileName)) : QString();
         FReadOnly = !FReadOnlyReason.isEmpty();

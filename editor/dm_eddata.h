@@ -101,6 +101,8 @@ public:
     void ReloadProject();
     // The program's own template of new projects, which no project may replace.
     bool IsTemplate(const QString& FileName) const;
+    // Refuses the template as a project, in one message whichever command it came to; true when it was refused.
+    bool RefuseTemplate(const QString& FileName) const;
     void LoadTables();
     void LoadFI(const QString& TableName);
     void ClearTableChanges(bool Ask);

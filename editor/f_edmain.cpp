@@ -29,11 +29,13 @@
 #include "platform/vcl/Menus.h"
 #include "report/RTFReport2.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QStandardPaths>
 
 TEdMain* EdMain = nullptr;
@@ -67,6 +69,27 @@ constexpr int PageDifferences = 1;
 constexpr int PageResult = 2;
 // How far each further instance's window opens from the one before, right and down.
 constexpr int SlotOffset = 32;
+
+// A command run by a control takes the focus from the box being edited, so that its text is in the record; once the
+// command and its messages are done, the focus is back on the control, whatever came of it.
+class TFocusBack {
+public:
+    explicit TFocusBack(TObject* Sender) : FControl(dynamic_cast<TWinControl*>(Sender))
+    {
+        if (FControl && FControl->CanFocus())
+            FControl->SetFocus();
+    }
+    ~TFocusBack()
+    {
+        if (FControl && FControl->CanFocus())
+            FControl->SetFocus();
+    }
+    TFocusBack(const TFocusBack&) = delete;
+    TFocusBack& operator=(const TFocusBack&) = delete;
+
+private:
+    QPointer<TWinControl> FControl;
+};
 
 } // namespace
 
@@ -152,13 +175,45 @@ void TEdMain::FormCreate(TObject*)
         Item->Action()->setIcon(QIcon(QPixmap::fromImage(ImgEna->Image(Item->ImageIndex()))));
     PaintEditorBanner(imBanner->Picture());
     OpenDlg->SetFilter(DatabaseFilter());
-    // "New project" is the save dialog's one use: it makes project files.
+    // "New project" is the save dialog's one use: it makes project files. It asks before it replaces one itself,
+    // after its refusals (mnNewClick).
     SaveDlg->SetFilter(sProjectFilter);
+    SaveDlg->SetOptions(SaveDlg->Options() & ~TOpenOptions(ofOverwritePrompt));
     pc->SetActivePageIndex(0);
     lblStatus1->SetCaption(QString());
     FCaption = Caption();
+    KeepPagesWhole();
+    UseStandardKeys();
     UseUserSettings();
     FSlot.Take(PropSaveFile1->GetFileName());
+}
+
+// Each page keeps the room it has at the window's least designed size: on a screen too small for that the window
+// gives way (TForm) and the page scrolls, while the banner and the status line stay in sight.
+void TEdMain::KeepPagesWhole()
+{
+    const int Wider = Width() - Constraints()->MinWidth();
+    const int Higher = Height() - Constraints()->MinHeight();
+    for (int I = 0; I < pc->PageCount(); ++I) {
+        TTabSheet* Page = pc->Pages(I);
+        Page->SetMinClientSize(QSize(Page->ClientWidth() - Wider, Page->ClientHeight() - Higher));
+    }
+}
+
+// The platform's keys for Open, New and Save run those commands from wherever the focus is in the window, as the
+// menu's items and the button do: Save only while there is something to save.
+void TEdMain::UseStandardKeys()
+{
+    mnOpen->Action()->setShortcuts(QKeySequence::Open);
+    mnNew->Action()->setShortcuts(QKeySequence::New);
+    auto* Save = new QAction(Widget());
+    Save->setShortcuts(QKeySequence::Save);
+    Save->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(Save, &QAction::triggered, btSave, [this] {
+        if (btSave->Enabled())
+            btSave->Click();
+    });
+    Widget()->addAction(Save);
 }
 
 // An installed program's folder cannot be written: its settings are then the user's own, started from those beside
@@ -422,31 +477,42 @@ QString TEdMain::ProjectFolder() const
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+// The template is refused before the question about unsaved edits: nothing is asked for a file never opened.
 void TEdMain::mnOpenClick(TObject*)
 {
     const TvDlgTopic Topic(sOpenProject);
-    if (ChooseFile(sOpenProject, sProjectFilter, ProjectFolder(), QString()) && CheckSave())
-        FData->OpenProject(OpenDlg->FileName());
+    if (!ChooseFile(sOpenProject, sProjectFilter, ProjectFolder(), QString()))
+        return;
+    const QString File = OpenDlg->FileName();
+    if (!FData->RefuseTemplate(File) && CheckSave())
+        FData->OpenProject(File);
 }
 
+// The dialog asks nothing itself (FormCreate): a name that is refused is refused first, and the question about
+// replacing a file comes in the window's own words after that.
 void TEdMain::mnNewClick(TObject*)
 {
     const TvDlgTopic Topic(sNewProject);
     SaveDlg->SetTitle(sNewProject);
     SaveDlg->SetInitialDir(ProjectFolder());
     SaveDlg->SetFileName(QString());
-    if (SaveDlg->Execute() && CheckSave())
-        NewProject(SaveDlg->FileName());
+    if (!SaveDlg->Execute())
+        return;
+    const QString File = SaveDlg->FileName();
+    if (!MayBecomeNewProject(File))
+        return;
+    if (QFileInfo::exists(File)
+        && !EdAskToDiscard(QStringLiteral("The file \"%1\" exists already. Replace it by a new, empty project?").arg(File)))
+        return;
+    if (CheckSave())
+        NewProject(File);
 }
 
 // The template and a project that another instance has open are never replaced by a new project.
 bool TEdMain::MayBecomeNewProject(const QString& FileName)
 {
-    if (FData->IsTemplate(FileName)) {
-        EdShowError(QStringLiteral("\"%1\" is the template of new projects and cannot be replaced. Choose another name "
-                                   "for the new project.").arg(FileName));
+    if (FData->RefuseTemplate(FileName))
         return false;
-    }
     TProjectLock Probe;
     if (FileName != FData->ProjectName() && QFileInfo::exists(FileName)
         && Probe.Acquire(FileName) == TProjectLock::lsHeld) {
@@ -462,8 +528,6 @@ bool TEdMain::MayBecomeNewProject(const QString& FileName)
 void TEdMain::NewProject(const QString& FileName)
 {
     const QString Template = FData->AppDir() + QStringLiteral("empty.prj");
-    if (!MayBecomeNewProject(FileName))
-        return;
     if (!QFileInfo(Template).isFile()) {
         EdShowError(QStringLiteral("Cannot create the project \"%1\" from the template \"%2\".").arg(FileName, Template));
         return;
@@ -512,7 +576,7 @@ void TEdMain::gbProjectDropFiles(TObject*, int, int)
 {
     const TvDlgTopic Topic(sOpenProject);
     const QString File = FirstDropped(gbProject);
-    if (!File.isEmpty() && CheckSave())
+    if (!File.isEmpty() && !FData->RefuseTemplate(File) && CheckSave())
         FData->OpenProject(File);
 }
 
@@ -657,10 +721,10 @@ void TEdMain::ShowModelOptions()
                               : QString());
 }
 
-void TEdMain::btExportClick(TObject*)
+void TEdMain::btExportClick(TObject* Sender)
 {
     const TvDlgTopic Topic(QStringLiteral("Create update files"));
-    pc->SetFocus();
+    const TFocusBack Back(Sender);
     ShowModelOptions();
     TExportOptions Options;
     Options.OutputDir = eDir->Text();
@@ -670,10 +734,10 @@ void TEdMain::btExportClick(TObject*)
     ExportUpdateFiles(*FData, Options);
 }
 
-void TEdMain::btReportClick(TObject*)
+void TEdMain::btReportClick(TObject* Sender)
 {
     const TvDlgTopic Topic(QStringLiteral("Create update report"));
-    pc->SetFocus();
+    const TFocusBack Back(Sender);
     if (IsDataSetEditing(FData->tProjectInfo))
         FData->tProjectInfo->Post();
     // The template is read beside the program; the report goes where the program writes what it makes.
@@ -784,10 +848,14 @@ bool TEdMain::InputPassword(const QString& Prompt, QString& Value)
     return ::InputPassword(Prompt, Value);
 }
 
-// The title says so for as long as the project stays read-only; the commands that would write to it are off.
+// The title names the open project, and says so for as long as it stays read-only; the commands that would write
+// to it are off.
 void TEdMain::SetProjectReadOnly(bool ReadOnly)
 {
-    SetCaption(ReadOnly ? FCaption + QStringLiteral(" (read-only)") : FCaption);
+    QString Title = FCaption;
+    if (!FData->ProjectName().isEmpty())
+        Title += QStringLiteral(" - ") + QFileInfo(FData->ProjectName()).fileName();
+    SetCaption(ReadOnly ? Title + QStringLiteral(" (read-only)") : Title);
     btCompare->SetEnabled(!ReadOnly);
     mnClearTbl->SetEnabled(!ReadOnly);
 }

@@ -175,6 +175,8 @@ private:
     QString LastProject(TPropSaveFile* PSFile, const QString& Key) const;
     QString CopyShippedProject();
     void PlaceBesideOthers();
+    void KeepPagesWhole();
+    void UseStandardKeys();
     bool MayBecomeNewProject(const QString& FileName);
     // Makes FileName a new project from the template; the open project stays when that fails.
     void NewProject(const QString& FileName);

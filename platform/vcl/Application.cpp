@@ -216,6 +216,14 @@ TRect TScreen::DesktopRect() const
     return screen ? FromQRect(screen->virtualGeometry()) : TRect{};
 }
 
+TRect TScreen::WorkAreaRect(const QWidget* Window) const
+{
+    if (FDesktopRect)
+        return *FDesktopRect;
+    const QScreen* S = Window && Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    return S ? FromQRect(S->availableGeometry()) : TRect{};
+}
+
 TForm* TScreen::ActiveForm() const
 {
     QWidget* W = QApplication::activeWindow();

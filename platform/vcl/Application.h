@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 using TCursor = int;
 constexpr TCursor crDefault = 0;
 constexpr TCursor crArrow = -2;
@@ -106,6 +108,9 @@ public:
     // All monitors together; tests pin another desktop.
     TRect DesktopRect() const;
     void SetDesktopRect(std::optional<TRect> Value) { FDesktopRect = Value; }
+    // The free part (without the desktop's panels) of the monitor Window shows on, the primary one without a
+    // window; the pinned desktop where tests pin one.
+    TRect WorkAreaRect(const QWidget* Window = nullptr) const;
 
 private:
     TCursor FCursor = crDefault;

@@ -7,9 +7,12 @@
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSlider>
 #include <QTabBar>
 #include <algorithm>
@@ -178,13 +181,61 @@ void TTrackBar::SetFrequency(int V)
 
 // ---- TTabSheet
 
+namespace {
+
+// The keys the sheet's controls leave alone go on to the page control and the form, not to the scroll bars.
+class TSheetArea : public THookedWidget<QScrollArea> {
+public:
+    using THookedWidget::THookedWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override { Event->ignore(); }
+};
+
+} // namespace
+
 TTabSheet::TTabSheet(TComponent* AOwner)
     : TWinControl(AOwner)
 {
-    auto* W = new THookedWidget<QWidget>(this);
+    auto* W = new TSheetArea(this);
+    W->setFrameShape(QFrame::NoFrame);
+    W->setFocusPolicy(Qt::NoFocus);
+    W->setWidgetResizable(false);
     W->setAutoFillBackground(true);
+    FContent = new QWidget;
+    FContent->setAutoFillBackground(true);
+    W->setWidget(FContent);
     SetWidget(W);
     SetVisible(false);
+}
+
+void TTabSheet::SetMinClientSize(const QSize& V)
+{
+    FMinClientSize = V;
+    Resize();
+}
+
+// The visible area, or the least room where that is smaller; a scroll bar that the one needs narrows the other.
+TRect TTabSheet::ClientRect() const
+{
+    const auto* Area = static_cast<const QScrollArea*>(Widget());
+    const QSize Full = Area->maximumViewportSize();
+    const int Bar = Area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Area);
+    QSize View = Full;
+    for (int Pass = 0; Pass < 2; ++Pass) {
+        const QSize Need = View.expandedTo(FMinClientSize);
+        View = QSize(Full.width() - (Need.height() > View.height() ? Bar : 0),
+                     Full.height() - (Need.width() > View.width() ? Bar : 0));
+    }
+    const QSize Extent = View.expandedTo(FMinClientSize).expandedTo(QSize(0, 0));
+    return Rect(0, 0, Extent.width(), Extent.height());
+}
+
+void TTabSheet::Resize()
+{
+    const TRect C = ClientRect();
+    FContent->resize(C.Width(), C.Height());
+    TWinControl::Resize();
 }
 
 TTabSheet::~TTabSheet()

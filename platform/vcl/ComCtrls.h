@@ -26,14 +26,22 @@ public:
     void SetTabVisible(bool V);
     int PageIndex() const;
     void SetPageIndex(int V);
+    // The least room the sheet's controls are laid out in; a sheet shown smaller scrolls them.
+    QSize MinClientSize() const { return FMinClientSize; }
+    void SetMinClientSize(const QSize& V);
+    TRect ClientRect() const override;
 
 protected:
+    QWidget* ClientWidget() const override { return FContent; }
+    void Resize() override;
     void TextChanged() override;
 
 private:
     friend class TPageControl;
     TPageControl* FPageControl = nullptr;
     bool FTabVisible = true;
+    QWidget* FContent = nullptr;
+    QSize FMinClientSize;
 };
 
 using TTabChangingEvent = std::function<void(TObject* Sender, bool& AllowChange)>;

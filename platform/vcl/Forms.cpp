@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -30,6 +31,8 @@ TForm::TForm(TComponent* AOwner)
     // The window system keeps the window within the constraints too, whoever resizes it.
     Constraints()->OnChange = [this, Inherited = Constraints()->OnChange] {
         const TSizeConstraints& C = *Constraints();
+        if (!FFitting)
+            FGivenMin = QSize(C.MinWidth(), C.MinHeight());
         Widget()->setMinimumSize(C.MinWidth(), C.MinHeight());
         Widget()->setMaximumSize(C.MaxWidth() > 0 ? C.MaxWidth() : QWIDGETSIZE_MAX,
                                  C.MaxHeight() > 0 ? C.MaxHeight() : QWIDGETSIZE_MAX);
@@ -219,11 +222,39 @@ void TForm::SetActiveControl(TWinControl* V)
         V->SetFocus();
 }
 
+QSize TForm::ScreenRoom() const
+{
+    const TRect Area = Screen ? Screen->WorkAreaRect(Widget()) : TRect {};
+    if (Area.IsEmpty())
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QMargins Frame = Widget()->windowHandle() ? Widget()->windowHandle()->frameMargins() : QMargins();
+    return {std::max(0, Area.Width() - Frame.left() - Frame.right()),
+            std::max(0, Area.Height() - Frame.top() - Frame.bottom())};
+}
+
+void TForm::FitToScreen()
+{
+    if (!Sizeable() || FFitting)
+        return;
+    const QSize Room = ScreenRoom();
+    const QSize Least = FGivenMin.boundedTo(Room);
+    TSizeConstraints* C = Constraints();
+    if (Least != QSize(C->MinWidth(), C->MinHeight())) {
+        FFitting = true;
+        C->SetMinWidth(Least.width());
+        C->SetMinHeight(Least.height());
+        FFitting = false;
+    }
+    if (Width() > Room.width() || Height() > Room.height())
+        SetBounds(Left(), Top(), std::min(Width(), Room.width()), std::min(Height(), Room.height()));
+}
+
 void TForm::PlaceOnScreen()
 {
     if (FPlaced)
         return;
     FPlaced = true;
+    FitToScreen();
     QRect Area;
     if (FPosition == poScreenCenter || FPosition == poDesktopCenter) {
         if (QScreen* S = QGuiApplication::primaryScreen())
@@ -422,6 +453,13 @@ bool TForm::WidgetEvent(QEvent* Event)
         break;
     case QEvent::WindowDeactivate:
         Guard([this] { Deactivate(); });
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::ScreenChangeInternal:
+        // The frame is known once the window shows, and each screen has a room of its own.
+        if (Widget()->isVisible())
+            FitToScreen();
         break;
     case QEvent::WindowStateChange:
         // Maximised or restored by the desktop or the user: WindowState follows the window.

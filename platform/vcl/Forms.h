@@ -130,6 +130,12 @@ public:
 
 private:
     void PlaceOnScreen();
+    bool Sizeable() const { return FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin; }
+    // The room for the window's client area on its screen: the free area less the window's frame.
+    QSize ScreenRoom() const;
+    // A window the user sizes is never made larger than its screen's free area: the least size it was given lowers
+    // its constraints to the room there, and a window larger than the room shrinks.
+    void FitToScreen();
     TForm* OwnerForm() const;
     void ApplyWindowFlags();
 
@@ -147,6 +153,9 @@ private:
     bool FActive = false;
     bool FModal = false;
     bool FPlaced = false;
+    // The constraints' minimum as given, before the screen lowered it.
+    QSize FGivenMin {0, 0};
+    bool FFitting = false;
     bool FDestroyed = false;
 };
 

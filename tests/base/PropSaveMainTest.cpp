@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -364,7 +365,13 @@ TEST_F(PropSaveMainTest, StoredBoundsAreLimitedToTheDesktop)
         TForm* F = Open(C.Border, QString(), QString());
         EXPECT_EQ(F->BoundsRect(), C.Expected) << C.What;
         F->Show();
-        EXPECT_EQ(F->BoundsRect(), C.Expected) << C.What;
+        // Shown, a window the user sizes fits the desktop with its frame.
+        TRect Shown = C.Expected;
+        if (C.Border.isEmpty()) {
+            const QMargins Frame = F->Widget()->windowHandle()->frameMargins();
+            Shown.Right = std::min(Shown.Right, Shown.Left + 1920 - Frame.left() - Frame.right());
+        }
+        EXPECT_EQ(F->BoundsRect(), Shown) << C.What;
         F->Free();
     }
 }

@@ -74,7 +74,7 @@ TEST_F(ReadOnlyProgramFolder, WhatTheProgramWritesGoesToTheUsersFolders)
         EXPECT_EQ(Warnings().first(), QStringLiteral("The program folder \"%1\" cannot be written: the settings are kept in "
                                                      "\"%2\", and the update report and the update files go to \"%3\".")
                                           .arg(Folder.Path(), UserSettings, Output));
-        EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update"));
+        EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update - ") + QFileInfo(Project).fileName());
 
         ClickTab(Main->pc, 2);
         Click(Main->btReport);
@@ -86,7 +86,7 @@ TEST_F(ReadOnlyProgramFolder, WhatTheProgramWritesGoesToTheUsersFolders)
         // A project in the program folder is only read.
         AnswerFile(Folder.File(QStringLiteral("shipped.prj")));
         ChooseMenu(Main->mnOpen);
-        EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update (read-only)"));
+        EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update - shipped.prj (read-only)"));
         EXPECT_FALSE(Main->btOpen1->Enabled());
         AnswerFile(Project);
         ChooseMenu(Main->mnOpen);

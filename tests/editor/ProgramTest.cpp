@@ -14,7 +14,8 @@
 
 namespace {
 
-const QString sMainCaption = QStringLiteral("Generate Access DB update");
+// The caption with the project the tests open.
+const QString sMainCaption = QStringLiteral("Generate Access DB update - project.prj");
 
 // Waits until Done holds, for Ms milliseconds at most; whether it held.
 bool WaitFor(const std::function<bool()>& Done, int Ms)

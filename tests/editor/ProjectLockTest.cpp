@@ -218,7 +218,7 @@ TEST_F(ProjectSharing, AProjectOpenElsewhereOpensReadOnly)
     ASSERT_EQ(Warnings().size(), 1);
     EXPECT_TRUE(Warnings().first().contains(QStringLiteral("is open in"))) << Warnings().first().toStdString();
     EXPECT_TRUE(Warnings().first().contains(QStringLiteral("read-only")));
-    EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update (read-only)"));
+    EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update - %1 (read-only)").arg(QFileInfo(Project).fileName()));
     EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Project: %1 (read-only)").arg(Project));
     SaveShot(Main->Widget()->grab().toImage(), QStringLiteral("project_open_elsewhere"));
     for (TControl* Command : std::initializer_list<TControl*> {Main->btSave, Main->btOpen1, Main->btOpen2, Main->btCheckVer,
@@ -240,7 +240,7 @@ TEST_F(ProjectSharing, AProjectOpenElsewhereOpensReadOnly)
     Other.Release();
     Main.reset();
     Start();
-    EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update"));
+    EXPECT_EQ(Main->Caption(), QStringLiteral("Generate Access DB update - ") + QFileInfo(Project).fileName());
     EXPECT_TRUE(Main->btOpen1->Enabled());
     for (auto& W : Warnings()) std::cerr << W.toStdString() << "\n";
     EXPECT_EQ(Warnings().size(), 1) << "nothing more to tell";

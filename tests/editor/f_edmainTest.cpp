@@ -4,6 +4,7 @@
 #include "base/vHTMLLabel.h"
 #include "base/vcodestr.h"
 #include "editor/EdDialogs.h"
+#include "editor/ProjectLock.h"
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_Edit.h"
 #include "controls/vDBComponents_Memo.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/Menus.h"
 #include "support/SaveFaults.h"
 #include "support/SaveShot.h"
+#include "support/ScaledRun.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -28,6 +30,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QProcess>
+#include <QBackingStore>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -314,6 +320,7 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
         // The child chooses the command without the menu's popup: it only has to write.
         const TKillResult Result = RunKilledAt(Point, [&] {
             AnswerFile(Target);
+            Dialogs.Answer(mrYes);  // replace it
             Main->mnNew->Click();
         });
         if (Result == TKillResult::Untraceable)
@@ -336,6 +343,7 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
     ASSERT_TRUE(Data().OpenProject(Target));
     const size_t Shown = Dialogs.Shown().size();
     AnswerFile(Target);
+    Dialogs.Answer(mrYes);  // replace it
     TScriptedDialogService::TAnswer Look;
     Look.Act = [](TForm& F) { SaveShot(F.Widget()->grab().toImage(), QStringLiteral("new_project_full_disk")); };
     Dialogs.Answer(Look);
@@ -344,7 +352,7 @@ TEST_F(EdMainTest, ANewProjectCutOffOrOnAFullDiskLeavesAWholeFile)
         ChooseMenu(Main->mnNew);
     }
     EXPECT_EQ(FileBytes(Target), Old);
-    ASSERT_EQ(Dialogs.Shown().size(), Shown + 2) << "the file dialog and one message";
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 3) << "the file dialog, the question whether to replace it and one message";
     EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("New project"));
     EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("kept as it was")))
@@ -385,9 +393,10 @@ TEST_F(EdMainTest, ANewProjectOverAHalfSavedOneIsTheNewOneWhole)
     }
     ASSERT_NE(FileBytes(Half), OldBytes) << "the writer has written into the file";
     AnswerFile(Half);
+    Dialogs.Answer(mrYes);  // replace it
     const size_t Shown = Dialogs.Shown().size();
     ChooseMenu(Main->mnNew);
-    EXPECT_EQ(Dialogs.Shown().size(), Shown + 1) << "the file dialog only";
+    EXPECT_EQ(Dialogs.Shown().size(), Shown + 2) << "the file dialog and the question whether to replace it only";
     EXPECT_EQ(Data().ProjectName(), Half);
     Data().tProjectInfo->Cancel();
     Data().ConProject->Close();
@@ -404,11 +413,12 @@ TEST_F(EdMainTest, ANewProjectOverAHalfSavedOneIsTheNewOneWhole)
                                " INSERT INTO \"_Tables\" (\"TableName\", \"SQL\") SELECT 'T', printf('%.4000c', 'x') FROM N"));
     const QByteArray Busy = FileBytes(Half);
     AnswerFile(Half);
+    Dialogs.Answer(mrYes);  // replace it
     TScriptedDialogService::TAnswer Look;
     Look.Act = [](TForm& F) { SaveShot(F.Widget()->grab().toImage(), QStringLiteral("new_project_over_a_writer")); };
     Dialogs.Answer(Look);
     ChooseMenu(Main->mnNew);
-    ASSERT_EQ(Dialogs.Shown().size(), Shown + 3) << "the file dialog and one message";
+    ASSERT_EQ(Dialogs.Shown().size(), Shown + 5) << "the file dialog, the question and one message";
     EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("New project"));
     EXPECT_EQ(Dialogs.Shown().back().DlgType, mtError);
     EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("kept as it was")))
@@ -1264,4 +1274,246 @@ TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
     EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Renamed"));
     Dialogs.Answer(mrNo);
     EXPECT_TRUE(CloseWindow());
+}
+
+// ---- Beyond the developer's screen: scaled and small screens, the title, the keyboard ----------------------------
+
+namespace {
+
+struct TScreenCase {
+    const char* Name;
+    double Factor;
+    QSize Pixels;  // the screen's device pixels
+};
+
+void PrintTo(const TScreenCase& Case, std::ostream* Os)
+{
+    *Os << Case.Name;
+}
+
+class EdMainScaled : public EdMainTest, public ::testing::WithParamInterface<TScreenCase> {
+protected:
+    // A project over the demo databases, started on this screen.
+    void StartWithDemo()
+    {
+        QDir().mkpath(Folder.File(QStringLiteral("demo")));
+        for (const char* Db : {"demo/OldDemo.db", "demo/NewDemo.db"})
+            ASSERT_TRUE(QFile::copy(BinPath(QLatin1String(Db)), Folder.File(QLatin1String(Db))));
+        ASSERT_NO_FATAL_FAILURE(StartOnDifferences(QStringLiteral("demo/OldDemo.db"), QStringLiteral("demo/NewDemo.db")));
+    }
+    // What the window shows now: the pixels its window holds for the screen (those the headless screen hands out
+    // are cut to the window's unscaled size).
+    QImage OnScreen() const
+    {
+        const QPaintDevice* Pixels = Main->Widget()->backingStore()->paintDevice();
+        if (Pixels->devType() != QInternal::Image)
+            return {};
+        return static_cast<const QImage*>(Pixels)->convertToFormat(QImage::Format_RGB32);
+    }
+    // The window painted anew, Pixels large, onto a colour no control paints: a pixel that no control paints keeps
+    // that colour.
+    QImage PaintedAnew(QSize Pixels) const
+    {
+        QWidget* W = Main->Widget();
+        const qreal Ratio = W->devicePixelRatio();
+        QImage Image(Pixels, QImage::Format_RGB32);
+        Image.setDevicePixelRatio(Ratio);
+        Image.fill(QColor(255, 0, 255));
+        W->render(&Image);
+        return Image.convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// However large the scale and small the screen, the whole window fits the screen's free area, the status line in
+// sight: its least size gives way, and a page that needs more room than it gets scrolls.
+TEST_P(EdMainScaled, TheWindowFitsTheScreenWithItsStatusLine)
+{
+    if (!InScaledRun())
+        return RunScaled(GetParam().Factor, GetParam().Pixels);
+    Start();
+    NewProject();
+    QWidget* W = Main->Widget();
+    const QRect Free = W->screen()->availableGeometry();
+    const QMargins Frame = W->windowHandle()->frameMargins();
+    const QSize Least = W->minimumSize().grownBy(Frame);
+    EXPECT_LE(Least.width(), Free.width());
+    EXPECT_LE(Least.height(), Free.height());
+    EXPECT_TRUE(Free.contains(W->frameGeometry())) << "window " << W->frameGeometry().width() << "x"
+                                                    << W->frameGeometry().height() << " on " << Free.width() << "x"
+                                                    << Free.height();
+    // Made as small as the window system lets it, the window still shows its status line whole.
+    W->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(W->size(), W->minimumSize());
+    const QRect Status(Main->gbStatus->Widget()->mapTo(W, QPoint(0, 0)), Main->gbStatus->Widget()->size());
+    EXPECT_TRUE(W->rect().contains(Status));
+    EXPECT_GE(Status.height(), Main->lblStatus1->Height());
+    EXPECT_TRUE(Main->lblStatus1->Widget()->isVisible());
+    // The page's last button is reached by scrolling it.
+    auto* Page = qobject_cast<QScrollArea*>(Main->tsProject->Widget());
+    ASSERT_NE(Page, nullptr);
+    Page->ensureWidgetVisible(Main->btCheckVer->Widget());
+    const QRect Button(Main->btCheckVer->Widget()->mapTo(Page->viewport(), QPoint(0, 0)), Main->btCheckVer->Widget()->size());
+    EXPECT_TRUE(Page->viewport()->rect().contains(Button));
+    SaveShot(W->grab().toImage(), QStringLiteral("edmain_fits_%1").arg(QLatin1String(GetParam().Name)));
+}
+
+// After a switch of pages every pixel of the window is painted anew: none of the page shown before stays, in the
+// grids' title rows and indicator columns as anywhere else.
+TEST_P(EdMainScaled, APageSwitchLeavesNothingOfThePageBefore)
+{
+    if (!InScaledRun())
+        return RunScaled(GetParam().Factor, GetParam().Pixels);
+    ASSERT_NO_FATAL_FAILURE(StartWithDemo());
+    Click(Main->btCompare);
+    for (int Page : {0, 1, 2, 1}) {
+        SCOPED_TRACE(Page);
+        ClickTab(Main->pc, Page);
+        ASSERT_EQ(Main->pc->ActivePageIndex(), Page);
+        QApplication::processEvents();
+        const QImage Shown = OnScreen();
+        ASSERT_FALSE(Shown.isNull());
+        const QImage Anew = PaintedAnew(Shown.size());
+        SaveShot(Shown, QStringLiteral("edmain_%1_shown_page%2").arg(QLatin1String(GetParam().Name)).arg(Page));
+        SaveShot(Anew, QStringLiteral("edmain_%1_anew_page%2").arg(QLatin1String(GetParam().Name)).arg(Page));
+        EXPECT_TRUE(Shown == Anew) << "pixels differ from a window painted anew";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EdMainScaled,
+                         ::testing::Values(TScreenCase {"Scale1_1024x768", 1, QSize(1024, 768)},
+                                           TScreenCase {"Scale125_1024x768", 1.25, QSize(1024, 768)},
+                                           TScreenCase {"Scale15_1920x1080", 1.5, QSize(1920, 1080)},
+                                           TScreenCase {"Scale2_1920x1080", 2, QSize(1920, 1080)}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+} // namespace
+
+// The title names the open project by its file name after the window's caption, and says when it is read-only.
+TEST_F(EdMainTest, TheTitleNamesTheOpenProject)
+{
+    const QString sCaption = QStringLiteral("Generate Access DB update");
+    Start();
+    EXPECT_EQ(Main->Widget()->windowTitle(), sCaption);
+    NewProject(QStringLiteral("Kunden Daten.prj"));
+    EXPECT_EQ(Main->Widget()->windowTitle(), sCaption + QStringLiteral(" - Kunden Daten.prj"));
+    Click(Main->btSave);
+    // Open in another instance: the same project here is read-only.
+    const QString Other = Folder.NewProject(QStringLiteral("other.prj"));
+    TProjectLock Elsewhere;
+    ASSERT_EQ(Elsewhere.Acquire(Other), TProjectLock::lsOwned);
+    AnswerFile(Other);
+    ChooseMenu(Main->mnOpen);
+    EXPECT_EQ(Main->Widget()->windowTitle(), sCaption + QStringLiteral(" - other.prj (read-only)"));
+}
+
+// The project button opens its menu on the keys that click a button, as on a press of the mouse.
+TEST_F(EdMainTest, SpaceAndEnterOpenTheProjectMenu)
+{
+    Start();
+    QMenu* Menu = Main->pmProject->Menu();
+    for (const Qt::Key Key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(Key);
+        Main->btProj->SetFocus();
+        ASSERT_EQ(FocusedControl(), QStringLiteral("btProj"));
+        QTest::keyClick(Main->btProj->Widget(), Key);
+        QApplication::processEvents();
+        ASSERT_TRUE(Menu->isVisible());
+        // The menu is the keyboard's: Down and Enter choose its first command, "Open project".
+        Dialogs.Answer(mrCancel);
+        QTest::keyClick(Menu, Qt::Key_Down);
+        QTest::keyClick(Menu, Qt::Key_Return);
+        QApplication::processEvents();
+        Reactivate();
+        EXPECT_FALSE(Menu->isVisible());
+        ASSERT_FALSE(Dialogs.Shown().empty());
+        EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Open project"));
+    }
+}
+
+// The platform's keys for Open, New and Save run those commands from wherever the focus is in the window.
+TEST_F(EdMainTest, TheStandardKeysOpenMakeAndSaveProjects)
+{
+    Start();
+    NewProject();
+    const QString First = Data().ProjectName();
+    Type(Main->eProjectName, QStringLiteral("Typed"));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Save);
+    QApplication::processEvents();
+    EXPECT_FALSE(IsDataSetEditing(Data().tProjectInfo));
+    EXPECT_EQ(QueryRows(First, QStringLiteral("SELECT \"ProjectName\" FROM \"_ProjectInfo\"")), QStringList {"Typed"});
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The project was saved."));
+
+    AnswerFile(Folder.File(QStringLiteral("second.prj")));
+    Click(Main->mProjectDescription);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::New);
+    QApplication::processEvents();
+    Reactivate();
+    EXPECT_EQ(Data().ProjectName(), Folder.File(QStringLiteral("second.prj")));
+    Click(Main->btCancel);
+
+    AnswerFile(First);
+    Main->pc->SetFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Open);
+    QApplication::processEvents();
+    Reactivate();
+    EXPECT_EQ(Data().ProjectName(), First);
+    EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Typed"));
+}
+
+// A command run from the keyboard leaves the focus on its button once its result is told, so that the next key
+// goes on from there.
+TEST_F(EdMainTest, TheFocusComesBackToTheCommandAfterItsMessage)
+{
+    Start();
+    NewProject();
+    ClickTab(Main->pc, 2);
+    for (TControl* Command : {static_cast<TControl*>(Main->btExport), static_cast<TControl*>(Main->btReport)}) {
+        SCOPED_TRACE(Command->Name().toStdString());
+        static_cast<TWinControl*>(Command)->SetFocus();
+        const size_t Before = Dialogs.Shown().size();
+        QTest::keyClick(Command->Widget(), Qt::Key_Space);
+        QApplication::processEvents();
+        Reactivate();
+        ASSERT_GT(Dialogs.Shown().size(), Before) << "a result box";
+        EXPECT_EQ(FocusedControl(), Command->Name());
+    }
+}
+
+// The template of new projects is refused before anything is asked, in one message, from "Open project" and from
+// "New project"; "New project" asks itself, in the program's words, before it replaces another file.
+TEST_F(EdMainTest, TheTemplateIsRefusedFirstAndAlike)
+{
+    const QString Template = Folder.File(QStringLiteral("empty.prj"));
+    Start();
+    NewProject();
+    std::vector<TScriptedDialogService::TShown> Refusals;
+    for (TMenuItem* Command : {Main->mnOpen, Main->mnNew}) {
+        SCOPED_TRACE(Command->Name().toStdString());
+        const size_t Before = Dialogs.Shown().size();
+        AnswerFile(Template);
+        ChooseMenu(Command);
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 2) << "the file dialog and one message";
+        EXPECT_FALSE(Dialogs.Shown()[Before].File.OverwritePrompt) << "the file dialog asks nothing of its own";
+        Refusals.push_back(Dialogs.Shown().back());
+    }
+    EXPECT_EQ(Refusals[0].Text, Refusals[1].Text);
+    EXPECT_EQ(Refusals[0].ClassName, Refusals[1].ClassName);
+    EXPECT_EQ(Refusals[0].DlgType, Refusals[1].DlgType);
+    EXPECT_EQ(Refusals[0].Buttons, Refusals[1].Buttons);
+    EXPECT_EQ(Refusals[0].DlgType, mtError);
+    EXPECT_TRUE(Refusals[0].Text.contains(Template)) << Refusals[0].Text.toStdString();
+
+    // Another existing file: the program's own question, which No answers by keeping the file.
+    const QString Other = Folder.NewProject(QStringLiteral("other.prj"));
+    const QByteArray Kept = FileBytes(Other);
+    const size_t Before = Dialogs.Shown().size();
+    AnswerFile(Other);
+    Dialogs.Answer(mrNo);
+    ChooseMenu(Main->mnNew);
+    ASSERT_EQ(Dialogs.Shown().size(), Before + 2);
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("New project"));
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(Other)) << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(FileBytes(Other), Kept);
+    EXPECT_NE(Data().ProjectName(), Other);
 }

@@ -3,10 +3,13 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QUrl>
@@ -239,6 +242,42 @@ TEST(StdControls, PageControlTabsFitTheirCaptions)
     EXPECT_GE(Bar->tabRect(0).width(), 60);
     EXPECT_LT(Bar->tabRect(0).width(), 100);
     EXPECT_GT(Bar->tabRect(1).width(), Bar->fontMetrics().horizontalAdvance(Bar->tabText(1)));
+}
+
+// A sheet lays its controls out in at least its least room: shown smaller, it scrolls them, and the controls that
+// are aligned to it keep that room; shown larger, they take the whole sheet and nothing scrolls.
+TEST(StdControls, ASheetSmallerThanItsLeastRoomScrolls)
+{
+    TForm F;
+    F.SetBounds(0, 0, 600, 500);
+    auto* P = new TPageControl(&F);
+    P->SetParent(&F);
+    auto* Sheet = new TTabSheet(&F);
+    Sheet->SetPageControl(P);
+    auto* Fill = new TButton(&F);
+    Fill->SetParent(Sheet);
+    Fill->SetAlign(alClient);
+    Sheet->SetMinClientSize(QSize(300, 200));
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+    auto* Area = qobject_cast<QScrollArea*>(Sheet->Widget());
+    ASSERT_NE(Area, nullptr);
+    const struct {
+        QSize PageControl;
+        bool Scrolls;
+    } Cases[] = {{QSize(200, 120), true}, {QSize(500, 400), false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.PageControl.width());
+        P->SetBounds(0, 0, C.PageControl.width(), C.PageControl.height());
+        QCoreApplication::processEvents();
+        EXPECT_GE(Fill->Width(), 300);
+        EXPECT_GE(Fill->Height(), 200);
+        EXPECT_EQ(Area->verticalScrollBar()->isVisible(), C.Scrolls);
+        EXPECT_EQ(Area->horizontalScrollBar()->isVisible(), C.Scrolls);
+        if (!C.Scrolls) {
+            EXPECT_EQ(Fill->Widget()->size(), Area->viewport()->size());
+        }
+    }
 }
 
 TEST(StdControls, DroppedFilesArriveInOrderWithTheDropPoint)
