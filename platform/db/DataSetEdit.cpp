@@ -89,7 +89,7 @@ bool TDataSet::GetFieldText(const TField* Field, QString& Value) const
     std::string_view Text;
     if (!GetFieldUtf8(Field, Text))
         return false;
-    Value = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+    Value = Utf8ToText(Text.data(), static_cast<qsizetype>(Text.size()));
     return true;
 }
 

@@ -636,7 +636,7 @@ QVariant TBlobField::Convert(const QVariant& V) const
 QString TBlobField::GetText(bool Display) const
 {
     if (!Display)
-        return QString::fromUtf8(AsBytes());
+        return Utf8ToText(AsBytes());
     return DataType() == ftGraphic ? QStringLiteral("(GRAPHIC)") : QStringLiteral("(BLOB)");
 }
 
@@ -646,7 +646,7 @@ TMemoField::TMemoField(TComponent* AOwner, TFieldType AType) : TBlobField(AOwner
 
 QVariant TMemoField::Convert(const QVariant& V) const
 {
-    return QVariant(V.typeId() == QMetaType::QByteArray ? QString::fromUtf8(V.toByteArray()) : V.toString());
+    return QVariant(V.typeId() == QMetaType::QByteArray ? Utf8ToText(V.toByteArray()) : V.toString());
 }
 
 QString TMemoField::GetText(bool Display) const

@@ -1,5 +1,7 @@
 #include "platform/db/RowStore.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QChar>
 #include <algorithm>
 #include <bit>
@@ -352,7 +354,7 @@ QVariant TRowStore::Value(Row R, int Col) const
     case TStorage::Float: return QVariant(Float(R, Col));
     case TStorage::Text: {
         std::string_view t = Text(R, Col);
-        return QVariant(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+        return QVariant(Utf8ToText(t.data(), static_cast<qsizetype>(t.size())));
     }
     case TStorage::Bytes: {
         std::string_view t = Text(R, Col);

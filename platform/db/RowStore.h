@@ -297,8 +297,9 @@ private:
     std::vector<std::string> FLong;
 };
 
-// Stored texts are UTF-8 read as Qt reads it, so that a text is matched as it is shown: a byte that starts no
-// well-formed sequence is one character, U+FFFD, and a byte order mark at the start is no character.
+// Stored texts are UTF-8, compared and matched as they are shown: a byte that starts no well-formed sequence is one
+// character, U+FFFD, and a byte order mark at the start, which shows as nothing, is passed over. The value itself keeps
+// the mark (Utf8ToText).
 
 // Compares UTF-8 texts: byte by byte; with CaseInsensitive each character folded to upper case, one for one.
 int CompareUtf8(std::string_view A, std::string_view B, bool CaseInsensitive);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 #include <cerrno>
 #include <cmath>
@@ -254,6 +255,15 @@ QString AnsiQuotedStr(const QString& S, QChar Quote)
 QString QuotedStr(const QString& S)
 {
     return AnsiQuotedStr(S, u'\'');
+}
+
+QString Utf8ToText(const char* Data, qsizetype Size)
+{
+    const auto* P = reinterpret_cast<const unsigned char*>(Data);
+    if (Size < 3 || P[0] != 0xEF || P[1] != 0xBB || P[2] != 0xBF)
+        return QString::fromUtf8(Data, Size);
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return Decoder.decode(QByteArrayView(Data, Size));
 }
 
 // ---- Files ---------------------------------------------------------------------------------------------------

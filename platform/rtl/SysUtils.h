@@ -116,6 +116,13 @@ bool AnsiSameText(const QString& S1, const QString& S2);
 size_t AnsiTextHash(QStringView S, size_t Seed);
 QString QuotedStr(const QString& S);
 QString AnsiQuotedStr(const QString& S, QChar Quote);
+// UTF-8 bytes as text with every character they hold: unlike QString::fromUtf8, a byte order mark at the start stays,
+// as the character U+FEFF. A byte that starts no well-formed sequence is U+FFFD.
+QString Utf8ToText(const char* Data, qsizetype Size);
+inline QString Utf8ToText(const QByteArray& Bytes)
+{
+    return Utf8ToText(Bytes.constData(), Bytes.size());
+}
 
 // ---- Numbers -------------------------------------------------------------------------------------------------
 

@@ -342,7 +342,7 @@ double TSQLiteStatement::ColumnDouble(int Column) const
 QString TSQLiteStatement::ColumnText(int Column) const
 {
     const std::string_view Bytes = ColumnBytes(Column);
-    return QString::fromUtf8(Bytes.data(), qsizetype(Bytes.size()));
+    return Utf8ToText(Bytes.data(), qsizetype(Bytes.size()));
 }
 
 std::string_view TSQLiteStatement::ColumnBytes(int Column) const

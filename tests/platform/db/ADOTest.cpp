@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/rtl/Classes.h"
+#include "support/SQLiteFiles.h"
 #include "support/TestFixtures.h"
 
 #include <QFile>
@@ -406,4 +407,59 @@ TEST_F(DbTest, DamagedAccessFileIsAnErrorNotACrash)
     q->SQL()->SetText(QStringLiteral("SELECT Ver FROM AppVersion"));
     EXPECT_THROW(q->Open(), EDatabaseError);
     EXPECT_FALSE(q->Active());
+}
+
+// Texts come back as they were written, byte for byte, whether the program or another one wrote them: reading them,
+// posting another field of their row and reading them again changes none of them.
+TEST_F(DbTest, TextsRoundTripExactly)
+{
+    const QStringList Texts {QStringLiteral(u"\uFEFFabc"),
+                             QStringLiteral(u"\uFEFF"),
+                             QStringLiteral(u"\uFEFF\uFEFFtwo marks"),
+                             QStringLiteral(u"mark \uFEFF inside"),
+                             QStringLiteral("lone\rreturn"),
+                             QStringLiteral("trailing blanks  "),
+                             QStringLiteral("  leading blanks"),
+                             QStringLiteral(u"surrogates \U0001F600"),
+                             QString::fromUtf16(u"nul\0inside", 10)};
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    for (const QString& Text : Texts) {
+        t->Append();
+        t->FieldByName(QStringLiteral("Name"))->SetAsString(Text);
+        t->FieldByName(QStringLiteral("Notes"))->SetAsString(Text);
+        t->Post();
+    }
+    // Written by another program, as its bytes.
+    for (const QString& Text : Texts)
+        Exec({QStringLiteral("INSERT INTO Items (Name, Notes) VALUES (CAST(X'%1' AS TEXT), CAST(X'%1' AS TEXT))")
+                  .arg(QString::fromLatin1(Text.toUtf8().toHex()))});
+    const auto Check = [&](const char* When) {
+        SCOPED_TRACE(When);
+        t->Requery();
+        t->MoveBy(4);
+        for (int Round = 0; Round < 2; ++Round)
+            for (const QString& Text : Texts) {
+                SCOPED_TRACE(Text.toUtf8().toHex().toStdString());
+                for (const char* Name : {"Name", "Notes"}) {
+                    TField* F = t->FieldByName(QLatin1String(Name));
+                    EXPECT_EQ(F->AsString(), Text) << Name;
+                    EXPECT_EQ(F->Value().toString(), Text) << Name;
+                }
+                EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT hex(Name) || hex(Notes) FROM Items WHERE Id = %1")
+                                                     .arg(t->FieldByName(QStringLiteral("Id"))->AsInteger())),
+                          QStringList{QString::fromLatin1((Text.toUtf8() + Text.toUtf8()).toHex().toUpper())});
+                t->Next();
+            }
+    };
+    Check("read");
+    t->Requery();
+    t->MoveBy(4);
+    while (!t->Eof()) {
+        t->Edit();
+        t->FieldByName(QStringLiteral("Qty"))->SetAsInteger(7);
+        t->Post();
+        t->Next();
+    }
+    Check("after another field was posted");
 }

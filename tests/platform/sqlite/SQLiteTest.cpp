@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,27 @@ TEST_F(SQLiteTest, ValuesComeBackAsStoredAndBindingsRoundTrip)
     EXPECT_EQ(S.ColumnType(2), TSQLiteStatement::vtBlob);
     EXPECT_EQ(S.ColumnBytes(2), std::string_view("\0\1\2", 3));
     EXPECT_FALSE(S.Step());
+}
+
+// A text comes back with every character its bytes hold: a byte order mark at its start stays, a byte that starts no
+// character is U+FFFD.
+TEST_F(SQLiteTest, TextComesBackWithEveryCharacter)
+{
+    struct TCase {
+        const char* Hex;
+        QString Text;
+    };
+    const std::vector<TCase> Cases {{"EFBBBF616263", QStringLiteral(u"\uFEFFabc")},
+                                    {"EFBBBFEFBBBF", QStringLiteral(u"\uFEFF\uFEFF")},
+                                    {"61EFBBBF", QStringLiteral(u"a\uFEFF")},
+                                    {"EFBBBFFF61", QStringLiteral(u"\uFEFF\uFFFDa")}};
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Hex);
+        TSQLiteStatement S(Db, QStringLiteral("SELECT CAST(X'%1' AS TEXT)").arg(QLatin1String(Case.Hex)),
+                           TSQLiteStatement::smQuery);
+        ASSERT_TRUE(S.Step());
+        EXPECT_EQ(S.ColumnText(0), Case.Text);
+    }
 }
 
 TEST_F(SQLiteTest, AFileLockedByAnotherConnectionFailsAsBusy)
