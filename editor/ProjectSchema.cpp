@@ -24,70 +24,88 @@ bool IsPlainDefault(const QString& Default)
         || SameName(Default, u"FALSE");
 }
 
-// The file's own name of the project table Name; raises when the file has no such table of its own, or one whose
-// rows have no key of their own.
-QString TableOfFile(const TSQLiteConnection& Db, const QString& Name)
+// A project table as the file holds it: its own name and the statement that made it.
+struct TFileTable {
+    QString Name;
+    QString Sql;
+};
+
+// The file's own table of the project table Name, found in the engine's own list of the schema, which no table of
+// the file can stand in for; raises when the file has no such table of its own, or one whose rows have no key of
+// their own. The engine's statements about the schema (PRAGMA) are asked for the same reason, never the functions
+// of their names, which a table of that name hides.
+TFileTable TableOfFile(const TSQLiteConnection& Db, const QString& Name)
 {
-    TSQLiteStatement Tables(Db, QStringLiteral("SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main'"),
+    TSQLiteStatement Tables(Db, QStringLiteral("SELECT name, type, sql FROM main.sqlite_schema"
+                                               " WHERE type IN ('table', 'view')"),
                             TSQLiteStatement::smQuery);
     while (Tables.Step()) {
         if (!SameName(Tables.ColumnText(0), Name))
             continue;
-        const QString Type = Tables.ColumnText(1);
+        TFileTable Table {Tables.ColumnText(0), Tables.ColumnText(2)};
+        if (Tables.ColumnText(1) != QLatin1String("table"))
+            Refuse(QStringLiteral("its \"%1\" is no table of its own but a view").arg(Name));
+        TSQLiteStatement Kind(Db, QStringLiteral("PRAGMA main.table_list(%1)").arg(QuoteIdentifier(Table.Name)),
+                              TSQLiteStatement::smQuery);
+        if (!Kind.Step())
+            Refuse(QStringLiteral("it holds no table \"%1\"").arg(Name));
+        const QString Type = Kind.ColumnText(2);
         if (Type != QLatin1String("table"))
             Refuse(QStringLiteral("its \"%1\" is no table of its own but a %2")
                        .arg(Name, Type == QLatin1String("virtual") ? QStringLiteral("virtual table")
                                   : Type == QLatin1String("shadow") ? QStringLiteral("virtual table's shadow table")
                                                                     : Type));
-        if (Tables.ColumnInt64(2) != 0)
+        if (Kind.ColumnInt64(4) != 0)
             Refuse(QStringLiteral("the rows of its table \"%1\" have no row ids").arg(Name));
-        return Tables.ColumnText(0);
+        return Table;
     }
     Refuse(QStringLiteral("it holds no table \"%1\"").arg(Name));
 }
 
-void CheckColumns(const TSQLiteConnection& Db, const QString& Table, const QString& Name)
+void CheckColumns(const TSQLiteConnection& Db, const TFileTable& Table, const QString& Name)
 {
-    TSQLiteStatement Columns(Db, QStringLiteral("SELECT name, dflt_value, hidden FROM pragma_table_xinfo(?1, 'main')"),
+    TSQLiteStatement Columns(Db, QStringLiteral("PRAGMA main.table_xinfo(%1)").arg(QuoteIdentifier(Table.Name)),
                              TSQLiteStatement::smQuery);
-    Columns.Bind(1, Table);
     while (Columns.Step()) {
-        const QString Column = Columns.ColumnText(0);
+        const QString Column = Columns.ColumnText(1);
         const auto Says = [&](const char* What) {
             Refuse(QStringLiteral("the column \"%1\" of its table \"%2\" %3").arg(Column, Name, QLatin1String(What)));
         };
         for (const char16_t* Key : {u"rowid", u"_rowid_", u"oid"})
             if (SameName(Column, Key))
                 Says("takes the name of the rows' own key");
-        if (Columns.ColumnInt64(2) != 0)
+        if (Columns.ColumnInt64(6) != 0)
             Says("is generated");
-        if (Columns.ColumnType(1) != TSQLiteStatement::vtNull && !IsPlainDefault(Columns.ColumnText(1)))
+        if (Columns.ColumnType(4) != TSQLiteStatement::vtNull && !IsPlainDefault(Columns.ColumnText(4)))
             Says("has a default that is no number");
     }
-    TSQLiteStatement Create(Db, QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1"),
-                            TSQLiteStatement::smQuery);
-    Create.Bind(1, Table);
-    if (Create.Step() && HoldsKeyword(Create.ColumnText(0), u"CHECK"))
+    if (HoldsKeyword(Table.Sql, u"CHECK"))
         Refuse(QStringLiteral("its table \"%1\" has a CHECK constraint").arg(Name));
 }
 
-void CheckIndexes(const TSQLiteConnection& Db, const QString& Table, const QString& Name)
+// Whether the index Index has a part that is an expression.
+bool IndexOverExpression(const TSQLiteConnection& Db, const QString& Index)
 {
-    TSQLiteStatement Indexes(
-        Db,
-        QStringLiteral("SELECT I.name, I.partial,"
-                       " (SELECT count(*) FROM pragma_index_xinfo(I.name, 'main') WHERE cid = -2)"
-                       " FROM pragma_index_list(?1, 'main') AS I"),
-        TSQLiteStatement::smQuery);
-    Indexes.Bind(1, Table);
+    TSQLiteStatement Parts(Db, QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(QuoteIdentifier(Index)),
+                           TSQLiteStatement::smQuery);
+    while (Parts.Step())
+        if (Parts.ColumnInt64(1) == -2)
+            return true;
+    return false;
+}
+
+void CheckIndexes(const TSQLiteConnection& Db, const TFileTable& Table, const QString& Name)
+{
+    TSQLiteStatement Indexes(Db, QStringLiteral("PRAGMA main.index_list(%1)").arg(QuoteIdentifier(Table.Name)),
+                             TSQLiteStatement::smQuery);
     while (Indexes.Step()) {
+        const QString Index = Indexes.ColumnText(1);
         const auto Says = [&](const char* What) {
-            Refuse(QStringLiteral("the index \"%1\" of its table \"%2\" %3")
-                       .arg(Indexes.ColumnText(0), Name, QLatin1String(What)));
+            Refuse(QStringLiteral("the index \"%1\" of its table \"%2\" %3").arg(Index, Name, QLatin1String(What)));
         };
-        if (Indexes.ColumnInt64(1) != 0)
+        if (Indexes.ColumnInt64(4) != 0)
             Says("covers only the rows of a condition");
-        if (Indexes.ColumnInt64(2) != 0)
+        if (IndexOverExpression(Db, Index))
             Says("is over an expression");
     }
 }
@@ -97,7 +115,7 @@ void CheckIndexes(const TSQLiteConnection& Db, const QString& Table, const QStri
 void CheckProjectTables(const TSQLiteConnection& Db)
 {
     for (const QString& Name : ProjectTables) {
-        const QString Table = TableOfFile(Db, Name);
+        const TFileTable Table = TableOfFile(Db, Name);
         CheckColumns(Db, Table, Name);
         CheckIndexes(Db, Table, Name);
     }

@@ -139,6 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  " \"Id_table\" INTEGER, \"IndexName\" VARCHAR(50), \"Delete\" BOOLEAN, \"Add\" BOOLEAN,"
                                  " \"Modify\" BOOLEAN, \"NewName\" VARCHAR(50)) WITHOUT ROWID;",
                                  nullptr},
+                      // A table of the file named as the engine's own list of tables says that all is well.
+                      BadProject{"WithoutRowidBehindAListOfItsOwn",
+                                 "DROP TABLE \"_Indexes\"; CREATE TABLE \"_Indexes\" (\"Id\" INTEGER PRIMARY KEY,"
+                                 " \"Id_table\" INTEGER, \"IndexName\" VARCHAR(50), \"Delete\" BOOLEAN, \"Add\" BOOLEAN,"
+                                 " \"Modify\" BOOLEAN, \"NewName\" VARCHAR(50)) WITHOUT ROWID;"
+                                 " CREATE TABLE pragma_table_list (schema, name, type, ncol, wr, strict);"
+                                 " INSERT INTO pragma_table_list SELECT 'main', name, 'table', 7, 0, 0"
+                                 " FROM sqlite_schema WHERE type = 'table';",
+                                 nullptr},
                       // A value the file computes for every row read: here a blob of a hundred megabytes.
                       BadProject{"GeneratedColumn",
                                  "ALTER TABLE \"_Tables\" ADD COLUMN \"Big\" AS (zeroblob(100000000)) VIRTUAL;"
@@ -162,7 +171,10 @@ TEST_F(EdDataTest, AProjectWithExtrasOfItsOwnKindOpens)
     const QString File = Folder.NewProject();
     ASSERT_EQ(RunSQL(File, QStringLiteral("ALTER TABLE \"_Tables\" ADD COLUMN \"Check\" TEXT DEFAULT -1.5e3 /* CHECK */;"
                                           "ALTER TABLE \"_Fields\" ADD COLUMN [rowid's] INTEGER DEFAULT NULL;"
-                                          "CREATE INDEX \"ByName\" ON \"_Fields\" (\"FieldName\", \"Id_table\");")),
+                                          "CREATE INDEX \"By \"\"Name\"\" it's\" ON \"_Fields\" (\"FieldName\", \"Id_table\");"
+                                          // Tables named as the engine's lists of the schema are tables like any other.
+                                          "CREATE TABLE pragma_table_list (X); CREATE TABLE pragma_table_xinfo (X);"
+                                          "CREATE TABLE pragma_index_list (X); CREATE TABLE pragma_index_xinfo (X);")),
               QString());
     ASSERT_TRUE(Data.OpenProject(File));
     EXPECT_TRUE(Dialogs.Shown().empty());
