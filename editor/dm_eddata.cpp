@@ -31,6 +31,10 @@ const QString sLoadingProject = QStringLiteral("Loading project...");
 const QString sProject = QStringLiteral("Project: ");
 const QString sMissingModel = QStringLiteral("Missing model database, cannot load table list.");
 const QString sClearChanges = QStringLiteral("Clear all table changes?");
+// The commands that write to the project on their own.
+const QString sPost = QStringLiteral("Post");
+const QString sSaveChanges = QStringLiteral("Save changes");
+const QString sDeleteRecord = QStringLiteral("Delete record");
 
 const QString JetProvider = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=");
 const QString AceProvider = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=");
@@ -107,10 +111,11 @@ TEdData::TEdData(TEdDataView& View, TComponent* AOwner) : TDataModule(AOwner), F
     B.Handler(QStringLiteral("tFieldsAfterPost"), this, &TEdData::tFieldsAfterPost);
     B.Handler(QStringLiteral("tIndexesAfterPost"), this, &TEdData::tIndexesAfterPost);
     B.Handler(QStringLiteral("dsProjectInfoStateChange"), this, &TEdData::dsProjectInfoStateChange);
-    B.Handler(QStringLiteral("ProjectBeforePost"), this, &TEdData::ProjectBeforePost);
     B.Handler(QStringLiteral("ProjectWriteError"), this, &TEdData::ProjectWriteError);
     BindComponents(B);
     ReadFormDescription(this, QStringLiteral(":/forms/dm_eddata.form"), B);
+    ConProject->OnWriteCheck = [this](TADOConnection*) { return !ChangedOnDisk(); };
+    ConProject->OnWriteRefused = [this](TADOConnection*) { return WriteOverChange(); };
 }
 
 TEdData::~TEdData()
@@ -157,9 +162,8 @@ void TEdData::DataModuleCreate(TObject*)
     runproc = false;
 }
 
-void TEdData::tTablesBeforePost(TDataSet* DataSet)
+void TEdData::tTablesBeforePost(TDataSet*)
 {
-    ProjectBeforePost(DataSet);
     if (tTablesOrder->IsNull())
         tTablesOrder->SetAsInteger(NextTableOrder());
 }
@@ -188,15 +192,8 @@ void TEdData::tTablesAfterScroll(TDataSet*)
 
 void TEdData::tTablesBeforeDelete(TDataSet*)
 {
-    const TvDlgTopic Topic(QStringLiteral("Delete record"));
-    if (!EdAskToDiscard(LoadResString(TResText::DeleteSelectedRecord)) || !CheckUnchangedOnDisk())
-        Abort();
-}
-
-// A comparison checked the file once before it writes its rows.
-void TEdData::ProjectBeforePost(TDataSet*)
-{
-    if (!runproc && !CheckUnchangedOnDisk())
+    const TvDlgTopic Topic(sDeleteRecord);
+    if (!EdAskToDiscard(LoadResString(TResText::DeleteSelectedRecord)))
         Abort();
 }
 
@@ -373,16 +370,26 @@ bool TEdData::ChangedOnDisk() const
     return ConProject->Connected() && tProjectInfo->Active() && DataVersion() != FStamp;
 }
 
-bool TEdData::CheckUnchangedOnDisk()
+QString TEdData::WriteCommand() const
 {
-    if (!ChangedOnDisk())
-        return true;
+    if (const QString Current = TvDlgTopic::Current(); !Current.isEmpty())
+        return Current;
+    for (TADOTable* T : {tTables, tFields, tIndexes})
+        if (IsDataSetEditing(T))
+            return sPost;
+    return IsDataSetEditing(tProjectInfo) ? sSaveChanges : sDeleteRecord;
+}
+
+bool TEdData::WriteOverChange()
+{
+    const TvDlgTopic Topic(WriteCommand());
     const QStringList Lines {
         QStringLiteral("The project file \"%1\" was changed by another program after it was read here.").arg(FProjectName),
         QStringLiteral("Save: what you changed replaces what is stored there. Read again: your changes are dropped and "
                        "the file is read again. Cancel: nothing is saved now.")};
     switch (EdAskChoice(Lines, {QStringLiteral("Save"), QStringLiteral("Read again"), QStringLiteral("Cancel")})) {
     case mrYes:
+        // Whatever is written before the next check is asked about again.
         FStamp = DataVersion();
         return true;
     case mrNo:
@@ -448,7 +455,7 @@ void TEdData::LoadFI(const QString& TableName)
 // look for each table row's details anew, through a file that need not index them.
 void TEdData::ClearTableChanges(bool Ask)
 {
-    if (Ask && (!EdAskToDiscard(sClearChanges) || !CheckUnchangedOnDisk()))
+    if (Ask && !EdAskToDiscard(sClearChanges))
         return;
     ConProject->BeginTrans();
     try {
@@ -753,14 +760,21 @@ bool TEdData::CompareVer()
         EdShowWarning(sMissingDatabases);
         return false;
     }
-    if (!CheckUnchangedOnDisk())
+    // The write lock is taken before the lists are read and replaced, and before the check that no other program
+    // changed the file since it was read here, which asks the user when one did.
+    try {
+        ConProject->BeginTrans();
+    } catch (const EAbort&) {
         return false;
+    } catch (const std::exception& E) {
+        ShowExceptionDlg(QString(), E);
+        return false;
+    }
     bool Result = false;
     runproc = true;
     tTables->DisableControls();
     tFields->DisableControls();
     FView.ShowStatus(sComparing);
-    ConProject->BeginTrans();
     try {
         const std::vector<TChangeRow> Rows = CompareDatabases();
         ClearTableChanges(false);

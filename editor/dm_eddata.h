@@ -151,16 +151,19 @@ public:
     void tFieldsAfterPost(TDataSet* DataSet);
     void tIndexesAfterPost(TDataSet* DataSet);
     void dsProjectInfoStateChange(TObject* Sender);
-    void ProjectBeforePost(TDataSet* DataSet);
     void ProjectWriteError(TDataSet* DataSet, EDatabaseError& E, TDataAction& Action);
 
 private:
     void BindComponents(TFormBindings& B);
     void CheckProjectSchema() const;
     void CloseProject();
-    // Before the project file is written: when another program changed it since it was read, the user chooses
-    // between writing over it, reading it again and waiting. False when nothing may be written now.
-    bool CheckUnchangedOnDisk();
+    // When another program changed the project file since it was read, the user chooses between writing over it,
+    // reading it again and waiting: true to write over it. Asked without the write lock held; the write then checks
+    // again under it.
+    bool WriteOverChange();
+    // The command a write of the project belongs to: the one in force, else the Post of a change row being edited,
+    // the Save of the project record, or a deletion.
+    QString WriteCommand() const;
     // SQLite's count of what other connections committed to the project file.
     qint64 DataVersion() const;
     QString ReadOnlyReason(const QString& FileName, TProjectLock::TState State);

@@ -3,6 +3,7 @@
 #include "platform/db/AccessQuery.h"
 #include "platform/db/PostStatements.h"
 #include "platform/db/SQLiteUtil.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -204,11 +205,26 @@ int TADOConnection::BeginTrans()
 {
     Open();
     CheckWritable();
-    if (FTransLevel == 0)
-        ExecuteSQL(SQLite(), QStringLiteral("BEGIN"));
-    else
+    if (FTransLevel > 0) {
         ExecuteSQL(SQLite(), QStringLiteral("SAVEPOINT level%1").arg(FTransLevel));
-    return ++FTransLevel;
+        return ++FTransLevel;
+    }
+    for (;;) {
+        ExecuteSQL(SQLite(), QStringLiteral("BEGIN IMMEDIATE"));
+        FTransLevel = 1;
+        bool Allowed = false;
+        try {
+            Allowed = !OnWriteCheck || OnWriteCheck(this);
+        } catch (...) {
+            RollbackQuietly();
+            throw;
+        }
+        if (Allowed)
+            return FTransLevel;
+        RollbackQuietly();
+        if (!OnWriteRefused || !OnWriteRefused(this))
+            Abort();
+    }
 }
 
 void TADOConnection::CommitTrans()
@@ -228,6 +244,30 @@ void TADOConnection::RollbackTrans()
         ExecuteSQL(SQLite(), QStringLiteral("ROLLBACK"));
     else
         ExecuteSQL(SQLite(), QStringLiteral("ROLLBACK TO level%1").arg(FTransLevel));
+}
+
+void TADOConnection::RollbackQuietly()
+{
+    FTransLevel = 0;
+    if (FDb)
+        FDb->ExecQuietly("ROLLBACK");
+}
+
+void TADOConnection::Write(const std::function<void()>& Statements)
+{
+    if (InTransaction()) {
+        Statements();
+        return;
+    }
+    BeginTrans();
+    try {
+        Statements();
+        CommitTrans();
+    } catch (...) {
+        // A commit that failed leaves the engine's transaction open.
+        RollbackQuietly();
+        throw;
+    }
 }
 
 void TADOConnection::RegisterDataSet(TCustomADODataSet* DataSet)

@@ -7,6 +7,7 @@
 #include "platform/db/DB.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,12 +68,19 @@ public:
 
     // Runs a statement that returns no rows; the number of rows it changed.
     int Execute(const QString& CommandText);
+    // A transaction begins with the write lock taken, and OnWriteCheck asked under it.
     int BeginTrans();
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return FTransLevel > 0; }
 
     TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+    // Asked as a write transaction begins (BeginTrans, or a dataset's write of its own), the write lock held, so that
+    // nothing of another connection is written between its answer and the writes: true when the file may be written.
+    // When it says no, the lock is let go and OnWriteRefused decides without it: true asks OnWriteCheck again,
+    // false gives the write up with a silent abort.
+    std::function<bool(TADOConnection* Sender)> OnWriteCheck;
+    std::function<bool(TADOConnection* Sender)> OnWriteRefused;
 
     // --- used by the datasets and commands ---
     // The open SQLite engine; raises when the connection is closed or holds an Access file.
@@ -80,11 +88,15 @@ public:
     // Runs a read-only query on the open Access file, with the connection's database password.
     TAccessResult QueryAccess(const QString& Sql) const;
     void CheckWritable() const;
+    // Runs a dataset's statements as one write: a transaction of their own, or part of the one open.
+    void Write(const std::function<void()>& Statements);
     void RegisterDataSet(TCustomADODataSet* DataSet);
     void UnregisterDataSet(TCustomADODataSet* DataSet);
 
 private:
     void OpenSqlite(const QString& File);
+    // Ends the open transaction, nested ones with it, whatever the engine says.
+    void RollbackQuietly();
 
     QString FConnectionString;
     QString FProvider;
@@ -183,6 +195,9 @@ private:
     QString UpdateText(const std::vector<int>& Columns) const;
     void BindKey(class TSQLiteStatement& Stmt, int FirstParam, qint64 Identity, const std::vector<QVariant>& Values) const;
     void ReadBack(qint64 Identity, TRecordWrite& Record);
+    // The statements of a post: the row with the values of Columns, or Columns changed.
+    void InsertRow(const std::vector<int>& Columns, TRecordWrite& Record);
+    void UpdateRow(const std::vector<int>& Columns, TRecordWrite& Record);
     QVariant ValueForEngine(int Col, const QVariant& V) const;
 
     TADOConnection* FConnection = nullptr;

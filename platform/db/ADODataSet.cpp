@@ -445,40 +445,45 @@ void TCustomADODataSet::InternalPost(TRecordWrite& Record)
     FConnection->CheckWritable();
     if (!Updatable())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
-    const TSQLiteConnection& db = FConnection->SQLite();
     const int n = Store().ColumnCount();
     std::vector<int> cols;
-    if (Record.Inserting) {
-        for (int c = 0; c < n; ++c) {
-            const QVariant& v = Record.Values[static_cast<std::size_t>(c)];
-            if (v.isValid() && !v.isNull())
-                cols.push_back(c);
-        }
-        {
-            TPostStatements::TRun stmt =
-                FStatements->Use(db, TPostStatements::skInsert, cols, [this, &cols] { return InsertText(cols); });
-            for (std::size_t i = 0; i < cols.size(); ++i)
-                stmt->Bind(static_cast<int>(i) + 1,
-                           ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
-            stmt->Step();
-        }
-        Record.Identity = FHasRowid ? db.LastInsertRowid() : ++FNextOrdinal;
-        ReadBack(FHasRowid ? Record.Identity : 0, Record);
-        return;
-    }
     for (int c = 0; c < n; ++c) {
-        std::size_t i = static_cast<std::size_t>(c);
-        if (Record.Changed[i] && Record.Values[i] != Record.OldValues[i])
+        const std::size_t i = static_cast<std::size_t>(c);
+        const QVariant& v = Record.Values[i];
+        if (Record.Inserting ? v.isValid() && !v.isNull() : Record.Changed[i] && v != Record.OldValues[i])
             cols.push_back(c);
     }
-    if (cols.empty())
-        return;
+    if (Record.Inserting)
+        FConnection->Write([&] { InsertRow(cols, Record); });
+    else if (!cols.empty())
+        FConnection->Write([&] { UpdateRow(cols, Record); });
+}
+
+void TCustomADODataSet::InsertRow(const std::vector<int>& Columns, TRecordWrite& Record)
+{
+    const TSQLiteConnection& db = FConnection->SQLite();
     {
         TPostStatements::TRun stmt =
-            FStatements->Use(db, TPostStatements::skUpdate, cols, [this, &cols] { return UpdateText(cols); });
-        for (std::size_t i = 0; i < cols.size(); ++i)
-            stmt->Bind(static_cast<int>(i) + 1, ValueForEngine(cols[i], Record.Values[static_cast<std::size_t>(cols[i])]));
-        BindKey(*stmt, static_cast<int>(cols.size()) + 1, Record.Identity, Record.OldValues);
+            FStatements->Use(db, TPostStatements::skInsert, Columns, [this, &Columns] { return InsertText(Columns); });
+        for (std::size_t i = 0; i < Columns.size(); ++i)
+            stmt->Bind(static_cast<int>(i) + 1,
+                       ValueForEngine(Columns[i], Record.Values[static_cast<std::size_t>(Columns[i])]));
+        stmt->Step();
+    }
+    Record.Identity = FHasRowid ? db.LastInsertRowid() : ++FNextOrdinal;
+    ReadBack(FHasRowid ? Record.Identity : 0, Record);
+}
+
+void TCustomADODataSet::UpdateRow(const std::vector<int>& Columns, TRecordWrite& Record)
+{
+    const TSQLiteConnection& db = FConnection->SQLite();
+    {
+        TPostStatements::TRun stmt =
+            FStatements->Use(db, TPostStatements::skUpdate, Columns, [this, &Columns] { return UpdateText(Columns); });
+        for (std::size_t i = 0; i < Columns.size(); ++i)
+            stmt->Bind(static_cast<int>(i) + 1,
+                       ValueForEngine(Columns[i], Record.Values[static_cast<std::size_t>(Columns[i])]));
+        BindKey(*stmt, static_cast<int>(Columns.size()) + 1, Record.Identity, Record.OldValues);
         stmt->Step();
     }
     if (db.Changes() == 0)
@@ -491,14 +496,16 @@ void TCustomADODataSet::InternalDelete(const TRecordWrite& Record)
     FConnection->CheckWritable();
     if (!Updatable())
         DatabaseError(QStringLiteral("Cannot modify a read-only dataset"), this);
-    const TSQLiteConnection& db = FConnection->SQLite();
-    {
-        TPostStatements::TRun stmt = FStatements->Use(db, TPostStatements::skDelete, {}, [this] {
-            return QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
-        });
-        BindKey(*stmt, 1, Record.Identity, Record.OldValues);
-        stmt->Step();
-    }
-    if (db.Changes() == 0)
-        DatabaseError(QStringLiteral("Row cannot be located for deleting. It may have been deleted since it was last read."), this);
+    FConnection->Write([this, &Record] {
+        const TSQLiteConnection& db = FConnection->SQLite();
+        {
+            TPostStatements::TRun stmt = FStatements->Use(db, TPostStatements::skDelete, {}, [this] {
+                return QStringLiteral("DELETE FROM %1 WHERE %2").arg(QuoteIdentifier(UpdateTable()), KeyCondition(1));
+            });
+            BindKey(*stmt, 1, Record.Identity, Record.OldValues);
+            stmt->Step();
+        }
+        if (db.Changes() == 0)
+            DatabaseError(QStringLiteral("Row cannot be located for deleting. It may have been deleted since it was last read."), this);
+    });
 }

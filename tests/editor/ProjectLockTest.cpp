@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -315,6 +316,89 @@ TEST_F(ProjectSharing, ASaveAsksBeforeReplacingWhatChangedOnDisk)
     Click(Main->btSave);
     EXPECT_EQ(Dialogs.Shown().size(), Before);
     EXPECT_EQ(Stored(QStringLiteral("ProjectName")), QStringLiteral("Renamed"));
+}
+
+// Another program's write that lands while a row is posted, after the post has begun to read what it needs, is not
+// written over: the check for it and the write are one transaction, the write lock taken first, and the user is
+// asked. Cancel keeps theirs and the edit; Save writes over it.
+TEST_F(ProjectSharing, AWriteLandingDuringAPostIsAskedAbout)
+{
+    const QString Project = LastProject();
+    Start();
+    ClickTab(Main->pc, 1);
+    ASSERT_EQ(Data().tTablesTableName->AsString(), QStringLiteral("Customers"));
+    // A row without an order is given the next one, looked up as it is posted: just then the other program writes.
+    bool Written = false;
+    Data().qOrderMax->AfterOpen = [&](TDataSet*) {
+        if (!std::exchange(Written, true)) {
+            EXPECT_EQ(RunSQL(Project, QStringLiteral("UPDATE \"_Tables\" SET \"NewName\" = 'Theirs'")), QString());
+        }
+    };
+    Data().tTables->Edit();
+    Data().tTablesOrder->Clear();
+    Data().tTables->FieldByName(QStringLiteral("NewName"))->SetAsString(QStringLiteral("Mine"));
+    const auto StoredName = [&] {
+        return QueryRows(Project, QStringLiteral("SELECT \"NewName\" FROM \"_Tables\"")).value(0);
+    };
+    for (const TModalResult Answer : {mrCancel, mrYes}) {
+        Dialogs.Answer(Answer);
+        const size_t Before = Dialogs.Shown().size();
+        Click(Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesPost")));
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 1) << "one question";
+        EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("was changed by another program")));
+        EXPECT_TRUE(Written);
+        if (Answer == mrCancel) {
+            // Nothing is written; the same change is asked about again until the user decides.
+            EXPECT_EQ(StoredName(), QStringLiteral("Theirs"));
+            EXPECT_TRUE(IsDataSetEditing(Data().tTables));
+        } else {
+            EXPECT_EQ(StoredName(), QStringLiteral("Mine"));
+            EXPECT_FALSE(IsDataSetEditing(Data().tTables));
+        }
+    }
+}
+
+// The question about another program's change is titled by the command that writes: a change row's Post, a row's
+// deletion, the project's Save.
+TEST_F(ProjectSharing, TheQuestionIsTitledByItsCommand)
+{
+    const QString Project = LastProject();
+    Start();
+    ClickTab(Main->pc, 1);
+    struct TCase {
+        const char* Command;
+        std::function<void()> Begin;  // the edit the command writes
+        TControl* Button;
+    };
+    const std::vector<TCase> Cases {
+        {"Post",
+         [&] {
+             Data().tTables->Edit();
+             Data().tTables->FieldByName(QStringLiteral("NewName"))->SetAsString(QStringLiteral("Mine"));
+         },
+         Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesPost"))},
+        {"Delete record", [&] { Dialogs.Answer(mrYes); },  // "Delete selected record?"
+         Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesDelete"))},
+        {"Save changes", [&] { ClickTab(Main->pc, 0); Type(Main->eProjectName, QStringLiteral("Mine")); }, Main->btSave},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Command);
+        Case.Begin();
+        ASSERT_EQ(RunSQL(Project, QStringLiteral("UPDATE \"_ProjectInfo\" SET \"ProjectDescription\" = '%1'")
+                                      .arg(QLatin1String(Case.Command))),
+                  QString());
+        TScriptedDialogService::TAnswer Wait;
+        Wait.Result = mrCancel;
+        Wait.Act = [&](TForm& F) {
+            SaveShot(F.Widget()->grab().toImage(), QStringLiteral("changed_elsewhere_%1").arg(QLatin1String(Case.Command)));
+        };
+        Dialogs.Answer(Wait);
+        Click(Case.Button);
+        ASSERT_EQ(Dialogs.Pending(), 0);
+        EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("was changed by another program")));
+        EXPECT_EQ(Dialogs.Shown().back().Caption, QLatin1String(Case.Command));
+        Data().ReloadProject();
+    }
 }
 
 // A row that another program deleted cannot be saved over: the message says so in the user's words, without the

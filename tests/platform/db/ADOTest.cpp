@@ -409,6 +409,95 @@ TEST_F(DbTest, DamagedAccessFileIsAnErrorNotACrash)
     EXPECT_FALSE(q->Active());
 }
 
+// A write begins with the write lock and runs the connection's check under it, once per transaction: no other
+// connection can write between the check and the write.
+TEST_F(DbTest, TheWriteCheckRunsUnderTheWriteLock)
+{
+    QStringList Others;  // what another connection's write said during each check
+    Conn->OnWriteCheck = [&](TADOConnection*) {
+        Others << RunSQL(FileName(), QStringLiteral("UPDATE Items SET Qty = 0"));
+        return true;
+    };
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    struct TCase {
+        const char* Name;
+        std::function<void()> Write;
+    };
+    const std::vector<TCase> Cases {
+        {"edit",
+         [&] {
+             t->Edit();
+             t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Apricot"));
+             t->Post();
+         }},
+        {"insert",
+         [&] {
+             t->Append();
+             t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Fig"));
+             t->Post();
+         }},
+        {"delete", [&] { t->Delete(); }},
+        {"transaction",
+         [&] {
+             Conn->BeginTrans();
+             Conn->BeginTrans();
+             Conn->Execute(QStringLiteral("UPDATE Items SET Price = 1"));
+             Conn->CommitTrans();
+             Conn->CommitTrans();
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Others.clear();
+        Case.Write();
+        ASSERT_EQ(Others.size(), 1);
+        EXPECT_TRUE(Others[0].contains(QStringLiteral("locked"))) << Others[0].toStdString();
+        EXPECT_FALSE(Conn->InTransaction());
+    }
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT count(*) FROM Items WHERE Qty = 0")), QStringList{"0"});
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT group_concat(Name) FROM Items WHERE Price = 1")),
+              QStringList{"Apricot,banana,Cherry,date"});
+    // Nothing to write begins nothing.
+    Others.clear();
+    t->First();
+    t->Edit();
+    t->Post();
+    EXPECT_TRUE(Others.isEmpty());
+}
+
+// A write the check refuses lets the lock go before OnWriteRefused decides: it tries again, or the write is given up
+// with a silent abort, the edit kept.
+TEST_F(DbTest, ARefusedWriteIsTriedAgainOrGivenUp)
+{
+    TADOTable* t = Table(QStringLiteral("Items"));
+    t->Open();
+    int Checks = 0;
+    Conn->OnWriteCheck = [&](TADOConnection*) { return ++Checks > 1; };
+    for (const bool Again : {false, true}) {
+        SCOPED_TRACE(Again ? "again" : "given up");
+        Checks = 0;
+        Conn->OnWriteRefused = [&](TADOConnection*) {
+            EXPECT_FALSE(Conn->InTransaction());
+            EXPECT_EQ(RunSQL(FileName(), QStringLiteral("UPDATE Items SET Qty = 99 WHERE Name = 'date'")), QString());
+            return Again;
+        };
+        t->Edit();
+        t->FieldByName(QStringLiteral("Name"))->SetAsString(Again ? QStringLiteral("Written") : QStringLiteral("Kept"));
+        if (Again) {
+            t->Post();
+            EXPECT_EQ(Checks, 2);
+        } else {
+            EXPECT_THROW(t->Post(), EAbort);
+            EXPECT_EQ(t->State(), dsEdit);
+            t->Cancel();
+        }
+        EXPECT_FALSE(Conn->InTransaction());
+    }
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT Name, Qty FROM Items WHERE Id IN (1, 4) ORDER BY Id")),
+              (QStringList{"Written|5", "date|99"}));
+}
+
 // Texts come back as they were written, byte for byte, whether the program or another one wrote them: reading them,
 // posting another field of their row and reading them again changes none of them.
 TEST_F(DbTest, TextsRoundTripExactly)
