@@ -415,11 +415,11 @@ void TEdData::ReloadProject()
 void TEdData::LoadTables()
 {
     TCursorRestorer Wait(SetHourGlass());
-    // Nothing to open is said as such, not as a folder that is no database.
-    if (!DatabaseChosen(true)) {
+    // A database not chosen or not there is said once, in the words of Compare, not as a file that cannot be opened.
+    if (const QString Missing = MissingDatabase(true); !Missing.isEmpty()) {
         CloseDBs();
         FView.SetPickList(TEdDataView::plTableName, {});
-        EdShowWarning(NotChosen(true) + u' ' + sMissingModel);
+        EdShowWarning(Missing + u' ' + sMissingModel);
         return;
     }
     if (!OpenNew(false)) {
@@ -580,11 +580,16 @@ bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd, const
 QString TEdData::GetFName(bool Model) const
 {
     const QString Prefix = Model ? QStringLiteral("New") : QStringLiteral("Old");
-    QString Path = ProjectField(Prefix + QStringLiteral("DBPath"))->AsString()
-        + ProjectField(Prefix + QStringLiteral("DBName"))->AsString();
-    Path.replace(u'\\', u'/');
-    if (QDir::isRelativePath(Path))
+    const QString Name = QString(ProjectField(Prefix + QStringLiteral("DBName"))->AsString()).replace(u'\\', u'/');
+    QString Path = QString(ProjectField(Prefix + QStringLiteral("DBPath"))->AsString()).replace(u'\\', u'/') + Name;
+    if (QDir::isRelativePath(Path)) {
         Path = AppDir() + Path;
+        // A folder stored relative to where the program lay when the project was written: the database is also
+        // looked for beside the project.
+        if (const QString Beside = FolderOf(FProjectName) + Name;
+            !QFileInfo(Path).isFile() && !FProjectName.isEmpty() && QFileInfo(Beside).isFile())
+            Path = Beside;
+    }
     return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
 }
 
@@ -618,12 +623,7 @@ bool TEdData::SelectDatabase(const QString& FileName, bool Model)
     }
     EditProjectInfo();
     ProjectField(Prefix + QStringLiteral("DBName"))->SetAsString(File.mid(File.lastIndexOf(u'/') + 1));
-    QString Folder = FolderOf(File);
-    if (FView.UseRelativePath() && !Folder.isEmpty()) {
-        const QString Relative = QDir(AppDir()).relativeFilePath(Folder);
-        Folder = Relative == QLatin1String(".") ? QString() : AddBackslash(Relative);
-    }
-    ProjectField(Prefix + QStringLiteral("DBPath"))->SetAsString(Folder);
+    ProjectField(Prefix + QStringLiteral("DBPath"))->SetAsString(StoredFolder(FolderOf(File)));
     // Only an Access database has a password to ask for; a SQLite file has none, and keeps none of one before it.
     QString Password;
     if (!IsAccessFile(File))
@@ -643,6 +643,17 @@ bool TEdData::SelectDatabase(const QString& FileName, bool Model)
     return false;
 }
 
+QString TEdData::StoredFolder(const QString& Folder) const
+{
+    if (!FView.UseRelativePath() || Folder.isEmpty())
+        return Folder;
+    const QString Relative = QDir(AppDir()).relativeFilePath(Folder);
+    // Outside the program folder a relative folder would name another place once the program lies elsewhere.
+    if (Relative == QLatin1String("..") || Relative.startsWith(QLatin1String("../")))
+        return Folder;
+    return Relative == QLatin1String(".") ? QString() : AddBackslash(Relative);
+}
+
 bool TEdData::DatabaseChosen(bool Model) const
 {
     return !ProjectField(Model ? QStringLiteral("NewDBName") : QStringLiteral("OldDBName"))->AsString().isEmpty();
@@ -653,16 +664,22 @@ QString TEdData::NotChosen(bool Model)
     return Model ? QStringLiteral("No NEW database chosen.") : QStringLiteral("No OLD database chosen.");
 }
 
+QString TEdData::MissingDatabase(bool Model) const
+{
+    if (!DatabaseChosen(Model))
+        return NotChosen(Model);
+    if (!QFileInfo(GetFName(Model)).isFile())
+        return QStringLiteral("The %1 database \"%2\" does not exist.")
+            .arg(Model ? QStringLiteral("NEW") : QStringLiteral("OLD"), GetFName(Model));
+    return QString();
+}
+
 QString TEdData::MissingDatabases() const
 {
     QStringList Missing;
-    for (const bool Model : {false, true}) {
-        if (!DatabaseChosen(Model))
-            Missing << NotChosen(Model);
-        else if (!QFileInfo(GetFName(Model)).isFile())
-            Missing << QStringLiteral("The %1 database \"%2\" does not exist.")
-                           .arg(Model ? QStringLiteral("NEW") : QStringLiteral("OLD"), GetFName(Model));
-    }
+    for (const bool Model : {false, true})
+        if (const QString Text = MissingDatabase(Model); !Text.isEmpty())
+            Missing << Text;
     return Missing.isEmpty() ? QString() : Missing.join(u' ') + u' ' + sMissingDatabases;
 }
 
@@ -782,6 +799,8 @@ bool TEdData::CompareVer()
         ConProject->CommitTrans();
         // The rows were appended in the order they were compared; the list shows them in the grid's order.
         FView.ReSortTables();
+        // The tables just read, not a list that an earlier attempt left.
+        FView.SetPickList(TEdDataView::plTableName, Lines(ModTList->Strings()));
         Result = true;
     } catch (const std::exception& E) {
         // The previous lists stay as they were.

@@ -114,8 +114,12 @@ public:
     bool DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword = QString());
 
     // Compared databases
+    // The full name of a compared database: its stored folder and name, a relative folder taken from the program
+    // folder; one not found there is taken beside the project when it lies there.
     QString GetFName(bool Model) const;
     bool DatabaseChosen(bool Model) const;
+    // Why a database cannot be opened when it is not chosen or not there; empty when it is there.
+    QString MissingDatabase(bool Model) const;
     // Why a comparison cannot run: which database is not chosen or not there; empty when both are.
     QString MissingDatabases() const;
     // Choose a compared database; false, after its message, when it was refused and the one before stays.
@@ -170,6 +174,9 @@ private:
     // Opens FileName as the project; false, after its message, when it is none.
     bool TryOpenProject(const QString& FileName);
     bool SelectDatabase(const QString& FileName, bool Model);
+    // The folder of a selected database as the project stores it: relative to the program folder when "Use relative
+    // path" is on and it lies inside the program folder, else as it is.
+    QString StoredFolder(const QString& Folder) const;
     static QString NotChosen(bool Model);
     // Opens a compared database, reading its version first when CheckVer and the project asks for it; false, after
     // its message, when it cannot be opened. VersionRead, when given, is cleared by a version that could not be read.

@@ -321,6 +321,61 @@ INSTANTIATE_TEST_SUITE_P(Paths, EdDataSelection,
                                            StoredPath{"Absolute", "db/New.db", false, "New.db", "@db/"}),
                          [](const ::testing::TestParamInfo<StoredPath>& Info) { return Info.param.Name; });
 
+// A database outside the program folder is stored with its own absolute folder though "Use relative path" is on: a
+// folder relative to the program folder would name another place once the program lies elsewhere.
+TEST_F(EdDataTest, ADatabaseOutsideTheProgramFolderIsStoredAbsolute)
+{
+    ASSERT_TRUE(OpenDemo());
+    const QTemporaryDir Disk;
+    const QString ProgramFolder = Disk.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(ProgramFolder));
+    Data.SetAppDir(ProgramFolder + u'/');
+    for (const QString& Where : {Disk.filePath(QStringLiteral("Kunden Daten")), ProgramFolder + QStringLiteral(" 2"),
+                                 Disk.path()}) {
+        SCOPED_TRACE(Where.toStdString());
+        ASSERT_TRUE(QDir().mkpath(Where));
+        const QString File = Where + QStringLiteral("/New.db");
+        ASSERT_EQ(RunSQL(File, QStringLiteral("CREATE TABLE T (X INTEGER)")), QString());
+        Data.SelNew(File);
+        EXPECT_EQ(Data.ProjectField(QStringLiteral("NewDBPath"))->AsString(), Where + u'/');
+        EXPECT_EQ(Data.GetFName(true), File);
+        EXPECT_NE(Data.ModelDatabase(), nullptr);
+        Data.CloseDBs();
+        QFile::remove(File);
+    }
+    EXPECT_TRUE(Dialogs.Shown().empty());
+}
+
+// A project written while the program lay in another folder stored its databases' folders relative to that one
+// ("../../home/..."): from here they name no file, and the databases beside the project are taken.
+TEST_F(EdDataTest, AnOldProjectFindsItsDatabasesBesideIt)
+{
+    const QTemporaryDir Customer;
+    const QString Project = Customer.filePath(QStringLiteral("update.prj"));
+    ASSERT_TRUE(QFile::copy(Folder.File(QStringLiteral("empty.prj")), Project));
+    QFile(Project).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString Stored = QStringLiteral("../../home/user/Kunden Daten/");
+    ASSERT_EQ(RunSQL(Project, QStringLiteral("UPDATE \"_ProjectInfo\" SET \"NewDBName\" = 'New.db', \"OldDBName\" ="
+                                             " 'Old.db', \"NewDBPath\" = '%1', \"OldDBPath\" = '%1'")
+                                  .arg(Stored)),
+              QString());
+    ASSERT_EQ(RunSQL(Customer.filePath(QStringLiteral("New.db")), QStringLiteral("CREATE TABLE A (X INTEGER, Y TEXT)")),
+              QString());
+    ASSERT_EQ(RunSQL(Customer.filePath(QStringLiteral("Old.db")), QStringLiteral("CREATE TABLE A (X INTEGER)")), QString());
+    ASSERT_TRUE(Data.OpenProject(Project));
+    EXPECT_EQ(Data.GetFName(true), Customer.filePath(QStringLiteral("New.db")));
+    EXPECT_EQ(Data.GetFName(false), Customer.filePath(QStringLiteral("Old.db")));
+    EXPECT_EQ(Data.MissingDatabases(), QString());
+    EXPECT_TRUE(Data.CompareVer());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT \"FieldName\" FROM \"_Fields\"")), QStringList{"Y"});
+    EXPECT_EQ(Data.ProjectField(QStringLiteral("NewDBPath"))->AsString(), Stored) << "the project is left as it was";
+    EXPECT_TRUE(Dialogs.Shown().empty());
+
+    // Where the database is in neither place, the one named from the program folder is missing.
+    ASSERT_TRUE(QFile::remove(Customer.filePath(QStringLiteral("New.db"))));
+    EXPECT_EQ(Data.GetFName(true), QDir::cleanPath(Folder.Path() + Stored + QStringLiteral("New.db")));
+}
+
 // An Access database is asked for its password (a SQLite one has none to ask for).
 TEST_F(EdDataTest, PasswordQuestionCancelledKeepsTheStoredOne)
 {
@@ -498,8 +553,8 @@ TEST_F(EdDataTest, FieldAndIndexPickListsStayEmptyWithoutATableOrModel)
     EXPECT_TRUE(View.PickLists[TEdDataView::plIndexName].isEmpty());
 }
 
-// Without a NEW database one message says that none is chosen; a chosen one that is not there is named, then the
-// warning follows.
+// Without a NEW database one message says that none is chosen; a chosen one that is not there is named in the same
+// one message, in the words Compare uses.
 TEST_F(EdDataTest, TableListWithoutModelWarns)
 {
     ASSERT_TRUE(OpenDemo());
@@ -513,9 +568,10 @@ TEST_F(EdDataTest, TableListWithoutModelWarns)
     Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("gone.db"));
     Data.tProjectInfo->Post();
     Data.LoadTables();
-    ASSERT_EQ(Dialogs.Shown().size(), 3u);
-    EXPECT_TRUE(Dialogs.Shown()[1].Text.contains(Folder.File(QStringLiteral("gone.db")))) << Dialogs.Shown()[1].Text.toStdString();
-    EXPECT_EQ(Dialogs.Shown()[2].Text, QStringLiteral("Missing model database, cannot load table list."));
+    ASSERT_EQ(Dialogs.Shown().size(), 2u);
+    EXPECT_EQ(Dialogs.Shown()[1].Text, QStringLiteral("The NEW database \"%1\" does not exist. Missing model database, "
+                                                      "cannot load table list.")
+                                           .arg(Folder.File(QStringLiteral("gone.db"))));
 }
 
 class EdDataEmptying : public EdDataTest {

@@ -470,6 +470,67 @@ TEST_F(EdMainTest, CompareSaysWhichDatabaseIsMissingBeforeAnyQuestion)
                                "database, cannot compare.").arg(Folder.File(QStringLiteral("old.db"))));
 }
 
+// A NEW database taken away while the project is open is named once, in the words of Compare, on the page of
+// differences as by Compare; put back, the next Compare reads it afresh, whether the page was first visited with the
+// file there or without it.
+TEST_F(EdMainTest, ADatabaseTakenAwayIsNamedOnceAndWorksWhenPutBack)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("old.db")), QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("new.db")),
+                     QStringLiteral("CREATE TABLE T (X INTEGER, Y TEXT); CREATE TABLE U (X INTEGER);")),
+              QString());
+    const QString New = Folder.File(QStringLiteral("new.db"));
+    const QString Away = Folder.File(QStringLiteral("away.db"));
+    const QString Gone = QStringLiteral("The NEW database \"%1\" does not exist. ").arg(New);
+    Start();
+    NewProject();
+    SelectDatabases(QStringLiteral("old.db"), QStringLiteral("new.db"));
+    Click(Main->btSave);
+    const auto TablePickList = [&] {
+        for (int I = 0; I < Main->grTables->Columns()->Count(); ++I)
+            if (Main->grTables->Columns()->Items(I)->FieldName() == QLatin1String("TableName"))
+                return Main->grTables->Columns()->Items(I)->PickListLines();
+        return QStringList {QStringLiteral("no column")};
+    };
+    const auto Says = [&](const std::function<void()>& Act, const QString& Caption, const QString& Text) {
+        const size_t Before = Dialogs.Shown().size();
+        Act();
+        ASSERT_EQ(Dialogs.Shown().size(), Before + 1) << "one message";
+        EXPECT_EQ(Dialogs.Shown().back().Caption, Caption);
+        EXPECT_EQ(Dialogs.Shown().back().Text, Text);
+    };
+    const auto VisitDifferences = [&] {
+        ClickTab(Main->pc, 0);
+        ClickTab(Main->pc, 1);
+        ASSERT_EQ(Main->pc->ActivePageIndex(), 1);
+    };
+    const auto ComparesWhole = [&] {
+        const bool Replaces = Data().HasTableChanges();
+        if (Replaces)
+            Dialogs.Answer(mrYes);  // the lists of the comparison before go
+        const size_t Before = Dialogs.Shown().size();
+        Click(Main->btCompare);
+        EXPECT_EQ(Dialogs.Shown().size(), Before + (Replaces ? 1 : 0)) << "no message";
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Compared: 2 tables to change."));
+        EXPECT_EQ(Values(Data().tTables, QStringLiteral("TableName")), (QStringList{"T", "U"}));
+        EXPECT_EQ(TablePickList(), (QStringList{"T", "U"}));
+    };
+    for (const bool VisitedBefore : {false, true}) {
+        SCOPED_TRACE(VisitedBefore ? "page visited with the file there" : "page first visited without the file");
+        if (VisitedBefore)
+            VisitDifferences();
+        ASSERT_TRUE(QFile::rename(New, Away));
+        Says(VisitDifferences, QStringLiteral("Version differences"),
+             Gone + QStringLiteral("Missing model database, cannot load table list."));
+        EXPECT_TRUE(TablePickList().isEmpty());
+        Says([&] { Click(Main->btCompare); }, QStringLiteral("Compare"),
+             Gone + QStringLiteral("Missing model or updated database, cannot compare."));
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The databases were not compared."));
+        ASSERT_TRUE(QFile::rename(Away, New));
+        ComparesWhole();
+    }
+}
+
 // A database that cannot be opened is said once and not kept: the one chosen before stays chosen and open, and a
 // record that was not being edited is not left in edit state.
 TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
