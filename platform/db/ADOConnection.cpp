@@ -231,8 +231,11 @@ void TADOConnection::CommitTrans()
 {
     if (FTransLevel == 0)
         throw EDatabaseError(QStringLiteral("No transaction is active"));
-    --FTransLevel;
-    ExecuteSQL(SQLite(), FTransLevel == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(FTransLevel));
+    // The level drops once the engine has committed: a commit it refuses (a deferred key, a busy file) leaves the
+    // transaction open, for the caller's RollbackTrans to end.
+    const int Level = FTransLevel - 1;
+    ExecuteSQL(SQLite(), Level == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE level%1").arg(Level));
+    FTransLevel = Level;
 }
 
 void TADOConnection::RollbackTrans()

@@ -498,6 +498,28 @@ TEST_F(DbTest, ARefusedWriteIsTriedAgainOrGivenUp)
               (QStringList{"Written|5", "date|99"}));
 }
 
+// A commit the engine refuses leaves the transaction open: the caller's rollback undoes its writes, and the
+// connection begins and commits again.
+TEST_F(DbTest, ACommitThatFailsIsRolledBack)
+{
+    Exec({"CREATE TABLE Parent (Id INTEGER PRIMARY KEY)",
+          "CREATE TABLE Child (Id INTEGER PRIMARY KEY,"
+          " ParentId INTEGER REFERENCES Parent (Id) DEFERRABLE INITIALLY DEFERRED)"});
+    Conn->Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    Conn->BeginTrans();
+    Conn->Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (7)"));
+    EXPECT_THROW(Conn->CommitTrans(), std::exception);
+    EXPECT_TRUE(Conn->InTransaction());
+    EXPECT_NO_THROW(Conn->RollbackTrans());
+    EXPECT_FALSE(Conn->InTransaction());
+
+    Conn->BeginTrans();
+    Conn->Execute(QStringLiteral("INSERT INTO Parent (Id) VALUES (7)"));
+    Conn->Execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (7)"));
+    Conn->CommitTrans();
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT count(*) FROM Child")), QStringList{"1"});
+}
+
 // Texts come back as they were written, byte for byte, whether the program or another one wrote them: reading them,
 // posting another field of their row and reading them again changes none of them.
 TEST_F(DbTest, TextsRoundTripExactly)
