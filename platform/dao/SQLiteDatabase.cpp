@@ -42,26 +42,18 @@ struct ColumnInfo {
     int PkPosition = 0;
 };
 
-// The statements that read one table's structure, prepared once for all tables.
-struct TableQueries {
-    explicit TableQueries(const TSQLiteConnection& Db)
-        : Columns(Query(Db, "SELECT cid, name, type, \"notnull\", dflt_value, pk, hidden "
-                      "FROM pragma_table_xinfo(?1, 'main') ORDER BY cid")),
-          IndexFields(Query(Db, "SELECT name, \"desc\" FROM pragma_index_xinfo(?1, 'main') "
-                                "WHERE key = 1 ORDER BY seqno")),
-          Indexes(Query(Db, "SELECT name, \"unique\", origin FROM pragma_index_list(?1, 'main')")),
-          ForeignKeys(Query(Db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete "
-                          "FROM pragma_foreign_key_list(?1, 'main') ORDER BY id DESC, seq"))
-    {
-    }
-    TSQLiteStatement Columns, IndexFields, Indexes, ForeignKeys;
-};
-
-std::vector<ColumnInfo> ReadColumns(TableQueries& Q, const QString& Table)
+// The engine's statements about the schema, never the functions of the same name, which a table of the file could
+// stand in for.
+TSQLiteStatement Pragma(const TSQLiteConnection& Db, const char* Name, const QString& Argument)
 {
-    TSQLiteStatement& S = Q.Columns;
-    S.Reset();
-    S.Bind(1, Table);
+    return TSQLiteStatement(
+        Db, QStringLiteral("PRAGMA main.%1(%2)").arg(QLatin1String(Name), QuoteIdentifier(Argument)),
+        TSQLiteStatement::smFirst);
+}
+
+std::vector<ColumnInfo> ReadColumns(const TSQLiteConnection& Db, const QString& Table)
+{
+    TSQLiteStatement S = Pragma(Db, "table_xinfo", Table);  // cid, name, type, notnull, dflt_value, pk, hidden
     std::vector<ColumnInfo> Result;
     int Ordinal = 0;
     while (S.Step()) {
@@ -100,14 +92,13 @@ ColumnInfo* RowidAlias(std::vector<ColumnInfo>& Columns, bool WithoutRowid)
         ? Found : nullptr;
 }
 
-QString IndexFieldsText(TableQueries& Q, const QString& IndexName)
+QString IndexFieldsText(const TSQLiteConnection& Db, const QString& IndexName)
 {
-    TSQLiteStatement& S = Q.IndexFields;
-    S.Reset();
-    S.Bind(1, IndexName);
+    TSQLiteStatement S = Pragma(Db, "index_xinfo", IndexName);  // seqno, cid, name, desc, coll, key
     QStringList Parts;
     while (S.Step())
-        Parts << (int(S.ColumnInt64(1)) ? QStringLiteral("-") : QStringLiteral("+")) + S.ColumnText(0);
+        if (int(S.ColumnInt64(5)) == 1)
+            Parts << (int(S.ColumnInt64(3)) ? QStringLiteral("-") : QStringLiteral("+")) + S.ColumnText(2);
     return Parts.join(u';');
 }
 
@@ -119,25 +110,23 @@ QString UniqueConstraintName(const QString& FieldsText)
     return QStringLiteral("Unique_") + Names.join(u'_');
 }
 
-void ReadIndexes(TableQueries& Q, TableDef& T, const QString& PkFields, bool HasRowidKey,
+void ReadIndexes(const TSQLiteConnection& Db, TableDef& T, const QString& PkFields, bool HasRowidKey,
                  const QHash<QString, qint64>& IndexOrder)
 {
     if (HasRowidKey)
         T.Indexes.Add({QStringLiteral("PrimaryKey"), PkFields, true, true, true, false, false});
-    TSQLiteStatement& S = Q.Indexes;
-    S.Reset();
-    S.Bind(1, T.Name);
+    TSQLiteStatement S = Pragma(Db, "index_list", T.Name);  // seq, name, unique, origin, partial
     struct Pending {
         Index I;
         qint64 Order;
     };
     std::vector<Pending> Found;
     while (S.Step()) {
-        const QString SqlName = S.ColumnText(0);
-        const QString Origin = S.ColumnText(2);
+        const QString SqlName = S.ColumnText(1);
+        const QString Origin = S.ColumnText(3);
         Index I;
-        I.Fields = IndexFieldsText(Q, SqlName);
-        I.Unique = int(S.ColumnInt64(1)) != 0;
+        I.Fields = IndexFieldsText(Db, SqlName);
+        I.Unique = int(S.ColumnInt64(2)) != 0;
         I.Primary = Origin == QLatin1String("pk");
         I.Required = I.Primary;
         if (I.Primary)
@@ -162,15 +151,14 @@ struct ForeignKeyRow {
     QString OnDelete;
 };
 
-void ReadForeignKeys(TableQueries& Q, const TableDef& Owner, Schema& Target)
+void ReadForeignKeys(const TSQLiteConnection& Db, const TableDef& Owner, Schema& Target)
 {
-    TSQLiteStatement& S = Q.ForeignKeys;
-    S.Reset();
-    S.Bind(1, Owner.Name);
+    // id, seq, table, from, to, on_update, on_delete, match; each key's rows in the order of its columns
+    TSQLiteStatement S = Pragma(Db, "foreign_key_list", Owner.Name);
     std::map<int, std::vector<ForeignKeyRow>, std::greater<int>> Keys;  // SQLite numbers the last one 0
     while (S.Step())
         Keys[int(S.ColumnInt64(0))].push_back(
-            {S.ColumnText(1), S.ColumnText(2), S.ColumnText(3), S.ColumnText(4), S.ColumnText(5)});
+            {S.ColumnText(2), S.ColumnText(3), S.ColumnText(4), S.ColumnText(5), S.ColumnText(6)});
     for (const auto& [Id, Rows] : Keys) {
         Relation R;
         const TableDef* Primary = Target.TableDefs.Find(Rows.front().Table);
@@ -250,11 +238,11 @@ void SQLiteDatabase::ReadStructure()
     QHash<QString, bool> WithoutRowid;
     QHash<QString, bool> Hidden;  // shadow and virtual tables
     {
-        TSQLiteStatement S = Query(Db, "SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main'");
+        TSQLiteStatement S = Query(Db, "PRAGMA main.table_list");  // schema, name, type, ncol, wr, strict
         while (S.Step()) {
-            const QString Type = S.ColumnText(1);
-            Hidden.insert(S.ColumnText(0), Type == QLatin1String("shadow") || Type == QLatin1String("virtual"));
-            WithoutRowid.insert(S.ColumnText(0), int(S.ColumnInt64(2)) != 0);
+            const QString Type = S.ColumnText(2);
+            Hidden.insert(S.ColumnText(1), Type == QLatin1String("shadow") || Type == QLatin1String("virtual"));
+            WithoutRowid.insert(S.ColumnText(1), int(S.ColumnInt64(4)) != 0);
         }
     }
     std::vector<TableEntry> Tables;
@@ -271,22 +259,21 @@ void SQLiteDatabase::ReadStructure()
         }
     }
     Schema Result;
-    TableQueries Queries(Db);
     for (const TableEntry& Entry : Tables) {
         TableDef T;
         T.Name = Entry.Name;
-        std::vector<ColumnInfo> Columns = ReadColumns(Queries, Entry.Name);
+        std::vector<ColumnInfo> Columns = ReadColumns(Db, Entry.Name);
         ColumnInfo* Rowid = RowidAlias(Columns, WithoutRowid.value(Entry.Name));
         if (Rowid && HoldsKeyword(Entry.Sql, u"AUTOINCREMENT"))
             Rowid->F.Attributes |= dbAutoIncrField;
         const QString RowidKey = Rowid ? QStringLiteral("+") + Rowid->F.Name : QString();
         for (ColumnInfo& C : Columns)
             T.Fields.Add(std::move(C.F));
-        ReadIndexes(Queries, T, RowidKey, Rowid != nullptr, IndexOrder);
+        ReadIndexes(Db, T, RowidKey, Rowid != nullptr, IndexOrder);
         Result.TableDefs.Add(std::move(T));
     }
     for (const TableDef& T : Result.TableDefs.Items())
-        ReadForeignKeys(Queries, T, Result);
+        ReadForeignKeys(Db, T, Result);
     FSchema = std::move(Result);
     FSchemaRead = true;
 }

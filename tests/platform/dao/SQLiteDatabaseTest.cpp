@@ -157,6 +157,36 @@ TEST_F(SQLiteDatabaseTest, ForeignKeysAreRelationsNamedAfterTheirTables)
     EXPECT_EQ(Lines.Fields.Item(0).Name, QStringLiteral("InvId"));  // the referenced key, though not written
 }
 
+// The structure is read from the engine itself: tables named like the engine's lists are tables like any other and
+// stand in for none of them, so a WITHOUT ROWID table keeps its one key and the full-text index's tables stay hidden.
+TEST_F(SQLiteDatabaseTest, TablesNamedLikeTheEnginesListsStandInForNone)
+{
+    RunSql(File, R"(BEGIN;
+CREATE TABLE "Codes" ("Code" INTEGER PRIMARY KEY, "Name" TEXT) WITHOUT ROWID;
+CREATE TABLE pragma_table_list (schema, name, type, ncol, wr, strict);
+INSERT INTO pragma_table_list VALUES ('main', 'Codes', 'table', 2, 0, 0), ('main', 'Docs_data', 'table', 2, 0, 0);
+CREATE TABLE pragma_table_xinfo (x);
+CREATE TABLE pragma_index_list (x);
+CREATE TABLE pragma_index_xinfo (x);
+CREATE TABLE pragma_foreign_key_list (x);
+COMMIT;
+)");
+    DatabasePtr Db = Engine.OpenDatabase(File, false, false, QString());
+    QStringList Names;
+    for (const TableDef& T : Db->TableDefs().Items())
+        Names << T.Name;
+    EXPECT_EQ(Names, (QStringList{"Customers", "Invoices", "Order Lines", "Codes", "pragma_table_list",
+                                  "pragma_table_xinfo", "pragma_index_list", "pragma_index_xinfo",
+                                  "pragma_foreign_key_list"}));
+    const TableDef& Codes = Db->TableDefs().Item(QStringLiteral("Codes"));
+    ASSERT_EQ(Codes.Indexes.Count(), 1);
+    EXPECT_EQ(Codes.Indexes.Item(0).Name, QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(Codes.Indexes.Item(0).Fields, QStringLiteral("+Code"));
+    EXPECT_EQ(Codes.Fields.Count(), 2);
+    EXPECT_EQ(Db->TableDefs().Item(QStringLiteral("Customers")).Indexes.Count(), 3);
+    EXPECT_EQ(Db->Relations().Count(), 2);
+}
+
 TEST_F(SQLiteDatabaseTest, ExclusiveOpenKeepsOthersOut)
 {
     DatabasePtr Db = Engine.OpenDatabase(File, true, false, QString());
