@@ -1,5 +1,5 @@
 // The grid's life: creation, loading, freeing, the components it refers to, its property setters and copying.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/PropSaveFile.h"
 #include "base/vstring.h"
@@ -29,26 +29,26 @@ constexpr std::optional<TResText> DefaultTitlePopupTexts[] = {
 } // namespace
 
 TvDBGrid::TvDBGrid(TComponent* AOwner)
-    : TDBGrid(AOwner)
+    : TDBGrid(AOwner), FState(std::make_unique<TState>(*this))
 {
-    FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
-    FWidths = std::make_unique<TGridColumnWidths>(WidthsHost());
-    FCellParamsCondList = std::make_unique<TCellParamsCondList>();
-    FCellParamsCondList->LinkGrid(this);
+    FState->FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
+    FState->FWidths = std::make_unique<TGridColumnWidths>(WidthsHost());
+    FState->FCellParamsCondList = std::make_unique<TCellParamsCondList>();
+    FState->FCellParamsCondList->LinkGrid(this);
     // The option objects first: the base grid's layout asks them from now on.
-    FOptionsEx2 = std::make_unique<TOptionsEx2>(this);
-    FFixedColText = std::make_unique<TFixedColText>(this);
-    FTitleLineText = std::make_unique<TTitleLineText>(this);
-    FFooterRow = std::make_unique<TFooterRow>(this);
+    FState->FOptionsEx2 = std::make_unique<TOptionsEx2>(this);
+    FState->FFixedColText = std::make_unique<TFixedColText>(this);
+    FState->FTitleLineText = std::make_unique<TTitleLineText>(this);
+    FState->FFooterRow = std::make_unique<TFooterRow>(this);
     SetOptions(Options() | dgTitleHotTrack);
     const TvDBGridCfg& Cfg = VelmoCompConfig.vDBGridCfg;
-    FGlyphLookStyle = Cfg.DefaultGlyphLookStyle;
+    FState->FGlyphLookStyle = Cfg.DefaultGlyphLookStyle;
     SetDrawingStyle(Cfg.DefaultDrawingStyle);
     CreateLists();
     CreateRunTimeParts();
     // A new grid shows the configured colour scheme, not only reports it.
-    FGridLookStyle = Cfg.DefaultGridLookStyle;
-    if (FGridLookStyle != grs_Default)
+    FState->FGridLookStyle = Cfg.DefaultGridLookStyle;
+    if (FState->FGridLookStyle != grs_Default)
         ApplyGridLookStyle();
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
 }
@@ -57,39 +57,40 @@ TvDBGrid::~TvDBGrid()
 {
     // The option objects call back into the grid; nothing of that may run while it goes.
     SetComponentState(ComponentState() | csDestroying);
-    FDataImages->OnChange = nullptr;
-    FColumnGroups.OnChanged = nullptr;
+    FState->FDataImages->OnChange = nullptr;
+    FState->FColumnGroups.OnChanged = nullptr;
 }
 
 void TvDBGrid::CreateLists()
 {
-    for (auto* L : {&FHintFieldValues, &FFieldsAsDate, &FFieldsAutoPickList, &FFieldsDrawDropDown,
-                    &FFieldsFilterButton, &FFieldsFixedColumnWidth, &FTitleHints, &FTitleImages, &FDataImages,
-                    &FTitlePopupItems})
+    TState& S = *FState;
+    for (auto* L : {&S.FHintFieldValues, &S.FFieldsAsDate, &S.FFieldsAutoPickList, &S.FFieldsDrawDropDown,
+                    &S.FFieldsFilterButton, &S.FFieldsFixedColumnWidth, &S.FTitleHints, &S.FTitleImages, &S.FDataImages,
+                    &S.FTitlePopupItems})
         *L = std::make_unique<TStringList>();
-    FDataImagesIni = std::make_unique<TMemIniFile>();
-    FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
-    FColumnGroups.OnChanged = [this] {
-        FPresenters->Changed();
+    FState->FDataImagesIni = std::make_unique<TMemIniFile>();
+    FState->FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
+    FState->FColumnGroups.OnChanged = [this] {
+        FState->FPresenters->Changed();
         Invalidate();
         FixedGroupedCol(false, false);
     };
     // The cell presentations with the lists that choose them.
-    FPresenters = std::make_unique<TCellPresenters>(*FDataImagesIni, FDataImageList);
+    FState->FPresenters = std::make_unique<TCellPresenters>(*FState->FDataImagesIni, FState->FDataImageList);
 }
 
 // The footer with its title popup, and the filter bar's combo box; the grid owns them.
 void TvDBGrid::CreateRunTimeParts()
 {
     SetDefaultDrawing(false);
-    FFooter = std::make_unique<TGridFooter>(FooterHost());
-    FFilterBar.CreateCombo(this);
+    FState->FFooter = std::make_unique<TGridFooter>(FooterHost());
+    FState->FFilterBar.CreateCombo(this);
 }
 
 void TvDBGrid::DataImagesChanged()
 {
-    FDataImagesIni->SetStrings(FDataImages.get());
-    FPresenters->Changed();
+    FState->FDataImagesIni->SetStrings(FState->FDataImages.get());
+    FState->FPresenters->Changed();
     Invalidate();
 }
 
@@ -97,20 +98,20 @@ void TvDBGrid::Loaded()
 {
     TDBGrid::Loaded();
     if (VelmoCompConfig.vDBGridCfg.FilterMultiFieldForcedOn)
-        FOptionsEx2->Filters()->SetMultiFieldFilter(true);
-    FDateTimePicker = CreateDateTimePicker();
+        FState->FOptionsEx2->Filters()->SetMultiFieldFilter(true);
+    FState->FDateTimePicker = CreateDateTimePicker();
     SetDefaultDrawing(false);
-    if (FTitlePopupItems->Count() == 0)
+    if (FState->FTitlePopupItems->Count() == 0)
         FillDefaultTitlePopupItems();
-    FWidths->Store();
-    FQuery.Clear();
+    FState->FWidths->Store();
+    FState->FQuery.Clear();
     // The layout a first paint would make; painting itself waits for the first paint event.
     try {
         RefreshLayout();
     } catch (...) {
     }
     FixedGroupedCol(false, false);
-    FColumnGroups.RememberDefaults();
+    FState->FColumnGroups.RememberDefaults();
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
 }
 
@@ -119,7 +120,7 @@ void TvDBGrid::FillDefaultTitlePopupItems()
     TStringList Lines;
     for (const std::optional<TResText>& Text : DefaultTitlePopupTexts)
         Lines.Add(Text ? LoadResString(*Text) : QStringLiteral("-"));
-    FTitlePopupItems->Assign(&Lines);
+    FState->FTitlePopupItems->Assign(&Lines);
 }
 
 template <class T>
@@ -136,12 +137,12 @@ void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)
     TDBGrid::Notification(AComponent, Operation);
     if (Operation != opRemove)
         return;
-    ClearIfRemoved(FPropSaveFile, AComponent);
-    ClearIfRemoved(FTitleExPopupMenu, AComponent);
-    ClearIfRemoved(FTitleImageList, AComponent);
-    ClearIfRemoved(FDataImageList, AComponent);
-    ClearIfRemoved(FSorter, AComponent);
-    if (ClearIfRemoved(FCustomGlyphs, AComponent))
+    ClearIfRemoved(FState->FPropSaveFile, AComponent);
+    ClearIfRemoved(FState->FTitleExPopupMenu, AComponent);
+    ClearIfRemoved(FState->FTitleImageList, AComponent);
+    ClearIfRemoved(FState->FDataImageList, AComponent);
+    ClearIfRemoved(FState->FSorter, AComponent);
+    if (ClearIfRemoved(FState->FCustomGlyphs, AComponent))
         Invalidate();
 }
 
@@ -150,11 +151,11 @@ void TvDBGrid::SetParent(TWinControl* AParent)
     TDBGrid::SetParent(AParent);
     if (!AParent)
         return;
-    if (FDateTimePicker) {
-        FDateTimePicker->SetParent(this);
-        FDateTimePicker->SetBounds(0, 0, 0, 0);
+    if (FState->FDateTimePicker) {
+        FState->FDateTimePicker->SetParent(this);
+        FState->FDateTimePicker->SetBounds(0, 0, 0, 0);
     }
-    FFilterBar.SetParent(AParent);
+    FState->FFilterBar.SetParent(AParent);
 }
 
 void TvDBGrid::Invalidate()
@@ -162,8 +163,8 @@ void TvDBGrid::Invalidate()
     if (ComponentState() & csDestroying)
         return;
     // Every repaint evaluates the conditions again.
-    if (FCellParamsCondList)
-        FCellParamsCondList->ResetCond();
+    if (FState->FCellParamsCondList)
+        FState->FCellParamsCondList->ResetCond();
     TDBGrid::Invalidate();
 }
 
@@ -230,14 +231,14 @@ TColumn* TvDBGrid::SelectedColumn() const
 
 void TvDBGrid::SetPropSaveFile(TPropSaveFile* Value)
 {
-    FPropSaveFile = Value;
+    FState->FPropSaveFile = Value;
     if (Value)
         Value->FreeNotification(this);
 }
 
 void TvDBGrid::SetCustomGlyphs(TvCustomGlyphs* Value)
 {
-    FCustomGlyphs = Value;
+    FState->FCustomGlyphs = Value;
     if (Value)
         Value->FreeNotification(this);
     Invalidate();
@@ -245,25 +246,25 @@ void TvDBGrid::SetCustomGlyphs(TvCustomGlyphs* Value)
 
 void TvDBGrid::SetGlyphLookStyle(TGlyphLookStyles Value)
 {
-    FGlyphLookStyle = Value;
+    FState->FGlyphLookStyle = Value;
     Invalidate();
 }
 
 void TvDBGrid::SetColorOddRow(TColor Value)
 {
-    FColorOddRow = Value;
+    FState->FColorOddRow = Value;
     Invalidate();
 }
 
 void TvDBGrid::SetColorActiveRow(TColor Value)
 {
-    FColorActiveRow = Value;
+    FState->FColorActiveRow = Value;
     Invalidate();
 }
 
 void TvDBGrid::SetFontColorFiltered(TColor Value)
 {
-    FFontColorFiltered = Value;
+    FState->FFontColorFiltered = Value;
     Invalidate();
 }
 
@@ -271,7 +272,7 @@ void TvDBGrid::SetTitleLines(int Value)
 {
     if (Value < 1 || Value > MaxTextLines)
         return;
-    FTitleLines = Value;
+    FState->FTitleLines = Value;
     RefreshLayout();
 }
 
@@ -280,9 +281,9 @@ void TvDBGrid::SetRowFixHeight(int Value)
     if (Value < 5)
         Value = 0;
     Value = std::min(Value, MaxScreenExtent);
-    if (Value == FRowFixHeight)
+    if (Value == FState->FRowFixHeight)
         return;
-    FRowFixHeight = Value;
+    FState->FRowFixHeight = Value;
     RefreshLayout();
 }
 
@@ -290,46 +291,46 @@ void TvDBGrid::SetRowLines(int Value)
 {
     if (Value < 1 || Value > MaxTextLines)
         return;
-    FRowLines = Value;
+    FState->FRowLines = Value;
     RefreshLayout();
 }
 
 void TvDBGrid::SetRowVerticalAlign(TVerticalAlignment Value)
 {
-    if (Value == FRowVerticalAlign)
+    if (Value == FState->FRowVerticalAlign)
         return;
-    FRowVerticalAlign = Value;
+    FState->FRowVerticalAlign = Value;
     RefreshLayout();
 }
 
 void TvDBGrid::SetFieldsFilterButton(const TStrings* Value)
 {
-    FFieldsFilterButton->Assign(Value);
+    FState->FFieldsFilterButton->Assign(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetFieldsFixedColumnWidth(const TStrings* Value)
 {
-    FFieldsFixedColumnWidth->Assign(Value);
+    FState->FFieldsFixedColumnWidth->Assign(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetTitleImages(const TStrings* Value)
 {
-    FTitleImages->Assign(Value);
+    FState->FTitleImages->Assign(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetTitleExPopupMenu(TPopupMenu* Value)
 {
-    FTitleExPopupMenu = Value;
+    FState->FTitleExPopupMenu = Value;
     if (Value)
         Value->FreeNotification(this);
 }
 
 void TvDBGrid::SetTitleImageList(TImageList* Value)
 {
-    FTitleImageList = Value;
+    FState->FTitleImageList = Value;
     if (Value)
         Value->FreeNotification(this);
     Invalidate();
@@ -337,7 +338,7 @@ void TvDBGrid::SetTitleImageList(TImageList* Value)
 
 void TvDBGrid::SetDataImageList(TImageList* Value)
 {
-    FDataImageList = Value;
+    FState->FDataImageList = Value;
     if (Value)
         Value->FreeNotification(this);
     Invalidate();
@@ -352,7 +353,7 @@ void TvDBGrid::TitleExBtnClick()
         return;
     }
     // The record-count hint shows at once, without touching the application's hint pause.
-    ShowHintRecCount = true;
+    FState->ShowHintRecCount = true;
     const QPoint At = QCursor::pos();
     QHelpEvent Help(QEvent::ToolTip, Viewport()->mapFromGlobal(At), At);
     QCoreApplication::sendEvent(Viewport(), &Help);
@@ -394,25 +395,25 @@ void TvDBGrid::Assign(const TPersistent* Source)
     SetCustomGlyphs(V->CustomGlyphs());
     SetDataImageList(V->DataImageList());
     SetDataImages(V->DataImages());
-    FPresenters->AssignFields(*V->FPresenters);
+    FState->FPresenters->AssignFields(*V->FState->FPresenters);
     SetFieldsAsDate(V->FieldsAsDate());
     SetFieldsFixedColumnWidth(V->FieldsFixedColumnWidth());
     SetFieldsAutoPickList(V->FieldsAutoPickList());
     SetFieldsDrawDropDown(V->FieldsDrawDropDown());
     SetFieldsFilterButton(V->FieldsFilterButton());
     SetFieldsGroups(V->FieldsGroups());
-    FFixedColText->Assign(V->FixedColText());
+    FState->FFixedColText->Assign(V->FixedColText());
     SetFontColorFiltered(V->FontColorFiltered());
     SetFontColorLink(V->FontColorLink());
     SetFontColorReadOnly(V->FontColorReadOnly());
-    FFooterRow->Assign(V->FooterRow());
+    FState->FFooterRow->Assign(V->FooterRow());
     SetGlyphLookStyle(V->GlyphLookStyle());
     SetGridLookStyle(V->GridLookStyle());
     SetLookupCondition(V->LookupCondition());
     SetLookupListItemHeight(V->LookupListItemHeight());
     SetLookupListItemIncreaseHeight(V->LookupListItemIncreaseHeight());
     SetLookupListItemIncreaseWidth(V->LookupListItemIncreaseWidth());
-    FOptionsEx2->Assign(V->OptionsEx2());
+    FState->FOptionsEx2->Assign(V->OptionsEx2());
     SetPropSaveFile(V->PropSaveFile());
     SetRowFixHeight(V->RowFixHeight());
     SetRowLines(V->RowLines());
@@ -423,6 +424,6 @@ void TvDBGrid::Assign(const TPersistent* Source)
     SetTitleImageList(V->TitleImageList());
     SetTitleImages(V->TitleImages());
     SetTitleLines(V->TitleLines());
-    FTitleLineText->Assign(V->TitleLineText());
+    FState->FTitleLineText->Assign(V->TitleLineText());
     SetTitlePopupItems(V->TitlePopupItems());
 }

@@ -11,39 +11,31 @@
 #include "grid/CellPaintContext.h"
 #include "grid/CellPresenter.h"
 #include "grid/GridAggregates.h"
-#include "grid/GridClipboard.h"
 #include "grid/GridFilterBar.h"
 #include "grid/GridGroups.h"
 #include "grid/GridHitInfo.h"
-#include "grid/GridHotTrack.h"
-#include "grid/GridIncrementalSearch.h"
-#include "grid/IGridColumnWidthsHost.h"
-#include "grid/IGridFooterHost.h"
-#include "grid/GridMouseGesture.h"
 #include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
-#include "platform/core/ComponentRef.h"
 #include "platform/db/DB.h"
 #include "platform/dbctrls/DBGrids.h"
-#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/Timer.h"
 
-#include <QSet>
 #include <QStringList>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
+class IGridClipboardHost;
+class IGridColumnWidthsHost;
+class IGridFilterBarHost;
+class IGridFooterHost;
+class IGridHotTrackHost;
+class IGridIncrementalSearchHost;
 class TCellParamsCondList;
-class TCellPresenters;
 class TColumnPresentation;
-class TGridColumnWidths;
-class TGridFooter;
 class TImageList;
+class TPopupMenu;
 class TvDBGrid;
 
 // Reasons of a dataset walk, passed on to BeforeScanDataset and AfterScanDataset.
@@ -155,62 +147,62 @@ public:
     ~TvDBGrid() override;
 
     // ---- published properties
-    TOptionsEx2* OptionsEx2() const { return FOptionsEx2.get(); }
-    TFixedColText* FixedColText() const { return FFixedColText.get(); }
-    TTitleLineText* TitleLineText() const { return FTitleLineText.get(); }
-    TFooterRow* FooterRow() const { return FFooterRow.get(); }
-    TPropSaveFile* PropSaveFile() const { return FPropSaveFile; }
+    TOptionsEx2* OptionsEx2() const;
+    TFixedColText* FixedColText() const;
+    TTitleLineText* TitleLineText() const;
+    TFooterRow* FooterRow() const;
+    TPropSaveFile* PropSaveFile() const;
     void SetPropSaveFile(TPropSaveFile* Value);
-    TvCustomGlyphs* CustomGlyphs() const { return FCustomGlyphs; }
+    TvCustomGlyphs* CustomGlyphs() const;
     void SetCustomGlyphs(TvCustomGlyphs* Value);
-    TGlyphLookStyles GlyphLookStyle() const { return FGlyphLookStyle; }
+    TGlyphLookStyles GlyphLookStyle() const;
     void SetGlyphLookStyle(TGlyphLookStyles Value);
-    TGridLookStyles GridLookStyle() const { return FGridLookStyle; }
+    TGridLookStyles GridLookStyle() const;
     // Applies the style's colours; see vDBGridLook.cpp.
     void SetGridLookStyle(TGridLookStyles Value);
-    TColor ColorOddRow() const { return FColorOddRow; }
+    TColor ColorOddRow() const;
     void SetColorOddRow(TColor Value);
-    TColor ColorActiveRow() const { return FColorActiveRow; }
+    TColor ColorActiveRow() const;
     void SetColorActiveRow(TColor Value);
-    TColor ColorHotTrackRow() const { return FHotTrack.Color(); }
-    void SetColorHotTrackRow(TColor Value) { FHotTrack.SetColor(Value); }
-    TColor FontColorFiltered() const { return FFontColorFiltered; }
+    TColor ColorHotTrackRow() const;
+    void SetColorHotTrackRow(TColor Value);
+    TColor FontColorFiltered() const;
     void SetFontColorFiltered(TColor Value);
-    TColor FontColorLink() const { return FFontColorLink; }
-    void SetFontColorLink(TColor Value) { FFontColorLink = Value; }
-    TColor FontColorReadOnly() const { return FFontColorReadOnly; }
-    void SetFontColorReadOnly(TColor Value) { FFontColorReadOnly = Value; }
+    TColor FontColorLink() const;
+    void SetFontColorLink(TColor Value);
+    TColor FontColorReadOnly() const;
+    void SetFontColorReadOnly(TColor Value);
     // The sort state; sorting itself goes to the sorter or the sort events.
-    QString SortFieldName() const { return FQuery.Sort().FieldNamesText(); }
+    QString SortFieldName() const;
     virtual void SetSortFieldName(const QString& Value);
-    bool SortDesc() const { return FQuery.Sort().Desc(); }
+    bool SortDesc() const;
     virtual void SetSortDesc(bool Value);
-    QString SortDirections() const { return FQuery.Sort().DirectionsText(); }
+    QString SortDirections() const;
     virtual void SetSortDirections(const QString& Value);
-    TvDBGridCustomSorter* Sorter() const { return FSorter; }
+    TvDBGridCustomSorter* Sorter() const;
     void SetSorter(TvDBGridCustomSorter* Value);
-    TColumnWidth ColumnWidth() const { return FColumnWidth; }
+    TColumnWidth ColumnWidth() const;
     // Applies the rule at once; the rules that act once are stored as cwNone.
     virtual void SetColumnWidth(TColumnWidth Value);
-    TColumnWidth ColumnWidthAfterDblClick() const { return FColumnWidthAfterDblClick; }
-    void SetColumnWidthAfterDblClick(TColumnWidth Value) { FColumnWidthAfterDblClick = Value; }
+    TColumnWidth ColumnWidthAfterDblClick() const;
+    void SetColumnWidthAfterDblClick(TColumnWidth Value);
     // Accepted from form descriptions and kept; OptionsEx2.Editors.TextAsMemoSize is the setting in force.
-    int TextAsMemoSize() const { return FTextAsMemoSize_old; }
-    void SetTextAsMemoSize(int Value) { FTextAsMemoSize_old = Value; }
-    TLookupCondition LookupCondition() const { return FLookupCondition; }
-    void SetLookupCondition(TLookupCondition Value) { FLookupCondition = Value; }
+    int TextAsMemoSize() const;
+    void SetTextAsMemoSize(int Value);
+    TLookupCondition LookupCondition() const;
+    void SetLookupCondition(TLookupCondition Value);
     // More text lines to a title or a row than a screen shows are as damaged as fewer than one: ignored.
     static constexpr int MaxTextLines = 255;
-    int TitleLines() const { return FTitleLines; }
+    int TitleLines() const;
     void SetTitleLines(int Value);
-    int RowFixHeight() const { return FRowFixHeight; }
+    int RowFixHeight() const;
     void SetRowFixHeight(int Value);
-    int RowLines() const { return FRowLines; }
+    int RowLines() const;
     void SetRowLines(int Value);
-    TVerticalAlignment RowVerticalAlign() const { return FRowVerticalAlign; }
+    TVerticalAlignment RowVerticalAlign() const;
     void SetRowVerticalAlign(TVerticalAlignment Value);
-    QChar PasswordChar() const { return FPasswordChar; }
-    void SetPasswordChar(QChar Value) { FPasswordChar = Value; }
+    QChar PasswordChar() const;
+    void SetPasswordChar(QChar Value);
 
     // The per-field lists; assigning copies into the grid's own list.
     // The lists that choose a cell presentation are the presentations' own (vDBGrid_Present.cpp); the list of any
@@ -219,50 +211,50 @@ public:
     TStrings* FieldsAsLink() const override;
     TStrings* FieldsAsBoolean() const override;
     TStrings* FieldsAsGraphics() const;
-    TStrings* FieldsAsDate() const { return FFieldsAsDate.get(); }
+    TStrings* FieldsAsDate() const;
     TStrings* FieldsAsColor() const;
     TStrings* FieldsAsPassword() const;
     TStrings* FieldsAsDataBar() const;
     TStrings* FieldsAsStatusBar() const;
-    TStrings* FieldsAutoPickList() const { return FFieldsAutoPickList.get(); }
-    TStrings* FieldsDrawDropDown() const { return FFieldsDrawDropDown.get(); }
-    TStrings* FieldsFilterButton() const { return FFieldsFilterButton.get(); }
-    TStrings* FieldsFixedColumnWidth() const { return FFieldsFixedColumnWidth.get(); }
-    TStrings* TitlePopupItems() const { return FTitlePopupItems.get(); }
-    TStrings* TitleHints() const { return FTitleHints.get(); }
-    TStrings* TitleImages() const { return FTitleImages.get(); }
-    TStringList* DataImages() const { return FDataImages.get(); }
-    TStringList* FieldsGroups() const { return FColumnGroups.Definitions(); }
+    TStrings* FieldsAutoPickList() const;
+    TStrings* FieldsDrawDropDown() const;
+    TStrings* FieldsFilterButton() const;
+    TStrings* FieldsFixedColumnWidth() const;
+    TStrings* TitlePopupItems() const;
+    TStrings* TitleHints() const;
+    TStrings* TitleImages() const;
+    TStringList* DataImages() const;
+    TStringList* FieldsGroups() const;
     void SetFieldsAsLink(const TStrings* Value) { FieldsAsLink()->Assign(Value); }
     void SetFieldsAsBoolean(const TStrings* Value) { FieldsAsBoolean()->Assign(Value); }
     void SetFieldsAsGraphics(const TStrings* Value) { FieldsAsGraphics()->Assign(Value); }
-    void SetFieldsAsDate(const TStrings* Value) { FFieldsAsDate->Assign(Value); }
+    void SetFieldsAsDate(const TStrings* Value);
     void SetFieldsAsColor(const TStrings* Value) { FieldsAsColor()->Assign(Value); }
     void SetFieldsAsPassword(const TStrings* Value) { FieldsAsPassword()->Assign(Value); }
     void SetFieldsAsDataBar(const TStrings* Value) { FieldsAsDataBar()->Assign(Value); }
     void SetFieldsAsStatusBar(const TStrings* Value) { FieldsAsStatusBar()->Assign(Value); }
-    void SetFieldsAutoPickList(const TStrings* Value) { FFieldsAutoPickList->Assign(Value); }
-    void SetFieldsDrawDropDown(const TStrings* Value) { FFieldsDrawDropDown->Assign(Value); }
+    void SetFieldsAutoPickList(const TStrings* Value);
+    void SetFieldsDrawDropDown(const TStrings* Value);
     void SetFieldsFilterButton(const TStrings* Value);
     void SetFieldsFixedColumnWidth(const TStrings* Value);
-    void SetTitlePopupItems(const TStrings* Value) { FTitlePopupItems->Assign(Value); }
-    void SetTitleHints(const TStrings* Value) { FTitleHints->Assign(Value); }
+    void SetTitlePopupItems(const TStrings* Value);
+    void SetTitleHints(const TStrings* Value);
     void SetTitleImages(const TStrings* Value);
-    void SetDataImages(const TStrings* Value) { FDataImages->Assign(Value); }
-    void SetFieldsGroups(const TStrings* Value) { FColumnGroups.Definitions()->Assign(Value); }
+    void SetDataImages(const TStrings* Value);
+    void SetFieldsGroups(const TStrings* Value);
 
-    TPopupMenu* TitleExPopupMenu() const { return FTitleExPopupMenu; }
+    TPopupMenu* TitleExPopupMenu() const;
     void SetTitleExPopupMenu(TPopupMenu* Value);
-    TImageList* TitleImageList() const { return FTitleImageList; }
+    TImageList* TitleImageList() const;
     void SetTitleImageList(TImageList* Value);
-    TImageList* DataImageList() const { return FDataImageList; }
+    TImageList* DataImageList() const;
     void SetDataImageList(TImageList* Value);
-    int LookupListItemHeight() const { return FLookupListItemHeight; }
-    void SetLookupListItemHeight(int Value) { FLookupListItemHeight = Value; }
-    int LookupListItemIncreaseHeight() const { return FLookupListItemIncreaseHeight; }
-    void SetLookupListItemIncreaseHeight(int Value) { FLookupListItemIncreaseHeight = Value; }
-    int LookupListItemIncreaseWidth() const { return FLookupListItemIncreaseWidth; }
-    void SetLookupListItemIncreaseWidth(int Value) { FLookupListItemIncreaseWidth = Value; }
+    int LookupListItemHeight() const;
+    void SetLookupListItemHeight(int Value);
+    int LookupListItemIncreaseHeight() const;
+    void SetLookupListItemIncreaseHeight(int Value);
+    int LookupListItemIncreaseWidth() const;
+    void SetLookupListItemIncreaseWidth(int Value);
     TDateTimePickerCreate DateTimePickerCreate;
     TDateTimePickerEvent DateTimePickerEvent;
 
@@ -354,7 +346,7 @@ public:
 
     // ---- the option objects' view of the grid
     int ScaledValue(int Value) const override;
-    double ScaleRatio() const { return FScaleRatio; }
+    double ScaleRatio() const;
     int SetDataFixedCols(int Count) override;
     int GetDataFixedCols() const override;
     void PaintFooter() override;
@@ -366,10 +358,10 @@ public:
     static bool SameCoord(const TGridCoord& A, const TGridCoord& B) { return A == B; }
     static bool IsCoord(const TGridCoord& A, int X, int Y) { return A.X == X && A.Y == Y; }
     // The data row under the mouse that takes ColorHotTrackRow; -1 for none.
-    int MouseOverRow() const { return FHotTrack.Row(); }
-    void SetMouseOverRow(int Row) { FHotTrack.SetRow(Row); }
-    void InvalidateHotTrackCell() { FHotTrack.InvalidateCell(); }
-    void ResetHotTrackCell() { FHotTrack.ResetCell(); }
+    int MouseOverRow() const;
+    void SetMouseOverRow(int Row);
+    void InvalidateHotTrackCell();
+    void ResetHotTrackCell();
     // R (grid client coordinates) in the coordinates of the grid's parent.
     TRect ClientToParentRect(const TRect& R) const;
     // A title cell less the title line band, the filter bar and the group band.
@@ -408,7 +400,7 @@ public:
     void GetCellHintText(TColumn*& Column, QString& HintText);
     QString PictureHintText(const TField* Field) const;
     // "Name=text" of every field of the row under the mouse, for OnGetHintStringEx.
-    const TStrings* HintFieldValues() const { return FHintFieldValues.get(); }
+    const TStrings* HintFieldValues() const;
 
     // What a cell is, for the drawing, input and editor code.
     bool IsMemoCell(const TField* F, bool IncludeStrings) const;
@@ -449,7 +441,7 @@ public:
     void LoadColorPickLists();
 
     // ---- conditional cell formatting (vDBGrid_CellCond.cpp)
-    TCellParamsCondList* CellParamsCondList() const { return FCellParamsCondList.get(); }
+    TCellParamsCondList* CellParamsCondList() const;
 
     // ---- column groups (vDBGrid_Groups.cpp)
     // The group definitions, each with its ID (0 for a bad one) as the item's object; the count.
@@ -525,7 +517,7 @@ public:
     int CanvasTextWidth(const QString& S);
     int CanvasTextHeight(const QString& S);
     // The width of a vertical scroll bar the width rules leave room for; tests pin it.
-    void SetScrollBarWidth(int Value) { FScrollBarWidth = Value; }
+    void SetScrollBarWidth(int Value);
     int ScrollBarWidth() const;
 
     // ---- cell drawing (vDBGridDraw.cpp)
@@ -569,15 +561,15 @@ public:
     void HideFilterBar(bool ClearValues, bool ResetFilters);
     void UpdateFilterBarPos();
     // The filter bar's combo box, the funnel list form and what the filters hold.
-    TvComboBoxEx* FilterCombo() const { return FFilterBar.Combo(); }
-    TForm* FilterDlg() const { return FFilterDlg; }
-    int FilterDlgLastColIdx() const { return FFilterDlgLastColIdx; }
-    const std::vector<TColumnCondition>& ColumnFilters() const { return FQuery.Conditions(); }
-    QString FilteredFieldNames() const { return FQuery.FilteredFieldNames(); }
+    TvComboBoxEx* FilterCombo() const;
+    TForm* FilterDlg() const;
+    int FilterDlgLastColIdx() const;
+    const std::vector<TColumnCondition>& ColumnFilters() const;
+    QString FilteredFieldNames() const;
     // The columns' conditions and the bar's texts; the filter bar's state.
-    TGridQuery& Query() { return FQuery; }
-    const TGridFilterBar& FilterBar() const { return FFilterBar; }
-    int FilterBarHeight() const override { return FFilterBar.Height(); }
+    TGridQuery& Query();
+    const TGridFilterBar& FilterBar() const;
+    int FilterBarHeight() const override;
     // The field of the column the bar is open on; nullptr while it is closed.
     TField* FilterBarField() const;
 
@@ -707,41 +699,6 @@ protected:
     int GridRowHeight(int ARow) const override { return RowHeights(ARow); }
     QString FooterTagsReplaced(TField* Field, const QString& Mask) override;
 
-    // ---- state
-    // The cell being painted; nullptr between cells.
-    const TCellPaintContext* FCellInPaint = nullptr;
-    bool isReturnAsTabKeyActive = false;
-    // The key being handled was typed into the grid itself and opens the cell editor with it.
-    bool FKeyOpensEditor = false;
-    bool ShowHintRecCount = false;
-    TGridMouseGesture FGesture;
-    int oldRowPos = 0;
-    int oldRecNo = 0;
-    TBookmark FRowPosBookmark;
-    bool ExUpdateLock = false;
-    std::unique_ptr<TStringList> FHintFieldValues;
-    int FDropDownRowsCount = 15;
-    TComponentRef<TWinControl> FDateTimePicker;
-    // The field the date picker is shown for and the value it held then.
-    TComponentRef<TField> FPickerField;
-    QVariant FPickerBefore;
-    TGridIncrementalSearch FSearch {SearchHost()};
-    TBookmark FPrevActiveBookmark;
-    TBookmark FActiveBookmark;
-    std::unique_ptr<TMemIniFile> FDataImagesIni;
-    // The aggregates, the footer strip, the title popup and the footer grid.
-    std::unique_ptr<TGridFooter> FFooter;
-    TComponentRef<TForm> FFilterDlg;
-    int FFilterDlgLastColIdx = -1;
-    TGridQuery FQuery;
-    TGridFilterBar FFilterBar {FilterBarHost()};
-    TGridGroups FColumnGroups;
-    TGridHotTrack FHotTrack {HotTrackHost()};
-    double FScaleRatio = 1.0;
-    // The first failure of a cell handler in this paint, and the message of the last one told.
-    std::exception_ptr FCellParamsError;
-    QString FCellParamsErrorTold;
-
     // ---- the mouse and the hints (vDBGrid_Mouse.cpp)
     TGridHitPart CellPart(const TGridHitInfo& Hit);
     bool OverLinkText(const TGridHitInfo& Hit);
@@ -819,49 +776,9 @@ private:
     template <class T>
     bool ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component);
 
-    // Published values.
-    std::unique_ptr<TOptionsEx2> FOptionsEx2;
-    std::unique_ptr<TFixedColText> FFixedColText;
-    std::unique_ptr<TTitleLineText> FTitleLineText;
-    std::unique_ptr<TFooterRow> FFooterRow;
-    TComponentRef<TPropSaveFile> FPropSaveFile;
-    TComponentRef<TvCustomGlyphs> FCustomGlyphs;
-    TGlyphLookStyles FGlyphLookStyle = glsStandard;
-    TGridLookStyles FGridLookStyle = grs_Default;
-    TColor FColorOddRow = 0xC0DCC0;
-    TColor FColorActiveRow = clInfoBk;
-    TColor FFontColorFiltered = clNavy;
-    TColor FFontColorLink = clHighlight;
-    TColor FFontColorReadOnly = clGrayText;
-    TColumnWidth FColumnWidth = cwNone;
-    TColumnWidth FColumnWidthAfterDblClick = cwDataLabelWidth;
-    int FTextAsMemoSize_old = 0;
-    TLookupCondition FLookupCondition = lcBrowse;
-    int FTitleLines = 1;
-    int FRowFixHeight = 0;
-    int FRowLines = 1;
-    TVerticalAlignment FRowVerticalAlign = taAlignTop;
-    QChar FPasswordChar = u'*';
-    std::unique_ptr<TStringList> FFieldsAsDate, FFieldsAutoPickList, FFieldsDrawDropDown, FFieldsFilterButton,
-        FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages;
-    TComponentRef<TPopupMenu> FTitleExPopupMenu;
-    TComponentRef<TImageList> FTitleImageList;
-    TComponentRef<TImageList> FDataImageList;
-    TComponentRef<TvDBGridCustomSorter> FSorter;
-    TGridClipboard FClipboard {ClipboardHost()};
-    std::unique_ptr<TGridColumnWidths> FWidths;
-    std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
-    std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
-    std::unique_ptr<TCellPresenters> FPresenters;
-    int FScrollBarWidth = -1;
-    bool FReportSortErrors = false;
-    int FLookupListItemHeight = 0;
-    int FLookupListItemIncreaseHeight = 2;
-    int FLookupListItemIncreaseWidth = 0;
-    // During LoadAutoPickList's walk: the listed columns and the texts (upper-cased) their lists hold.
-    std::vector<std::pair<TColumn*, QSet<QString>>> FAutoPickColumns;
-    // The columns whose ellipsis button the date picker option gave.
-    std::vector<TComponentRef<TColumn>> FDatePickerColumns;
+    // The grid's own state (vDBGrid_State.h), which only the grid's slices see.
+    struct TState;
+    std::unique_ptr<TState> FState;
 
     // The list properties, for form descriptions.
     STRINGS_LIST_PROPERTY(FieldsAsLink)
@@ -881,6 +798,6 @@ private:
     STRINGS_LIST_PROPERTY(TitleImages)
     STRINGS_LIST_PROPERTY(DataImages)
     STRINGS_LIST_PROPERTY(FieldsGroups)
-    QString PasswordCharText() const { return FPasswordChar; }
-    void SetPasswordCharText(const QString& Value) { FPasswordChar = Value.isEmpty() ? QChar() : Value.at(0); }
+    QString PasswordCharText() const;
+    void SetPasswordCharText(const QString& Value);
 };

@@ -2,7 +2,7 @@
 // text, check box and glyph, and the data cells: colours of rows, links, read-only and filtered text, the
 // highlight, the cell parameters of conditions and handlers, the content, the focus frame and the lines. The
 // content of title cells and the presentations of data cells have files of their own.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vpictool.h"
 #include "base/vtool.h"
@@ -50,15 +50,15 @@ TCellPaintContext TvDBGrid::PaintContext() const
 {
     TCellPaintContext Cell;
     Cell.Canvas = Canvas();
-    Cell.RowLines = FRowLines;
-    Cell.RowFixHeight = FRowFixHeight;
-    Cell.RowVerticalAlign = FRowVerticalAlign;
-    Cell.ScaleRatio = FScaleRatio;
-    Cell.CustomGlyphs = FCustomGlyphs;
-    Cell.GlyphLookStyle = FGlyphLookStyle;
+    Cell.RowLines = FState->FRowLines;
+    Cell.RowFixHeight = FState->FRowFixHeight;
+    Cell.RowVerticalAlign = FState->FRowVerticalAlign;
+    Cell.ScaleRatio = FState->FScaleRatio;
+    Cell.CustomGlyphs = FState->FCustomGlyphs;
+    Cell.GlyphLookStyle = FState->FGlyphLookStyle;
     Cell.RecolourGlyphs = !(Options() & dgMultiSelect);
-    Cell.LinkFontColor = FFontColorLink;
-    Cell.Measurer = FTextMeasurer.get();
+    Cell.LinkFontColor = FState->FFontColorLink;
+    Cell.Measurer = FState->FTextMeasurer.get();
     Cell.RightToLeft = UseRightToLeftAlignment();
     return Cell;
 }
@@ -97,7 +97,7 @@ void TvDBGrid::DrawBMPInCell(const TRect& Rect, const TBitmap* Bmp)
 void TvDBGrid::DrawFixedCellLines(const TRect& R, TGridDrawState State, bool InGroup)
 {
     TCanvas* C = Canvas();
-    const TOptionsAppearance* A = FOptionsEx2->Appearance();
+    const TOptionsAppearance* A = FState->FOptionsEx2->Appearance();
     const bool Both = (Options() & (dgColLines | dgRowLines)) == (dgColLines | dgRowLines);
     if (Ctl3D() && Both && A->TitleRowLineColor() == clNone && A->TitleColLineColor() == clNone
         && DrawingStyle() == gdsClassic && !(State & gdPressed)) {
@@ -117,7 +117,7 @@ void TvDBGrid::DrawFixedCellLines(const TRect& R, TGridDrawState State, bool InG
 void TvDBGrid::DrawDataCellLines(const TRect& R, int DataCol)
 {
     TCanvas* C = Canvas();
-    const TOptionsAppearance* A = FOptionsEx2->Appearance();
+    const TOptionsAppearance* A = FState->FOptionsEx2->Appearance();
     const bool Frozen = DataToRawColumn(DataCol) < FixedCols();
     const TCanvasState Recall(C, cpPen);
     if ((Options() & dgRowLines) && A->DataRowLineColor() != clNone) {
@@ -139,7 +139,7 @@ void TvDBGrid::DrawDataCellLines(const TRect& R, int DataCol)
 
 void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
 {
-    if (ExUpdateLock)
+    if (FState->ExUpdateLock)
         return;
     TCellPaintContext Cell = PaintContext();
     Cell.Rect = ARect;
@@ -147,10 +147,10 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
     Cell.State = AState;
     if (IsActive()) {
         Cell.ActiveRow = DataLink()->ActiveRecord() == ARow - 1 - TitleRowIndex();
-        Cell.HotTrackRow = FHotTrack.IsHotRow(ARow);
+        Cell.HotTrackRow = FState->FHotTrack.IsHotRow(ARow);
     }
     // The class library draws a data cell and calls DrawColumnCell, which takes the cell from here.
-    const TCellPaintScope InPaint(FCellInPaint, &Cell);
+    const TCellPaintScope InPaint(FState->FCellInPaint, &Cell);
     const bool DataColumn = ACol > IndicatorColIndex();
     if (ARow > TitleRowIndex() && DataColumn) {
         TDBGrid::DrawCell(ACol, ARow, ARect, AState);
@@ -177,8 +177,8 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
         AState |= gdHotTrack;
     TRect Back = R;
     const bool DataTitle = Column && ARow == TitleRowIndex();
-    if (DataTitle && FTitleLineText->SumHeight > 0)
-        Back.Top += FTitleLineText->SumHeight;
+    if (DataTitle && FState->FTitleLineText->SumHeight > 0)
+        Back.Top += FState->FTitleLineText->SumHeight;
     DrawCellBackground(Back, Background, AState, ACol, ARow);
     bool InGroup = false;
     if (ARow == TitleRowIndex())
@@ -188,7 +188,7 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
         DrawIndicatorCell(Cell, R);
     }
     if (DataTitle)
-        Outer.Top += FTitleLineText->SumHeight;
+        Outer.Top += FState->FTitleLineText->SumHeight;
     AdjustRectForGridLines(Outer);
     Canvas()->Brush()->SetColor(Background);
     DrawFixedCellLines(Outer, AState, InGroup);
@@ -209,7 +209,7 @@ void TvDBGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDrawSt
 void TvDBGrid::DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R)
 {
     TCanvas* C = Canvas();
-    const TFixedColText* Fixed = FFixedColText.get();
+    const TFixedColText* Fixed = FState->FFixedColText.get();
     const int DataRow = Cell.Row - 1 - TitleRowIndex();
     TDataSet* DS = GridDataSet();
     if (Fixed->HasCustomContent() && !IsEmpty()) {
@@ -236,7 +236,7 @@ void TvDBGrid::DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R)
             OnGetFixedColState(this, Cell.ActiveRow, C->Font(), Text, Checked);
         if (Fixed->ShowCheckbox()) {
             const int Index = GlobalGlyphs.CheckIndex(Checked);
-            const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs);
+            const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(Index, FState->FScaleRatio, FState->FCustomGlyphs);
             if (Glyph && Glyph->Width() <= T.Right - T.Left + 1) {
                 if (!Fixed->TextMask().isEmpty())
                     T.Right = T.Left + Glyph->Width();
@@ -247,10 +247,10 @@ void TvDBGrid::DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R)
         }
         if (!Fixed->TextMask().isEmpty() && T.Right - T.Left > 2) {
             T.Right = R.Right - 1;
-            const bool SingleLine = FRowLines == 1 || CanvasTextWidth(Text) < T.Right - T.Left;
+            const bool SingleLine = FState->FRowLines == 1 || CanvasTextWidth(Text) < T.Right - T.Left;
             C->Brush()->SetStyle(bsClear);
-            Cell.DrawTextInRect(T, Text, DrawTextFlags(Fixed->TextAlign(), FRowVerticalAlign, SingleLine), taAlignTop,
-                                QString());
+            const int Flags = DrawTextFlags(Fixed->TextAlign(), FState->FRowVerticalAlign, SingleLine);
+            Cell.DrawTextInRect(T, Text, Flags, taAlignTop, QString());
             C->Brush()->SetStyle(bsSolid);
         }
     }
@@ -271,7 +271,7 @@ void TvDBGrid::DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R)
 
 bool TvDBGrid::HighlightCell(int DataCol, int DataRow, const QString& Value, TGridDrawState AState)
 {
-    if (FOptionsEx2->Appearance()->HighlightMultiselect())
+    if (FState->FOptionsEx2->Appearance()->HighlightMultiselect())
         return TDBGrid::HighlightCell(DataCol, DataRow, Value, AState) || IsRowSelected(true, DataRow);
     return (AState & gdSelected) && ((Options() & dgAlwaysShowSelection) || IsActiveControl())
         && (UpdateLock() == 0 || (Options() & dgRowSelect));
@@ -286,7 +286,7 @@ bool TvDBGrid::SelectCell(int ACol, int ARow)
 void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TDataImageDef& DataImageDef,
                              bool ActiveRow, bool Highlight)
 {
-    FCellParamsCondList->GetFieldCond(Field, AFont, Background, DataImageDef, ActiveRow, Highlight, false);
+    FState->FCellParamsCondList->GetFieldCond(Field, AFont, Background, DataImageDef, ActiveRow, Highlight, false);
     if (OnGetCellParams)
         OnGetCellParams(this, Field, AFont, Background, ActiveRow, Highlight);
     if (OnGetCellParamsEx)
@@ -302,30 +302,30 @@ void TvDBGrid::DrawDataCellColours(const TCellPaintContext& Cell, TColor Backgro
     const TField* F = Cell.Field;
     const TDataSet* DS = GridDataSet();
     const bool Highlight = Cell.Highlight;
-    const bool ColouredRow = FOptionsEx2->Appearance()->DrawColoredRow() && !Highlight && DS->RecNo() % 2 == 0
+    const bool ColouredRow = FState->FOptionsEx2->Appearance()->DrawColoredRow() && !Highlight && DS->RecNo() % 2 == 0
         && C->Brush()->Color() == Column->Color();
     const bool OwnColour = ColumnPresentation(Cell.Column).StyleText(Cell);
-    if (!OwnColour && Cell.ActiveRow && DataLink()->Editing() && FFontColorReadOnly != clNone
+    if (!OwnColour && Cell.ActiveRow && DataLink()->Editing() && FState->FFontColorReadOnly != clNone
         && (Column->ReadOnly() || (F && F->ReadOnly())))
-        Font->SetColor(FFontColorReadOnly);
+        Font->SetColor(FState->FFontColorReadOnly);
     if (ColouredRow)
-        C->Brush()->SetColor(FColorOddRow);
-    if (Cell.ActiveRow && !Highlight && FColorActiveRow != clNone && Background == Column->Color())
-        C->Brush()->SetColor(FColorActiveRow);
+        C->Brush()->SetColor(FState->FColorOddRow);
+    if (Cell.ActiveRow && !Highlight && FState->FColorActiveRow != clNone && Background == Column->Color())
+        C->Brush()->SetColor(FState->FColorActiveRow);
     if (Cell.HotTrackRow)
         C->Brush()->SetColor(ColorHotTrackRow());
     if (IsFiltered()) {
-        if (Font->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
-            Font->SetColor(FFontColorFiltered);
+        if (Font->Color() == OriginalFontColor && !Highlight && FState->FFontColorFiltered != clNone)
+            Font->SetColor(FState->FFontColorFiltered);
     }
-    else if (!FQuery.FilteredFieldNames().isEmpty())
+    else if (!FState->FQuery.FilteredFieldNames().isEmpty())
         SetFilteredFieldNames(QString());
 }
 
 void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)
 {
     TCanvas* C = Canvas();
-    const TOptionsAppearance* Look = FOptionsEx2->Appearance();
+    const TOptionsAppearance* Look = FState->FOptionsEx2->Appearance();
     const int RawCol = DataToRawColumn(DataCol);
     TRect R = Rect;
     AdjustRectForHiddenColumns(R, RawCol);
@@ -336,13 +336,13 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
             && DrawingStyle() == gdsClassic && !(State & gdPressed);
         if (Framed)
             InflateRect(R, 1, 1);
-        const TOptionsFixedCell* FixedCell = FOptionsEx2->FixedCell();
+        const TOptionsFixedCell* FixedCell = FState->FOptionsEx2->FixedCell();
         C->SetFont(FixedCell->FixedColParentFont() ? Column->Font() : FixedCell->FixedColFont());
         if (FixedCell->FixedColColor() != clNone)
             Background = FixedCell->FixedColColor();
     }
     // The cell the class library is drawing; called otherwise, a cell of no row.
-    TCellPaintContext Cell = FCellInPaint ? *FCellInPaint : PaintContext();
+    TCellPaintContext Cell = FState->FCellInPaint ? *FState->FCellInPaint : PaintContext();
     Cell.Rect = R;
     Cell.Column = Column;
     Cell.Field = Column->Field();
@@ -355,8 +355,8 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
     } catch (...) {
         // A handler that fails on one record costs that cell its own colours only; the paint goes on and the
         // failure is told when it is over.
-        if (!FCellParamsError)
-            FCellParamsError = std::current_exception();
+        if (!FState->FCellParamsError)
+            FState->FCellParamsError = std::current_exception();
     }
     if (Background == clHighlight)
         Highlight = true;
@@ -364,7 +364,7 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
         Highlight = false;
     Cell.Highlight = Highlight;
     Cell.ImageDef = &ImageDef;
-    const TCellPaintScope InPaint(FCellInPaint, &Cell);
+    const TCellPaintScope InPaint(FState->FCellInPaint, &Cell);
     C->Brush()->SetColor(Background);
     if (IsActive())
         DrawDataCellColours(Cell, Background, OriginalFontColor);
@@ -389,7 +389,7 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
         if (DefaultText) {
             C->Brush()->SetStyle(bsClear);
             const QString Text = ColumnPresentation(Column).DefaultText(Column->Field());
-            if (FRowLines == 1 && FRowVerticalAlign == taAlignTop)
+            if (FState->FRowLines == 1 && FState->FRowVerticalAlign == taAlignTop)
                 WriteText(Content, 2, 2, Text, Column->Alignment());
             else
                 DrawColumnText(Column, Content, Text, false);

@@ -1,6 +1,6 @@
 // What the option objects ask of the grid, and the grid's small services around cells: frozen data columns,
 // the hot-tracked row and cell, the title caption area and the footer strip.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vtool.h"
 #include "controls/vImprovedComps_ComboBox.h"
@@ -45,19 +45,19 @@ int TvDBGrid::SetDataFixedCols(int Count)
 int TvDBGrid::GetDataFixedCols() const
 {
     if (!IsActive())
-        return FOptionsEx2->FixedCell()->StoredFixedCols();
+        return FState->FOptionsEx2->FixedCell()->StoredFixedCols();
     return FixedCols() - IndicatorOffset();
 }
 
 void TvDBGrid::SetColumnAttributes()
 {
     TDBGrid::SetColumnAttributes();
-    if (!FOptionsEx2)
+    if (!FState->FOptionsEx2)
         return;
-    if ((Options() & dgIndicator) && FFixedColText->FixedColWidth() != TFixedColText::BaseIndicatorWidth)
-        SetColWidths(0, FFixedColText->FixedColWidth());
+    if ((Options() & dgIndicator) && FState->FFixedColText->FixedColWidth() != TFixedColText::BaseIndicatorWidth)
+        SetColWidths(0, FState->FFixedColText->FixedColWidth());
     // The stored count stays as set, also while fewer columns allow fewer frozen ones.
-    SetDataFixedCols(FOptionsEx2->FixedCell()->StoredFixedCols());
+    SetDataFixedCols(FState->FOptionsEx2->FixedCell()->StoredFixedCols());
 }
 
 // ---- switches of the base grid
@@ -81,7 +81,7 @@ void TvDBGrid::SetHorzScrollBar(bool Show)
 
 void TvDBGrid::SetFilterComboStyle(TComboBoxStyle Style)
 {
-    FFilterBar.SetStyle(Style);
+    FState->FFilterBar.SetStyle(Style);
 }
 
 void TvDBGrid::SetDateColumnsButtonStyle(bool Ellipsis)
@@ -89,21 +89,21 @@ void TvDBGrid::SetDateColumnsButtonStyle(bool Ellipsis)
     for (int i = 0; i < Columns()->Count(); ++i) {
         TColumn* C = Columns()->Items(i);
         const TField* F = C->Field();
-        if (!F || !(ListNamesField(FFieldsAsDate.get(), F->FieldName()) || IsDateField(F)))
+        if (!F || !(ListNamesField(FState->FFieldsAsDate.get(), F->FieldName()) || IsDateField(F)))
             continue;
         // Only the buttons this option gave are taken back: an application's own ellipsis stays.
-        const auto Given = std::find(FDatePickerColumns.begin(), FDatePickerColumns.end(), C);
+        const auto Given = std::find(FState->FDatePickerColumns.begin(), FState->FDatePickerColumns.end(), C);
         if (Ellipsis && C->ButtonStyle() == cbsAuto) {
             C->SetButtonStyle(cbsEllipsis);
-            FDatePickerColumns.emplace_back(C);
+            FState->FDatePickerColumns.emplace_back(C);
         }
-        else if (!Ellipsis && Given != FDatePickerColumns.end()) {
+        else if (!Ellipsis && Given != FState->FDatePickerColumns.end()) {
             if (C->ButtonStyle() == cbsEllipsis)
                 C->SetButtonStyle(cbsAuto);
-            FDatePickerColumns.erase(Given);
+            FState->FDatePickerColumns.erase(Given);
         }
     }
-    std::erase_if(FDatePickerColumns, [](const TComponentRef<TColumn>& C) { return C.isNull(); });
+    std::erase_if(FState->FDatePickerColumns, [](const TComponentRef<TColumn>& C) { return C.isNull(); });
 }
 
 TField* TvDBGrid::GridColumnField(int Index) const
@@ -116,17 +116,17 @@ TField* TvDBGrid::GridColumnField(int Index) const
 TRect TvDBGrid::ClientRect() const
 {
     TRect R = TDBGrid::ClientRect();
-    if (FFooterRow)
-        R.Bottom = std::max(R.Top, R.Bottom - FFooterRow->FooterHeightPixels());
+    if (FState->FFooterRow)
+        R.Bottom = std::max(R.Top, R.Bottom - FState->FFooterRow->FooterHeightPixels());
     return R;
 }
 
 void TvDBGrid::PaintFooter()
 {
-    if (!FFooterRow || !FFooterRow->FooterVisible() || (ComponentState() & csDestroying))
+    if (!FState->FFooterRow || !FState->FFooterRow->FooterVisible() || (ComponentState() & csDestroying))
         return;
     // Painted in the next paint event.
-    Viewport()->update(ToQRect(FFooterRow->FooterRect()));
+    Viewport()->update(ToQRect(FState->FFooterRow->FooterRect()));
 }
 
 int TvDBGrid::TitleRowIndex() const
@@ -152,20 +152,21 @@ TRect TvDBGrid::ClientToParentRect(const TRect& R) const
 
 TRect TvDBGrid::TitleCaptionRect(const TRect& R) const
 {
-    const TOptionsFilters* Filters = FOptionsEx2->Filters();
+    const TOptionsFilters* Filters = FState->FOptionsEx2->Filters();
     TRect T = R;
-    T.Top += FTitleLineText->SumHeight + Filters->TopTextBarHeight() + FOptionsEx2->Groups()->GroupBandHeight();
+    T.Top += FState->FTitleLineText->SumHeight + Filters->TopTextBarHeight()
+        + FState->FOptionsEx2->Groups()->GroupBandHeight();
     T.Bottom -= Filters->BottomTextBarHeight();
     return T;
 }
 
 void TvDBGrid::SetFilteredFieldNames(const QString& Names)
 {
-    if (Names != FQuery.FilteredFieldNames()) {
-        FQuery.SetFilteredFieldNames(Names);
+    if (Names != FState->FQuery.FilteredFieldNames()) {
+        FState->FQuery.SetFilteredFieldNames(Names);
         Invalidate();
     }
-    FFilterDlgLastColIdx = -1;
+    FState->FFilterDlgLastColIdx = -1;
 }
 
 class TvDBGrid::THotTrackHost : public IGridHotTrackHost {
@@ -192,7 +193,7 @@ std::unique_ptr<IGridHotTrackHost> TvDBGrid::HotTrackHost()
 void TvDBGrid::MouseLeave()
 {
     Viewport()->setCursor(CursorToQt(Cursor()));
-    FHotTrack.MouseLeft();
+    FState->FHotTrack.MouseLeft();
     TDBGrid::MouseLeave();
 }
 
@@ -200,9 +201,9 @@ void TvDBGrid::FontChanged()
 {
     TDBGrid::FontChanged();
     // The parts that follow the grid's font take it and go on following it.
-    if (FTitleLineText) {
-        FTitleLineText->GridFontChanged();
-        FFixedColText->GridFontChanged();
-        FFooterRow->GridFontChanged();
+    if (FState->FTitleLineText) {
+        FState->FTitleLineText->GridFontChanged();
+        FState->FFixedColText->GridFontChanged();
+        FState->FFooterRow->GridFontChanged();
     }
 }

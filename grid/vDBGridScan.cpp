@@ -1,7 +1,7 @@
 // The grid's walks over the dataset. They read the records through the dataset's active record, the way the grid
 // paints its rows: the cursor never moves, so no scroll or data-change event fires and nothing has to be put back
 // but the hourglass.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/Quietly.h"
 

@@ -1,6 +1,6 @@
 // The grid's clipboard methods hand on to its clipboard (GridClipboard.h), which sees the grid through its host;
 // what a cell and a title give as text stays with the grid, which shows them.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/CellPresenters.h"
 
@@ -17,7 +17,10 @@ public:
     bool Editing() const override { return FGrid.DataLink()->Editing(); }
     QString CellText(TColumn* Column) const override { return FGrid.CellText(Column); }
     QString TitleText(TColumn* Column) const override { return FGrid.GetTitleText(Column); }
-    bool PastesMultipleCells() const override { return FGrid.FOptionsEx2->Editors()->AllowPasteMultipleCells(); }
+    bool PastesMultipleCells() const override
+    {
+        return FGrid.FState->FOptionsEx2->Editors()->AllowPasteMultipleCells();
+    }
     bool SelectedCellToggles() const override { return FGrid.SelectedCellClicks(TCellClick::Toggle); }
     void ScanRecords(bool AllRecords, const std::function<void()>& Line) override
     {
@@ -65,12 +68,12 @@ QString TvDBGrid::GetTitleText(TColumn* Column)
 
 QString TvDBGrid::CopyCellData(bool CopyToClipboard)
 {
-    return FClipboard.CopyCell(CopyToClipboard);
+    return FState->FClipboard.CopyCell(CopyToClipboard);
 }
 
 void TvDBGrid::CopyFieldsData(const TStrings* FieldNames, bool IncludeTitles)
 {
-    FClipboard.Copy(true, true, false, IncludeTitles, true, FieldNames);
+    FState->FClipboard.Copy(true, true, false, IncludeTitles, true, FieldNames);
 }
 
 void TvDBGrid::CopyActiveFieldData(bool IncludeTitles)
@@ -78,30 +81,30 @@ void TvDBGrid::CopyActiveFieldData(bool IncludeTitles)
     TStringList Names;
     if (SelectedField())
         Names.Add(SelectedField()->FieldName());
-    FClipboard.Copy(true, true, false, IncludeTitles, true, &Names);
+    FState->FClipboard.Copy(true, true, false, IncludeTitles, true, &Names);
 }
 
 void TvDBGrid::CopyActiveRecordData(bool IncludeTitles, bool IncludeHidden)
 {
-    FClipboard.Copy(true, false, true, IncludeTitles, IncludeHidden, nullptr);
+    FState->FClipboard.Copy(true, false, true, IncludeTitles, IncludeHidden, nullptr);
 }
 
 void TvDBGrid::CopyAllData(bool IncludeTitles, bool IncludeHidden)
 {
-    FClipboard.Copy(true, true, true, IncludeTitles, IncludeHidden, nullptr);
+    FState->FClipboard.Copy(true, true, true, IncludeTitles, IncludeHidden, nullptr);
 }
 
 void TvDBGrid::PasteData(bool AddAsNewRecs)
 {
-    FClipboard.PasteAt(SelectedIndex(), AddAsNewRecs);
+    FState->FClipboard.PasteAt(SelectedIndex(), AddAsNewRecs);
 }
 
 void TvDBGrid::PasteDataAt(int StartColumn, bool AddAsNewRecs)
 {
-    FClipboard.PasteAt(StartColumn, AddAsNewRecs);
+    FState->FClipboard.PasteAt(StartColumn, AddAsNewRecs);
 }
 
 bool TvDBGrid::FillCellData(bool FillUp, const QString& SpecificFieldNames)
 {
-    return FClipboard.FillCellData(FillUp, SpecificFieldNames);
+    return FState->FClipboard.FillCellData(FillUp, SpecificFieldNames);
 }

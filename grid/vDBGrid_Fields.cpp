@@ -1,7 +1,7 @@
 // Per-field settings of the grid: the lists that make a column a link, a boolean, a picture, a date, a colour, a
 // password or a bar, their accessors and the queries that say what a cell is; the boolean toggle, the memo and
 // picture dialogs of a cell and the hint text of the cell under the mouse.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vdlg.h"
 #include "base/vpictool.h"
@@ -159,30 +159,30 @@ QString TvDBGrid::Fields_SetStatusBarSettings(const QString& FieldName, int Step
 
 int TvDBGrid::Title_GetImageIndex(const QString& FieldName) const
 {
-    return StrToIntDef(ListValue(FTitleImages.get(), FieldName).trimmed(), -1);
+    return StrToIntDef(ListValue(FState->FTitleImages.get(), FieldName).trimmed(), -1);
 }
 
 void TvDBGrid::Title_SetImageIndex(const QString& FieldName, int ImageIndex)
 {
-    SetListValue(FTitleImages.get(), FieldName, ImageIndex < 0 ? QString() : QString::number(ImageIndex));
+    SetListValue(FState->FTitleImages.get(), FieldName, ImageIndex < 0 ? QString() : QString::number(ImageIndex));
 }
 
 QString TvDBGrid::Title_GetHint(const QString& FieldName) const
 {
-    return ListValue(FTitleHints.get(), FieldName);
+    return ListValue(FState->FTitleHints.get(), FieldName);
 }
 
 void TvDBGrid::Title_SetHint(const QString& FieldName, const QString& Hint)
 {
-    SetListValue(FTitleHints.get(), FieldName, Hint);
+    SetListValue(FState->FTitleHints.get(), FieldName, Hint);
 }
 
 bool TvDBGrid::GetTitleImageIndex(const QString& FieldName, int& Index) const
 {
     Index = -1;
-    if (FTitleImageList && FieldLine(FTitleImages.get(), FieldName) >= 0) {
+    if (FState->FTitleImageList && FieldLine(FState->FTitleImages.get(), FieldName) >= 0) {
         Index = Title_GetImageIndex(FieldName);
-        if (Index >= FTitleImageList->Count())
+        if (Index >= FState->FTitleImageList->Count())
             Index = -1;
     }
     return Index >= 0;
@@ -191,7 +191,7 @@ bool TvDBGrid::GetTitleImageIndex(const QString& FieldName, int& Index) const
 int TvDBGrid::DataImages_GetSettings(const QString& FieldName, TStrings* ConditionList, QString& AddImageAlign) const
 {
     static const QString AlignKey = QStringLiteral("Cfg_Align");
-    FDataImagesIni->ReadSectionValues(FieldName, ConditionList);
+    FState->FDataImagesIni->ReadSectionValues(FieldName, ConditionList);
     AddImageAlign.clear();
     if (const int i = ConditionList->IndexOfName(AlignKey); i >= 0) {
         AddImageAlign = ConditionList->ValueFromIndex(i);
@@ -203,14 +203,14 @@ int TvDBGrid::DataImages_GetSettings(const QString& FieldName, TStrings* Conditi
 void TvDBGrid::DataImages_SetSettings(const QString& FieldName, const TStrings* ConditionList,
                                       const QString& AddImageAlign)
 {
-    FDataImagesIni->EraseSection(FieldName);
+    FState->FDataImagesIni->EraseSection(FieldName);
     for (int i = 0; ConditionList && i < ConditionList->Count(); ++i)
-        FDataImagesIni->WriteString(FieldName, ConditionList->Names(i), ConditionList->ValueFromIndex(i));
+        FState->FDataImagesIni->WriteString(FieldName, ConditionList->Names(i), ConditionList->ValueFromIndex(i));
     if (!AddImageAlign.isEmpty())
-        FDataImagesIni->WriteString(FieldName, QStringLiteral("Cfg_Align"), AddImageAlign);
+        FState->FDataImagesIni->WriteString(FieldName, QStringLiteral("Cfg_Align"), AddImageAlign);
     TStringList Lines;
-    FDataImagesIni->GetStrings(&Lines);
-    FDataImages->Assign(&Lines);
+    FState->FDataImagesIni->GetStrings(&Lines);
+    FState->FDataImages->Assign(&Lines);
 }
 
 // ---- queries
@@ -237,12 +237,12 @@ bool TvDBGrid::IsMemoCell(const TField* F, bool IncludeStrings) const
 
 bool TvDBGrid::IsMemoGlyphCell(const TField* F, bool IncludeStrings) const
 {
-    return IsMemoCell(F, IncludeStrings) && FOptionsEx2->Editors()->Memo() == obtGlyph;
+    return IsMemoCell(F, IncludeStrings) && FState->FOptionsEx2->Editors()->Memo() == obtGlyph;
 }
 
 bool TvDBGrid::IsMemoContentCell(const TField* F, bool IncludeStrings) const
 {
-    return IsMemoCell(F, IncludeStrings) && FOptionsEx2->Editors()->Memo() == obtContent;
+    return IsMemoCell(F, IncludeStrings) && FState->FOptionsEx2->Editors()->Memo() == obtContent;
 }
 
 bool TvDBGrid::IsGraphicCell(const TField* F) const
@@ -252,12 +252,12 @@ bool TvDBGrid::IsGraphicCell(const TField* F) const
 
 bool TvDBGrid::IsFieldAsDate(const TField* F) const
 {
-    return Listed(FFieldsAsDate.get(), F);
+    return Listed(FState->FFieldsAsDate.get(), F);
 }
 
 bool TvDBGrid::UsesDatePicker(const TField* F) const
 {
-    return F && FOptionsEx2->Editors()->DateTimePicker() && (IsFieldAsDate(F) || IsDateField(F));
+    return F && FState->FOptionsEx2->Editors()->DateTimePicker() && (IsFieldAsDate(F) || IsDateField(F));
 }
 
 bool TvDBGrid::IsFieldAsColor(const TField* F) const
@@ -287,12 +287,12 @@ bool TvDBGrid::IsFieldAsStatusBar(const TField* F) const
 
 bool TvDBGrid::IsFixedColumnWidth(const QString& FieldName) const
 {
-    return FieldLine(FFieldsFixedColumnWidth.get(), FieldName) >= 0;
+    return FieldLine(FState->FFieldsFixedColumnWidth.get(), FieldName) >= 0;
 }
 
 bool TvDBGrid::IsDrawDropDown(const TField* F) const
 {
-    return Listed(FFieldsDrawDropDown.get(), F);
+    return Listed(FState->FFieldsDrawDropDown.get(), F);
 }
 
 QString TvDBGrid::PasswordText(const TField* F) const
@@ -328,7 +328,7 @@ bool TvDBGrid::ChangeBooleanValue(bool SetFalse)
         return Result;
     }
     // A failed save is told at once: the record stays in edit mode with the new value.
-    if (FOptionsEx2->Editors()->BoolAutoSave() && !WasEditing) {
+    if (FState->FOptionsEx2->Editors()->BoolAutoSave() && !WasEditing) {
         try {
             DS->Post();
         } catch (const std::exception& E) {
@@ -355,8 +355,8 @@ void TvDBGrid::ShowMemo(TField* Field)
     SetSelectedField(Field);
     TvDBGridMemoForm Dlg(this);
     Dlg.SetName(GridFormName(QStringLiteral("_MemoForm")));
-    if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.MemoIndex(false, FGlyphLookStyle), FScaleRatio,
-                                                         FCustomGlyphs)) {
+    const int MemoGlyph = GlobalGlyphs.MemoIndex(false, FState->FGlyphLookStyle);
+    if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(MemoGlyph, FState->FScaleRatio, FState->FCustomGlyphs)) {
         QIcon Icon;
         BitmapToIcon(Glyph, Icon, 16);
         Dlg.Widget()->setWindowIcon(Icon);
@@ -367,7 +367,7 @@ void TvDBGrid::ShowMemo(TField* Field)
     TDataSet* DS = Field->DataSet();
     const bool WasEditing = IsDataSetEditing(DS);
     Dlg.IsEdit = CanModifySelectedField();
-    Dlg.DlgPropSave->SetPropSaveFile(FPropSaveFile);
+    Dlg.DlgPropSave->SetPropSaveFile(FState->FPropSaveFile);
     // Only a dialog that could edit writes back, and only a changed text: Ok on a read-only one changes nothing.
     if (Dlg.ShowModal() == mrOk && Dlg.IsEdit && Dlg.Memo->Text() != Field->AsString()) {
         Field->SetAsString(Dlg.Memo->Text());
@@ -387,8 +387,8 @@ void TvDBGrid::ShowGraphic(TField* Field)
         SetSelectedField(Field);
         TvDBGridGraphicForm Dlg(this);
         Dlg.SetName(GridFormName(QStringLiteral("_GraphicForm")));
-        if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.PictureIndex(false, FGlyphLookStyle),
-                                                             FScaleRatio, FCustomGlyphs)) {
+        if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.PictureIndex(false, FState->FGlyphLookStyle),
+                                                             FState->FScaleRatio, FState->FCustomGlyphs)) {
             QIcon Icon;
             BitmapToIcon(Glyph, Icon, 16);
             Dlg.Widget()->setWindowIcon(Icon);
@@ -397,7 +397,7 @@ void TvDBGrid::ShowGraphic(TField* Field)
         Dlg.DBImg->SetDataSource(DataSource());
         Dlg.DBImg->SetDataField(Field->FieldName());
         Dlg.IsEdit = CanModifySelectedField();
-        Dlg.DlgPropSave->SetPropSaveFile(FPropSaveFile);
+        Dlg.DlgPropSave->SetPropSaveFile(FState->FPropSaveFile);
         // The dialog writes the picture itself.
         Dlg.ShowModal();
     } catch (const std::exception& E) {
@@ -416,17 +416,17 @@ QString TvDBGrid::PictureHintText(const TField* Field) const
 void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
 {
     HintText.clear();
-    FHintFieldValues->Clear();
+    FState->FHintFieldValues->Clear();
     Column = nullptr;
     if (!IsActive())
         return;
     TDataSet* DS = GridDataSet();
-    const TGridHitInfo& Over = FGesture.Over();
+    const TGridHitInfo& Over = FState->FGesture.Over();
     const int DataRow = Over.Cell.Y - TitleOffset();
-    if (Over.IsMarker() && (FOptionsEx2->FixedCell()->TitleExBtnHintRecCount() || ShowHintRecCount)) {
+    if (Over.IsMarker() && (FState->FOptionsEx2->FixedCell()->TitleExBtnHintRecCount() || FState->ShowHintRecCount)) {
         HintText = LoadResString(TResText::TotalRecordCount)
                        .replace(QStringLiteral("%d"), QString::number(DS->RecordCount()));
-        ShowHintRecCount = false;
+        FState->ShowHintRecCount = false;
     }
     const int DataCol = RawToDataColumn(Over.Cell.X);
     if (DataCol < 0 || DataCol >= Columns()->Count())
@@ -434,7 +434,7 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
     Column = Columns()->Items(DataCol);
     TField* F = Column->Field();
     if (Over.IsFooter()) {
-        HintText = FFooterRow->GetFooterText(F).replace(u'|', QStringLiteral("\r\n"));
+        HintText = FState->FFooterRow->GetFooterText(F).replace(u'|', QStringLiteral("\r\n"));
     }
     else if (Over.Cell.Y > TitleRowIndex() && DataRow >= 0 && DataRow < DataLink()->RecordCount()) {
         const int OldActive = DataLink()->ActiveRecord();
@@ -451,13 +451,13 @@ void TvDBGrid::GetCellHintText(TColumn*& Column, QString& HintText)
                 TField* Each = DS->Fields(i);
                 QString Value = GetCellValue(Each);
                 Value.replace(QStringLiteral("\r\n"), Separator).replace(u'\n', Separator);
-                FHintFieldValues->Add(Each->FieldName() + u'=' + Value);
+                FState->FHintFieldValues->Add(Each->FieldName() + u'=' + Value);
             }
         }
     }
     else if (Over.Cell.Y == TitleRowIndex())
         HintText = GetTitleText(Column);
-    const int MaxLength = FOptionsEx2->Appearance()->HintMaxLength();
+    const int MaxLength = FState->FOptionsEx2->Appearance()->HintMaxLength();
     if (MaxLength > 0 && HintText.size() > MaxLength)
         HintText = HintText.left(MaxLength) + QStringLiteral("...");
 }

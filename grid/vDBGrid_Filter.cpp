@@ -1,6 +1,6 @@
 // The grid's column filters: one condition per column, joined into the dataset's filter text (the bar itself is
 // TGridFilterBar, the rules for typed text TGridTypedText); the funnel button and its list.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vdlg.h"
 #include "base/vstring.h"
@@ -31,18 +31,19 @@ bool TvDBGrid::CanFilterColumn(int Idx, bool AllowLookup) const
         return false;
     if (!IsSimpleField(F) && !IsMemoField(F))
         return false;
-    return FFieldsFilterButton->Count() == 0 || FieldLine(FFieldsFilterButton.get(), F->FieldName()) >= 0;
+    const TStrings* Listed = FState->FFieldsFilterButton.get();
+    return Listed->Count() == 0 || FieldLine(Listed, F->FieldName()) >= 0;
 }
 
 bool TvDBGrid::HasFunnelButton(int Idx) const
 {
-    return FOptionsEx2->Filters()->FunnelBtn() && CanFilterColumn(Idx, true);
+    return FState->FOptionsEx2->Filters()->FunnelBtn() && CanFilterColumn(Idx, true);
 }
 
 bool TvDBGrid::FunnelButtonFits(int CellWidth, int Idx) const
 {
-    const int Room = CellWidth - (GlobalGlyphs.FilterWidth(FScaleRatio) + 2);
-    if (Room <= ScaledValue(FOptionsEx2->FixedCell()->TitleTextMinWidth()))
+    const int Room = CellWidth - (GlobalGlyphs.FilterWidth(FState->FScaleRatio) + 2);
+    if (Room <= ScaledValue(FState->FOptionsEx2->FixedCell()->TitleTextMinWidth()))
         return false;
     if (Idx < 0 || Idx >= Columns()->Count())
         return true;
@@ -53,7 +54,7 @@ bool TvDBGrid::FunnelButtonFits(int CellWidth, int Idx) const
     TCanvas* C = Canvas();
     const TCanvasState Recall(C, cpFont);
     C->SetFont(Title->Font());
-    const int Text = std::min(FTextMeasurer->TextWidth(C, Caption), FTextMeasurer->TextWidth(C, Kept))
+    const int Text = std::min(FState->FTextMeasurer->TextWidth(C, Caption), FState->FTextMeasurer->TextWidth(C, Kept))
         + (UseRightToLeftAlignment() ? 2 : 0);
     // The caption's room ends two pixels before the funnel's, which is one pixel inside the title.
     return Room - 3 >= Text;
@@ -66,26 +67,26 @@ bool TvDBGrid::PtInFunnelButton(const TRect& CellRect, const TPoint& P, int Idx)
     if (!HasFunnelButton(Idx) || !FunnelButtonFits(R.Right - R.Left, Idx))
         return false;
     InflateRect(R, -2, -2);
-    R.Left = R.Right - GlobalGlyphs.FilterWidth(FScaleRatio);
+    R.Left = R.Right - GlobalGlyphs.FilterWidth(FState->FScaleRatio);
     return R.Contains(P);
 }
 
 void TvDBGrid::GetFilterBarRect(const TRect& CellRect, bool Inflate, TRect& R) const
 {
-    R = FFilterBar.Rect(CellRect, Inflate);
+    R = FState->FFilterBar.Rect(CellRect, Inflate);
 }
 
 bool TvDBGrid::PtInFilterBar(const TRect& CellRect, const TPoint& P, bool Inflate, int Idx) const
 {
-    return FFilterBar.Contains(CellRect, P, Inflate, Idx);
+    return FState->FFilterBar.Contains(CellRect, P, Inflate, Idx);
 }
 
 // ---- the column conditions
 
 QString TvDBGrid::GetColumnFilterString()
 {
-    FQuery.MarkConditionFields();
-    return FQuery.Filter().Text();
+    FState->FQuery.MarkConditionFields();
+    return FState->FQuery.Filter().Text();
 }
 
 bool TvDBGrid::SetFilterForField(TField* Fld, const QString& FilterString, bool MultiFieldFilter, bool SetFilter,
@@ -102,11 +103,11 @@ bool TvDBGrid::SetConditionForField(TField* Fld, const TGridCondition& Condition
     TDataSet* DS = GridDataSet();
     if (Fld) {
         // What a refused filter gives back: no rejected condition may linger to be joined again later.
-        const TGridQuery Old = FQuery;
-        FQuery.SetCondition(Fld->FieldName(), Condition, Typed, MultiFieldFilter);
+        const TGridQuery Old = FState->FQuery;
+        FState->FQuery.SetCondition(Fld->FieldName(), Condition, Typed, MultiFieldFilter);
         if (SetFilter) {
-            const TGridCondition Filter = FQuery.Filter();
-            FQuery.MarkConditionFields();
+            const TGridCondition Filter = FState->FQuery.Filter();
+            FState->FQuery.MarkConditionFields();
             if (Filter.IsEmpty())
                 ClearDataSetFilter(DS);
             else
@@ -117,9 +118,9 @@ bool TvDBGrid::SetConditionForField(TField* Fld, const TGridCondition& Condition
                         MessageAbout(QStringLiteral("Filter"), diWarning, btnOk,
                                      {QStringLiteral("ADO dataset does not support multi-field filter. Simple field "
                                                      "filter is used.")});
-                        if (auto* Form = qobject_cast<TvDBGridFilterForm*>(FFilterDlg.data()))
+                        if (auto* Form = qobject_cast<TvDBGridFilterForm*>(FState->FFilterDlg.data()))
                             Form->chAnd->SetChecked(false);
-                        FQuery = Old;
+                        FState->FQuery = Old;
                         return SetConditionForField(Fld, Condition, Typed, false, SetFilter, ShowError);
                     }
                 } else {
@@ -127,14 +128,14 @@ bool TvDBGrid::SetConditionForField(TField* Fld, const TGridCondition& Condition
                 }
             }
             if (!Result)
-                FQuery = Old;
+                FState->FQuery = Old;
         }
     } else {
         if (SetFilter)
             ClearDataSetFilter(DS);
-        FQuery.Clear();
+        FState->FQuery.Clear();
     }
-    FFilterDlgLastColIdx = -1;
+    FState->FFilterDlgLastColIdx = -1;
     Invalidate();
     if (SetFilter && Result)
         DoFilterChanged();
@@ -151,7 +152,7 @@ void TvDBGrid::FilterChangedNotification()
 void TvDBGrid::BuildFilteredFieldNames()
 {
     QString Names;
-    FFilterDlgLastColIdx = -1;
+    FState->FFilterDlgLastColIdx = -1;
     TDataSet* DS = GridDataSet();
     if (DS && DS->Active() && DS->Filtered()) {
         const QString S = ReplaceBetween(QStringLiteral("'"), QStringLiteral("'"), QString(), DS->Filter(), true,
@@ -162,18 +163,18 @@ void TvDBGrid::BuildFilteredFieldNames()
                 Names += Name + u';';
         }
     }
-    FQuery.SetFilteredFieldNames(Names);
+    FState->FQuery.SetFilteredFieldNames(Names);
     Invalidate();
 }
 
 bool TvDBGrid::IsFieldFiltered(const QString& FieldName) const
 {
-    return FQuery.IsFieldFiltered(FieldName);
+    return FState->FQuery.IsFieldFiltered(FieldName);
 }
 
 void TvDBGrid::DoFilterChanged()
 {
-    if (FFooterRow->FooterVisible() && FFooterRow->RecalculateAfterFilter())
+    if (FState->FFooterRow->FooterVisible() && FState->FFooterRow->RecalculateAfterFilter())
         RecalculateSummaryResults(true);
     if (OnFilterChanged)
         OnFilterChanged(this);
@@ -183,32 +184,32 @@ void TvDBGrid::DoFilterChanged()
 
 void TvDBGrid::ShowTextFilter(TColumn* Column)
 {
-    FFilterBar.ShowOn(Column ? Column->Index() : SelectedIndex());
+    FState->FFilterBar.ShowOn(Column ? Column->Index() : SelectedIndex());
 }
 
 void TvDBGrid::SetTextFilter(TColumn* Column, const QString& FilterText, bool ActivateFilter)
 {
-    FFilterBar.SetText(Column ? Column->Index() : SelectedIndex(), FilterText, ActivateFilter);
+    FState->FFilterBar.SetText(Column ? Column->Index() : SelectedIndex(), FilterText, ActivateFilter);
 }
 
 void TvDBGrid::ShowFilterBar(const TRect& R, int Idx)
 {
-    FFilterBar.Show(R, Idx);
+    FState->FFilterBar.Show(R, Idx);
 }
 
 void TvDBGrid::HideFilterBar(bool ClearValues, bool ResetFilters)
 {
-    FFilterBar.Hide(ClearValues, ResetFilters);
+    FState->FFilterBar.Hide(ClearValues, ResetFilters);
 }
 
 void TvDBGrid::UpdateFilterBarPos()
 {
-    FFilterBar.UpdatePos();
+    FState->FFilterBar.UpdatePos();
 }
 
 TField* TvDBGrid::FilterBarField() const
 {
-    return FFilterBar.Field();
+    return FState->FFilterBar.Field();
 }
 
 // ---- the bar's view of the grid, and what it asks of it
@@ -216,7 +217,7 @@ TField* TvDBGrid::FilterBarField() const
 class TvDBGrid::TFilterBarHost : public IGridFilterBarHost {
 public:
     explicit TFilterBarHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    const TOptionsFilters& FilterOptions() const override { return *FGrid.FOptionsEx2->Filters(); }
+    const TOptionsFilters& FilterOptions() const override { return *FGrid.FState->FOptionsEx2->Filters(); }
     int ColumnCount() const override { return FGrid.Columns()->Count(); }
     TField* ColumnField(int Idx) const override { return FGrid.GridColumnField(Idx); }
     bool ColumnVisible(int Idx) const override { return FGrid.Columns()->Items(Idx)->Visible(); }
@@ -230,12 +231,12 @@ public:
     {
         return FGrid.CellRect(FGrid.DataToRawColumn(Idx), FGrid.TitleRowIndex());
     }
-    int TitleLineHeight() const override { return FGrid.FTitleLineText->SumHeight; }
+    int TitleLineHeight() const override { return FGrid.FState->FTitleLineText->SumHeight; }
     TRect ClientToParentRect(const TRect& R) const override { return FGrid.ClientToParentRect(R); }
     int ScaledValue(int Value) const override { return FGrid.ScaledValue(Value); }
     TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
-    TGridQuery& Query() override { return FGrid.FQuery; }
-    const TGridQuery& Query() const override { return FGrid.FQuery; }
+    TGridQuery& Query() override { return FGrid.FState->FQuery; }
+    const TGridQuery& Query() const override { return FGrid.FState->FQuery; }
 
     bool ApplicationFilterList(TField* F, TStrings* Items) override
     {
@@ -267,7 +268,7 @@ bool TvDBGrid::TFilterBarHost::ApplyCondition(TField* F, const TGridCondition& C
     FGrid.OnSetColumnFilter(&FGrid, FGrid.GridDataSet(), F, Condition.Text(), Typed, nullptr, Result);
     // The application set the dataset's filter itself: the marks, the footer and the event follow it.
     if (Result) {
-        FGrid.FQuery.SetTyped(F->FieldName(), Typed);
+        FGrid.FState->FQuery.SetTyped(F->FieldName(), Typed);
         FGrid.FilterChangedNotification();
     }
     return Result;
@@ -292,10 +293,10 @@ void TvDBGrid::ShowFunnelFilterAt(int ACol)
     if (!IsActive())
         return;
     try {
-        FFilterDlgLastColIdx = ACol;
-        if (!FFilterDlg)
-            FFilterDlg = new TvDBGridFilterForm(Application);
-        auto* Form = static_cast<TvDBGridFilterForm*>(FFilterDlg.data());
+        FState->FFilterDlgLastColIdx = ACol;
+        if (!FState->FFilterDlg)
+            FState->FFilterDlg = new TvDBGridFilterForm(Application);
+        auto* Form = static_cast<TvDBGridFilterForm*>(FState->FFilterDlg.data());
         const TRect R = CellRect(ACol, TitleRowIndex() + 1);
         const TPoint P = ClientToScreen(Point(R.Left, R.Top));
         const int MinW = Form->Constraints()->MinWidth();
@@ -309,7 +310,7 @@ void TvDBGrid::ShowFunnelFilterAt(int ACol)
         }
         Form->SetBoundsRect(F);
         Form->LoadList(this, Columns()->Items(RawToDataColumn(ACol)));
-        Form->chAnd->SetVisible(FOptionsEx2->Filters()->MultiFieldFilter());
+        Form->chAnd->SetVisible(FState->FOptionsEx2->Filters()->MultiFieldFilter());
         Form->FitHeight();
         Form->Show();
     } catch (const std::exception& E) {

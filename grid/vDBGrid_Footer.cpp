@@ -1,7 +1,7 @@
 // The grid's face of its footer: the aggregates, their tags and the footer grid are TGridFooter's work, which sees
 // the grid through its host; the grid finds the title a popup is asked for and tells the footer when it scrolled
 // sideways.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/GridFooter.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,13 +16,13 @@ public:
     QWidget* View() const override { return FGrid.Viewport(); }
     TDBGridColumns* Columns() const override { return FGrid.Columns(); }
     TDataSet* DataSet() const override { return FGrid.IsActive() ? FGrid.GridDataSet() : nullptr; }
-    TFooterRow* FooterRow() const override { return FGrid.FFooterRow.get(); }
-    TFixedColText* FixedColText() const override { return FGrid.FFixedColText.get(); }
-    TStrings* TitlePopupItems() const override { return FGrid.FTitlePopupItems.get(); }
-    bool TitlePopup() const override { return FGrid.FOptionsEx2->FixedCell()->TitlePopup(); }
+    TFooterRow* FooterRow() const override { return FGrid.FState->FFooterRow.get(); }
+    TFixedColText* FixedColText() const override { return FGrid.FState->FFixedColText.get(); }
+    TStrings* TitlePopupItems() const override { return FGrid.FState->FTitlePopupItems.get(); }
+    bool TitlePopup() const override { return FGrid.FState->FOptionsEx2->FixedCell()->TitlePopup(); }
     bool TitlePopupDistinctValues() const override
     {
-        return FGrid.FOptionsEx2->FixedCell()->TitlePopupDistinctValues();
+        return FGrid.FState->FOptionsEx2->FixedCell()->TitlePopupDistinctValues();
     }
     TCellPaintContext PaintContext() const override { return FGrid.PaintContext(); }
     bool Showing() const override { return FGrid.Visible(); }
@@ -93,14 +93,14 @@ std::unique_ptr<IGridFooterHost> TvDBGrid::FooterHost()
 
 void TvDBGrid::RecalculateSummaryResults(bool UseCalculatedSummaryForPopup)
 {
-    FFooter->Recalculate(UseCalculatedSummaryForPopup);
+    FState->FFooter->Recalculate(UseCalculatedSummaryForPopup);
 }
 
 TSummaryResults TvDBGrid::SummaryResults(const TField* Fld, bool Recalculate)
 {
     if (Recalculate)
         RecalculateSummaryResults(false);
-    return FFooter->Aggregates().Of(Fld);
+    return FState->FFooter->Aggregates().Of(Fld);
 }
 
 TSummaryResults TvDBGrid::SummaryResults(const TColumn* Column, bool Recalculate)
@@ -110,7 +110,7 @@ TSummaryResults TvDBGrid::SummaryResults(const TColumn* Column, bool Recalculate
 
 QString TvDBGrid::FooterTagsReplaced(TField* Field, const QString& Mask)
 {
-    return FFooter->TagsReplaced(Field, Mask);
+    return FState->FFooter->TagsReplaced(Field, Mask);
 }
 
 // ---- the title popup
@@ -125,10 +125,10 @@ void TvDBGrid::DoContextPopup(const TPoint& MousePos, bool& Handled)
     const QPoint At = Viewport()->mapToGlobal(ToQPoint(MousePos));
     const int DataCol = RawToDataColumn(Cell.X);
     if (DataCol >= 0 && DataCol < Columns()->Count())
-        FFooter->PopupTitle(DataCol, At);
-    else if (FTitleExPopupMenu) {
-        FTitleExPopupMenu->SetPopupComponent(this);
-        FTitleExPopupMenu->Popup(At.x(), At.y());
+        FState->FFooter->PopupTitle(DataCol, At);
+    else if (FState->FTitleExPopupMenu) {
+        FState->FTitleExPopupMenu->SetPopupComponent(this);
+        FState->FTitleExPopupMenu->Popup(At.x(), At.y());
     }
     Handled = true;
     TDBGrid::DoContextPopup(MousePos, Handled);
@@ -154,21 +154,21 @@ void TvDBGrid::TopLeftChanged()
     TDBGrid::TopLeftChanged();
     UpdateFilterBarPos();
     PaintFooter();
-    FTitleLineText->PosRight = 0;
+    FState->FTitleLineText->PosRight = 0;
     if (OnTopLeftChanged)
         OnTopLeftChanged(this);
-    FFooter->TopLeftChanged();
+    FState->FFooter->TopLeftChanged();
 }
 
 void TvDBGrid::SetFooterDBGrid(TvDBGrid* FooterDBGrid, const QString& FooterFieldPrefix, bool ShowHSBarMaster,
                                bool ShowHSBarFooter)
 {
-    FFooter->SetFooterGrid(FooterDBGrid ? FooterDBGrid->FFooter.get() : nullptr, FooterFieldPrefix, ShowHSBarMaster,
-                           ShowHSBarFooter);
+    TGridFooter* Theirs = FooterDBGrid ? FooterDBGrid->FState->FFooter.get() : nullptr;
+    FState->FFooter->SetFooterGrid(Theirs, FooterFieldPrefix, ShowHSBarMaster, ShowHSBarFooter);
 }
 
 TvDBGrid* TvDBGrid::FooterDBGrid() const
 {
-    const TGridFooter* Footer = FFooter->FooterGrid();
+    const TGridFooter* Footer = FState->FFooter->FooterGrid();
     return Footer ? qobject_cast<TvDBGrid*>(Footer->Control()) : nullptr;
 }

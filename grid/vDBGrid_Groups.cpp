@@ -1,6 +1,6 @@
 // The grid's side of the column groups (TGridGroups holds them): the group of a field, collapsing and expanding,
 // grouped columns moving together, and the collapse button in the group band.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/CollapsedGroupCellPresenter.h"
 
@@ -40,19 +40,19 @@ void SetAllGroupsExpanded(TvDBGrid* Grid, bool Expand)
 
 int TvDBGrid::Fields_GetGroupList(TStrings* GroupList) const
 {
-    return FColumnGroups.GroupList(GroupList);
+    return FState->FColumnGroups.GroupList(GroupList);
 }
 
 QString TvDBGrid::Fields_GetGroupDefinition(int GroupID) const
 {
-    return FColumnGroups.Definition(GroupID);
+    return FState->FColumnGroups.Definition(GroupID);
 }
 
 bool TvDBGrid::Fields_GetGroupSettings(const QString& GroupDefinition, int& GroupID, QString& GroupTitle,
                                        QString& ContentCollapsed, TColor& TitleFontColor, TColor& GroupLineColor,
                                        bool& GroupLocked, TStrings* FieldList) const
 {
-    return FColumnGroups.Settings(GroupDefinition, GroupID, GroupTitle, ContentCollapsed, TitleFontColor,
+    return FState->FColumnGroups.Settings(GroupDefinition, GroupID, GroupTitle, ContentCollapsed, TitleFontColor,
                                   GroupLineColor, GroupLocked, FieldList);
 }
 
@@ -60,7 +60,7 @@ QString TvDBGrid::Fields_SetGroupSettings(int GroupID, const QString& GroupTitle
                                           TColor TitleFontColor, TColor GroupLineColor, bool GroupLocked,
                                           const TStrings* FieldList)
 {
-    const QString Definition = FColumnGroups.SetSettings(GroupID, GroupTitle, ContentCollapsed, TitleFontColor,
+    const QString Definition = FState->FColumnGroups.SetSettings(GroupID, GroupTitle, ContentCollapsed, TitleFontColor,
                                                          GroupLineColor, GroupLocked, FieldList);
     if (GroupID > 0 && FieldList)
         FixedGroupedCol(false, false);
@@ -73,8 +73,8 @@ TGroupInfo TvDBGrid::GetFieldGroupInfoEx(TField* Field, bool IgnoreActive) const
 {
     TDataSet* DS = GridDataSet();
     TGroupInfo Info;
-    if (Field && DS && (IgnoreActive || FOptionsEx2->Groups()->Active()))
-        Info = FColumnGroups.Info(Field->FieldName());
+    if (Field && DS && (IgnoreActive || FState->FOptionsEx2->Groups()->Active()))
+        Info = FState->FColumnGroups.Info(Field->FieldName());
     Info.Field = Field;
     if (!Info.MasterFieldName.isEmpty())
         Info.MasterField = Info.IsMaster ? Field : DS->FindField(Info.MasterFieldName);
@@ -99,13 +99,15 @@ TGroupInfo TvDBGrid::GetColumnGroupInfo(int GridCol, bool SkipHidden) const
 bool TvDBGrid::IsCollapsedGroupColumn(int GridCol) const
 {
     const TGroupColumnsOf Cols(this);
-    return FOptionsEx2->Groups()->Active() && FColumnGroups.MasterIn(Cols, RawToDataColumn(GridCol), false);
+    return FState->FOptionsEx2->Groups()->Active()
+        && FState->FColumnGroups.MasterIn(Cols, RawToDataColumn(GridCol), false);
 }
 
 bool TvDBGrid::IsExpandedGroupMaster(int GridCol) const
 {
     const TGroupColumnsOf Cols(this);
-    return FOptionsEx2->Groups()->Active() && FColumnGroups.MasterIn(Cols, RawToDataColumn(GridCol), true);
+    return FState->FOptionsEx2->Groups()->Active()
+        && FState->FColumnGroups.MasterIn(Cols, RawToDataColumn(GridCol), true);
 }
 
 bool TvDBGrid::IsFieldGroupMasterExpanded(TField* Fld) const
@@ -146,13 +148,13 @@ bool TvDBGrid::GroupContentText(TField* Field, QString& Text)
 void TvDBGrid::FixedGroupedCol(bool SwitchGroupOn, bool RestoreDefaults)
 {
     if (RestoreDefaults)
-        FColumnGroups.RestoreDefaults();
+        FState->FColumnGroups.RestoreDefaults();
     if (SwitchGroupOn)
-        FOptionsEx2->Groups()->SetActive(true);
-    if (!FOptionsEx2->Groups()->Active() || (ComponentState() & csDestroying) || !GridDataSet())
+        FState->FOptionsEx2->Groups()->SetActive(true);
+    if (!FState->FOptionsEx2->Groups()->Active() || (ComponentState() & csDestroying) || !GridDataSet())
         return;
     TGroupColumnsOf Cols(this);
-    FColumnGroups.Arrange(Cols);
+    FState->FColumnGroups.Arrange(Cols);
 }
 
 // ---- collapsing and expanding
@@ -161,16 +163,16 @@ void TvDBGrid::SetGroupExpanded(int GroupID, bool Expand)
 {
     if (GroupID < 0)
         return;
-    if (FOptionsEx2->Groups()->Active() && GridDataSet()) {
+    if (FState->FOptionsEx2->Groups()->Active() && GridDataSet()) {
         TGroupColumnsOf Cols(this);
-        for (const int i : FColumnGroups.SetExpanded(Cols, GroupID, Expand)) {
+        for (const int i : FState->FColumnGroups.SetExpanded(Cols, GroupID, Expand)) {
             TColumn* C = Columns()->Items(i);
             if (!(C->AssignedValues() & cvWidth) || C->Width() == 0)
                 SetOneColumnWidth(cwDefaultWidth, C, 0);
         }
     }
-    if (FColumnWidth == cwSameWidth || FColumnWidth == cwAutoWidth)
-        SetColumnWidth(FColumnWidth, 0);
+    if (FState->FColumnWidth == cwSameWidth || FState->FColumnWidth == cwAutoWidth)
+        SetColumnWidth(FState->FColumnWidth, 0);
 }
 
 void TvDBGrid::CollapseGroup(int GroupID)
@@ -212,19 +214,19 @@ void TvDBGrid::ExpandAll()
 void TvDBGrid::ColumnMoved(int FromIndex, int ToIndex)
 {
     TDBGrid::ColumnMoved(FromIndex, ToIndex);
-    FGesture.ColumnMoved();
-    if (!FOptionsEx2->Groups()->Active() || !GridDataSet())
+    FState->FGesture.ColumnMoved();
+    if (!FState->FOptionsEx2->Groups()->Active() || !GridDataSet())
         return;
     TGroupColumnsOf Cols(this);
-    FColumnGroups.FollowMaster(Cols, RawToDataColumn(FromIndex), RawToDataColumn(ToIndex));
+    FState->FColumnGroups.FollowMaster(Cols, RawToDataColumn(FromIndex), RawToDataColumn(ToIndex));
 }
 
 bool TvDBGrid::EndColumnDrag(int& Origin, int& Destination, const TPoint&)
 {
-    if (!FOptionsEx2->Groups()->Active() || !GridDataSet())
+    if (!FState->FOptionsEx2->Groups()->Active() || !GridDataSet())
         return true;
     int D = RawToDataColumn(Destination);
-    const bool Allowed = FColumnGroups.DropAllowed(TGroupColumnsOf(this), RawToDataColumn(Origin), D);
+    const bool Allowed = FState->FColumnGroups.DropAllowed(TGroupColumnsOf(this), RawToDataColumn(Origin), D);
     Destination = DataToRawColumn(D);
     return Allowed;
 }
@@ -234,13 +236,13 @@ bool TvDBGrid::EndColumnDrag(int& Origin, int& Destination, const TPoint&)
 void TvDBGrid::CollapseButtonRect(TRect& R, TPoint& Center) const
 {
     Center = TPoint {0, 0};
-    if (!FOptionsEx2->Groups()->Active()) {
+    if (!FState->FOptionsEx2->Groups()->Active()) {
         R = TRect();
         return;
     }
-    const TOptionsGroups* G = FOptionsEx2->Groups();
-    const int Size = static_cast<int>(std::lround(G->CollapseBtnSize() * FScaleRatio));
-    const int BandTop = R.Top + FTitleLineText->SumHeight + FOptionsEx2->Filters()->TopTextBarHeight();
+    const TOptionsGroups* G = FState->FOptionsEx2->Groups();
+    const int Size = static_cast<int>(std::lround(G->CollapseBtnSize() * FState->FScaleRatio));
+    const int BandTop = R.Top + FState->FTitleLineText->SumHeight + FState->FOptionsEx2->Filters()->TopTextBarHeight();
     Center = TPoint {(R.Left + R.Right) / 2, BandTop + ScaledValue(G->GroupHeightPixels()) / 2};
     const int L = Center.X - Size / 2;
     const int T = Center.Y - Size / 2;
@@ -249,7 +251,7 @@ void TvDBGrid::CollapseButtonRect(TRect& R, TPoint& Center) const
 
 bool TvDBGrid::PtInCollapseButton(const TRect& CellRect, const TPoint& P, TGroupInfo& Info, int GridCol) const
 {
-    if (!FOptionsEx2->Groups()->Active())
+    if (!FState->FOptionsEx2->Groups()->Active())
         return false;
     Info = GetColumnGroupInfo(GridCol, false);
     if (!Info.IsGrouped || !Info.IsMaster)

@@ -2,7 +2,7 @@
 
 #include "base/vpictool.h"
 #include "grid/CellPresenters.h"
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <QApplication>
@@ -216,7 +216,7 @@ void TvDBGridInplaceEditEx::DropDownPickList(TColumn* Column)
     if (Colours)
         oldFieldColorString = F->AsString();
     // A pick list shows at least the grid's rows; the column's own count stays the column's.
-    SetDropDownRows(std::max(Column->DropDownRows(), G ? G->FDropDownRowsCount : 0));
+    SetDropDownRows(std::max(Column->DropDownRows(), G ? G->FState->FDropDownRowsCount : 0));
 }
 
 void TvDBGridInplaceEditEx::AdjustDropDownSize()

@@ -1,6 +1,6 @@
 // The grid's keyboard: Tab and Enter as focus moves or column steps, the clipboard keys, Del, and the keys handed to
 // the typed search (GridIncrementalSearch).
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vdlg.h"
 #include "base/vtool.h"
@@ -45,8 +45,8 @@ public:
     {
         return FGrid.ColumnPresentation(Column);
     }
-    int ResetDelay() const override { return FGrid.FOptionsEx2->Appearance()->LookupResetDelay(); }
-    bool OnlyPickListValues() const override { return FGrid.FOptionsEx2->Editors()->OnlyPickListValues(); }
+    int ResetDelay() const override { return FGrid.FState->FOptionsEx2->Appearance()->LookupResetDelay(); }
+    bool OnlyPickListValues() const override { return FGrid.FState->FOptionsEx2->Editors()->OnlyPickListValues(); }
     QWidget* HintView() const override { return FGrid.ShowHint() ? FGrid.Viewport() : nullptr; }
     TRect SelectedCellRect() const override { return FGrid.CellRect(FGrid.Col(), FGrid.Row()); }
     void Scan(const std::function<void()>& Walk) override { FGrid.AnnouncedScan(srIncrementalSearch, Walk); }
@@ -76,34 +76,34 @@ std::unique_ptr<IGridIncrementalSearchHost> TvDBGrid::SearchHost()
 
 void TvDBGrid::KeyDown(Word& Key, TShiftState Shift)
 {
-    const TOptionsAppearance* Look = FOptionsEx2->Appearance();
-    const TOptionsEditors* Ed = FOptionsEx2->Editors();
+    const TOptionsAppearance* Look = FState->FOptionsEx2->Appearance();
+    const TOptionsEditors* Ed = FState->FOptionsEx2->Editors();
     const bool Ctrl = (Shift & ssCtrl) && !(Shift & ssAlt);
     const bool NoShift = !(Shift & (ssShift | ssCtrl | ssAlt));
     if (Key == VK_TAB && !Look->StandardTabKey() && !IsDataSetEditing(GridDataSet())) {
         FocusNextControl(Widget(), (Shift & (ssShift | ssCtrl | ssAlt)) != ssShift);
         Key = 0;
     } else if (Key == VK_RETURN && NoShift && Look->ReturnAsTabKey() && !EditorMode()) {
-        isReturnAsTabKeyActive = true;
+        FState->isReturnAsTabKeyActive = true;
         Key = VK_TAB;
     } else if (Key == VK_RETURN) {
-        isReturnAsTabKeyActive = false;
+        FState->isReturnAsTabKeyActive = false;
     }
     if ((Ctrl && IsKey(Key, 'C')) || (Ctrl && Key == VK_INSERT)) {
         CopyCellData(true);
         Key = 0;
     } else if (Ctrl && IsKey(Key, 'X')) {
         CopyCellData(true);
-        FClipboard.ClearSelectedCell();
+        FState->FClipboard.ClearSelectedCell();
         Key = 0;
     } else if ((Ctrl && IsKey(Key, 'V')) || (Shift == ssShift && Key == VK_INSERT)) {
-        FClipboard.PasteIntoCell();
+        FState->FClipboard.PasteIntoCell();
         Key = 0;
     } else if (Key == VK_DELETE && NoShift && !EditorMode()) {
-        FClipboard.ClearSelectedCell();
+        FState->FClipboard.ClearSelectedCell();
         Key = 0;
     } else if (Key == VK_ESCAPE) {
-        FSearch.Reset();
+        FState->FSearch.Reset();
     }
     bool MarkedDown = false;
     if (Ed->BlockInsertByKey() && IsActive()) {
@@ -119,10 +119,10 @@ void TvDBGrid::KeyDown(Word& Key, TShiftState Shift)
 
 void TvDBGrid::KeyPress(QChar& Key)
 {
-    const TOptionsAppearance* Look = FOptionsEx2->Appearance();
-    if (Key == QChar(13) && Look->ReturnAsTabKey() && !EditorMode() && isReturnAsTabKeyActive) {
+    const TOptionsAppearance* Look = FState->FOptionsEx2->Appearance();
+    if (Key == QChar(13) && Look->ReturnAsTabKey() && !EditorMode() && FState->isReturnAsTabKeyActive) {
         Key = QChar(9);
-        isReturnAsTabKeyActive = false;
+        FState->isReturnAsTabKeyActive = false;
     }
     TField* F = SelectedField();
     if (Key == u' ' && F && SelectedCellClicks(TCellClick::Toggle) && ChangeBooleanValue(false)) {
@@ -130,7 +130,7 @@ void TvDBGrid::KeyPress(QChar& Key)
         return;
     }
     if (Key == QChar(13)) {
-        FSearch.Reset();
+        FState->FSearch.Reset();
         if (F && SelectedCellEditor() == TCellEditor::PictureDialog) {
             ShowGraphic(F);
             Key = QChar();
@@ -142,21 +142,21 @@ void TvDBGrid::KeyPress(QChar& Key)
     if (F && !Key.isNull() && (Key == QChar(8) || Key.unicode() >= 28)) {
         // Keys typed into a cell editor the user opened (F2, Enter, a click) edit the cell, even before the record
         // is in edit mode; a key typed into the grid itself, which opens the editor with it, may search.
-        const bool EditorOpened = InplaceEditor() && InplaceEditor()->Visible() && !FKeyOpensEditor
+        const bool EditorOpened = InplaceEditor() && InplaceEditor()->Visible() && !FState->FKeyOpensEditor
             && !(Options() & dgAlwaysShowEditor);
         const bool Browse = !EditorOpened
-            && ((FLookupCondition == lcNotEdit && !IsDataSetEditing(GridDataSet()))
-                || (FLookupCondition == lcBrowse && !(Options() & dgEditing)));
+            && ((FState->FLookupCondition == lcNotEdit && !IsDataSetEditing(GridDataSet()))
+                || (FState->FLookupCondition == lcBrowse && !(Options() & dgEditing)));
         if (Browse) {
-            FSearch.BrowseKey(Key);
+            FState->FSearch.BrowseKey(Key);
             // The search leaves the grid browsing: the editor the key opened goes again.
-            if (FKeyOpensEditor && !(Options() & dgAlwaysShowEditor) && EditorMode()) {
+            if (FState->FKeyOpensEditor && !(Options() & dgAlwaysShowEditor) && EditorMode()) {
                 HideEditor();
                 SetFocus();
             }
         }
         else
-            FSearch.EditKey(Key);
+            FState->FSearch.EditKey(Key);
     }
     if (!Key.isNull())
         TDBGrid::KeyPress(Key);
@@ -166,6 +166,6 @@ bool TvDBGrid::KeyEvent(QEvent* Event, bool& Handled)
 {
     // A key that reaches the grid itself finds no editor open; typed, it opens one with itself.
     const bool Opens = Event->type() == QEvent::KeyPress && !(InplaceEditor() && InplaceEditor()->Visible());
-    const QScopedValueRollback<bool> Typing(FKeyOpensEditor, Opens);
+    const QScopedValueRollback<bool> Typing(FState->FKeyOpensEditor, Opens);
     return TDBGrid::KeyEvent(Event, Handled);
 }

@@ -2,7 +2,7 @@
 // filter strips, the funnel buttons, the group buttons and the footer; clicks that open links or toggle check
 // boxes; double clicks that size a column, toggle, or open the memo and picture dialogs; the hand cursor over
 // links; the hints of titles and cells.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vtool.h"
 #include "grid/CellPresenters.h"
@@ -50,10 +50,10 @@ TGridHitInfo TvDBGrid::HitTest(int X, int Y)
     TGridHitInfo Hit;
     Hit.Point = Point(X, Y);
     Hit.Cell = MouseCoord(X, Y);
-    if (FFooterRow->FooterVisible() && FFooterRow->FooterRect().Contains(Hit.Point)) {
+    if (FState->FFooterRow->FooterVisible() && FState->FFooterRow->FooterRect().Contains(Hit.Point)) {
         Hit.Cell.Y = -2;
         for (int I = 0; I <= ColCount(); ++I)
-            if (FFooterRow->FooterCellRect(I).Contains(Hit.Point)) {
+            if (FState->FFooterRow->FooterCellRect(I).Contains(Hit.Point)) {
                 Hit.Cell.X = I;
                 break;
             }
@@ -82,7 +82,7 @@ TGridHitPart TvDBGrid::CellPart(const TGridHitInfo& Hit)
     if (C.Y == TitleRow && C.Y >= 0 && C.X > Indicator) {
         const int Idx = RawToDataColumn(C.X);
         TGroupInfo Info;
-        if (P.Y < FTitleLineText->SumHeight)
+        if (P.Y < FState->FTitleLineText->SumHeight)
             return TGridHitPart::TitleLineBand;
         if (PtInFilterBar(R, P, true, Idx))
             return TGridHitPart::FilterStrip;
@@ -109,10 +109,10 @@ bool TvDBGrid::OverLinkText(const TGridHitInfo& Hit)
     TRect R = Hit.Rect;
     InflateRect(R, -3, -3);
     OffsetRect(R, 0, 2);
-    const bool Image = FDataImagesIni->SectionExists(F->FieldName());
+    const bool Image = FState->FDataImagesIni->SectionExists(F->FieldName());
     int W = 0;
-    if (Image && FDataImageList)
-        W = FDataImageList->Width();
+    if (Image && FState->FDataImageList)
+        W = FState->FDataImageList->Width();
     else {
         const int OldActive = DataLink()->ActiveRecord();
         DataLink()->SetActiveRecord(Hit.Cell.Y - TitleOffset());
@@ -131,8 +131,8 @@ bool TvDBGrid::OverLinkText(const TGridHitInfo& Hit)
 
 void TvDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    FGesture.Press(HitTest(X, Y), Shift);
-    const TGridHitInfo& Down = FGesture.Down();
+    FState->FGesture.Press(HitTest(X, Y), Shift);
+    const TGridHitInfo& Down = FState->FGesture.Down();
     const bool Double = Shift & ssDouble;
     if (Down.ActsOnRelease()) {
         SetFocus();
@@ -149,11 +149,11 @@ void TvDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     else
         TDBGrid::MouseDown(Button, Shift, X, Y);
     if (Button == mbLeft && !Double) {
-        const TOptionsFixedCell* Fixed = FOptionsEx2->FixedCell();
+        const TOptionsFixedCell* Fixed = FState->FOptionsEx2->FixedCell();
         const bool FixedColumnButton = Fixed->FixedColBtn() && Down.IsFixedColumn();
-        FGesture.HoldButton((Fixed->TitleExBtn() && Down.IsMarker()) || (Fixed->TitleBtn() && Down.IsTitle())
+        FState->FGesture.HoldButton((Fixed->TitleExBtn() && Down.IsMarker()) || (Fixed->TitleBtn() && Down.IsTitle())
                                 || FixedColumnButton,
-                            FOptionsEx2->Appearance()->DragToScrollData());
+                            FState->FOptionsEx2->Appearance()->DragToScrollData());
         if (FixedColumnButton) {
             SetHotTrackCell(THotTrackCellInfo {Down.Cell, true, mbLeft});
             InvalidateCell(Down.Cell.X, Down.Cell.Y);
@@ -179,7 +179,7 @@ void TvDBGrid::SizeColumnByTitleDoubleClick(const TGridHitInfo& Hit)
             continue;
         TColumn* Column = Columns()->Items(DataCol);
         if (Column->Visible()) {
-            SetOneColumnWidth(FColumnWidthAfterDblClick, Column, 0);
+            SetOneColumnWidth(FState->FColumnWidthAfterDblClick, Column, 0);
             return;
         }
     }
@@ -188,19 +188,19 @@ void TvDBGrid::SizeColumnByTitleDoubleClick(const TGridHitInfo& Hit)
 void TvDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     // A title dragged away sorts nothing, wherever it is dropped, also back on its own place.
-    FGesture.BeginRelease(GridState() == gsColMoving);
+    FState->FGesture.BeginRelease(GridState() == gsColMoving);
     const TGridHitInfo Up = HitTest(X, Y);
-    FGesture.Hover(Up);
+    FState->FGesture.Hover(Up);
     const bool Sizing = GridState() == gsRowSizing || GridState() == gsColSizing;
-    const bool OpenFunnel = !Sizing && FGesture.Clicks(Up) && ReleaseOnPart(Up);
+    const bool OpenFunnel = !Sizing && FState->FGesture.Clicks(Up) && ReleaseOnPart(Up);
     TDBGrid::MouseUp(Button, Shift, X, Y);
     if (OpenFunnel)
         ShowFunnelFilterAt(Up.Cell.X);
     else
-        FFilterDlgLastColIdx = -1;
-    const TGridHitInfo Down = FGesture.Down();
-    const bool ButtonHeld = FGesture.ButtonHeld();
-    FGesture.EndRelease();
+        FState->FFilterDlgLastColIdx = -1;
+    const TGridHitInfo Down = FState->FGesture.Down();
+    const bool ButtonHeld = FState->FGesture.ButtonHeld();
+    FState->FGesture.EndRelease();
     if (!ButtonHeld)
         return;
     if (GetHotTrackCoord(this) == Down.Cell && HotTrackCell().Pressed) {
@@ -227,7 +227,7 @@ bool TvDBGrid::ReleaseOnPart(const TGridHitInfo& Up)
     }
     case TGridHitPart::Funnel:
         // A second click on the funnel of the list it just closed only closes it.
-        return Up.Cell.X != FFilterDlgLastColIdx;
+        return Up.Cell.X != FState->FFilterDlgLastColIdx;
     case TGridHitPart::GroupButton:
         SetGroupExpanded(GetColumnGroupInfo(Up.Cell.X, false).GroupID, !IsExpandedGroupMaster(Up.Cell.X));
         break;
@@ -245,9 +245,9 @@ void TvDBGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
     TDBGrid::MouseMove(Shift, X, Y);
     const TGridHitInfo Hit = HitTest(X, Y);
-    const TGridCoord Previous = FGesture.Hover(Hit).Cell;
-    FHotTrack.MouseMoved(Hit);
-    if (GridState() == gsNormal && !(ComponentState() & csDesigning) && FGesture.DragsRows() && Hit.Cell.Y >= 1
+    const TGridCoord Previous = FState->FGesture.Hover(Hit).Cell;
+    FState->FHotTrack.MouseMoved(Hit);
+    if (GridState() == gsNormal && !(ComponentState() & csDesigning) && FState->FGesture.DragsRows() && Hit.Cell.Y >= 1
         && Previous.Y >= 1 && Hit.Cell.Y != Previous.Y)
         ScrollData(Previous.Y - Hit.Cell.Y);
     if (!(Hit.Cell == Previous))
@@ -263,9 +263,9 @@ void TvDBGrid::CellClick(TColumn* Column)
     TField* F = Column ? Column->Field() : nullptr;
     if (!F)
         return;
-    if (FGesture.Over().Part == TGridHitPart::Link)
+    if (FState->FGesture.Over().Part == TGridHitPart::Link)
         OpenLink(Column, F);
-    if (FGesture.Down().IsData() && FOptionsEx2->Editors()->BoolOneClickChange()
+    if (FState->FGesture.Down().IsData() && FState->FOptionsEx2->Editors()->BoolOneClickChange()
         && ColumnPresentation(Column).Clicks(TCellClick::Toggle))
         ChangeBooleanValue(false);
 }
@@ -289,12 +289,12 @@ void TvDBGrid::DblClick()
 {
     bool DoDefault = true;
     TField* F = SelectedField();
-    const TOptionsEditors* E = FOptionsEx2->Editors();
+    const TOptionsEditors* E = FState->FOptionsEx2->Editors();
     if (IsActive() && !E->NotProcDblClick()) {
-        FGesture.DoubleClicked();
-        if (FGesture.Down().IsTitle())
+        FState->FGesture.DoubleClicked();
+        if (FState->FGesture.Down().IsTitle())
             DoDefault = false;
-        else if (FGesture.Down().IsData() && F) {
+        else if (FState->FGesture.Down().IsData() && F) {
             if (!E->BoolOneClickChange() && SelectedCellClicks(TCellClick::Toggle))
                 DoDefault = !ChangeBooleanValue(false);
             if (SelectedCellEditor() == TCellEditor::PictureDialog) {
@@ -312,7 +312,7 @@ void TvDBGrid::DblClick()
     if (!DoDefault)
         return;
     TDBGrid::DblClick();
-    if (FGesture.Down().IsData() && !OpenCellDropDown() && ColumnCanModify(Columns()->Items(SelectedIndex())))
+    if (FState->FGesture.Down().IsData() && !OpenCellDropDown() && ColumnCanModify(Columns()->Items(SelectedIndex())))
         ShowEditor();
 }
 
@@ -357,10 +357,10 @@ QString TvDBGrid::HintText(int X, int Y)
 {
     if (!IsActive())
         return QString();
-    if (!FSearch.Text().isEmpty())
-        return FSearch.Text();
+    if (!FState->FSearch.Text().isEmpty())
+        return FState->FSearch.Text();
     const TGridHitInfo Hit = HitTest(X, Y);
-    FGesture.Hover(Hit);
+    FState->FGesture.Hover(Hit);
     TColumn* Column = nullptr;
     QString CellText;
     GetCellHintText(Column, CellText);
@@ -371,8 +371,8 @@ QString TvDBGrid::HintText(int X, int Y)
         Canvas()->SetFont(Column->Title()->Font());
         int ImageWidth = 0;
         int ImageIndex = -1;
-        if (FTitleImageList && GetTitleImageIndex(Column->FieldName(), ImageIndex))
-            ImageWidth = FTitleImageList->Width() + 1;
+        if (FState->FTitleImageList && GetTitleImageIndex(Column->FieldName(), ImageIndex))
+            ImageWidth = FState->FTitleImageList->Width() + 1;
         const QString Caption = GetTitleText(Column);
         Text = ImageWidth + CanvasTextWidth(Caption) > Column->Width() - 2 ? Caption : QString();
         const QString Own = Title_GetHint(Column->FieldName());
@@ -386,7 +386,7 @@ QString TvDBGrid::HintText(int X, int Y)
             Text.clear();
     }
     if (OnGetHintStringEx)
-        OnGetHintStringEx(this, Column, Hit.Cell.Y == TitleRowIndex(), Hit.IsFooter(), FHintFieldValues.get(),
+        OnGetHintStringEx(this, Column, Hit.Cell.Y == TitleRowIndex(), Hit.IsFooter(), FState->FHintFieldValues.get(),
                           CellText, Text);
     return Text;
 }

@@ -1,16 +1,16 @@
 // The grid's paint: the cells, then the footer strip under them, then the report of a cell handler that failed.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/GridFooter.h"
 
 void TvDBGrid::Paint()
 {
-    FCellParamsError = nullptr;
+    FState->FCellParamsError = nullptr;
     TDBGrid::Paint();
     // The cell under the in-place editor takes the grid's colour again, so nothing shows around the editor.
     if (EditorMode() && Col() < ColCount() && Row() < RowCount())
         DrawCellBackground(CellRect(Col(), Row()), Color(), 0, Col(), Row());
-    FFooter->Paint();
+    FState->FFooter->Paint();
     ReportCellParamsError();
 }
 
@@ -18,7 +18,7 @@ void TvDBGrid::Paint()
 // that fails on every paint must not bring a message with every repaint.
 void TvDBGrid::ReportCellParamsError()
 {
-    const std::exception_ptr Error = std::exchange(FCellParamsError, nullptr);
+    const std::exception_ptr Error = std::exchange(FState->FCellParamsError, nullptr);
     if (!Error)
         return;
     QString Message;
@@ -28,8 +28,8 @@ void TvDBGrid::ReportCellParamsError()
         Message = QString::fromUtf8(E.what());
     } catch (...) {
     }
-    if (Message == FCellParamsErrorTold && !Message.isEmpty())
+    if (Message == FState->FCellParamsErrorTold && !Message.isEmpty())
         return;
-    FCellParamsErrorTold = Message;
+    FState->FCellParamsErrorTold = Message;
     std::rethrow_exception(Error);
 }

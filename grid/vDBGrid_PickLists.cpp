@@ -1,7 +1,7 @@
 // The pick lists that the grid fills each time its dataset opens: the distinct texts of the columns named in
 // FieldsAutoPickList and the colour lists of the columns named in FieldsAsColor.
 
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vpictool.h"
 #include "controls/vdbtool.h"
@@ -20,24 +20,24 @@ void TvDBGrid::LoadAutoPickList()
         }
         return;
     }
-    FAutoPickColumns.clear();
+    FState->FAutoPickColumns.clear();
     for (int I = 0; I < Columns()->Count(); ++I) {
         TColumn* Column = Columns()->Items(I);
         if (FieldLine(FieldsAutoPickList(), Column->FieldName()) >= 0 && Column->Field()) {
             Column->PickList()->Clear();
             // A column whose values are hidden lists none of them.
             if (!ValuesHidden(Column))
-                FAutoPickColumns.emplace_back(Column, QSet<QString>());
+                FState->FAutoPickColumns.emplace_back(Column, QSet<QString>());
         }
     }
     struct TForget {
         std::vector<std::pair<TColumn*, QSet<QString>>>& Columns;
         ~TForget() { Columns.clear(); }
-    } Forget{FAutoPickColumns};
+    } Forget{FState->FAutoPickColumns};
     ScanDataset(nullptr, srPickLists,
                 [this](TObject* Obj, TDataSet* DataSet, int RecIndex) { AddAutoPickListValues(Obj, DataSet, RecIndex); },
                 true, 0);
-    for (auto& [Column, Seen] : FAutoPickColumns) {
+    for (auto& [Column, Seen] : FState->FAutoPickColumns) {
         TStringList Sorted;
         Sorted.Assign(Column->PickList());
         SortFieldTexts(&Sorted, Column->Field());
@@ -49,7 +49,7 @@ void TvDBGrid::LoadAutoPickList()
 // number of records also when most texts differ.
 void TvDBGrid::AddAutoPickListValues(TObject*, TDataSet*, int)
 {
-    for (auto& [Column, Seen] : FAutoPickColumns) {
+    for (auto& [Column, Seen] : FState->FAutoPickColumns) {
         const QString Text = Column->Field()->AsString();
         const QString Key = Text.toUpper();
         if (Seen.contains(Key))

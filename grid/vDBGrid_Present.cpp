@@ -2,7 +2,7 @@
 // for every other use (its text, hint, size, click and editor). The table of presentations (CellPresenters.cpp)
 // chooses each column's presenters from its field, the per-field lists and the options once per layout; they are
 // kept until one of these changes. A data image, chosen by the value, comes before them.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/BooleanCellPresenter.h"
 #include "grid/CellPresenters.h"
@@ -20,63 +20,63 @@ void TvDBGrid::DrawGlyph(const TRect& R, int Index)
 
 TStrings* TvDBGrid::PresentationFields(const TCellPresentationKind& Kind) const
 {
-    return FPresenters->Fields(Kind);
+    return FState->FPresenters->Fields(Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsLink() const
 {
-    return FPresenters->Fields(TLinkCellPresenter::Kind);
+    return FState->FPresenters->Fields(TLinkCellPresenter::Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsBoolean() const
 {
-    return FPresenters->Fields(TBooleanCellPresenter::Kind);
+    return FState->FPresenters->Fields(TBooleanCellPresenter::Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsGraphics() const
 {
-    return FPresenters->Fields(TPictureCellPresenter::Kind);
+    return FState->FPresenters->Fields(TPictureCellPresenter::Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsColor() const
 {
-    return FPresenters->Fields(TColorCellPresenter::Kind);
+    return FState->FPresenters->Fields(TColorCellPresenter::Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsPassword() const
 {
-    return FPresenters->Fields(TPasswordCellPresenter::Kind);
+    return FState->FPresenters->Fields(TPasswordCellPresenter::Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsDataBar() const
 {
-    return FPresenters->Fields(TDataBarCellPresenter::Kind);
+    return FState->FPresenters->Fields(TDataBarCellPresenter::Kind);
 }
 
 TStrings* TvDBGrid::FieldsAsStatusBar() const
 {
-    return FPresenters->Fields(TStatusBarCellPresenter::Kind);
+    return FState->FPresenters->Fields(TStatusBarCellPresenter::Kind);
 }
 
 TPresentationOptions TvDBGrid::PresentationOptions() const
 {
-    const TOptionsEditors* E = FOptionsEx2->Editors();
-    return {E->BoolGlyphs(), E->Memo(), E->Graphic(), E->TextAsMemoSize(), FOptionsEx2->Groups()->Active()};
+    const TOptionsEditors* E = FState->FOptionsEx2->Editors();
+    return {E->BoolGlyphs(), E->Memo(), E->Graphic(), E->TextAsMemoSize(), FState->FOptionsEx2->Groups()->Active()};
 }
 
 TColumnPresentation TvDBGrid::ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const
 {
     TField* F = Column->Field();
     const QString Template = F && Options.GroupsActive ? CollapsedGroupTemplate(F) : QString();
-    return FPresenters->Resolve(Column, Options, Template);
+    return FState->FPresenters->Resolve(Column, Options, Template);
 }
 
 const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
 {
     const TPresentationOptions Options = PresentationOptions();
-    if (const TColumnPresentation* P = FPresenters->Find(Column, Options))
+    if (const TColumnPresentation* P = FState->FPresenters->Find(Column, Options))
         return *P;
-    return FPresenters->Keep(Column, Options, ResolvedPresentation(Column, Options));
+    return FState->FPresenters->Keep(Column, Options, ResolvedPresentation(Column, Options));
 }
 
 bool TvDBGrid::SelectedCellClicks(TCellClick What)
@@ -131,14 +131,14 @@ void TvDBGrid::DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDe
     TField* F = Column->Field();
     if (!F || !IsActive())
         return;
-    TCellPaintContext Cell = FCellInPaint ? *FCellInPaint : PaintContext();
+    TCellPaintContext Cell = FState->FCellInPaint ? *FState->FCellInPaint : PaintContext();
     Cell.Rect = R;
     Cell.Column = Column;
     Cell.Field = F;
     Cell.State = State;
     Cell.ImageDef = &ImageDef;
     const TColumnPresentation& Presentation = ColumnPresentation(Column);
-    const TDataImageCellPresenter& DataImage = FPresenters->DataImage();
+    const TDataImageCellPresenter& DataImage = FState->FPresenters->DataImage();
     // A hidden value shows no data image, whoever chose it: its "+" would write the value.
     if (IsEmpty() || Presentation.Hides())
         ImageDef.UseDataImage = false;

@@ -1,6 +1,6 @@
 // Sorting: the grid's sort state, the hand-over of a wanted sort to the sorter or the sort events, the sort a
 // title click asks for, and the sorters.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vdlg.h"
 #include "base/vtool.h"
@@ -35,47 +35,47 @@ private:
 
 void TvDBGrid::SetSortFieldName(const QString& Value)
 {
-    FQuery.Sort().SetFieldNamesText(Value);
+    FState->FQuery.Sort().SetFieldNamesText(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetSortDesc(bool Value)
 {
-    FQuery.Sort().SetDesc(Value);
+    FState->FQuery.Sort().SetDesc(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetSortDirections(const QString& Value)
 {
-    FQuery.Sort().SetDirectionsText(Value);
+    FState->FQuery.Sort().SetDirectionsText(Value);
     Invalidate();
 }
 
 void TvDBGrid::SetSorter(TvDBGridCustomSorter* Value)
 {
-    FSorter = Value;
+    FState->FSorter = Value;
     if (Value)
         Value->FreeNotification(this);
 }
 
 int TvDBGrid::PosInSortField(const QString& FieldName) const
 {
-    return FQuery.Sort().Position(FieldName);
+    return FState->FQuery.Sort().Position(FieldName);
 }
 
 bool TvDBGrid::GetSortDirection(const QString& FieldName) const
 {
-    return FQuery.Sort().Descending(FieldName);
+    return FState->FQuery.Sort().Descending(FieldName);
 }
 
 TSortFieldNames TvDBGrid::SortFieldNamesArr() const
 {
-    return FQuery.Sort().FieldNames();
+    return FState->FQuery.Sort().FieldNames();
 }
 
 TSortDirections TvDBGrid::SortDirectionsArr() const
 {
-    return FQuery.Sort().Directions();
+    return FState->FQuery.Sort().Directions();
 }
 
 // ---- handing the sort over
@@ -88,7 +88,7 @@ bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
         const TRowPosKeeper Keep(this);
         return HandOver();
     } catch (const std::exception& E) {
-        if (FReportSortErrors) {
+        if (FState->FReportSortErrors) {
             const TvDlgTopic Topic(QStringLiteral("Sort"));
             ShowExceptionDlg(QString(), E);
         }
@@ -100,19 +100,19 @@ bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
 bool TvDBGrid::HandOverSort(const TGridSort& Wanted)
 {
     TDataSet* DS = GridDataSet();
-    if (!DS || !(FSorter || OnChangeSortEx))
+    if (!DS || !(FState->FSorter || OnChangeSortEx))
         return false;
     return RunSort([&] {
         const TSortFieldNames Names = Wanted.FieldNames();
         const TSortDirections Dirs = Wanted.Directions();
         bool Accept = true;
-        if (FSorter)
-            Accept = FSorter->DoSort(this, DS, Names, Dirs);
+        if (FState->FSorter)
+            Accept = FState->FSorter->DoSort(this, DS, Names, Dirs);
         else
             OnChangeSortEx(this, DS, Names, Dirs, Accept);
         if (!Accept)
             return false;
-        FQuery.Sort() = Wanted;
+        FState->FQuery.Sort() = Wanted;
         Invalidate();
         return true;
     });
@@ -121,22 +121,22 @@ bool TvDBGrid::HandOverSort(const TGridSort& Wanted)
 bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
 {
     // The direction goes to every field: the marks of each field say so.
-    TGridSort Wanted = FQuery.Sort();
+    TGridSort Wanted = FState->FQuery.Sort();
     Wanted.SetFieldNamesText(NewSortFieldName);
     Wanted.SetKeys(Wanted.FieldNames(), TSortDirections(Wanted.Keys().size(), NewSortDesc));
     Wanted.SetDesc(NewSortDesc);
     TDataSet* DS = GridDataSet();
-    if (!DS || !(FSorter || OnChangeSort))
+    if (!DS || !(FState->FSorter || OnChangeSort))
         return HandOverSort(Wanted);
     return RunSort([&] {
         bool Accept = true;
-        if (FSorter)
-            Accept = FSorter->DoSort(this, DS, Wanted.FieldNames(), Wanted.Directions());
+        if (FState->FSorter)
+            Accept = FState->FSorter->DoSort(this, DS, Wanted.FieldNames(), Wanted.Directions());
         else
             OnChangeSort(this, DS, NewSortFieldName, NewSortDesc, Accept);
         if (!Accept)
             return false;
-        FQuery.Sort() = Wanted;
+        FState->FQuery.Sort() = Wanted;
         Invalidate();
         return true;
     });
@@ -144,7 +144,7 @@ bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
 
 bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewSortDirections)
 {
-    TGridSort Wanted = FQuery.Sort();
+    TGridSort Wanted = FState->FQuery.Sort();
     Wanted.SetFieldNamesText(NewSortFieldName);
     // Read as the handler gets them: "desc" is no descending direction.
     Wanted.SetDirectionsText(NewSortDirections);
@@ -153,10 +153,10 @@ bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewS
 
 bool TvDBGrid::ReSort()
 {
-    const TGridSort& Sort = FQuery.Sort();
-    if (FSorter) {
+    const TGridSort& Sort = FState->FQuery.Sort();
+    if (FState->FSorter) {
         TDataSet* DS = GridDataSet();
-        return DS && RunSort([&] { return FSorter->DoSort(this, DS, Sort.FieldNames(), Sort.Directions()); });
+        return DS && RunSort([&] { return FState->FSorter->DoSort(this, DS, Sort.FieldNames(), Sort.Directions()); });
     }
     if (OnChangeSortEx)
         return HandOverSort(TGridSort(Sort));
@@ -169,10 +169,10 @@ bool TvDBGrid::SortByTitleClick(TColumn* Column, bool Shift)
 {
     if (!Column || !IsActive() || Column->FieldName().trimmed().isEmpty())
         return false;
-    const TGridSort& Sort = FQuery.Sort();
+    const TGridSort& Sort = FState->FQuery.Sort();
     const TGridSort Wanted = Sort.Clicked(Column->FieldName(), Shift);
-    const QScopedValueRollback<bool> Report(FReportSortErrors, true);
-    if (FSorter || OnChangeSortEx)
+    const QScopedValueRollback<bool> Report(FState->FReportSortErrors, true);
+    if (FState->FSorter || OnChangeSortEx)
         return HandOverSort(Wanted);
     const bool Sorted = Sort.Position(Column->FieldName()) > 0;
     return ChangeSort(Wanted.FieldNamesText(), Sorted ? !Sort.Desc() : Sort.Desc());
@@ -181,10 +181,10 @@ bool TvDBGrid::SortByTitleClick(TColumn* Column, bool Shift)
 // Only the release of a title button pressed before, and no column moved since, sorts.
 void TvDBGrid::TitleClick(TColumn* Column)
 {
-    if (!FGesture.ClicksTitleButton())
+    if (!FState->FGesture.ClicksTitleButton())
         return;
     TDBGrid::TitleClick(Column);
-    SortByTitleClick(Column, FGesture.Shift() & ssShift);
+    SortByTitleClick(Column, FState->FGesture.Shift() & ssShift);
 }
 
 // ---- the sorters

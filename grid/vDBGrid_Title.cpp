@@ -2,7 +2,7 @@
 // in each title the caption (split over lines, or turned upwards), the title image, the sort mark with the place
 // among the sort fields, and the group band with its collapse button. The frame of the cell (background, lines,
 // the end event) is the common cell painting's.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "base/vpictool.h"
 #include "base/vtool.h"
@@ -33,7 +33,7 @@ void TvDBGrid::DrawTitleCellContent(const TRect& R, const TRect& Outer, int ACol
             DrawTopLeftCell(R, State);
         return;
     }
-    if (FTitleLineText->SumHeight > 0)
+    if (FState->FTitleLineText->SumHeight > 0)
         DrawTitleLineBand(R, Outer, ACol);
     DrawColumnTitle(R, Outer, Column, State, InGroup);
 }
@@ -47,20 +47,20 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
         ++B.Right;
     }
     const int L = B.Left;
-    const QString Text = FFixedColText->TitleText();
+    const QString Text = FState->FFixedColText->TitleText();
     if (!Text.isEmpty()) {
         B.Left += 11;
         Canvas()->SetFont(TitleFont());
-        DrawTitleText(B, Text, FFixedColText->TextAlign(), nullptr);
+        DrawTitleText(B, Text, FState->FFixedColText->TextAlign(), nullptr);
     }
-    if (FOptionsEx2->FixedCell()->TitleExBtn()) {
+    if (FState->FOptionsEx2->FixedCell()->TitleExBtn()) {
         B.Left = L;
         // Beside a text the button takes 11 pixels, but never more than its cell.
         if (!Text.isEmpty())
             B.Right = std::min(B.Left + 11, B.Right);
         DrawGlyph(B, GlobalGlyphs.TitleExIndex(IsFiltered()));
     }
-    if (!FOptionsEx2->Filters()->TextBar())
+    if (!FState->FOptionsEx2->Filters()->TextBar())
         return;
     // The strip that takes every column's filter back.
     GetFilterBarRect(R, false, B);
@@ -70,7 +70,8 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
         ++B.Right;
     }
     const int Index = GlobalGlyphs.FilterBarIndex(IsFiltered());
-    if (GlobalGlyphs.BmpFromIndex(Index, FScaleRatio, FCustomGlyphs) && FFixedColText->FixedColWidth() > 10)
+    if (GlobalGlyphs.BmpFromIndex(Index, FState->FScaleRatio, FState->FCustomGlyphs)
+        && FState->FFixedColText->FixedColWidth() > 10)
         DrawGlyph(B, Index);
     else
         DrawTitleText(B, QStringLiteral("X"), taCenter, nullptr);
@@ -78,7 +79,7 @@ void TvDBGrid::DrawTopLeftCell(const TRect& R, TGridDrawState State)
 
 void TvDBGrid::DrawTitleLineBand(const TRect& R, const TRect& Outer, int ACol)
 {
-    TTitleLineText* T = FTitleLineText.get();
+    TTitleLineText* T = FState->FTitleLineText.get();
     // The band starts at the first data column in sight.
     const int FirstCol = FixedCols() > IndicatorOffset() ? IndicatorOffset() : LeftCol();
     if (ACol == FirstCol)
@@ -139,23 +140,23 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
     const int DataCol = Column->Index();
     const bool ShowFunnel = HasFunnelButton(DataCol) && FunnelButtonFits(T.Right - T.Left, DataCol);
     if (ShowFunnel) {
-        Funnel.Left = Funnel.Right - (GlobalGlyphs.FilterWidth(FScaleRatio) + 2);
+        Funnel.Left = Funnel.Right - (GlobalGlyphs.FilterWidth(FState->FScaleRatio) + 2);
         Sort.Left = Sort.Right = Funnel.Left - 1;
         T.Right = Funnel.Left - 2;
     }
 
     const int SortPos = PosInSortField(FieldName);
-    const int SortWidth = GlobalGlyphs.SortWidth(FScaleRatio);
-    const int MinText = ScaledValue(FOptionsEx2->FixedCell()->TitleTextMinWidth());
+    const int SortWidth = GlobalGlyphs.SortWidth(FState->FScaleRatio);
+    const int MinText = ScaledValue(FState->FOptionsEx2->FixedCell()->TitleTextMinWidth());
     const bool ShowSort = SortPos > 0 && (T.Right - T.Left) - (SortWidth + 2) > MinText;
     if (ShowSort) {
         Sort.Left = Sort.Right - SortWidth - 2;
         T.Right = Sort.Left - 2;
     }
     int ImageIndex = -1;
-    const int ImageSpace = ScaledValue(FOptionsEx2->FixedCell()->TitleImageSpace());
-    const int ImageWidth = FTitleImageList ? FTitleImageList->Width() : 0;
-    const bool HasImage = GetTitleImageIndex(FieldName, ImageIndex) && FTitleImageList
+    const int ImageSpace = ScaledValue(FState->FOptionsEx2->FixedCell()->TitleImageSpace());
+    const int ImageWidth = FState->FTitleImageList ? FState->FTitleImageList->Width() : 0;
+    const bool HasImage = GetTitleImageIndex(FieldName, ImageIndex) && FState->FTitleImageList
         && (T.Right - T.Left) - (ImageSpace + ImageWidth) > MinText;
     if (HasImage)
         T.Left += ImageSpace + ImageWidth;
@@ -169,8 +170,8 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
         Image.Left = Image.Right - ImageWidth;
         TBitmap Bmp;
         Bmp.Canvas()->Brush()->SetColor(clBtnFace);
-        Bmp.SetTransparent(FTitleImageList->Tag() == 0);
-        FTitleImageList->GetBitmap(ImageIndex, &Bmp);
+        Bmp.SetTransparent(FState->FTitleImageList->Tag() == 0);
+        FState->FTitleImageList->GetBitmap(ImageIndex, &Bmp);
         C->Record(QStringLiteral("TitleImage"), Image, clNone, QString(), ImageIndex);
         DrawBitmap(C, Image, &Bmp);
     }
@@ -180,20 +181,20 @@ void TvDBGrid::DrawColumnTitle(const TRect& R, const TRect& Outer, TColumn* Colu
         // With FunnelBtnActiveOnly an unfiltered column shows its funnel only under the mouse.
         const bool Filtered = IsFieldFiltered(FieldName);
         const TGridCoord Here {DataToRawColumn(DataCol), TitleRowIndex()};
-        if (Filtered || !FOptionsEx2->Filters()->FunnelBtnActiveOnly() || GetHotTrackCoord(this) == Here)
+        if (Filtered || !FState->FOptionsEx2->Filters()->FunnelBtnActiveOnly() || GetHotTrackCoord(this) == Here)
             DrawGlyph(Funnel, GlobalGlyphs.FilterIndex(Filtered));
     }
     DrawFilterStrip(Outer, Column);
-    if (FOptionsEx2->Groups()->Active())
+    if (FState->FOptionsEx2->Groups()->Active())
         DrawGroupBand(Outer, Column, Title->Font(), InGroup);
 }
 
 // The text of a column's filter under its title; the column whose filter box is open shows the box instead.
 void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
 {
-    const TOptionsFilters* Filters = FOptionsEx2->Filters();
+    const TOptionsFilters* Filters = FState->FOptionsEx2->Filters();
     const int DataCol = Column->Index();
-    if (!Filters->TextBar() || !CanFilterColumn(DataCol, false) || DataCol == FFilterBar.ColumnIndex())
+    if (!Filters->TextBar() || !CanFilterColumn(DataCol, false) || DataCol == FState->FFilterBar.ColumnIndex())
         return;
     TCanvas* C = Canvas();
     TRect F;
@@ -208,7 +209,7 @@ void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
     F.Left += 3;
     F.Right -= 3;
     --F.Bottom;
-    DrawTextInRect(F, FFilterBar.StripText(DataCol), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
+    DrawTextInRect(F, FState->FFilterBar.StripText(DataCol), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER,
                    taAlignTop, QString());
     C->Brush()->SetStyle(bsSolid);
 }
@@ -216,7 +217,7 @@ void TvDBGrid::DrawFilterStrip(const TRect& Outer, TColumn* Column)
 void TvDBGrid::DrawSortMark(TRect Sort, const QString& FieldName, int SortPos)
 {
     TCanvas* C = Canvas();
-    const bool Desc = FSorter || OnChangeSortEx ? GetSortDirection(FieldName) : SortDesc();
+    const bool Desc = FState->FSorter || OnChangeSortEx ? GetSortDirection(FieldName) : SortDesc();
     DrawGlyph(Sort, GlobalGlyphs.SortIndex(Desc));
     if (SortPos <= 1)
         return;
@@ -226,7 +227,7 @@ void TvDBGrid::DrawSortMark(TRect Sort, const QString& FieldName, int SortPos)
     C->Pen()->SetStyle(psSolid);
     C->Pen()->SetWidth(1);
     C->Brush()->SetStyle(bsClear);
-    const int SortWidth = GlobalGlyphs.SortWidth(FScaleRatio);
+    const int SortWidth = GlobalGlyphs.SortWidth(FState->FScaleRatio);
     Sort.Top += (Sort.Bottom - Sort.Top - SortWidth) / 2 - 1;
     Sort.Bottom = Sort.Top + 2;
     Sort.Right -= 2;
@@ -252,7 +253,7 @@ void TvDBGrid::DrawGroupBand(const TRect& Outer, TColumn* Column, const TFont* T
     const TCanvasState Recall(C, cpPen | cpFont);
     C->Pen()->SetColor(Info.GroupLineColor != clNone ? Info.GroupLineColor : TitleFont->Color());
     C->Pen()->SetStyle(psSolid);
-    C->Pen()->SetWidth(ScaledValue(FOptionsEx2->Groups()->GroupLineWidth()));
+    C->Pen()->SetWidth(ScaledValue(FState->FOptionsEx2->Groups()->GroupLineWidth()));
     const int PenWidth = C->Pen()->Width();
     const int A = (PenWidth - 1) / 2 + 2;
     const int Bm = 2 + (PenWidth > 1 ? PenWidth : 0);
@@ -315,8 +316,9 @@ void TvDBGrid::DrawGroupTitle(const TRect& Outer, int GridCol, TColumn* Column, 
     C->SetFont(TitleFont);
     if (Info.TitleFontColor != clNone)
         C->Font()->SetColor(Info.TitleFontColor);
-    const int BandTop = Outer.Top + FTitleLineText->SumHeight + FOptionsEx2->Filters()->TopTextBarHeight();
-    const int BandHeight = ScaledValue(FOptionsEx2->Groups()->GroupHeightPixels());
+    const int BandTop =
+        Outer.Top + FState->FTitleLineText->SumHeight + FState->FOptionsEx2->Filters()->TopTextBarHeight();
+    const int BandHeight = ScaledValue(FState->FOptionsEx2->Groups()->GroupHeightPixels());
     // The band is lower than a title line: the text takes a font that fits it.
     if (CanvasTextHeight(QStringLiteral("Wg")) > BandHeight)
         C->Font()->SetHeight(-std::max(BandHeight - 2, 6));
@@ -339,7 +341,7 @@ void TvDBGrid::DrawGroupTitle(const TRect& Outer, int GridCol, TColumn* Column, 
 int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, TColumn* Column, bool Elide)
 {
     TCanvas* C = Canvas();
-    const TOptionsGroups* Groups = FOptionsEx2->Groups();
+    const TOptionsGroups* Groups = FState->FOptionsEx2->Groups();
     if (Column && (Groups->Active() || Groups->AlwaysUseGroupColors())) {
         const TGroupInfo Info = GetFieldGroupInfoEx(Column->Field(), Groups->AlwaysUseGroupColors());
         if (Info.IsGrouped) {
@@ -350,7 +352,7 @@ int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, 
                 C->Font()->SetColor(Info.TitleFontColor);
         }
     }
-    bool Rotate = FOptionsEx2->FixedCell()->RotateTitleText();
+    bool Rotate = FState->FOptionsEx2->FixedCell()->RotateTitleText();
     if (OnGetFixedRowState)
         OnGetFixedRowState(this, Column ? Column->Index() : -1, Column, C->Font(), Text, Rotate);
     const int W = Rotate ? R.Bottom - R.Top : R.Right - R.Left;
@@ -358,7 +360,7 @@ int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, 
     QStringList Lines;
     QString Line;
     if (!Rotate) {
-        for (int I = 1; I < FTitleLines; ++I) {
+        for (int I = 1; I < FState->FTitleLines; ++I) {
             SplitTitleText(Text, W, Line);
             Lines << Line;
         }
@@ -430,7 +432,7 @@ void TvDBGrid::SplitTitleText(QString& Rest, int MaxWidth, QString& Line)
     Line = Rest;
     if (Rest.isEmpty() || MaxWidth < 3)
         return;
-    const TOptionsFixedCell* F = FOptionsEx2->FixedCell();
+    const TOptionsFixedCell* F = FState->FOptionsEx2->FixedCell();
     const int Len = static_cast<int>(Rest.size());
     int Break = 0; // 1-based position; 0 = none
     int Skip = 0;

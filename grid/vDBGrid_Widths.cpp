@@ -1,7 +1,7 @@
 // The grid's width methods, handed on to its column widths (GridColumnWidths.h); the text measuring, the layout
 // of rows and titles, whether and how a cell may be edited (with the date picker for date cells), and the visible
 // place of the current record kept across a refresh, a re-sort or a filter change.
-#include "grid/vDBGrid.h"
+#include "grid/vDBGrid_State.h"
 
 #include "grid/CellPresenters.h"
 #include "grid/GridColumnWidths.h"
@@ -37,24 +37,25 @@ bool FieldEditsAsText(const TField* F)
 
 void TvDBGrid::SetTextMeasurer(std::unique_ptr<TvGridTextMeasurer> Value)
 {
-    FTextMeasurer = Value ? std::move(Value) : std::make_unique<TvGridTextMeasurer>();
+    FState->FTextMeasurer = Value ? std::move(Value) : std::make_unique<TvGridTextMeasurer>();
     RefreshLayout();
 }
 
 int TvDBGrid::CanvasTextWidth(const QString& S)
 {
-    const int W = FTextMeasurer->TextWidth(Canvas(), S);
+    const int W = FState->FTextMeasurer->TextWidth(Canvas(), S);
     return UseRightToLeftAlignment() ? W + 2 : W;
 }
 
 int TvDBGrid::CanvasTextHeight(const QString& S)
 {
-    return FTextMeasurer->TextHeight(Canvas(), S);
+    return FState->FTextMeasurer->TextHeight(Canvas(), S);
 }
 
 int TvDBGrid::ScrollBarWidth() const
 {
-    return FScrollBarWidth >= 0 ? FScrollBarWidth : QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int Pinned = FState->FScrollBarWidth;
+    return Pinned >= 0 ? Pinned : QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 // ---- the width rules (GridColumnWidths.h)
@@ -70,23 +71,24 @@ public:
     }
     TCanvas* Canvas() const override { return FGrid.Canvas(); }
     int TextWidth(const QString& Text) const override { return FGrid.CanvasTextWidth(Text); }
-    double ScaleRatio() const override { return FGrid.FScaleRatio; }
+    double ScaleRatio() const override { return FGrid.FState->FScaleRatio; }
     int MinWidth() const override { return FGrid.ScaledValue(Appearance()->ColumnMinWidth()); }
     int MaxWidth() const override { return FGrid.ScaledValue(Appearance()->ColumnMaxWidth()); }
     int MaxRecordsMeasured() const override { return Appearance()->ColumnWidthMaxRecordsSearch(); }
-    int TitleLines() const override { return FGrid.FTitleLines; }
+    int TitleLines() const override { return FGrid.FState->FTitleLines; }
     int TitleImageWidth(const QString& FieldName) const override
     {
         int Image = -1;
-        return FGrid.GetTitleImageIndex(FieldName, Image) ? FGrid.FTitleImageList->Width() + 4 : 0;
+        return FGrid.GetTitleImageIndex(FieldName, Image) ? FGrid.FState->FTitleImageList->Width() + 4 : 0;
     }
     bool FixedWidth(const QString& FieldName) const override { return FGrid.IsFixedColumnWidth(FieldName); }
     int GridWidth() const override { return FGrid.Width(); }
     int ColumnsRoom() const override
     {
         int Room = FGrid.Width() - FGrid.ScrollBarWidth() - 2;
+        const TFixedColText* Fixed = FGrid.FState->FFixedColText.get();
         if (FGrid.Options() & dgIndicator)
-            Room -= FGrid.FFixedColText ? FGrid.FFixedColText->FixedColWidth() : TFixedColText::BaseIndicatorWidth;
+            Room -= Fixed ? Fixed->FixedColWidth() : TFixedColText::BaseIndicatorWidth;
         if (FGrid.BorderStyle() == bsSingle)
             Room -= FGrid.Ctl3D() ? 4 : 2;
         return Room;
@@ -100,7 +102,7 @@ public:
     void HoldUpdates(bool Hold) override { FGrid.StopUpdate(Hold); }
 
 private:
-    const TOptionsAppearance* Appearance() const { return FGrid.FOptionsEx2->Appearance(); }
+    const TOptionsAppearance* Appearance() const { return FGrid.FState->FOptionsEx2->Appearance(); }
 
     TvDBGrid& FGrid;
 };
@@ -112,33 +114,34 @@ std::unique_ptr<IGridColumnWidthsHost> TvDBGrid::WidthsHost()
 
 int TvDBGrid::ClampWidth(int W) const
 {
-    return FWidths->Clamp(W);
+    return FState->FWidths->Clamp(W);
 }
 
 int TvDBGrid::LabelWidth(TColumn* Column)
 {
-    return FWidths->LabelWidth(Column);
+    return FState->FWidths->LabelWidth(Column);
 }
 
 void TvDBGrid::SetOneColumnWidth(TColumnWidth Rule, TColumn* Column, int AdditionalSpace)
 {
-    FWidths->ApplyOne(Rule, Column, AdditionalSpace);
+    FState->FWidths->ApplyOne(Rule, Column, AdditionalSpace);
 }
 
 void TvDBGrid::SetColumnWidth(TColumnWidth Rule, int AdditionalSpace)
 {
-    FWidths->Apply(Rule, AdditionalSpace);
+    FState->FWidths->Apply(Rule, AdditionalSpace);
 }
 
 void TvDBGrid::SetColumnWidth(TColumnWidth Value)
 {
     SetColumnWidth(Value, 0);
-    FColumnWidth = (Value == cwDefaultWidth || Value == cwDataWidth || Value == cwDataLabelWidth) ? cwNone : Value;
+    const bool Once = Value == cwDefaultWidth || Value == cwDataWidth || Value == cwDataLabelWidth;
+    FState->FColumnWidth = Once ? cwNone : Value;
 }
 
 void TvDBGrid::RestoreColumnsWidth(bool RestoreVisibility, bool RestorePosition)
 {
-    FWidths->Restore(RestoreVisibility, RestorePosition);
+    FState->FWidths->Restore(RestoreVisibility, RestorePosition);
 }
 
 // ---- layout
@@ -157,17 +160,17 @@ void TvDBGrid::KeepColOutsideFixed()
 void TvDBGrid::LayoutChanged()
 {
     // The columns or their fields may be others now; the grid's construction lays out before it has presenters.
-    if (FPresenters)
-        FPresenters->Changed();
+    if (FState->FPresenters)
+        FState->FPresenters->Changed();
     TDBGrid::LayoutChanged();
-    if (!LayoutAllowed() || !FTextMeasurer || LayoutLock() > 0)
+    if (!LayoutAllowed() || !FState->FTextMeasurer || LayoutLock() > 0)
         return;
     KeepColOutsideFixed();
     LayoutRowHeights();
     // The window of records follows the new heights.
     DataChanged();
-    FTitleLineText->PosRight = 0;
-    TOptionsEditors* E = FOptionsEx2->Editors();
+    FState->FTitleLineText->PosRight = 0;
+    TOptionsEditors* E = FState->FOptionsEx2->Editors();
     E->SetDateTimePicker(E->DateTimePicker());
 }
 
@@ -178,9 +181,9 @@ bool TvDBGrid::LayoutRowHeights()
     C->SetFont(Font());
     // Heights add up in 64 bits and are held to what a screen shows, whatever fonts and texts they come from.
     const auto Extent = [](int64_t H) { return static_cast<int>(std::min<int64_t>(H, MaxScreenExtent)); };
-    int DataRowHeight = FRowFixHeight;
+    int DataRowHeight = FState->FRowFixHeight;
     if (DataRowHeight < 1)
-        DataRowHeight = Extent(int64_t(CanvasTextHeight(QStringLiteral("Wg"))) * FRowLines + 3
+        DataRowHeight = Extent(int64_t(CanvasTextHeight(QStringLiteral("Wg"))) * FState->FRowLines + 3
                                + ((Options() & dgRowLines) ? GridLineWidth() : 1));
     int TitleHeight = DataRowHeight;
     if (Options() & dgTitles) {
@@ -190,14 +193,15 @@ bool TvDBGrid::LayoutRowHeights()
             C->SetFont(Columns()->Items(i)->Title()->Font());
             H = std::max(H, CanvasTextHeight(QStringLiteral("Wg")));
         }
-        TTitleLineText* T = FTitleLineText.get();
+        TTitleLineText* T = FState->FTitleLineText.get();
         C->SetFont(T->Font());
         T->LineHeight = CanvasTextHeight(QStringLiteral("Wg"));
         T->SumHeight = T->FixHeight() >= 1 ? T->FixHeight()
             : T->Text().isEmpty()           ? 0
                                             : Extent(int64_t(T->LineCount()) * T->LineHeight + 1);
-        const TOptionsFilters* F = FOptionsEx2->Filters();
-        TitleHeight = Extent(int64_t(FTitleLines) * H + T->SumHeight + 4 + FOptionsEx2->Groups()->GroupBandHeight()
+        const TOptionsFilters* F = FState->FOptionsEx2->Filters();
+        const int Band = FState->FOptionsEx2->Groups()->GroupBandHeight();
+        TitleHeight = Extent(int64_t(FState->FTitleLines) * H + T->SumHeight + 4 + Band
                              + F->TopTextBarHeight() + F->BottomTextBarHeight());
     }
     C->SetFont(Font());
@@ -217,12 +221,12 @@ void TvDBGrid::LinkActive(bool Value)
     HideEditor();
     TDBGrid::LinkActive(Value);
     if (Value) {
-        SetColumnWidth(FColumnWidth, 0);
+        SetColumnWidth(FState->FColumnWidth, 0);
         LoadAutoPickList();
         LoadColorPickLists();
         // The columns a dataset brings are grouped as the loaded groups say.
         FixedGroupedCol(false, false);
-        if (FFooterRow->FooterVisible() && FFooterRow->RecalculateAfterOpen())
+        if (FState->FFooterRow->FooterVisible() && FState->FFooterRow->RecalculateAfterOpen())
             RecalculateSummaryResults(true);
     }
 }
@@ -231,8 +235,8 @@ void TvDBGrid::Resize()
 {
     TDBGrid::Resize();
     UpdateFilterBarPos();
-    if (FWidths->Resized(Width()))
-        SetColumnWidth(FColumnWidth, 0);
+    if (FState->FWidths->Resized(Width()))
+        SetColumnWidth(FState->FColumnWidth, 0);
 }
 
 // The vertical bar stays in view even when every record fits; it is disabled then.
@@ -246,28 +250,28 @@ void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int&
 {
     TDBGrid::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
     if (State == gsColSizing)
-        FWidths->SetLastChanged(Index);
+        FState->FWidths->SetLastChanged(Index);
 }
 
 void TvDBGrid::ColWidthsChanged()
 {
     TDBGrid::ColWidthsChanged();
     UpdateFilterBarPos();
-    if (OnColWidthChanged && FWidths->LastChanged() >= 0) {
-        const int DataCol = RawToDataColumn(FWidths->LastChanged());
+    if (OnColWidthChanged && FState->FWidths->LastChanged() >= 0) {
+        const int DataCol = RawToDataColumn(FState->FWidths->LastChanged());
         if (DataCol >= 0 && DataCol < Columns()->Count() && Columns()->Items(DataCol)->Visible())
             OnColWidthChanged(this, Columns()->Items(DataCol), GridState() == gsColSizing);
     }
-    FWidths->SetLastChanged(-1);
+    FState->FWidths->SetLastChanged(-1);
 }
 
 void TvDBGrid::Scroll(int Distance)
 {
     if (!Widget())
         return;
-    FPrevActiveBookmark = FActiveBookmark;
+    FState->FPrevActiveBookmark = FState->FActiveBookmark;
     if (IsActive())
-        FActiveBookmark = GridDataSet()->GetBookmark();
+        FState->FActiveBookmark = GridDataSet()->GetBookmark();
     StopUpdate(true);
     struct TEnd {
         TvDBGrid* G;
@@ -276,7 +280,7 @@ void TvDBGrid::Scroll(int Distance)
     TDBGrid::Scroll(Distance);
     // A move to another record ends a typed search; the search's own moves do not arrive here.
     if (!(ComponentState() & csDesigning))
-        FSearch.Reset();
+        FState->FSearch.Reset();
     if (OnDataScrolled)
         OnDataScrolled(this);
 }
@@ -284,20 +288,20 @@ void TvDBGrid::Scroll(int Distance)
 void TvDBGrid::DoEnter()
 {
     TDBGrid::DoEnter();
-    FFilterDlgLastColIdx = -1;
+    FState->FFilterDlgLastColIdx = -1;
 }
 
 void TvDBGrid::DoExit()
 {
     TDBGrid::DoExit();
-    FFilterDlgLastColIdx = -1;
+    FState->FFilterDlgLastColIdx = -1;
 }
 
 // A search typed in one column does not go on in the next.
 void TvDBGrid::ColExit()
 {
     TDBGrid::ColExit();
-    FSearch.Reset();
+    FState->FSearch.Reset();
 }
 
 // ---- may a cell be edited, and how
@@ -354,7 +358,7 @@ bool TvDBGrid::CanEditShow()
             return R;
         if (OnCanEdit)
             OnCanEdit(this, F, Column, R);
-        if (FOptionsEx2->Editors()->AllowReadOnlyButton() && Column->ButtonStyle() == cbsEllipsis)
+        if (FState->FOptionsEx2->Editors()->AllowReadOnlyButton() && Column->ButtonStyle() == cbsEllipsis)
             return R;
         const TDataSet* DS = GridDataSet();
         if (ReadOnly() || F->ReadOnly() || Column->ReadOnly() || !DS->CanModify()
@@ -415,11 +419,11 @@ void TvDBGrid::EditButtonClick()
             Value = V;
     });
     // A grid made by code, not loaded from a description, makes its picker when first needed.
-    if (!FDateTimePicker)
-        FDateTimePicker = CreateDateTimePicker();
+    if (!FState->FDateTimePicker)
+        FState->FDateTimePicker = CreateDateTimePicker();
     SetDateTimePickerValue(Value);
-    FPickerField = F;
-    FPickerBefore = F->Value();
+    FState->FPickerField = F;
+    FState->FPickerBefore = F->Value();
     ShowDateTimePicker(CellRect(Col(), Row()));
 }
 
@@ -448,8 +452,8 @@ void TvDBGrid::SetDateTimePickerValue(TDateTime Value)
 {
     bool Done = false;
     if (DateTimePickerEvent)
-        DateTimePickerEvent(this, FDateTimePicker, dpaSetDate, Value, Done);
-    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data()); P && !Done)
+        DateTimePickerEvent(this, FState->FDateTimePicker, dpaSetDate, Value, Done);
+    if (auto* P = qobject_cast<TDateTimePicker*>(FState->FDateTimePicker.data()); P && !Done)
         P->SetDate(Value == 0 ? Date() : Value);
 }
 
@@ -458,30 +462,30 @@ TDateTime TvDBGrid::GetDateTimePickerValue()
     TDateTime Result = Date();
     bool Done = false;
     if (DateTimePickerEvent)
-        DateTimePickerEvent(this, FDateTimePicker, dpaGetDate, Result, Done);
-    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data()); P && !Done)
+        DateTimePickerEvent(this, FState->FDateTimePicker, dpaGetDate, Result, Done);
+    if (auto* P = qobject_cast<TDateTimePicker*>(FState->FDateTimePicker.data()); P && !Done)
         Result = P->Date();
     return Result;
 }
 
 void TvDBGrid::ShowDateTimePicker(const TRect& Rect)
 {
-    if (!FDateTimePicker)
+    if (!FState->FDateTimePicker)
         return;
     TRect R = Rect;
-    const int MinWidth = ScaledValue(FOptionsEx2->Editors()->DateTimePickerMinWidth);
+    const int MinWidth = ScaledValue(FState->FOptionsEx2->Editors()->DateTimePickerMinWidth);
     if (MinWidth > R.Width())
         R.Right = R.Left + MinWidth;
-    FDateTimePicker->SetBoundsRect(R);
+    FState->FDateTimePicker->SetBoundsRect(R);
     TDateTime Today = Date();
     bool Done = false;
     if (DateTimePickerEvent)
-        DateTimePickerEvent(this, FDateTimePicker, dpaShow, Today, Done);
+        DateTimePickerEvent(this, FState->FDateTimePicker, dpaShow, Today, Done);
     if (Done)
         return;
-    FDateTimePicker->SetVisible(true);
-    FDateTimePicker->SetFocus();
-    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data()))
+    FState->FDateTimePicker->SetVisible(true);
+    FState->FDateTimePicker->SetFocus();
+    if (auto* P = qobject_cast<TDateTimePicker*>(FState->FDateTimePicker.data()))
         P->DropDown();
 }
 
@@ -507,21 +511,21 @@ void TvDBGrid::DateTimePickerChange()
 void TvDBGrid::DateTimePickerClose()
 {
     // Days only passed over in a calendar closed without a choice are not kept.
-    TField* F = FPickerField;
-    FPickerField = nullptr;
-    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data());
-        P && F && !P->Picked() && DataLink()->Editing() && F->Value() != FPickerBefore)
+    TField* F = FState->FPickerField;
+    FState->FPickerField = nullptr;
+    if (auto* P = qobject_cast<TDateTimePicker*>(FState->FDateTimePicker.data());
+        P && F && !P->Picked() && DataLink()->Editing() && F->Value() != FState->FPickerBefore)
         Quietly([&] {
-            F->SetValue(FPickerBefore);
+            F->SetValue(FState->FPickerBefore);
             if (TInplaceEdit* E = InplaceEditor())
                 E->SetText(GetEditText(Col(), Row()));
         });
     TDateTime Value = 0;
     bool Done = false;
     if (DateTimePickerEvent)
-        DateTimePickerEvent(this, FDateTimePicker, dpaHide, Value, Done);
-    if (!Done && FDateTimePicker)
-        FDateTimePicker->SetVisible(false);
+        DateTimePickerEvent(this, FState->FDateTimePicker, dpaHide, Value, Done);
+    if (!Done && FState->FDateTimePicker)
+        FState->FDateTimePicker->SetVisible(false);
     SetFocus();
     if (TInplaceEdit* E = InplaceEditor(); E && E->Visible()) {
         E->SetFocus();
@@ -534,20 +538,20 @@ void TvDBGrid::DateTimePickerClose()
 void TvDBGrid::SaveRowPos(bool SetExUpdateLock)
 {
     if (IsActive() && Widget()) {
-        oldRowPos = DataLink()->ActiveRecord();
-        oldRecNo = GridDataSet()->RecNo();
-        FRowPosBookmark = GridDataSet()->GetBookmark();
+        FState->oldRowPos = DataLink()->ActiveRecord();
+        FState->oldRecNo = GridDataSet()->RecNo();
+        FState->FRowPosBookmark = GridDataSet()->GetBookmark();
     }
     if (SetExUpdateLock)
-        ExUpdateLock = true;
+        FState->ExUpdateLock = true;
 }
 
 void TvDBGrid::RestoreRowPos()
 {
-    ExUpdateLock = false;
+    FState->ExUpdateLock = false;
     TDataSet* DS = GridDataSet();
     // The same record, found by its bookmark: its number may have changed with a new order or filter.
-    const TBookmark Saved = std::exchange(FRowPosBookmark, TBookmark());
+    const TBookmark Saved = std::exchange(FState->FRowPosBookmark, TBookmark());
     if (!IsActive() || !Widget() || Saved.isEmpty() || DS->GetBookmark() != Saved) {
         Invalidate();
         return;
@@ -557,7 +561,7 @@ void TvDBGrid::RestoreRowPos()
         TvDBGrid* G;
         ~TEnd() { G->StopUpdate(false); }
     } End {this};
-    const int D = DataLink()->ActiveRecord() - oldRowPos;
+    const int D = DataLink()->ActiveRecord() - FState->oldRowPos;
     if (D != 0) {
         // Moving past the window's edge and back brings the record to its old row; the move back is by the
         // distance really moved, so that the same record ends up current near the ends too. The grid's window

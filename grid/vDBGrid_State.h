@@ -1,0 +1,111 @@
+#pragma once
+// The library grid's own state: its fields, its features and the scratch members of its work. Only the grid's
+// slices include it; vDBGrid.h shows the published face.
+
+#include "grid/vDBGrid.h"
+
+#include "grid/CellPresenters.h"
+#include "grid/GridClipboard.h"
+#include "grid/GridColumnWidths.h"
+#include "grid/GridFooter.h"
+#include "grid/GridGroups.h"
+#include "grid/GridHotTrack.h"
+#include "grid/GridIncrementalSearch.h"
+#include "grid/GridMouseGesture.h"
+#include "grid/vDBGrid_CellCond.h"
+#include "platform/core/ComponentRef.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Timer.h"
+
+#include <QSet>
+#include <exception>
+#include <memory>
+#include <vector>
+
+struct TvDBGrid::TState {
+    // The features see the grid through the hosts it makes for them.
+    explicit TState(TvDBGrid& Grid)
+        : FSearch(Grid.SearchHost()), FFilterBar(Grid.FilterBarHost()), FHotTrack(Grid.HotTrackHost()),
+          FClipboard(Grid.ClipboardHost())
+    {
+    }
+
+    // The cell being painted; nullptr between cells.
+    const TCellPaintContext* FCellInPaint = nullptr;
+    bool isReturnAsTabKeyActive = false;
+    // The key being handled was typed into the grid itself and opens the cell editor with it.
+    bool FKeyOpensEditor = false;
+    bool ShowHintRecCount = false;
+    TGridMouseGesture FGesture;
+    int oldRowPos = 0;
+    int oldRecNo = 0;
+    TBookmark FRowPosBookmark;
+    bool ExUpdateLock = false;
+    std::unique_ptr<TStringList> FHintFieldValues;
+    int FDropDownRowsCount = 15;
+    TComponentRef<TWinControl> FDateTimePicker;
+    // The field the date picker is shown for and the value it held then.
+    TComponentRef<TField> FPickerField;
+    QVariant FPickerBefore;
+    TGridIncrementalSearch FSearch;
+    TBookmark FPrevActiveBookmark;
+    TBookmark FActiveBookmark;
+    std::unique_ptr<TMemIniFile> FDataImagesIni;
+    // The aggregates, the footer strip, the title popup and the footer grid.
+    std::unique_ptr<TGridFooter> FFooter;
+    TComponentRef<TForm> FFilterDlg;
+    int FFilterDlgLastColIdx = -1;
+    TGridQuery FQuery;
+    TGridFilterBar FFilterBar;
+    TGridGroups FColumnGroups;
+    TGridHotTrack FHotTrack;
+    double FScaleRatio = 1.0;
+    // The first failure of a cell handler in this paint, and the message of the last one told.
+    std::exception_ptr FCellParamsError;
+    QString FCellParamsErrorTold;
+
+    // Published values.
+    std::unique_ptr<TOptionsEx2> FOptionsEx2;
+    std::unique_ptr<TFixedColText> FFixedColText;
+    std::unique_ptr<TTitleLineText> FTitleLineText;
+    std::unique_ptr<TFooterRow> FFooterRow;
+    TComponentRef<TPropSaveFile> FPropSaveFile;
+    TComponentRef<TvCustomGlyphs> FCustomGlyphs;
+    TGlyphLookStyles FGlyphLookStyle = glsStandard;
+    TGridLookStyles FGridLookStyle = grs_Default;
+    TColor FColorOddRow = 0xC0DCC0;
+    TColor FColorActiveRow = clInfoBk;
+    TColor FFontColorFiltered = clNavy;
+    TColor FFontColorLink = clHighlight;
+    TColor FFontColorReadOnly = clGrayText;
+    TColumnWidth FColumnWidth = cwNone;
+    TColumnWidth FColumnWidthAfterDblClick = cwDataLabelWidth;
+    int FTextAsMemoSize_old = 0;
+    TLookupCondition FLookupCondition = lcBrowse;
+    int FTitleLines = 1;
+    int FRowFixHeight = 0;
+    int FRowLines = 1;
+    TVerticalAlignment FRowVerticalAlign = taAlignTop;
+    QChar FPasswordChar = u'*';
+    std::unique_ptr<TStringList> FFieldsAsDate, FFieldsAutoPickList, FFieldsDrawDropDown, FFieldsFilterButton,
+        FFieldsFixedColumnWidth, FTitlePopupItems, FTitleHints, FTitleImages, FDataImages;
+    TComponentRef<TPopupMenu> FTitleExPopupMenu;
+    TComponentRef<TImageList> FTitleImageList;
+    TComponentRef<TImageList> FDataImageList;
+    TComponentRef<TvDBGridCustomSorter> FSorter;
+    TGridClipboard FClipboard;
+    std::unique_ptr<TGridColumnWidths> FWidths;
+    std::unique_ptr<TvGridTextMeasurer> FTextMeasurer;
+    std::unique_ptr<TCellParamsCondList> FCellParamsCondList;
+    std::unique_ptr<TCellPresenters> FPresenters;
+    int FScrollBarWidth = -1;
+    bool FReportSortErrors = false;
+    int FLookupListItemHeight = 0;
+    int FLookupListItemIncreaseHeight = 2;
+    int FLookupListItemIncreaseWidth = 0;
+    // During LoadAutoPickList's walk: the listed columns and the texts (upper-cased) their lists hold.
+    std::vector<std::pair<TColumn*, QSet<QString>>> FAutoPickColumns;
+    // The columns whose ellipsis button the date picker option gave.
+    std::vector<TComponentRef<TColumn>> FDatePickerColumns;
+
+};
