@@ -725,7 +725,7 @@ protected:
     void TopLeftChanged() override;
 
 private:
-    // The features' views of the grid, each beside the grid's face of the feature.
+    // The features' views of the grid, together in vDBGrid_Hosts.cpp.
     class THotTrackHost;
     std::unique_ptr<IGridHotTrackHost> HotTrackHost();
     class TSearchHost;

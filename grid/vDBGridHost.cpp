@@ -169,27 +169,6 @@ void TvDBGrid::SetFilteredFieldNames(const QString& Names)
     FState->FFilterDlgLastColIdx = -1;
 }
 
-class TvDBGrid::THotTrackHost : public IGridHotTrackHost {
-public:
-    explicit THotTrackHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    bool Designing() const override { return FGrid.ComponentState() & csDesigning; }
-    bool MouseIdle() const override { return FGrid.GridState() == gsNormal; }
-    int TitleRow() const override { return FGrid.TitleRowIndex(); }
-    TGridCoord HotCell() const override { return GetHotTrackCoord(&FGrid); }
-    void SetHotCell(const TGridCoord& Cell) override { AssignHotTrackCoord(&FGrid, Cell); }
-    void RepaintAll() override { FGrid.Invalidate(); }
-    void RepaintRow(int Row) override { FGrid.InvalidateRow(Row); }
-    void RepaintCell(const TGridCoord& Cell) override { FGrid.InvalidateCell(Cell.X, Cell.Y); }
-
-private:
-    TvDBGrid& FGrid;
-};
-
-std::unique_ptr<IGridHotTrackHost> TvDBGrid::HotTrackHost()
-{
-    return std::make_unique<THotTrackHost>(*this);
-}
-
 void TvDBGrid::MouseLeave()
 {
     Viewport()->setCursor(CursorToQt(Cursor()));

@@ -4,43 +4,6 @@
 
 #include "grid/CellPresenters.h"
 
-#include <limits>
-
-class TvDBGrid::TClipboardHost : public IGridClipboardHost {
-public:
-    explicit TClipboardHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
-    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
-    bool Active() const override { return FGrid.IsActive(); }
-    int SelectedIndex() const override { return FGrid.SelectedIndex(); }
-    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
-    bool Editing() const override { return FGrid.DataLink()->Editing(); }
-    QString CellText(TColumn* Column) const override { return FGrid.CellText(Column); }
-    QString TitleText(TColumn* Column) const override { return FGrid.GetTitleText(Column); }
-    bool PastesMultipleCells() const override
-    {
-        return FGrid.FState->FOptionsEx2->Editors()->AllowPasteMultipleCells();
-    }
-    bool SelectedCellToggles() const override { return FGrid.SelectedCellClicks(TCellClick::Toggle); }
-    void ScanRecords(bool AllRecords, const std::function<void()>& Line) override
-    {
-        FGrid.ScanRecords(srClipboard, AllRecords, std::numeric_limits<int>::max() - 1, Line);
-    }
-    void SetSelectedIndex(int Index) override { FGrid.SetSelectedIndex(Index); }
-    bool EditSelected() override { return FGrid.CanModifySelectedField(); }
-    void ShowEditor() override { FGrid.ShowEditor(); }
-    void ClearToggle() override { FGrid.ChangeBooleanValue(true); }
-    void Repaint() override { FGrid.Invalidate(); }
-
-private:
-    TvDBGrid& FGrid;
-};
-
-std::unique_ptr<IGridClipboardHost> TvDBGrid::ClipboardHost()
-{
-    return std::make_unique<TClipboardHost>(*this);
-}
-
 QString TvDBGrid::ClipboardCell(const QString& Text)
 {
     return TGridClipboard::Cell(Text);

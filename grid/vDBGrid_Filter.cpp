@@ -9,7 +9,6 @@
 #include "grid/vDBGrid_FilterForm.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -213,71 +212,6 @@ TField* TvDBGrid::FilterBarField() const
 }
 
 // ---- the bar's view of the grid, and what it asks of it
-
-class TvDBGrid::TFilterBarHost : public IGridFilterBarHost {
-public:
-    explicit TFilterBarHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    const TOptionsFilters& FilterOptions() const override { return *FGrid.FState->FOptionsEx2->Filters(); }
-    int ColumnCount() const override { return FGrid.Columns()->Count(); }
-    TField* ColumnField(int Idx) const override { return FGrid.GridColumnField(Idx); }
-    bool ColumnVisible(int Idx) const override { return FGrid.Columns()->Items(Idx)->Visible(); }
-    bool CanFilterColumn(int Idx) const override { return FGrid.CanFilterColumn(Idx, false); }
-    bool ValuesHidden(int Idx) const override
-    {
-        return Idx >= 0 && Idx < FGrid.Columns()->Count() && FGrid.ValuesHidden(FGrid.Columns()->Items(Idx));
-    }
-    bool TitlesShown() const override { return FGrid.TitleRowIndex() >= 0; }
-    TRect TitleCellRect(int Idx) const override
-    {
-        return FGrid.CellRect(FGrid.DataToRawColumn(Idx), FGrid.TitleRowIndex());
-    }
-    int TitleLineHeight() const override { return FGrid.FState->FTitleLineText->SumHeight; }
-    TRect ClientToParentRect(const TRect& R) const override { return FGrid.ClientToParentRect(R); }
-    int ScaledValue(int Value) const override { return FGrid.ScaledValue(Value); }
-    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
-    TGridQuery& Query() override { return FGrid.FState->FQuery; }
-    const TGridQuery& Query() const override { return FGrid.FState->FQuery; }
-
-    bool ApplicationFilterList(TField* F, TStrings* Items) override
-    {
-        if (!FGrid.OnLoadFilterList)
-            return false;
-        FGrid.OnLoadFilterList(&FGrid, FGrid.GridDataSet(), F->FieldName(), Items);
-        return true;
-    }
-    void ScanRecords(const std::function<void()>& Record) override
-    {
-        // The walk itself does nothing on a closed dataset.
-        if (!FGrid.GridDesigning())
-            FGrid.ScanRecords(srPickLists, true, std::numeric_limits<int>::max() - 1, Record);
-    }
-    bool ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed) override;
-    void ResetFilters() override { FGrid.SetFilterForField(nullptr, QString(), true, true, true); }
-    void FocusGrid() override { FGrid.SetFocus(); }
-    void RepaintTitles() override { FGrid.Invalidate(); }
-
-private:
-    TvDBGrid& FGrid;
-};
-
-bool TvDBGrid::TFilterBarHost::ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed)
-{
-    if (!FGrid.OnSetColumnFilter)
-        return FGrid.SetConditionForField(F, Condition, Typed, true, true, false);
-    bool Result = true;
-    FGrid.OnSetColumnFilter(&FGrid, FGrid.GridDataSet(), F, Condition.Text(), Typed, nullptr, Result);
-    // The application set the dataset's filter itself: the marks, the footer and the event follow it.
-    if (Result) {
-        FGrid.FState->FQuery.SetTyped(F->FieldName(), Typed);
-        FGrid.FilterChangedNotification();
-    }
-    return Result;
-}
-
-std::unique_ptr<IGridFilterBarHost> TvDBGrid::FilterBarHost()
-{
-    return std::make_unique<TFilterBarHost>(*this);
-}
 
 // ---- the funnel list
 

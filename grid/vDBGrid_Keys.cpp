@@ -36,44 +36,6 @@ bool IsKey(Word Key, char Upper)
 
 } // namespace
 
-class TvDBGrid::TSearchHost : public IGridIncrementalSearchHost {
-public:
-    explicit TSearchHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
-    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
-    const TColumnPresentation& Presentation(TColumn* Column) const override
-    {
-        return FGrid.ColumnPresentation(Column);
-    }
-    int ResetDelay() const override { return FGrid.FState->FOptionsEx2->Appearance()->LookupResetDelay(); }
-    bool OnlyPickListValues() const override { return FGrid.FState->FOptionsEx2->Editors()->OnlyPickListValues(); }
-    QWidget* HintView() const override { return FGrid.ShowHint() ? FGrid.Viewport() : nullptr; }
-    TRect SelectedCellRect() const override { return FGrid.CellRect(FGrid.Col(), FGrid.Row()); }
-    void Scan(const std::function<void()>& Walk) override { FGrid.AnnouncedScan(srIncrementalSearch, Walk); }
-    bool EditSelected() override { return FGrid.CanModifySelectedField(); }
-    TInplaceEdit* OpenEditor() override
-    {
-        if (!FGrid.EditorMode())
-            FGrid.ShowEditor();
-        return FGrid.InplaceEditor();
-    }
-    void TypeIntoCell(const QString& Text) override
-    {
-        if (!FGrid.CanEditModify())
-            return;
-        FGrid.InplaceEditor()->SetText(Text);
-        FGrid.SetEditText(FGrid.Col(), FGrid.Row(), Text);
-    }
-
-private:
-    TvDBGrid& FGrid;
-};
-
-std::unique_ptr<IGridIncrementalSearchHost> TvDBGrid::SearchHost()
-{
-    return std::make_unique<TSearchHost>(*this);
-}
-
 void TvDBGrid::KeyDown(Word& Key, TShiftState Shift)
 {
     const TOptionsAppearance* Look = FState->FOptionsEx2->Appearance();

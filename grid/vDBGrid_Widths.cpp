@@ -60,58 +60,6 @@ int TvDBGrid::ScrollBarWidth() const
 
 // ---- the width rules (GridColumnWidths.h)
 
-class TvDBGrid::TWidthsHost : public IGridColumnWidthsHost {
-public:
-    explicit TWidthsHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
-    bool Active() const override { return FGrid.IsActive(); }
-    const TColumnPresentation& Presentation(TColumn* Column) const override
-    {
-        return FGrid.ColumnPresentation(Column);
-    }
-    TCanvas* Canvas() const override { return FGrid.Canvas(); }
-    int TextWidth(const QString& Text) const override { return FGrid.CanvasTextWidth(Text); }
-    double ScaleRatio() const override { return FGrid.FState->FScaleRatio; }
-    int MinWidth() const override { return FGrid.ScaledValue(Appearance()->ColumnMinWidth()); }
-    int MaxWidth() const override { return FGrid.ScaledValue(Appearance()->ColumnMaxWidth()); }
-    int MaxRecordsMeasured() const override { return Appearance()->ColumnWidthMaxRecordsSearch(); }
-    int TitleLines() const override { return FGrid.FState->FTitleLines; }
-    int TitleImageWidth(const QString& FieldName) const override
-    {
-        int Image = -1;
-        return FGrid.GetTitleImageIndex(FieldName, Image) ? FGrid.FState->FTitleImageList->Width() + 4 : 0;
-    }
-    bool FixedWidth(const QString& FieldName) const override { return FGrid.IsFixedColumnWidth(FieldName); }
-    int GridWidth() const override { return FGrid.Width(); }
-    int ColumnsRoom() const override
-    {
-        int Room = FGrid.Width() - FGrid.ScrollBarWidth() - 2;
-        const TFixedColText* Fixed = FGrid.FState->FFixedColText.get();
-        if (FGrid.Options() & dgIndicator)
-            Room -= Fixed ? Fixed->FixedColWidth() : TFixedColText::BaseIndicatorWidth;
-        if (FGrid.BorderStyle() == bsSingle)
-            Room -= FGrid.Ctl3D() ? 4 : 2;
-        return Room;
-    }
-    bool ColLines() const override { return FGrid.Options() & dgColLines; }
-    int IndicatorOffset() const override { return FGrid.IndicatorOffset(); }
-    void ScanRecords(int Limit, const std::function<void()>& Record) override
-    {
-        FGrid.ScanRecords(srColumnWidths, true, Limit, Record);
-    }
-    void HoldUpdates(bool Hold) override { FGrid.StopUpdate(Hold); }
-
-private:
-    const TOptionsAppearance* Appearance() const { return FGrid.FState->FOptionsEx2->Appearance(); }
-
-    TvDBGrid& FGrid;
-};
-
-std::unique_ptr<IGridColumnWidthsHost> TvDBGrid::WidthsHost()
-{
-    return std::make_unique<TWidthsHost>(*this);
-}
-
 int TvDBGrid::ClampWidth(int W) const
 {
     return FState->FWidths->Clamp(W);
