@@ -9,22 +9,6 @@
 #include <QFrame>
 #include <algorithm>
 
-namespace {
-
-// A per-field list names a field alone or as "Name=settings"; names match without regard to case.
-bool ListNamesField(const TStrings* List, const QString& FieldName)
-{
-    for (int i = 0; i < List->Count(); ++i) {
-        const QString Line = List->Strings(i);
-        const QString Name = Line.section(u'=', 0, 0).trimmed();
-        if (Name.compare(FieldName, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 // ---- frozen data columns
 
 int TvDBGrid::SetDataFixedCols(int Count)
@@ -89,7 +73,7 @@ void TvDBGrid::SetDateColumnsButtonStyle(bool Ellipsis)
     for (int i = 0; i < Columns()->Count(); ++i) {
         TColumn* C = Columns()->Items(i);
         const TField* F = C->Field();
-        if (!F || !(ListNamesField(FState->FFieldsAsDate.get(), F->FieldName()) || IsDateField(F)))
+        if (!F || !(IsFieldAsDate(F) || IsDateField(F)))
             continue;
         // Only the buttons this option gave are taken back: an application's own ellipsis stays.
         const auto Given = std::find(FState->FDatePickerColumns.begin(), FState->FDatePickerColumns.end(), C);
