@@ -3,10 +3,12 @@
 #include "base/vdlg.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
+#include "grid/CellPresenters.h"
 #include "grid/GridQuery.h"
 #include "grid/GridTypedText.h"
 #include "grid/vDBGridOptions.h"
 #include "platform/db/DB.h"
+#include "platform/dbctrls/DBGrids.h"
 
 #include <QSet>
 #include <algorithm>
@@ -222,13 +224,14 @@ void TGridFilterBar::Exit()
 void TGridFilterBar::Move(bool Backward)
 {
     const int Start = FColumnIndex;
-    const int Count = FHost->ColumnCount();
+    const TDBGridColumns* Columns = FHost->Columns();
+    const int Count = Columns->Count();
     if (Start < 0 || Count == 0)
         return;
     int i = Start;
     do {
         i = Backward ? (i == 0 ? Count - 1 : i - 1) : (i + 1 >= Count ? 0 : i + 1);
-    } while (i != Start && !(FHost->ColumnVisible(i) && FHost->CanFilterColumn(i)));
+    } while (i != Start && !(Columns->Items(i)->Visible() && FHost->CanFilterColumn(i)));
     if (i != Start)
         ShowOn(i);
 }
@@ -296,7 +299,9 @@ void TGridFilterBar::ListRemembered(TField* F)
 void TGridFilterBar::LoadList()
 {
     TField* F = Field();
-    if (!F || FHost->ValuesHidden(FColumnIndex))
+    // A presentation that hides the values has none of them offered.
+    if (!F || FColumnIndex >= FHost->Columns()->Count()
+        || FHost->Presentation(FHost->Columns()->Items(FColumnIndex)).Hides())
         return;
     TStringList L;
     QSet<QString> Seen;

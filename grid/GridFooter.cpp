@@ -96,7 +96,7 @@ void TGridFooter::Recalculate(bool UseForPopup)
     else {
         const bool Distinct =
             FHost->TitlePopupDistinctValues() && TGridAggregates::AsksDistinct(FHost->TitlePopupItems()->Text());
-        TDataSet* DS = FHost->DataSet();
+        TDataSet* DS = FHost->Active() ? FHost->DataSet() : nullptr;
         if (DS && std::any_of(Fields.begin(), Fields.end(), [](const TField* F) { return F; })) {
             const TCursorRestorer Cursor(SetHourGlass());
             FHost->Scan([&] { FAggregates.Calculate(DS, Fields, Distinct, FHost->PickedTest()); });

@@ -2,25 +2,18 @@
 // What the clipboard (GridClipboard.h) sees of its grid, and what it asks the grid to do: walk the records, edit
 // the selected cell and repaint.
 
+#include "grid/IGridView.h"
+
 #include <QString>
 #include <functional>
 
-class TColumn;
-class TDataSet;
-class TDBGridColumns;
-
-class IGridClipboardHost {
+class IGridClipboardHost : public IGridView {
 public:
     virtual ~IGridClipboardHost() = default;
 
-    // ---- the view
-    virtual TDBGridColumns* Columns() const = 0;
-    // The dataset the grid shows (nullptr for none), and whether it is open.
-    virtual TDataSet* DataSet() const = 0;
-    virtual bool Active() const = 0;
-    // The selected data column: its index, -1 for none; the column, nullptr for none.
+    // ---- its own view
+    // The selected data column's index, -1 for none.
     virtual int SelectedIndex() const = 0;
-    virtual TColumn* SelectedColumn() const = 0;
     // The record is being edited.
     virtual bool Editing() const = 0;
     // The text Column's cell stands for in the current record, as its presenters give it: what is copied.

@@ -2,24 +2,18 @@
 // What the column widths (GridColumnWidths.h) see of their grid, and what they ask the grid to do: walk the records
 // and hold its repaints while the widths change.
 
+#include "grid/IGridView.h"
+
 #include <QString>
 #include <functional>
 
 class TCanvas;
-class TColumn;
-class TColumnPresentation;
-class TDBGridColumns;
 
-class IGridColumnWidthsHost {
+class IGridColumnWidthsHost : public IGridView {
 public:
     virtual ~IGridColumnWidthsHost() = default;
 
-    // ---- the view
-    virtual TDBGridColumns* Columns() const = 0;
-    // The dataset is open.
-    virtual bool Active() const = 0;
-    // The presenters of Column's cells: they tell the text a cell is sized by.
-    virtual const TColumnPresentation& Presentation(TColumn* Column) const = 0;
+    // ---- its own view
     // The canvas the texts are measured on, in the font set on it, and the grid's measure of a text.
     virtual TCanvas* Canvas() const = 0;
     virtual int TextWidth(const QString& Text) const = 0;

@@ -2,33 +2,28 @@
 // What the filter bar (GridFilterBar.h) sees of its grid, and what it asks the grid to do: set a column's condition,
 // take every condition away, walk the records for the bar's list, take the keyboard and show its titles anew.
 
+#include "grid/IGridView.h"
 #include "platform/vcl/Types.h"
 
 #include <QString>
 #include <functional>
 
-class TDataSet;
 class TField;
 class TGridCondition;
 class TGridQuery;
 class TOptionsFilters;
 class TStrings;
 
-class IGridFilterBarHost {
+class IGridFilterBarHost : public IGridView {
 public:
     virtual ~IGridFilterBarHost() = default;
 
-    // ---- the view
+    // ---- its own view
     // The filter options in force.
     virtual const TOptionsFilters& FilterOptions() const = 0;
-    // The data columns: how many, the field each shows (nullptr for none), whether it shows, and whether the bar can
-    // filter it.
-    virtual int ColumnCount() const = 0;
+    // The field data column Idx shows (nullptr for none), and whether the bar can filter it.
     virtual TField* ColumnField(int Idx) const = 0;
-    virtual bool ColumnVisible(int Idx) const = 0;
     virtual bool CanFilterColumn(int Idx) const = 0;
-    // The presentation of column Idx hides its values: the bar's list offers none of them.
-    virtual bool ValuesHidden(int Idx) const = 0;
     // Whether the titles show; the title cell of data column Idx (client coordinates, empty while it is out of view);
     // the height of the title line band over the titles, which the bar's strip lies below.
     virtual bool TitlesShown() const = 0;
@@ -38,7 +33,6 @@ public:
     virtual TRect ClientToParentRect(const TRect& R) const = 0;
     // The grid's rounding of a pixel value times its scale ratio.
     virtual int ScaledValue(int Value) const = 0;
-    virtual TDataSet* DataSet() const = 0;
     // The columns' conditions and the texts typed for them.
     virtual TGridQuery& Query() = 0;
     virtual const TGridQuery& Query() const = 0;

@@ -4,6 +4,7 @@
 
 #include "grid/CellPaintContext.h"
 #include "grid/GridAggregates.h"
+#include "grid/IGridView.h"
 
 #include <QString>
 #include <functional>
@@ -11,24 +12,19 @@
 
 class QWidget;
 class TComponent;
-class TDataSet;
-class TDBGridColumns;
 class TFixedColText;
 class TFooterRow;
 class TStrings;
 
-class IGridFooterHost {
+class IGridFooterHost : public IGridView {
 public:
     virtual ~IGridFooterHost() = default;
 
-    // ---- the view
+    // ---- its own view
     // The component the footer belongs to: it owns the title popup, and a master grid names its footer grid by it.
     virtual TComponent* Control() const = 0;
     // Where the title popup is opened; a press there closes it and counts as a click. nullptr for none.
     virtual QWidget* View() const = 0;
-    virtual TDBGridColumns* Columns() const = 0;
-    // The dataset while it is open; nullptr otherwise.
-    virtual TDataSet* DataSet() const = 0;
     // The footer's settings and geometry, and the fixed column's text settings.
     virtual TFooterRow* FooterRow() const = 0;
     virtual TFixedColText* FixedColText() const = 0;

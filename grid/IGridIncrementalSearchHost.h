@@ -2,26 +2,20 @@
 // What the typed search (GridIncrementalSearch.h) sees of its grid, and what it asks the grid to do: walk the
 // records, open the cell editor and write into the cell as typing would.
 
+#include "grid/IGridView.h"
+
 #include <QString>
 #include <functional>
 
 class QWidget;
-class TColumn;
-class TColumnPresentation;
-class TDataSet;
 class TInplaceEdit;
 struct TRect;
 
-class IGridIncrementalSearchHost {
+class IGridIncrementalSearchHost : public IGridView {
 public:
     virtual ~IGridIncrementalSearchHost() = default;
 
-    // ---- the view
-    // The column of the selected cell; nullptr for none.
-    virtual TColumn* SelectedColumn() const = 0;
-    virtual TDataSet* DataSet() const = 0;
-    // The presenters of Column's cells: a cell is searched by the text it stands for.
-    virtual const TColumnPresentation& Presentation(TColumn* Column) const = 0;
+    // ---- its own view
     // How long a typed text waits for the next key, in milliseconds.
     virtual int ResetDelay() const = 0;
     // A cell with a pick list takes none but the list's values.

@@ -725,7 +725,9 @@ protected:
     void TopLeftChanged() override;
 
 private:
-    // The features' views of the grid, together in vDBGrid_Hosts.cpp.
+    // The features' views of the grid, together in vDBGrid_Hosts.cpp; TViewOf gives each the reads they share.
+    template <class THost>
+    class TViewOf;
     class THotTrackHost;
     std::unique_ptr<IGridHotTrackHost> HotTrackHost();
     class TSearchHost;

@@ -8,6 +8,24 @@
 #include <limits>
 #include <typeinfo>
 
+// The reads of the grid's view (IGridView.h), written once for every host that shows it.
+template <class THost>
+class TvDBGrid::TViewOf : public THost {
+public:
+    explicit TViewOf(TvDBGrid& Grid) : FGrid(Grid) {}
+    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
+    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
+    bool Active() const override { return FGrid.IsActive(); }
+    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
+    const TColumnPresentation& Presentation(TColumn* Column) const override
+    {
+        return FGrid.ColumnPresentation(Column);
+    }
+
+protected:
+    TvDBGrid& FGrid;
+};
+
 class TvDBGrid::THotTrackHost : public IGridHotTrackHost {
 public:
     explicit THotTrackHost(TvDBGrid& Grid) : FGrid(Grid) {}
@@ -29,14 +47,10 @@ std::unique_ptr<IGridHotTrackHost> TvDBGrid::HotTrackHost()
     return std::make_unique<THotTrackHost>(*this);
 }
 
-class TvDBGrid::TClipboardHost : public IGridClipboardHost {
+class TvDBGrid::TClipboardHost : public TViewOf<IGridClipboardHost> {
 public:
-    explicit TClipboardHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
-    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
-    bool Active() const override { return FGrid.IsActive(); }
+    using TViewOf::TViewOf;
     int SelectedIndex() const override { return FGrid.SelectedIndex(); }
-    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
     bool Editing() const override { return FGrid.DataLink()->Editing(); }
     QString CellText(TColumn* Column) const override { return FGrid.CellText(Column); }
     QString TitleText(TColumn* Column) const override { return FGrid.GetTitleText(Column); }
@@ -54,9 +68,6 @@ public:
     void ShowEditor() override { FGrid.ShowEditor(); }
     void ClearToggle() override { FGrid.ChangeBooleanValue(true); }
     void Repaint() override { FGrid.Invalidate(); }
-
-private:
-    TvDBGrid& FGrid;
 };
 
 std::unique_ptr<IGridClipboardHost> TvDBGrid::ClipboardHost()
@@ -64,18 +75,12 @@ std::unique_ptr<IGridClipboardHost> TvDBGrid::ClipboardHost()
     return std::make_unique<TClipboardHost>(*this);
 }
 
-class TvDBGrid::TFilterBarHost : public IGridFilterBarHost {
+class TvDBGrid::TFilterBarHost : public TViewOf<IGridFilterBarHost> {
 public:
-    explicit TFilterBarHost(TvDBGrid& Grid) : FGrid(Grid) {}
+    using TViewOf::TViewOf;
     const TOptionsFilters& FilterOptions() const override { return *FGrid.FState->FOptionsEx2->Filters(); }
-    int ColumnCount() const override { return FGrid.Columns()->Count(); }
     TField* ColumnField(int Idx) const override { return FGrid.GridColumnField(Idx); }
-    bool ColumnVisible(int Idx) const override { return FGrid.Columns()->Items(Idx)->Visible(); }
     bool CanFilterColumn(int Idx) const override { return FGrid.CanFilterColumn(Idx, false); }
-    bool ValuesHidden(int Idx) const override
-    {
-        return Idx >= 0 && Idx < FGrid.Columns()->Count() && FGrid.ValuesHidden(FGrid.Columns()->Items(Idx));
-    }
     bool TitlesShown() const override { return FGrid.TitleRowIndex() >= 0; }
     TRect TitleCellRect(int Idx) const override
     {
@@ -84,7 +89,6 @@ public:
     int TitleLineHeight() const override { return FGrid.FState->FTitleLineText->SumHeight; }
     TRect ClientToParentRect(const TRect& R) const override { return FGrid.ClientToParentRect(R); }
     int ScaledValue(int Value) const override { return FGrid.ScaledValue(Value); }
-    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
     TGridQuery& Query() override { return FGrid.FState->FQuery; }
     const TGridQuery& Query() const override { return FGrid.FState->FQuery; }
 
@@ -105,9 +109,6 @@ public:
     void ResetFilters() override { FGrid.SetFilterForField(nullptr, QString(), true, true, true); }
     void FocusGrid() override { FGrid.SetFocus(); }
     void RepaintTitles() override { FGrid.Invalidate(); }
-
-private:
-    TvDBGrid& FGrid;
 };
 
 bool TvDBGrid::TFilterBarHost::ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed)
@@ -129,13 +130,11 @@ std::unique_ptr<IGridFilterBarHost> TvDBGrid::FilterBarHost()
     return std::make_unique<TFilterBarHost>(*this);
 }
 
-class TvDBGrid::TFooterHost : public IGridFooterHost {
+class TvDBGrid::TFooterHost : public TViewOf<IGridFooterHost> {
 public:
-    explicit TFooterHost(TvDBGrid& Grid) : FGrid(Grid) {}
+    using TViewOf::TViewOf;
     TComponent* Control() const override { return &FGrid; }
     QWidget* View() const override { return FGrid.Viewport(); }
-    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
-    TDataSet* DataSet() const override { return FGrid.IsActive() ? FGrid.GridDataSet() : nullptr; }
     TFooterRow* FooterRow() const override { return FGrid.FState->FFooterRow.get(); }
     TFixedColText* FixedColText() const override { return FGrid.FState->FFixedColText.get(); }
     TStrings* TitlePopupItems() const override { return FGrid.FState->FTitlePopupItems.get(); }
@@ -199,9 +198,6 @@ public:
     void SetLeftCol(int Col) override { FGrid.SetLeftCol(Col); }
     void ShowHorzScrollBar(bool Show) override { FGrid.SetHorzScrollBar(Show); }
     void LockColumnSizing() override { FGrid.SetOptions(FGrid.Options() & ~TDBGridOptions(dgColumnResize)); }
-
-private:
-    TvDBGrid& FGrid;
 };
 
 std::unique_ptr<IGridFooterHost> TvDBGrid::FooterHost()
@@ -209,15 +205,9 @@ std::unique_ptr<IGridFooterHost> TvDBGrid::FooterHost()
     return std::make_unique<TFooterHost>(*this);
 }
 
-class TvDBGrid::TSearchHost : public IGridIncrementalSearchHost {
+class TvDBGrid::TSearchHost : public TViewOf<IGridIncrementalSearchHost> {
 public:
-    explicit TSearchHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TColumn* SelectedColumn() const override { return FGrid.SelectedColumn(); }
-    TDataSet* DataSet() const override { return FGrid.GridDataSet(); }
-    const TColumnPresentation& Presentation(TColumn* Column) const override
-    {
-        return FGrid.ColumnPresentation(Column);
-    }
+    using TViewOf::TViewOf;
     int ResetDelay() const override { return FGrid.FState->FOptionsEx2->Appearance()->LookupResetDelay(); }
     bool OnlyPickListValues() const override { return FGrid.FState->FOptionsEx2->Editors()->OnlyPickListValues(); }
     QWidget* HintView() const override { return FGrid.ShowHint() ? FGrid.Viewport() : nullptr; }
@@ -237,9 +227,6 @@ public:
         FGrid.InplaceEditor()->SetText(Text);
         FGrid.SetEditText(FGrid.Col(), FGrid.Row(), Text);
     }
-
-private:
-    TvDBGrid& FGrid;
 };
 
 std::unique_ptr<IGridIncrementalSearchHost> TvDBGrid::SearchHost()
@@ -247,15 +234,9 @@ std::unique_ptr<IGridIncrementalSearchHost> TvDBGrid::SearchHost()
     return std::make_unique<TSearchHost>(*this);
 }
 
-class TvDBGrid::TWidthsHost : public IGridColumnWidthsHost {
+class TvDBGrid::TWidthsHost : public TViewOf<IGridColumnWidthsHost> {
 public:
-    explicit TWidthsHost(TvDBGrid& Grid) : FGrid(Grid) {}
-    TDBGridColumns* Columns() const override { return FGrid.Columns(); }
-    bool Active() const override { return FGrid.IsActive(); }
-    const TColumnPresentation& Presentation(TColumn* Column) const override
-    {
-        return FGrid.ColumnPresentation(Column);
-    }
+    using TViewOf::TViewOf;
     TCanvas* Canvas() const override { return FGrid.Canvas(); }
     int TextWidth(const QString& Text) const override { return FGrid.CanvasTextWidth(Text); }
     double ScaleRatio() const override { return FGrid.FState->FScaleRatio; }
@@ -290,8 +271,6 @@ public:
 
 private:
     const TOptionsAppearance* Appearance() const { return FGrid.FState->FOptionsEx2->Appearance(); }
-
-    TvDBGrid& FGrid;
 };
 
 std::unique_ptr<IGridColumnWidthsHost> TvDBGrid::WidthsHost()

@@ -2,6 +2,7 @@
 // a pasted line go to), and over a stand-in host the copies made of the texts the cells stand for and the pastes a
 // field refuses.
 #include "GridFixture.h"
+#include "GridViewStandIn.h"
 
 #include "base/vtool.h"
 #include "grid/CellPresenters.h"
@@ -15,24 +16,15 @@ namespace {
 
 // A column for each field of a few people, titled "<name>:"; a column's presenters are its own. Writes down the
 // walks and the toggles cleared.
-class TClipboardStandIn : public IGridClipboardHost {
+class TClipboardStandIn : public TGridViewStandIn<IGridClipboardHost> {
 public:
     TClipboardStandIn()
     {
-        Table = OpenMemoryTable(&Owner,
-            QStringLiteral("CREATE TABLE People (Name VARCHAR(20), Pin VARCHAR(8), Qty INTEGER)"),
-            QStringLiteral("INSERT INTO People VALUES ('Ann', '1234', 1), ('Bob\tby', '5678', 2), "
-                           "('Cy', '9', 3)"));
-        AddFieldColumns(Cols, Table);
+        Open(QStringLiteral("CREATE TABLE People (Name VARCHAR(20), Pin VARCHAR(8), Qty INTEGER)"),
+             QStringLiteral("INSERT INTO People VALUES ('Ann', '1234', 1), ('Bob\tby', '5678', 2), "
+                            "('Cy', '9', 3)"));
     }
-    TDBGridColumns* Columns() const override { return &Cols; }
-    TDataSet* DataSet() const override { return Table; }
-    bool Active() const override { return Table->Active(); }
     int SelectedIndex() const override { return Selected; }
-    TColumn* SelectedColumn() const override
-    {
-        return Selected >= 0 && Selected < Cols.Count() ? Cols.Items(Selected) : nullptr;
-    }
     bool Editing() const override { return Table->State() == dsEdit || Table->State() == dsInsert; }
     QString CellText(TColumn* Column) const override { return Cells[Column->Index()].Text(Column->Field()); }
     QString TitleText(TColumn* Column) const override { return Column->FieldName() + u':'; }
@@ -67,11 +59,6 @@ public:
         return L;
     }
 
-    TComponent Owner;
-    TADOTable* Table = nullptr;
-    mutable TDBGridColumns Cols {nullptr};
-    TColumnPresentation Cells[3];
-    int Selected = 0;
     QList<bool> Walks;
 };
 

@@ -2,6 +2,7 @@
 // host the widths measured from the records by the text the cells stand for, the empty columns hidden and the
 // columns as loaded.
 #include "GridFixture.h"
+#include "GridViewStandIn.h"
 
 #include "grid/CellPresenters.h"
 #include "grid/GridColumnWidths.h"
@@ -13,24 +14,19 @@ using TShare = TGridColumnWidths::TShare;
 
 // A column for each field of a few towns, measured at 7 pixels a character on a bitmap; widths between 20 and
 // 150; a column may keep its width, and a column's presenters are its own.
-class TWidthsStandIn : public IGridColumnWidthsHost {
+class TWidthsStandIn : public TGridViewStandIn<IGridColumnWidthsHost> {
 public:
     TWidthsStandIn()
     {
-        Table = OpenMemoryTable(&Owner,
-            QStringLiteral("CREATE TABLE Towns (Id INTEGER, Name VARCHAR(40), Note VARCHAR(40))"),
-            QStringLiteral("INSERT INTO Towns VALUES (1, 'Kiel', NULL), (2, 'Ulm', NULL), "
-                           "(3, 'Braunschweig', NULL), (4, 'Hof', '')"));
-        AddFieldColumns(Cols, Table);
+        Open(QStringLiteral("CREATE TABLE Towns (Id INTEGER, Name VARCHAR(40), Note VARCHAR(40))"),
+             QStringLiteral("INSERT INTO Towns VALUES (1, 'Kiel', NULL), (2, 'Ulm', NULL), "
+                            "(3, 'Braunschweig', NULL), (4, 'Hof', '')"));
         for (int i = 0; i < Cols.Count(); ++i) {
             Cols.Items(i)->Title()->SetCaption(Cols.Items(i)->FieldName());
             Cols.Items(i)->SetWidth(50);
         }
         Bitmap.SetSize(10, 10);
     }
-    TDBGridColumns* Columns() const override { return &Cols; }
-    bool Active() const override { return Table->Active(); }
-    const TColumnPresentation& Presentation(TColumn* Column) const override { return Cells[Column->Index()]; }
     TCanvas* Canvas() const override { return Bitmap.Canvas(); }
     int TextWidth(const QString& Text) const override { return Measurer.TextWidth(Canvas(), Text); }
     double ScaleRatio() const override { return 1.0; }
@@ -61,10 +57,6 @@ public:
         return W;
     }
 
-    TComponent Owner;
-    TADOTable* Table = nullptr;
-    mutable TDBGridColumns Cols {nullptr};
-    TColumnPresentation Cells[3];
     mutable TBitmap Bitmap;
     TFixedTextMeasurer Measurer;
     int Limit = 100;

@@ -1,10 +1,12 @@
 // The grid's filter bar driven through keys on its box: moving it over the columns applies what was typed, the
 // list it offers, and its keys in the simple box style; and the bar alone over a stand-in for its grid.
 #include "GridFixture.h"
+#include "GridViewStandIn.h"
 #include "OptionsStandIn.h"
 
 #include "controls/vImprovedComps_ComboBox.h"
 #include "grid/GridFilterBar.h"
+#include "grid/PasswordCellPresenter.h"
 #include "grid/GridQuery.h"
 #include "platform/vcl/DialogService.h"
 
@@ -140,10 +142,12 @@ namespace {
 // The grid the bar asks: the fields of a dataset as columns 100 pixels wide under titles 40 high, on a form at
 // (10, 10) with a control that takes the keyboard where the grid would. It keeps the columns' conditions in a query
 // of its own and notes what the bar asked of it.
-class TBarStandIn : public IGridFilterBarHost {
+class TBarStandIn : public TGridViewStandIn<IGridFilterBarHost> {
 public:
-    explicit TBarStandIn(TDataSet* Data) : FData(Data)
+    explicit TBarStandIn(TADOTable* Data)
     {
+        Table = Data;
+        AddFieldColumns(Cols, Table);
         Options.DataSet = Data;
         Form.SetBounds(0, 0, 520, 200);
         Grid = new TEdit(&Form);
@@ -152,11 +156,8 @@ public:
     }
 
     const TOptionsFilters& FilterOptions() const override { return *Options.Options.Filters(); }
-    int ColumnCount() const override { return FData->FieldCount(); }
-    TField* ColumnField(int Idx) const override { return Idx >= 0 && Idx < ColumnCount() ? FData->Fields(Idx) : nullptr; }
-    bool ColumnVisible(int Idx) const override { return !Hidden.contains(Idx); }
+    TField* ColumnField(int Idx) const override { return Idx >= 0 && Idx < Cols.Count() ? Table->Fields(Idx) : nullptr; }
     bool CanFilterColumn(int Idx) const override { return ColumnField(Idx) && !Unfilterable.contains(Idx); }
-    bool ValuesHidden(int) const override { return false; }
     bool TitlesShown() const override { return true; }
     TRect TitleCellRect(int Idx) const override { return Rect(100 * Idx, 0, 100 * Idx + 100, 40); }
     int TitleLineHeight() const override { return 0; }
@@ -165,7 +166,6 @@ public:
         return Rect(R.Left + 10, R.Top + 10, R.Right + 10, R.Bottom + 10);
     }
     int ScaledValue(int Value) const override { return Options.ScaledValue(Value); }
-    TDataSet* DataSet() const override { return FData; }
     TGridQuery& Query() override { return FQuery; }
     const TGridQuery& Query() const override { return FQuery; }
 
@@ -177,7 +177,7 @@ public:
     }
     void ScanRecords(const std::function<void()>& Record) override
     {
-        for (FData->First(); !FData->Eof(); FData->Next())
+        for (Table->First(); !Table->Eof(); Table->Next())
             Record();
     }
     bool ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed) override
@@ -199,7 +199,6 @@ public:
     TForm Form;
     // Takes the keyboard where the grid would.
     TEdit* Grid = nullptr;
-    QSet<int> Hidden;
     QSet<int> Unfilterable;
     QStringList OwnList;
     bool Accept = true;
@@ -207,7 +206,6 @@ public:
     int Repaints = 0;
 
 private:
-    TDataSet* FData;
     TGridQuery FQuery;
 };
 
@@ -319,7 +317,7 @@ TEST_F(GridFilterBarAloneTest, TheStripShowsTheConditionInForceAsItIsTyped)
 
 TEST_F(GridFilterBarAloneTest, TheBarMovesOverTheColumnsItCanFilterAndOffersItsList)
 {
-    Host->Hidden = {2};
+    Host->Cols.Items(2)->SetVisible(false);
     Host->Unfilterable = {1};
     Bar->ShowOn(0);
     QTest::keyClick(Edit(), Qt::Key_Tab, Qt::ControlModifier);
@@ -346,4 +344,9 @@ TEST_F(GridFilterBarAloneTest, TheBarMovesOverTheColumnsItCanFilterAndOffersItsL
     Host->Unfilterable.clear();
     Bar->ShowOn(1);
     EXPECT_EQ(Bar->Combo()->Items()->Text(), QStringLiteral("5\r\n12\r\n125\r\n"));
+    // A column whose presenters hide its values offers none of them.
+    Host->Cells[1].Add(std::make_unique<TPasswordCellPresenter>(QStringLiteral("***")));
+    Bar->ShowOn(0);
+    Bar->ShowOn(1);
+    EXPECT_EQ(Bar->Combo()->Items()->Text(), QString());
 }

@@ -1,6 +1,7 @@
 // The footer without a grid, over a stand-in host: the strip it paints from the aggregates, the grid's handlers and
 // the footer grid coupled footer to footer.
 #include "GridFixture.h"
+#include "GridViewStandIn.h"
 #include "OptionsStandIn.h"
 
 #include "grid/GridFooter.h"
@@ -10,15 +11,13 @@ namespace {
 // A grid of a few records that is not there: its fields as data columns 100 pixels wide after an indicator 20
 // wide, rows 20 high, a canvas on a bitmap measured at 7 pixels a character, and the option objects. It writes down
 // what the footer asks of it.
-class TFooterStandIn : public IGridFooterHost, public TOptionsStandIn {
+class TFooterStandIn : public TGridViewStandIn<IGridFooterHost>, public TOptionsStandIn {
 public:
     TFooterStandIn()
     {
-        Table = OpenMemoryTable(&Owner,
-            QStringLiteral("CREATE TABLE Sales (Town VARCHAR(20), Qty INTEGER, Note VARCHAR(20))"),
-            QStringLiteral("INSERT INTO Sales VALUES ('Kiel', 10, NULL), ('Ulm', 20, 'x'), "
-                           "('Hof', 30, NULL)"));
-        AddFieldColumns(Cols, Table);
+        Open(QStringLiteral("CREATE TABLE Sales (Town VARCHAR(20), Qty INTEGER, Note VARCHAR(20))"),
+             QStringLiteral("INSERT INTO Sales VALUES ('Kiel', 10, NULL), ('Ulm', 20, 'x'), "
+                            "('Hof', 30, NULL)"));
         Bitmap.SetSize(400, 200);
         Footer.SetFooterVisible(true);
     }
@@ -26,8 +25,6 @@ public:
     // ---- the footer's view and what it asks
     TComponent* Control() const override { return &Owner; }
     QWidget* View() const override { return nullptr; }
-    TDBGridColumns* Columns() const override { return &Cols; }
-    TDataSet* DataSet() const override { return Table; }
     TFooterRow* FooterRow() const override { return &Footer; }
     TFixedColText* FixedColText() const override { return &FixedCol; }
     TStrings* TitlePopupItems() const override { return &PopupItems; }
@@ -111,9 +108,6 @@ public:
         return nullptr;
     }
 
-    mutable TComponent Owner;
-    TADOTable* Table = nullptr;
-    mutable TDBGridColumns Cols {nullptr};
     mutable TBitmap Bitmap;
     TFixedTextMeasurer Measurer;
     mutable TFooterRow Footer {this};

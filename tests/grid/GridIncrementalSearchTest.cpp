@@ -2,6 +2,7 @@
 // the completion from a pick list; and on the library grid, driven by key events, completion while a cell is edited
 // and the end of a search by Escape.
 #include "GridFixture.h"
+#include "GridViewStandIn.h"
 
 #include "grid/CellPresenters.h"
 #include "grid/GridIncrementalSearch.h"
@@ -11,20 +12,17 @@
 
 namespace {
 
-// One column over the field Name of a few fruit; counts the walks announced and keeps what is typed into the cell.
-class TSearchStandIn : public IGridIncrementalSearchHost {
+// The fields of a few fruit as columns, Name's selected; counts the walks announced and keeps what is typed into
+// the cell.
+class TSearchStandIn : public TGridViewStandIn<IGridIncrementalSearchHost> {
 public:
     TSearchStandIn()
     {
-        Table = OpenMemoryTable(&Owner,
-            QStringLiteral("CREATE TABLE Fruit (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"),
-            QStringLiteral("INSERT INTO Fruit VALUES (1, 'Apple'), (2, 'Banana'), (3, 'Blueberry'), "
-                           "(4, 'Cherry')"));
-        Column.SetField(Table->FieldByName(QStringLiteral("Name")));
+        Open(QStringLiteral("CREATE TABLE Fruit (Id INTEGER PRIMARY KEY, Name VARCHAR(20))"),
+             QStringLiteral("INSERT INTO Fruit VALUES (1, 'Apple'), (2, 'Banana'), (3, 'Blueberry'), "
+                            "(4, 'Cherry')"));
+        Selected = 1;
     }
-    TColumn* SelectedColumn() const override { return &Column; }
-    TDataSet* DataSet() const override { return Table; }
-    const TColumnPresentation& Presentation(TColumn*) const override { return Cells; }
     int ResetDelay() const override { return 60000; }
     bool OnlyPickListValues() const override { return false; }
     QWidget* HintView() const override { return nullptr; }
@@ -43,14 +41,10 @@ public:
     void TypeIntoCell(const QString& Text) override
     {
         Editor.SetText(Text);
-        Column.Field()->SetAsString(Text);
+        SelectedColumn()->Field()->SetAsString(Text);
     }
-    QString Current() const { return Column.Field()->AsString(); }
+    QString Current() const { return SelectedColumn()->Field()->AsString(); }
 
-    TComponent Owner;
-    TADOTable* Table = nullptr;
-    mutable TColumn Column {nullptr};
-    TColumnPresentation Cells;
     TInplaceEdit Editor;
     int Scans = 0;
 };
@@ -101,7 +95,7 @@ TEST(GridIncrementalSearch, BrowsingMovesToTheFirstRecordBeginningWithWhatWasTyp
 TEST(GridIncrementalSearch, ACellIsSearchedByTheTextItsPresentersStandFor)
 {
     TSearchAlone S;
-    S.Host().Cells.Add(std::make_unique<TPasswordCellPresenter>(QStringLiteral("***")));
+    S.Host().Cells[1].Add(std::make_unique<TPasswordCellPresenter>(QStringLiteral("***")));
     S.Host().Table->First();
     // No value shows: a fruit's name is never found by its letters, only by the text that stands for it.
     EXPECT_TRUE(S.Type(u'c', false));
@@ -114,7 +108,7 @@ TEST(GridIncrementalSearch, ACellIsSearchedByTheTextItsPresentersStandFor)
 TEST(GridIncrementalSearch, TypingIntoACellCompletesFromThePickListAndSelectsTheRest)
 {
     TSearchAlone S;
-    S.Host().Column.PickList()->SetText(QStringLiteral("Apricot\nBlackberry\nBlueberry"));
+    S.Host().SelectedColumn()->PickList()->SetText(QStringLiteral("Apricot\nBlackberry\nBlueberry"));
     S.Host().Table->First();
     const struct {
         QChar Key;
@@ -131,7 +125,7 @@ TEST(GridIncrementalSearch, TypingIntoACellCompletesFromThePickListAndSelectsThe
         EXPECT_EQ(S.Host().Current(), QString::fromLatin1(Step.Shown));
     }
     // A column without a pick list leaves the key to the editor.
-    S.Host().Column.PickList()->Clear();
+    S.Host().SelectedColumn()->PickList()->Clear();
     EXPECT_FALSE(S.Type(u'x', true));
 }
 
