@@ -69,7 +69,7 @@ TEST(ProjectLock, AStaleOrHostileLockIsTakenOver)
     const std::vector<TLockCase> Cases {
         {"empty", [](const QByteArray& P) { WriteFile(P, {}); }},
         {"garbage text", [](const QByteArray& P) { WriteFile(P, "not a lock at all\nreally\nnot\n"); }},
-        {"binary", [](const QByteArray& P) { WriteFile(P, QByteArray("\x00\xff\x7f\n\x01\n\xfe\n", 10)); }},
+        {"binary", [](const QByteArray& P) { WriteFile(P, QByteArrayLiteral("\x00\xff\x7f\n\x01\n\xfe\n")); }},
         {"pid 0", [](const QByteArray& P) { WriteFile(P, Mark(0)); }},
         {"pid -1", [](const QByteArray& P) { WriteFile(P, "-1\nEditNorvane\n" + QSysInfo::machineHostName().toUtf8() + '\n'); }},
         {"pid out of range", [](const QByteArray& P) { WriteFile(P, Mark(99999999999LL)); }},
