@@ -1,5 +1,7 @@
 #include "editor/ProjectLock.h"
 
+#include "editor/FileHead.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -32,33 +34,6 @@ bool WriteAll(int Fd, const QByteArray& Bytes)
         Done += N;
     }
     return fsync(Fd) == 0;
-}
-
-// The mark's first bytes, opened only as a regular file and without waiting on anything; empty when it cannot be
-// read. Changed is set when the file read is not the one that was looked at.
-QByteArray ReadHead(const QByteArray& Path, dev_t Dev, ino_t Ino, bool& Changed)
-{
-    const int Fd = open(Path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0)
-        return {};
-    struct stat St {};
-    QByteArray Head;
-    Changed = fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode) || St.st_dev != Dev || St.st_ino != Ino;
-    if (!Changed) {
-        Head.resize(MaxMarkSize);
-        qint64 Done = 0;
-        while (Done < MaxMarkSize) {
-            const ssize_t N = read(Fd, Head.data() + Done, size_t(MaxMarkSize - Done));
-            if (N < 0 && errno == EINTR)
-                continue;
-            if (N <= 0)
-                break;
-            Done += N;
-        }
-        Head.truncate(Done);
-    }
-    close(Fd);
-    return Head;
 }
 
 // A process number as the mark writes it: decimal digits, within the range of process numbers; 0 otherwise.
@@ -200,11 +175,11 @@ TProjectLock::TLook TProjectLock::Inspect()
     // A directory, a link, a pipe or a device is no mark this program made; a pipe is never opened.
     if (!S_ISREG(St.st_mode))
         return lkStale;
-    bool Changed = false;
-    const QByteArray Head = ReadHead(Path, St.st_dev, St.st_ino, Changed);
-    if (Changed)
+    const std::optional<TFileHead> Head = ReadFileHead(Path, MaxMarkSize);
+    // Another file has taken the name since it was looked at.
+    if (Head && (Head->Dev != St.st_dev || Head->Ino != St.st_ino))
         return lkAbsent;
-    const QList<QByteArray> Lines = Head.split('\n');
+    const QList<QByteArray> Lines = Head ? Head->Bytes.split('\n') : QList<QByteArray>();
     // Three whole lines: the process number, the program and the host.
     if (Lines.size() < 4)
         return lkStale;

@@ -1,5 +1,7 @@
 #include "editor/UpdateFolder.h"
 
+#include "editor/FileHead.h"
+
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
@@ -54,17 +56,11 @@ bool IsListedName(const QString& Name)
 // The steps of the list at Path; empty when there is none or it is no list an export wrote.
 QStringList ReadList(const QString& Path)
 {
-    const QFileInfo Info(Path);
-    // Only a regular file is opened, so nothing placed under the name can block or flood the read.
-    if (Info.isSymLink() || !Info.isFile() || Info.size() > MaxListBytes)
+    // Only a regular file is read, so nothing placed under the name can block or flood the read.
+    const std::optional<TFileHead> Head = ReadFileHead(QFile::encodeName(Path), MaxListBytes + 1);
+    if (!Head || Head->Bytes.size() > MaxListBytes)
         return {};
-    QFile File(Path);
-    if (!File.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray Bytes = File.read(MaxListBytes + 1);
-    if (Bytes.size() > MaxListBytes)
-        return {};
-    const QStringList Steps = QString::fromUtf8(Bytes).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList Steps = QString::fromUtf8(Head->Bytes).split(u'\n', Qt::SkipEmptyParts);
     for (const QString& Step : Steps) {
         const QString Prefix = Step.startsWith(sPut) ? sPut : Step.startsWith(sRemove) ? sRemove : QString();
         if (Prefix.isEmpty() || !IsListedName(Step.mid(Prefix.size())))
