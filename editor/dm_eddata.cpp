@@ -668,9 +668,9 @@ QString TEdData::MissingDatabase(bool Model) const
 {
     if (!DatabaseChosen(Model))
         return NotChosen(Model);
-    if (!QFileInfo(GetFName(Model)).isFile())
+    if (const QString File = GetFName(Model); !QFileInfo(File).isFile())
         return QStringLiteral("The %1 database \"%2\" does not exist.")
-            .arg(Model ? QStringLiteral("NEW") : QStringLiteral("OLD"), GetFName(Model));
+            .arg(Model ? QStringLiteral("NEW") : QStringLiteral("OLD"), File);
     return QString();
 }
 
