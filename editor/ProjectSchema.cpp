@@ -45,8 +45,7 @@ TFileTable TableOfFile(const TSQLiteConnection& Db, const QString& Name)
         TFileTable Table {Tables.ColumnText(0), Tables.ColumnText(2)};
         if (Tables.ColumnText(1) != QLatin1String("table"))
             Refuse(QStringLiteral("its \"%1\" is no table of its own but a view").arg(Name));
-        TSQLiteStatement Kind(Db, QStringLiteral("PRAGMA main.table_list(%1)").arg(QuoteIdentifier(Table.Name)),
-                              TSQLiteStatement::smQuery);
+        TSQLiteStatement Kind = SchemaPragma(Db, "table_list", Table.Name);
         if (!Kind.Step())
             Refuse(QStringLiteral("it holds no table \"%1\"").arg(Name));
         const QString Type = Kind.ColumnText(2);
@@ -64,8 +63,7 @@ TFileTable TableOfFile(const TSQLiteConnection& Db, const QString& Name)
 
 void CheckColumns(const TSQLiteConnection& Db, const TFileTable& Table, const QString& Name)
 {
-    TSQLiteStatement Columns(Db, QStringLiteral("PRAGMA main.table_xinfo(%1)").arg(QuoteIdentifier(Table.Name)),
-                             TSQLiteStatement::smQuery);
+    TSQLiteStatement Columns = SchemaPragma(Db, "table_xinfo", Table.Name);
     while (Columns.Step()) {
         const QString Column = Columns.ColumnText(1);
         const auto Says = [&](const char* What) {
@@ -86,8 +84,7 @@ void CheckColumns(const TSQLiteConnection& Db, const TFileTable& Table, const QS
 // Whether the index Index has a part that is an expression.
 bool IndexOverExpression(const TSQLiteConnection& Db, const QString& Index)
 {
-    TSQLiteStatement Parts(Db, QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(QuoteIdentifier(Index)),
-                           TSQLiteStatement::smQuery);
+    TSQLiteStatement Parts = SchemaPragma(Db, "index_xinfo", Index);
     while (Parts.Step())
         if (Parts.ColumnInt64(1) == -2)
             return true;
@@ -96,8 +93,7 @@ bool IndexOverExpression(const TSQLiteConnection& Db, const QString& Index)
 
 void CheckIndexes(const TSQLiteConnection& Db, const TFileTable& Table, const QString& Name)
 {
-    TSQLiteStatement Indexes(Db, QStringLiteral("PRAGMA main.index_list(%1)").arg(QuoteIdentifier(Table.Name)),
-                             TSQLiteStatement::smQuery);
+    TSQLiteStatement Indexes = SchemaPragma(Db, "index_list", Table.Name);
     while (Indexes.Step()) {
         const QString Index = Indexes.ColumnText(1);
         const auto Says = [&](const char* What) {

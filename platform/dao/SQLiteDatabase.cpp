@@ -42,18 +42,9 @@ struct ColumnInfo {
     int PkPosition = 0;
 };
 
-// The engine's statements about the schema, never the functions of the same name, which a table of the file could
-// stand in for.
-TSQLiteStatement Pragma(const TSQLiteConnection& Db, const char* Name, const QString& Argument)
-{
-    return TSQLiteStatement(
-        Db, QStringLiteral("PRAGMA main.%1(%2)").arg(QLatin1String(Name), QuoteIdentifier(Argument)),
-        TSQLiteStatement::smFirst);
-}
-
 std::vector<ColumnInfo> ReadColumns(const TSQLiteConnection& Db, const QString& Table)
 {
-    TSQLiteStatement S = Pragma(Db, "table_xinfo", Table);  // cid, name, type, notnull, dflt_value, pk, hidden
+    TSQLiteStatement S = SchemaPragma(Db, "table_xinfo", Table);  // cid, name, type, notnull, dflt_value, pk, hidden
     std::vector<ColumnInfo> Result;
     int Ordinal = 0;
     while (S.Step()) {
@@ -94,7 +85,7 @@ ColumnInfo* RowidAlias(std::vector<ColumnInfo>& Columns, bool WithoutRowid)
 
 QString IndexFieldsText(const TSQLiteConnection& Db, const QString& IndexName)
 {
-    TSQLiteStatement S = Pragma(Db, "index_xinfo", IndexName);  // seqno, cid, name, desc, coll, key
+    TSQLiteStatement S = SchemaPragma(Db, "index_xinfo", IndexName);  // seqno, cid, name, desc, coll, key
     QStringList Parts;
     while (S.Step())
         if (int(S.ColumnInt64(5)) == 1)
@@ -115,7 +106,7 @@ void ReadIndexes(const TSQLiteConnection& Db, TableDef& T, const QString& PkFiel
 {
     if (HasRowidKey)
         T.Indexes.Add({QStringLiteral("PrimaryKey"), PkFields, true, true, true, false, false});
-    TSQLiteStatement S = Pragma(Db, "index_list", T.Name);  // seq, name, unique, origin, partial
+    TSQLiteStatement S = SchemaPragma(Db, "index_list", T.Name);  // seq, name, unique, origin, partial
     struct Pending {
         Index I;
         qint64 Order;
@@ -154,7 +145,7 @@ struct ForeignKeyRow {
 void ReadForeignKeys(const TSQLiteConnection& Db, const TableDef& Owner, Schema& Target)
 {
     // id, seq, table, from, to, on_update, on_delete, match; each key's rows in the order of its columns
-    TSQLiteStatement S = Pragma(Db, "foreign_key_list", Owner.Name);
+    TSQLiteStatement S = SchemaPragma(Db, "foreign_key_list", Owner.Name);
     std::map<int, std::vector<ForeignKeyRow>, std::greater<int>> Keys;  // SQLite numbers the last one 0
     while (S.Step())
         Keys[int(S.ColumnInt64(0))].push_back(

@@ -352,3 +352,10 @@ std::string_view TSQLiteStatement::ColumnBytes(int Column) const
     const int Size = sqlite3_column_bytes(FStmt, Column);
     return Data && Size > 0 ? std::string_view(Data, std::size_t(Size)) : std::string_view();
 }
+
+TSQLiteStatement SchemaPragma(const TSQLiteConnection& Db, const char* Name, const QString& Object)
+{
+    return TSQLiteStatement(
+        Db, QStringLiteral("PRAGMA main.%1(%2)").arg(QLatin1String(Name), QuoteIdentifier(Object)),
+        TSQLiteStatement::smQuery);
+}

@@ -111,3 +111,7 @@ private:
     const TSQLiteConnection& FDb;
     sqlite3_stmt* FStmt = nullptr;
 };
+
+// The engine's statement "PRAGMA main.Name(Object)" about the schema, Object quoted: unlike the function of the same
+// name (pragma_Name), it is never a table of the file that stands in for it.
+TSQLiteStatement SchemaPragma(const TSQLiteConnection& Db, const char* Name, const QString& Object);
