@@ -61,7 +61,16 @@ TGridCondition TGridCondition::AnyOf(const std::vector<TGridCondition>& Conditio
     return Joined(Conditions, &TFilterTerm::Any);
 }
 
-TGridCondition TGridCondition::AllOf(const std::vector<TGridCondition>& Conditions)
+TGridCondition TGridCondition::OfColumns(const std::vector<TGridCondition>& Conditions)
 {
-    return Joined(Conditions, &TFilterTerm::All);
+    TGridCondition Result = Joined(Conditions, &TFilterTerm::All);
+    Result.FText.clear();
+    for (const TGridCondition& C : Conditions) {
+        if (C.IsEmpty())
+            continue;
+        if (!Result.FText.isEmpty())
+            Result.FText += QStringLiteral(" AND ");
+        Result.FText += u'(' + C.FText + u')';
+    }
+    return Result;
 }

@@ -30,10 +30,12 @@ public:
     static TGridCondition Both(const TGridCondition& A, const TGridCondition& B);
     // Any of them, "A OR B OR C"; the empty ones left out.
     static TGridCondition AnyOf(const std::vector<TGridCondition>& Conditions);
-    // All of them, "A AND B"; the empty ones left out. The columns' conditions joined.
-    static TGridCondition AllOf(const std::vector<TGridCondition>& Conditions);
     // A joined condition's text is its term's, written as every term is: a part with parts of its own, or a text,
     // stands in brackets.
+    // The columns' conditions as the grid's filter: all of them, the empty ones left out, each in a pair of brackets
+    // of its own whatever it holds and joined by " AND " ("(A) AND (B)", a lone one "(A)"), so that a program may
+    // join the whole with its own AND or OR and keep its meaning. Each part's text is its term's.
+    static TGridCondition OfColumns(const std::vector<TGridCondition>& Conditions);
 
     bool IsEmpty() const { return FText.isEmpty(); }
     const QString& Text() const { return FText; }

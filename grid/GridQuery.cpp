@@ -54,7 +54,7 @@ TGridCondition TGridQuery::Filter() const
     std::vector<TGridCondition> Conditions;
     for (const TColumnCondition& C : FColumns)
         Conditions.push_back(C.Condition);
-    return TGridCondition::AllOf(Conditions);
+    return TGridCondition::OfColumns(Conditions);
 }
 
 QString TGridQuery::Typed(const QString& FieldName) const

@@ -29,7 +29,7 @@ public:
     bool HasConditions() const;
     // FieldName's condition; empty when its column has none.
     TGridCondition Condition(const QString& FieldName) const;
-    // The conditions of all columns together, each in brackets: "(A) AND (B)".
+    // The conditions of all columns together, each in a pair of brackets of its own: "(A) AND (B)", "(A)".
     TGridCondition Filter() const;
 
     // The bar's text of a column; a text is kept also for a column without a condition, until the next filter.

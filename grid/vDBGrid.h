@@ -535,7 +535,7 @@ public:
     void ShowTextFilter(TColumn* Column);
     // Opens the bar on Column with FilterText; with ActivateFilter it applies at once, else after the delay.
     void SetTextFilter(TColumn* Column, const QString& FilterText, bool ActivateFilter);
-    // The columns' conditions joined by " AND ", a condition with parts of its own in brackets.
+    // The columns' conditions, each in a pair of brackets of its own, joined by " AND ": "((Qty > 100))" for one.
     QString GetColumnFilterString();
     // Stores the field's condition, joins and applies (nil Fld: all conditions go). On failure every condition
     // and the dataset's filter stay as they were.

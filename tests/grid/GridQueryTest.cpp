@@ -27,7 +27,7 @@ TEST(GridQuery, ColumnsJoinInTheOrderTheyCameAndReplaceWhenNotJoined)
     EXPECT_TRUE(Q.Filter().IsEmpty());
     Q.SetCondition(QStringLiteral("City"), Cond("City", 1), QStringLiteral("o"), true);
     Q.SetCondition(QStringLiteral("Qty"), Cond("Qty", 5), QString(), true);
-    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("(City = 1) AND (Qty = 5)"));
+    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("((City = 1)) AND ((Qty = 5))"));
     EXPECT_EQ(FieldsOf(Q.Filter().Term()), QStringList({"City=1", "Qty=5"}));
     // A column given a new condition keeps its place; the name is matched without regard to case.
     Q.SetCondition(QStringLiteral("city"), Cond("City", 2), QStringLiteral("p"), true);
@@ -35,13 +35,13 @@ TEST(GridQuery, ColumnsJoinInTheOrderTheyCameAndReplaceWhenNotJoined)
     EXPECT_EQ(Q.Typed(QStringLiteral("CITY")), QStringLiteral("p"));
     // A column whose condition goes keeps its place for the next one.
     Q.SetCondition(QStringLiteral("City"), {}, QString(), true);
-    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("(Qty = 5)"));
+    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("((Qty = 5))"));
     Q.SetCondition(QStringLiteral("City"), Cond("City", 3), QString(), true);
     EXPECT_EQ(FieldsOf(Q.Filter().Term()), QStringList({"City=3", "Qty=5"}));
     // Not joined: the other columns' conditions and texts go.
     Q.SetTyped(QStringLiteral("Name"), QStringLiteral("x"));
     Q.SetCondition(QStringLiteral("Qty"), Cond("Qty", 7), QString(), false);
-    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("(Qty = 7)"));
+    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("((Qty = 7))"));
     EXPECT_FALSE(Q.HasTyped());
 }
 
@@ -53,14 +53,14 @@ TEST(GridQuery, TheFunnelAddsToTheBarsConditionAndACopyUndoes)
     Q.SetCondition(QStringLiteral("City"), Cond("City", 1), QStringLiteral("o"), true);
     const TGridQuery Before = Q;
     Q.SetCondition(QStringLiteral("Qty"), TGridCondition::AnyOf({Cond("Qty", 0), Cond("Qty", 5)}), QString(), true);
-    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("(City = 1) AND ((Qty = 0) OR (Qty = 5))"));
+    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("((City = 1)) AND ((Qty = 0) OR (Qty = 5))"));
     EXPECT_EQ(Q.Filter().Term().Terms().size(), 2u);
     EXPECT_EQ(Q.Filter().Term().Terms()[1].Kind(), TFilterTerm::tkAny);
     EXPECT_EQ(Q.Typed(QStringLiteral("City")), QStringLiteral("o"));
     Q.MarkConditionFields();
     EXPECT_EQ(Q.FilteredFieldNames(), QStringLiteral("City;Qty;"));
     Q = Before;
-    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("(City = 1)"));
+    EXPECT_EQ(Q.Filter().Text(), QStringLiteral("((City = 1))"));
     // The funnel's condition on the bar's own column replaces the bar's text with its own (none).
     Q.SetCondition(QStringLiteral("City"), Cond("City", 4), QString(), true);
     EXPECT_EQ(Q.Typed(QStringLiteral("City")), QString());

@@ -3,12 +3,17 @@
 // keys and its remembered texts.
 #include "GridFixture.h"
 
+#include "controls/vImprovedComps_Button.h"
+#include "controls/vImprovedComps_CheckListBox.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
+#include "grid/vDBGrid_FilterForm.h"
 #include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
 
 #include <QLineEdit>
+#include <QListWidget>
+#include <functional>
 
 namespace {
 
@@ -156,6 +161,67 @@ TEST_F(vDBGridFilterTest, ColumnsJoinAndTheBarForgetsNothingItShouldKeep)
     EXPECT_TRUE(Grid->FilteredFieldNames().isEmpty());
 }
 
+// Each column's condition stands in a pair of brackets of its own, whoever made it and whatever it holds, so that
+// a program joining the grid's filter text with its own AND keeps the meaning of both: an OR inside stays inside.
+// The dataset reads the same text the grid hands out.
+TEST_F(vDBGridFilterTest, ALoneConditionKeepsItsBracketsWhenAProgramJoinsIt)
+{
+    Grid->OptionsEx2()->Filters()->SetFunnelBtn(true);
+    const auto Funnel = [this](const QString& FieldName, const QStringList& Checked) {
+        Grid->ShowFunnelFilter(Column(FieldName));
+        auto* F = qobject_cast<TvDBGridFilterForm*>(Grid->FilterDlg());
+        ASSERT_TRUE(F && F->Visible());
+        auto* List = static_cast<QListWidget*>(F->CheckBoxList->Widget());
+        for (int i = 0; i < List->count(); ++i) {
+            const QString Item = F->CheckBoxList->Items()->Strings(i);
+            if (i > 0 && F->CheckBoxList->Checked(i) == Checked.contains(Item))
+                continue;
+            if (i == 0 && !F->CheckBoxList->Checked(0))
+                continue;
+            // A double click toggles an item; "(select all)" first unchecks everything.
+            const QPoint At = List->visualItemRect(List->item(i)).center();
+            QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, At);
+            QTest::mouseDClick(List->viewport(), Qt::LeftButton, {}, At);
+        }
+        QTest::mouseClick(F->btOk->Widget(), Qt::LeftButton);
+    };
+    const QString Born2019 = QStringLiteral("(Born >= '%1') AND (Born < '%2')")
+                                 .arg(DateToFilterStr(EncodeDate(2019, 1, 1)), DateToFilterStr(EncodeDate(2020, 1, 1)));
+    const struct {
+        const char* Made;
+        std::function<void()> Make;
+        QString Text;
+        const char* Ids;
+        // The rows of the grid's text joined with " AND (Active = 0)".
+        const char* JoinedIds;
+    } Cases[] = {
+        {"typed text", [&] { TypeFilter(QStringLiteral("Name"), QStringLiteral("a")); },
+         QStringLiteral("((Name LIKE '*a*'))"), "1,4,5,7,8", "4,7"},
+        {"a typed year, a range", [&] { TypeFilter(QStringLiteral("Born"), QStringLiteral("2019")); },
+         u'(' + Born2019 + u')', "1,2,4,7", "2,4,7"},
+        {"the funnel's OR", [&] { Funnel(QStringLiteral("Qty"), {QStringLiteral("5"), QStringLiteral("12")}); },
+         QStringLiteral("((Qty = 5) OR (Qty = 12))"), "1,2", "2"},
+        {"a program's OR",
+         [&] {
+             Grid->SetFilterForField(Table->FieldByName(QStringLiteral("Qty")), QStringLiteral("Qty = 5 OR Qty = 12"),
+                                     true, true, true);
+         },
+         QStringLiteral("(Qty = 5 OR Qty = 12)"), "1,2", "2"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Made);
+        Grid->ResetFilter();
+        C.Make();
+        EXPECT_EQ(Ids(), QString::fromLatin1(C.Ids));
+        const QString Text = Grid->GetColumnFilterString();
+        EXPECT_EQ(Text.toStdString(), C.Text.toStdString());
+        EXPECT_EQ(Table->Filter(), Text);
+        Table->SetFilter(Text + QStringLiteral(" AND (Active = 0)"));
+        EXPECT_EQ(Ids(), QString::fromLatin1(C.JoinedIds)) << Table->Filter().toStdString();
+    }
+    delete Grid->FilterDlg();
+}
+
 TEST_F(vDBGridFilterTest, TheFooterIsCountedAgainWhenTheDataOpensAndAfterEveryFilter)
 {
     TFooterRow* Footer = Grid->FooterRow();
@@ -214,7 +280,7 @@ TEST_F(vDBGridFilterTest, ARejectedConditionLeavesEveryConditionAsItWas)
                                          true, true, false));
     EXPECT_EQ(Ids(), QStringLiteral("3,5,8"));
     ASSERT_EQ(Grid->ColumnFilters().size(), 1u);
-    EXPECT_EQ(Grid->GetColumnFilterString(), QStringLiteral("(Qty > 100)"));
+    EXPECT_EQ(Grid->GetColumnFilterString(), QStringLiteral("((Qty > 100))"));
     TypeFilter(QStringLiteral("Active"), QStringLiteral("0"));
     EXPECT_EQ(Ids(), QString());
     TypeFilter(QStringLiteral("Active"), QStringLiteral("1"));
