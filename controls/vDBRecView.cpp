@@ -278,11 +278,19 @@ QString TvDBRecView::GetCaption(int Idx) const
     return F->DisplayLabel();
 }
 
+std::optional<QString> TvDBRecView::ValueMask(const TField* Field) const
+{
+    const auto* Holder = dynamic_cast<const IFieldListsHolder*>(FDBGrid.data());
+    return Holder && Field ? Holder->ValueMask(Field) : std::nullopt;
+}
+
 QString TvDBRecView::GetValue(int Idx) const
 {
     const TField* F = GetField(Idx);
     if (!F)
         return QString();
+    if (std::optional<QString> Mask = ValueMask(F))
+        return *Mask;
     // A memo's plain text; its rich text stays as stored (no rich-text reader stands below the controls).
     return IsMemoField(F) ? F->AsString() : F->DisplayText();
 }
@@ -291,6 +299,8 @@ QString TvDBRecView::GetFieldText(const TField* Field) const
 {
     if (!Field || (!IsMemoField(Field) && !IsSimpleField(Field)))
         return QString();
+    if (std::optional<QString> Mask = ValueMask(Field))
+        return *Mask;
     return Field->AsString();
 }
 
@@ -353,7 +363,7 @@ std::pair<QString, QString> BooleanValues(const TStrings* List, const QString& F
 
 bool TvDBRecView::IsBooleanField(const TField* Field) const
 {
-    return Field && (Field->DataType() == ftBoolean || FBooleanFields->IndexOfName(Field->FieldName()) >= 0
+    return Field && !ValueMask(Field) && (Field->DataType() == ftBoolean || FBooleanFields->IndexOfName(Field->FieldName()) >= 0
                      || FBooleanFields->IndexOf(Field->FieldName()) >= 0);
 }
 
@@ -369,7 +379,7 @@ bool TvDBRecView::IsBooleanChecked(const TField* Field) const
 
 bool TvDBRecView::IsLinkField(const TField* Field) const
 {
-    return Field && (FFieldsAsLink->IndexOfName(Field->FieldName()) >= 0
+    return Field && !ValueMask(Field) && (FFieldsAsLink->IndexOfName(Field->FieldName()) >= 0
                      || FFieldsAsLink->IndexOf(Field->FieldName()) >= 0);
 }
 
@@ -553,7 +563,7 @@ void TvDBRecView::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawStat
         if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.CheckIndex(IsBooleanChecked(F)), FScaleRatio,
                                                              FCustomGlyphs))
             DrawRowPicture(C, R, ARow, Glyph, true);
-    } else if (IsGraphicField(F)) {
+    } else if (IsGraphicField(F) && !ValueMask(F)) {
         TBitmap B;
         const TvGraphicType T = LoadBitmapFromField(F, &B);
         if (IsPictureType(T))

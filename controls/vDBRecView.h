@@ -150,8 +150,11 @@ public:
     void GetFontStyle(int Idx, TFont* AFont, bool KeepFontNameSize) const;
     // Text-drawing flags: DT_RIGHT (2) or left (0).
     int GetDataAlignment(int Idx) const;
+    // A hidden field (see ValueMask) is neither a Boolean nor a link: nothing of it shows but its mask.
     bool IsBooleanField(const TField* Field) const;
     bool IsBooleanChecked(const TField* Field) const;
+    // The text standing for Field's value where the grid the view is tied to hides it; nullopt where it shows.
+    std::optional<QString> ValueMask(const TField* Field) const;
 
     void SetCols();
     void SetRows();

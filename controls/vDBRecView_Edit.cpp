@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 // ---- the editor
 
@@ -87,7 +88,9 @@ bool TvDBRecView::CanEditAcceptKey(QChar Key)
 
 QString TvDBRecView::GetEditText(int, int ARow)
 {
-    return GetFieldText(GetField(ARow));
+    // The stored text of a hidden field never comes into the editor, nor its mask.
+    const TField* F = GetField(ARow);
+    return ValueMask(F) ? QString() : GetFieldText(F);
 }
 
 int TvDBRecView::GetEditLimit()
@@ -122,6 +125,10 @@ void TvDBRecView::SetEditText(int, int ARow, const QString& Value)
         return;
     TField* F = GetField(ARow);
     if (!F)
+        return;
+    // The editor over a hidden value opens empty: only a text typed into it is a new value.
+    const auto* Line = InplaceEditor() ? qobject_cast<const QLineEdit*>(InplaceEditor()->Widget()) : nullptr;
+    if (ValueMask(F) && !(Line && Line->isModified()))
         return;
     if (F->FieldKind() != fkLookup) {
         SetPendingEdit(F, Value);

@@ -523,6 +523,7 @@ struct TTagExpander {
     TDataSet* DataSet;
     QString NullText;
     bool KeepMissingTags;
+    const TFieldValueMask& Mask;
 
     QString FieldValue(const QString& Tag) const
     {
@@ -534,7 +535,9 @@ struct TTagExpander {
             return KeepMissingTags ? QStringLiteral("<<") + name + QStringLiteral(">>")
                                    : QStringLiteral("?") + name + QStringLiteral("?");
         QString x;
-        if (f->IsNull() && !NullText.isEmpty())
+        if (const std::optional<QString> Masked = Mask ? Mask(f) : std::nullopt)
+            x = *Masked;
+        else if (f->IsNull() && !NullText.isEmpty())
             x = NullText;
         else
             x = IsMemoField(f) ? f->AsString() : f->DisplayText();
@@ -610,7 +613,7 @@ struct TTagExpander {
 }  // namespace
 
 QString ExpandFieldTags(const QString& Template, TDataSet* DataSet, const QString& OpenTag, const QString& CloseTag,
-                        const QString& NullText, bool KeepMissingTags)
+                        const QString& NullText, bool KeepMissingTags, const TFieldValueMask& Mask)
 {
     if (!DataSet || !DataSet->Active())
         return QString();
@@ -618,7 +621,7 @@ QString ExpandFieldTags(const QString& Template, TDataSet* DataSet, const QStrin
         return Template;
     // One pass from left to right: inserted values are never searched again, so a value that holds a tag stays
     // text and cannot loop.
-    const TTagExpander expander {DataSet, NullText, KeepMissingTags};
+    const TTagExpander expander {DataSet, NullText, KeepMissingTags, Mask};
     QString result;
     int pos = 0;
     while (pos < Template.length()) {

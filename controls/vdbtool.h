@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class TDataSet;
 class TDataSource;
@@ -82,8 +83,11 @@ bool SetDataSetFilter(TDataSet* DataSet, const TFilterTerm& Term, const QString&
 void ClearDataSetFilter(TObject* Obj);
 
 // Records, templates and lists.
+// The text standing for a field whose value must not be shown; nullopt where its own text may show.
+using TFieldValueMask = std::function<std::optional<QString>(const TField* Field)>;
+// Template with each field tag replaced by its field's text, or by the text Mask stands in its place.
 QString ExpandFieldTags(const QString& Template, TDataSet* DataSet, const QString& OpenTag, const QString& CloseTag,
-                        const QString& NullText, bool KeepMissingTags);
+                        const QString& NullText, bool KeepMissingTags, const TFieldValueMask& Mask = {});
 
 using TScanRecordEvent = std::function<void(TDataSet* DataSet, int RecIndex, bool& Abort)>;
 bool ScanDataSetRecords(TDataSet* DataSet, bool DisableControls, bool ClearScrollEvents,

@@ -2,6 +2,7 @@
 // How one kind of data cell of the library grid shows its field, and what it is for every other use of the cell:
 // its text, its hint, its size, a click on it and its editor.
 
+#include "controls/vdbtool.h"
 #include "grid/CellPaintContext.h"
 #include "grid/FieldLists.h"
 #include "grid/vDBGridOptions.h"
@@ -68,6 +69,8 @@ struct TPresentationChoice {
     const TPresentationOptions& Options;
     // The text a collapsed group's master shows in place of the field's value; empty when it shows its own.
     QString GroupTemplate;
+    // What stands for a field whose value the grid hides, where a presenter writes other fields' texts.
+    TFieldValueMask Mask;
 
     // The field has a line in the list, and the value of that line.
     bool Listed() const { return FieldListed(List, Field); }

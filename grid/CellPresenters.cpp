@@ -156,14 +156,14 @@ void TCellPresenters::AssignFields(const TCellPresenters& Source)
 }
 
 TColumnPresentation TCellPresenters::Resolve(TColumn* Column, const TPresentationOptions& Options,
-                                             const QString& GroupTemplate) const
+                                             const QString& GroupTemplate, const TFieldValueMask& Mask) const
 {
     TColumnPresentation P;
     TField* F = Column->Field();
     if (!F)
         return P;
     for (size_t i = 0; i < std::size(Kinds); ++i) {
-        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({F, FFields[i].get(), Options, GroupTemplate});
+        std::unique_ptr<TCellPresenter> Chosen = Kinds[i]->Choose({F, FFields[i].get(), Options, GroupTemplate, Mask});
         if (!Chosen)
             continue;
         P.Add(std::move(Chosen));

@@ -56,9 +56,10 @@ public:
     TStrings* Fields(const TCellPresentationKind& Kind) const;
     // Every per-field list takes the lines of Source's list of the same presentation.
     void AssignFields(const TCellPresenters& Source);
-    // Column's presenters as the table chooses them for its field, the lists, Options and the group template.
-    TColumnPresentation Resolve(TColumn* Column, const TPresentationOptions& Options,
-                                const QString& GroupTemplate) const;
+    // Column's presenters as the table chooses them for its field, the lists, Options and the group template;
+    // Mask stands for the fields whose values are hidden.
+    TColumnPresentation Resolve(TColumn* Column, const TPresentationOptions& Options, const QString& GroupTemplate,
+                                const TFieldValueMask& Mask) const;
     // Column's presentation as resolved for its present field and for Options; nullptr when it must be resolved.
     const TColumnPresentation* Find(const TColumn* Column, const TPresentationOptions& Options) const;
     // Keeps Presentation for Column. A kept presentation stays where it is until its column's is kept anew.

@@ -7,7 +7,7 @@ namespace {
 std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
     const bool Shown = C.Options.GroupsActive && !C.GroupTemplate.isEmpty();
-    return Shown ? std::make_unique<TCollapsedGroupCellPresenter>(C.GroupTemplate) : nullptr;
+    return Shown ? std::make_unique<TCollapsedGroupCellPresenter>(C.GroupTemplate, C.Mask) : nullptr;
 }
 
 } // namespace
@@ -28,6 +28,6 @@ bool TCollapsedGroupCellPresenter::TextOf(const TField* F, QString& Text) const
     TDataSet* DS = F->DataSet();
     Text = !DS || DS->IsEmpty()
         ? QString()
-        : ExpandFieldTags(FTemplate, DS, QStringLiteral("<<"), QStringLiteral(">>"), QString(), false);
+        : ExpandFieldTags(FTemplate, DS, QStringLiteral("<<"), QStringLiteral(">>"), QString(), false, FMask);
     return true;
 }

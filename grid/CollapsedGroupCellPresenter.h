@@ -5,8 +5,11 @@
 
 class TCollapsedGroupCellPresenter : public TCellPresenter {
 public:
-    // Template: text with field tags "<<Name>>".
-    explicit TCollapsedGroupCellPresenter(const QString& Template) : FTemplate(Template) {}
+    // Template: text with field tags "<<Name>>"; a field whose value is hidden writes what Mask stands for it.
+    TCollapsedGroupCellPresenter(const QString& Template, TFieldValueMask Mask)
+        : FTemplate(Template), FMask(std::move(Mask))
+    {
+    }
     void Draw(const TCellPaintContext& Cell, TRect& Content, bool& DefaultText) const override;
     // The template filled from F's record; empty while its dataset has no records.
     bool TextOf(const TField* F, QString& Text) const override;
@@ -15,4 +18,5 @@ public:
 
 private:
     QString FTemplate;
+    TFieldValueMask FMask;
 };

@@ -123,7 +123,8 @@ void TGridIncrementalSearch::EditKey(QChar& Key)
         Key = QChar();
         return;
     }
-    if ((!HasPickList && !Lookup) || !FHost->EditSelected())
+    // A masked editor never holds the stored text, nor a text completed from the values: the key types as it is.
+    if ((!HasPickList && !Lookup) || FHost->Presentation(C).Editor() == TCellEditor::Masked || !FHost->EditSelected())
         return;
     FTimer->SetEnabled(false);
     TInplaceEdit* E = FHost->OpenEditor();

@@ -427,7 +427,9 @@ public:
     // True when Column's presentation hides its values: no total, value list or image of the grid shows them.
     bool ValuesHidden(TColumn* Column);
     // The text standing for F's values where its presentation hides them; nullopt where they show.
-    std::optional<QString> ValueMask(TField* F);
+    std::optional<QString> ValueMask(const TField* F) const override;
+    // ValueMask as a function, for the expansions of field tags.
+    TFieldValueMask FieldValueMask() const;
     // The lines of the per-field lists: a field name alone or followed by "=" and its value, names compared
     // without regard to case. The line of FieldName in List; -1 when the list has none.
     static int FieldLine(const TStrings* List, const QString& FieldName);
@@ -743,7 +745,7 @@ private:
     // The first column showing F; nullptr for none.
     TColumn* FirstColumnOf(const TField* F) const;
     // F's presenters as a column of its own would have them.
-    TColumnPresentation LoosePresentation(TField* F) const;
+    TColumnPresentation LoosePresentation(const TField* F) const;
     // The options the presenters are chosen by, and Column's presenters chosen anew for them.
     TPresentationOptions PresentationOptions() const;
     TColumnPresentation ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const;

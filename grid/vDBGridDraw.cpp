@@ -229,7 +229,7 @@ void TvDBGrid::DrawIndicatorCell(const TCellPaintContext& Cell, const TRect& R)
         QString Text = Fixed->TextMask();
         if (Text.contains(QStringLiteral("<<#>>")))
             Text.replace(QStringLiteral("<<#>>"), DS->RecNo() > 0 ? QString::number(DS->RecNo()) : QString());
-        Text = ExpandFieldTags(Text, DS, QStringLiteral("<<"), QStringLiteral(">>"), QString(), false);
+        Text = ExpandFieldTags(Text, DS, QStringLiteral("<<"), QStringLiteral(">>"), QString(), false, FieldValueMask());
         C->SetFont(Fixed->ParentFont() ? Font() : Fixed->Font());
         bool Checked = IsRowSelected(true, 0);
         if (OnGetFixedColState)

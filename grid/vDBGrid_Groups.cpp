@@ -140,7 +140,7 @@ QString TvDBGrid::CollapsedGroupTemplate(TField* Field) const
 bool TvDBGrid::GroupContentText(TField* Field, QString& Text)
 {
     const QString Template = CollapsedGroupTemplate(Field);
-    return !Template.isEmpty() && TCollapsedGroupCellPresenter(Template).TextOf(Field, Text);
+    return !Template.isEmpty() && TCollapsedGroupCellPresenter(Template, FieldValueMask()).TextOf(Field, Text);
 }
 
 // ---- putting grouped columns into place

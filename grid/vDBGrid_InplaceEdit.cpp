@@ -175,7 +175,8 @@ void TvDBGridInplaceEditEx::DropDownLookup(TColumn* Column)
     FDataList->SetListField(F->LookupResultField());
     FDataList->SetListSource(FLookupSource);
     TField* Key = F->DataSet() ? F->DataSet()->FindField(F->KeyFields()) : nullptr;
-    FDataList->SetKeyValue(Key ? Key->Value() : QVariant());
+    // A hidden value opens the list on nothing: the selected entry would show it.
+    FDataList->SetKeyValue(Key && !G->ValueMask(F) ? Key->Value() : QVariant());
     int Height = G->LookupListItemHeight();
     if (G->OnGetLookupListItemHeight)
         G->OnGetLookupListItemHeight(G, FDataList->Canvas(), GetLookupKeyField(FDataList), F->LookupResultField(),

@@ -68,7 +68,7 @@ TColumnPresentation TvDBGrid::ResolvedPresentation(TColumn* Column, const TPrese
 {
     TField* F = Column->Field();
     const QString Template = F && Options.GroupsActive ? CollapsedGroupTemplate(F) : QString();
-    return FState->FPresenters->Resolve(Column, Options, Template);
+    return FState->FPresenters->Resolve(Column, Options, Template, FieldValueMask());
 }
 
 const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
@@ -109,20 +109,32 @@ TColumn* TvDBGrid::FirstColumnOf(const TField* F) const
     return nullptr;
 }
 
-TColumnPresentation TvDBGrid::LoosePresentation(TField* F) const
+TColumnPresentation TvDBGrid::LoosePresentation(const TField* F) const
 {
     TColumn Loose(nullptr);
-    Loose.SetField(F);
+    // The loose column only reads its field.
+    Loose.SetField(const_cast<TField*>(F));
     return ResolvedPresentation(&Loose, PresentationOptions());
 }
 
-std::optional<QString> TvDBGrid::ValueMask(TField* F)
+// The one place that decides whether a field's text may be shown. It keeps no presentation, so that a presenter
+// filling a template may ask it in the middle of its own work.
+std::optional<QString> TvDBGrid::ValueMask(const TField* F) const
 {
     if (!F)
         return std::nullopt;
-    if (TColumn* Column = FirstColumnOf(F))
-        return ColumnPresentation(Column).Mask();
-    return LoosePresentation(F).Mask();
+    TColumn* Column = FirstColumnOf(F);
+    if (!Column)
+        return LoosePresentation(F).Mask();
+    const TPresentationOptions Options = PresentationOptions();
+    if (const TColumnPresentation* P = FState->FPresenters->Find(Column, Options))
+        return P->Mask();
+    return ResolvedPresentation(Column, Options).Mask();
+}
+
+TFieldValueMask TvDBGrid::FieldValueMask() const
+{
+    return [this](const TField* F) { return ValueMask(F); };
 }
 
 void TvDBGrid::DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDef& ImageDef, TColumn* Column,

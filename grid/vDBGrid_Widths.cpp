@@ -358,9 +358,10 @@ void TvDBGrid::EditButtonClick()
     }
     if (!CanModifySelectedField())
         return;
+    // A hidden value opens the picker on today, as an empty one does: the picker would show it.
     TDateTime Value = Date();
     Quietly([&] {
-        if (F->IsNull())
+        if (F->IsNull() || ValueMask(F))
             return;
         const TDateTime V = IsFieldAsDate(F) ? F->AsFloat() : F->AsDateTime();
         if (V != 0)

@@ -151,6 +151,7 @@ public:
     using TDBGrid::TDBGrid;
     TStrings* FieldsAsLink() const override { return Links.get(); }
     TStrings* FieldsAsBoolean() const override { return Booleans.get(); }
+    std::optional<QString> ValueMask(const TField*) const override { return std::nullopt; }
     std::unique_ptr<TStringList> Links = std::make_unique<TStringList>();
     std::unique_ptr<TStringList> Booleans = std::make_unique<TStringList>();
 };

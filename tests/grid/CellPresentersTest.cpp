@@ -19,6 +19,7 @@
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "grid/vDBGrid_FilterCondForm.h"
 #include "grid/vDBGrid_FilterForm.h"
+#include "grid/vDBGrid_InplaceEdit.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
@@ -30,6 +31,7 @@
 #include <QToolTip>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -238,6 +240,81 @@ TEST_F(CellPresentationRolesTest, EveryUseOfACellTakesTheTextItShows)
     // A password is found by what stands for it, never by its value.
     EXPECT_EQ(Found(QStringLiteral("Pass"), QStringLiteral("let"), 1), 1);
     EXPECT_TRUE(Shell.Requests().empty());
+}
+
+// The expansions of field tags write the mask of a hidden field: the template of a collapsed group (with a shown
+// field beside it) and the fixed column's text; every use of the master's cell takes the text it shows.
+TEST_F(CellPresentationRolesTest, TheTagsOfAHiddenFieldWriteItsMask)
+{
+    const TNoDoubleClicks Apart;
+    Grid->FieldsAsPassword()->Add(QStringLiteral("Zip"));
+    Grid->FixedColText()->SetTextMask(QStringLiteral("<<#>> <<Pass>>"));
+    Grid->FixedColText()->SetFixedColWidth(120);
+    const std::vector<TCanvasRecord> R = Record();
+    SaveShot(Paint(), QStringLiteral("grid-hidden-tags"));
+    EXPECT_EQ(Texts(R, Cell(QStringLiteral("Street"), 1)), QStringList {"*** Main St"});
+    EXPECT_EQ(Texts(R, Grid->CellRect(Grid->IndicatorColIndex(), 2)), QStringList {"2 (hidden)"});
+    for (const TCanvasRecord& Op : R)
+        for (const char* Hidden : {"10115", "80331", "hunter2", "letmein"})
+            EXPECT_FALSE(Op.Text.contains(QString::fromLatin1(Hidden))) << Op.Text.toStdString();
+    EXPECT_EQ(Copied(QStringLiteral("Street")), QStringLiteral("*** Main St"));
+    Column(QStringLiteral("Street"))->SetWidth(20);
+    EXPECT_EQ(Hinted(QStringLiteral("Street")), QStringLiteral("*** Main St"));
+    Column(QStringLiteral("Street"))->SetWidth(130);
+    // The typed search finds the master by the text it shows, never by the hidden value.
+    EXPECT_EQ(Found(QStringLiteral("Street"), QStringLiteral("803"), 1), 1);
+    EXPECT_EQ(Found(QStringLiteral("Street"), QStringLiteral("*** h"), 1), 2);
+}
+
+// A hidden value comes into no editor: a date opens its picker on today, as an empty one does; a lookup opens its
+// list on no entry; and keys typed into a masked lookup cell never bring the stored text into the editor.
+TEST_F(CellPresentationRolesTest, AHiddenValueOpensItsEditorsOnNothing)
+{
+    const TNoDoubleClicks Apart;
+    Grid->SetOptions(Grid->Options() | dgEditing);
+    Grid->OptionsEx2()->Editors()->SetDateTimePicker(true);
+    Grid->FieldsAsPassword()->Add(QStringLiteral("Born"));
+    Grid->FieldsAsPassword()->Add(QStringLiteral("Town"));
+    std::optional<TDateTime> Given;
+    Grid->DateTimePickerEvent = [&](TObject*, TWinControl*, TDateTimePickerAction Action, TDateTime& Value, bool&) {
+        if (Action == dpaSetDate)
+            Given = Value;
+    };
+    const auto Edit = [&](const char* Field, int Row) {
+        QTest::mouseClick(View(), Qt::LeftButton, {}, Center(RawCol(QString::fromLatin1(Field)), Row));
+        Press(Qt::Key_F2);
+        auto* E = dynamic_cast<TvDBGridInplaceEditEx*>(Grid->InplaceEditor());
+        EXPECT_TRUE(E && E->Visible()) << Field;
+        return E;
+    };
+    const auto Close = [&] {
+        while (QWidget* P = QApplication::activePopupWidget())
+            P->close();
+        Press(Qt::Key_Escape);
+        Press(Qt::Key_Escape);
+    };
+
+    ASSERT_TRUE(Edit("Born", 1));
+    Press(Qt::Key_F4);
+    ASSERT_TRUE(Given.has_value());
+    EXPECT_EQ(*Given, Date());
+    Close();
+
+    TvDBGridInplaceEditEx* E = Edit("Town", 2);
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->Text(), QString());
+    Press(Qt::Key_F4);
+    ASSERT_TRUE(E->DataList() && E->ListVisible());
+    EXPECT_FALSE(E->DataList()->KeyValue().isValid()) << E->DataList()->KeyValue().toString().toStdString();
+    Close();
+
+    E = Edit("Town", 2);
+    ASSERT_TRUE(E);
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(E->Text(), QString());
+    QTest::keyClicks(E->Widget(), QStringLiteral("b"));
+    EXPECT_FALSE(E->Text().contains(QStringLiteral("Brno"))) << E->Text().toStdString();
+    Close();
 }
 
 // A password shows its stand-in alone: no check glyph, bar or memo text tells the value it hides, wherever else
@@ -533,7 +610,7 @@ TEST_F(PresentationChoiceTest, APresentationChoosesFromItsOwnListAndTheOptions)
         Cell(C.Field, 1);
         const std::unique_ptr<TCellPresenter> P =
             C.Kind.Choose({Column.Field(), C.Kind.ListName ? &List : nullptr, C.Options,
-                           QString::fromLatin1(C.GroupTemplate)});
+                           QString::fromLatin1(C.GroupTemplate), {}});
         ASSERT_EQ(P != nullptr, C.Chosen);
         const TCellEditor Editor = P ? P->Editor().value_or(TCellEditor::Text) : TCellEditor::Text;
         EXPECT_EQ(Editor, C.Editor);

@@ -13,7 +13,7 @@ TEST_F(CollapsedGroupCellPresenterTest, ACollapsedGroupShowsItsTemplateFilledFro
                         "Zip VARCHAR(8))"),
          QStringLiteral("INSERT INTO People VALUES (1, 'Main St 1', 'Berlin', '10115'), "
                         "(2, 'Hill Rd 2', 'Munich', '80331')"));
-    const TCollapsedGroupCellPresenter P(QStringLiteral("<<City>> <<Zip>>"));
+    const TCollapsedGroupCellPresenter P(QStringLiteral("<<City>> <<Zip>>"), {});
     for (const auto& [RecNo, Text] : {std::pair {1, "Berlin 10115"}, std::pair {2, "Munich 80331"}}) {
         Cell("Street", RecNo);
         bool DefaultText = true;
