@@ -441,6 +441,8 @@ public:
     // or through OnLoadPickList.
     void LoadAutoPickList();
     void LoadColorPickLists();
+    // Column's colour list, when its presentation names it as the editor and the column has none yet.
+    void LoadColorPickList(TColumn* Column);
 
     // ---- conditional cell formatting (vDBGrid_CellCond.cpp)
     TCellParamsCondList* CellParamsCondList() const;

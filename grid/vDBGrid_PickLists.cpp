@@ -59,13 +59,17 @@ void TvDBGrid::AddAutoPickListValues(TObject*, TDataSet*, int)
     }
 }
 
+// Whichever presentation names the colour list as its editor gets it, listed or chosen after the data opened.
 void TvDBGrid::LoadColorPickLists()
 {
-    if (GridDesigning() || FieldsAsColor()->Count() == 0)
+    if (GridDesigning())
         return;
-    for (int I = 0; I < Columns()->Count(); ++I) {
-        TColumn* Column = Columns()->Items(I);
-        if (ColumnPresentation(Column).Editor() == TCellEditor::ColorList)
-            FillColorList(Column->PickList(), true, true, true);
-    }
+    for (int I = 0; I < Columns()->Count(); ++I)
+        LoadColorPickList(Columns()->Items(I));
+}
+
+void TvDBGrid::LoadColorPickList(TColumn* Column)
+{
+    if (ColumnPresentation(Column).Editor() == TCellEditor::ColorList && Column->PickList()->Count() == 0)
+        FillColorList(Column->PickList(), true, true, true);
 }

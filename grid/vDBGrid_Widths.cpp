@@ -342,6 +342,8 @@ TEditStyle TvDBGrid::GetEditStyle(int ACol, int ARow)
 {
     if (UsesDatePicker(SelectedField()))
         return esEllipsis;
+    if (TColumn* Column = SelectedColumn())
+        LoadColorPickList(Column);
     return TDBGrid::GetEditStyle(ACol, ARow);
 }
 

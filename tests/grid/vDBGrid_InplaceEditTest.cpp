@@ -370,6 +370,29 @@ TEST_F(vDBGridInplaceEditTest, TheEditorIsTheOneTheCellsPresentationNames)
     }
 }
 
+// The colour list follows the presentation that names it as the editor, not the list it was chosen by: a field
+// listed as a colour after the data opened with FieldsAsColor empty chooses from the swatches all the same.
+TEST_F(vDBGridInplaceEditTest, TheColourListComesWithThePresentationWhateverFieldsAsColorHeld)
+{
+    Grid->FieldsAsColor()->Clear();
+    Column(QStringLiteral("Colour"))->PickList()->Clear();
+    Table->Close();
+    Table->Open();
+    Grid->FieldsAsColor()->Add(QStringLiteral("Name"));
+    TvDBGridInplaceEditEx* E = Edit(QStringLiteral("Name"));
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->EditStyle(), esPickList);
+    TStringList Colours;
+    FillColorList(&Colours, true, true, true);
+    EXPECT_EQ(Column(QStringLiteral("Name"))->PickList()->Text(), Colours.Text());
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    // A column no longer listed opens as text.
+    E = Edit(QStringLiteral("Colour"));
+    ASSERT_TRUE(E);
+    EXPECT_EQ(E->EditStyle(), esSimple);
+}
+
 TEST_F(vDBGridInplaceEditTest, PickListsFilledFromTheDataAreDistinctAndSorted)
 {
     Conn->Execute(QStringLiteral("UPDATE Parts SET Kind = CASE Id WHEN 1 THEN 'b' WHEN 2 THEN 'A' ELSE '' END, "
