@@ -242,6 +242,144 @@ bool THouseRules::Reachable(const QString& From, const QSet<QString>& Folders) c
         || std::any_of(Folders.begin(), Folders.end(), [&](const QString& To) { return FFloors.MayInclude(From, To); });
 }
 
+namespace {
+
+const QString GridHeader = QStringLiteral("grid/vDBGrid.h");
+
+QString BaseName(const QString& Path)
+{
+    return QFileInfo(Path).completeBaseName();
+}
+
+QString Dir(const QString& Path)
+{
+    return QFileInfo(Path).path();
+}
+
+} // namespace
+
+bool THouseRules::IncludesThrough(const QString& Path, const QString& Target) const
+{
+    QSet<QString> Seen;
+    QStringList Open {Path};
+    while (!Open.isEmpty()) {
+        const TSourceFile* File = FTree.File(Open.takeLast());
+        if (!File)
+            continue;
+        for (const TInclude& I : File->Includes) {
+            if (I.Path == Target)
+                return true;
+            if (!Seen.contains(I.Path)) {
+                Seen.insert(I.Path);
+                Open << I.Path;
+            }
+        }
+    }
+    return false;
+}
+
+QStringList THouseRules::PresentersSeeTheGrid() const
+{
+    QStringList Found;
+    for (const auto& [Path, File] : FTree.Files())
+        if (Dir(Path) == QStringLiteral("grid") && BaseName(Path).endsWith(QStringLiteral("CellPresenter"))
+            && IncludesThrough(Path, GridHeader))
+            Found << Path + QStringLiteral(": a presenter includes the grid (%1)").arg(GridHeader);
+    return Found;
+}
+
+QStringList THouseRules::StateOutsideItsSlices() const
+{
+    QStringList Found;
+    for (const auto& [Path, File] : FTree.Files())
+        for (const TInclude& I : File.Includes) {
+            const QString State = BaseName(I.Path);
+            if (!State.endsWith(QStringLiteral("_State")) || !I.Path.endsWith(QStringLiteral(".h")))
+                continue;
+            const QString Unit = State.chopped(6);
+            const QString Name = BaseName(Path);
+            const bool OwnHeader = FTree.File(Dir(Path) + u'/' + Name + QStringLiteral(".h"));
+            const bool Slice = Path.endsWith(QStringLiteral(".cpp")) && Dir(Path) == Dir(I.Path)
+                && (Name == Unit || Name.startsWith(Unit + u'_') || (Name.startsWith(Unit) && !OwnHeader));
+            if (!Slice)
+                Found << At(File, I.Line) + QStringLiteral("%1 is no slice of %2 but includes its state").arg(Path, Unit);
+        }
+    return Found;
+}
+
+QStringList THouseRules::FeaturesReachingTheGrid() const
+{
+    static const QRegularExpression Host(QStringLiteral(R"re(^grid/IGrid\w+Host\.h$)re"));
+    static const QRegularExpression Friend(QStringLiteral(R"re(\bfriend\s+(?:class|struct)\s+(\w+))re"));
+    QStringList Found;
+    QSet<QString> Features;
+    for (const auto& [Path, File] : FTree.Files()) {
+        if (Dir(Path) != QStringLiteral("grid") || BaseName(Path).startsWith(QStringLiteral("vDBGrid")))
+            continue;
+        const bool Hosted = std::any_of(File.Includes.begin(), File.Includes.end(),
+                                        [](const TInclude& I) { return Host.match(I.Path).hasMatch(); });
+        if (Hosted)
+            Features << BaseName(Path);
+    }
+    // The feature's header and its .cpp alike.
+    for (const auto& [Path, File] : FTree.Files())
+        if (Dir(Path) == QStringLiteral("grid") && Features.contains(BaseName(Path)) && IncludesThrough(Path, GridHeader))
+            Found << Path + QStringLiteral(": a feature includes the grid (%1) beside its host").arg(GridHeader);
+    // Each class declared in a feature's files, by name.
+    static const QRegularExpression Class(QStringLiteral(R"re(^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{])re"));
+    QSet<QString> FeatureClasses;
+    for (const auto& [Path, File] : FTree.Files())
+        if (Dir(Path) == QStringLiteral("grid") && Features.contains(BaseName(Path)))
+            for (const QString& Line : File.Code)
+                if (const auto M = Class.match(Line); M.hasMatch())
+                    FeatureClasses << M.captured(1);
+    if (const TSourceFile* Grid = FTree.File(GridHeader))
+        for (int Line = 0; Line < Grid->Code.size(); ++Line)
+            for (auto It = Friend.globalMatch(Grid->Code[Line]); It.hasNext();)
+                if (const QString Name = It.next().captured(1); FeatureClasses.contains(Name))
+                    Found << At(*Grid, Line + 1) + QStringLiteral("the grid befriends the feature %1").arg(Name);
+    return Found;
+}
+
+QStringList THouseRules::FormsAwayFromTheirUnits() const
+{
+    QStringList Found;
+    for (const QString& Form : FTree.Forms()) {
+        const QString Unit = Dir(Form) + u'/' + BaseName(Form);
+        for (const char* Ext : {".h", ".cpp"})
+            if (!FTree.File(Unit + QLatin1String(Ext)))
+                Found << Form + QStringLiteral(": no %1%2 beside it").arg(BaseName(Form), QLatin1String(Ext));
+    }
+    return Found;
+}
+
+QStringList THouseRules::TestFoldersWithoutTheirProgram() const
+{
+    static const QRegularExpression Line(QStringLiteral(R"re(^\s*(norvane_core_tests|norvane_tests)\(\s*\w+\s+(\S+))re"),
+                                         QRegularExpression::MultilineOption);
+    std::map<QString, QString> Programs; // test folder -> the function that makes its program
+    for (auto It = Line.globalMatch(FTree.Text(QStringLiteral("tests/CMakeLists.txt"))); It.hasNext();) {
+        const auto M = It.next();
+        Programs[QStringLiteral("tests/") + M.captured(2).remove(QLatin1Char(')'))] = M.captured(1);
+    }
+    static const QStringList CoreOnly {QStringLiteral("platform/rtl"), QStringLiteral("platform/core"),
+                                       QStringLiteral("platform/sqlite"), QStringLiteral("platform/jet"),
+                                       QStringLiteral("platform/db"), QStringLiteral("platform/dao")};
+    QStringList Found;
+    for (const auto& [Path, File] : FTree.Files()) {
+        if (!Path.startsWith(QStringLiteral("tests/")) || !Path.endsWith(QStringLiteral(".cpp"))
+            || Dir(Path) == QStringLiteral("tests/support"))
+            continue;
+        const auto It = Programs.find(Dir(Path));
+        if (It == Programs.end())
+            Found << Path + QStringLiteral(": its folder has no test program in tests/CMakeLists.txt");
+        else if (CoreOnly.contains(Dir(Path).mid(6)) && It->second != QStringLiteral("norvane_core_tests"))
+            Found << Path + QStringLiteral(": a folder below the widgets tests under Qt Core alone");
+    }
+    Found.removeDuplicates();
+    return Found;
+}
+
 bool THouseRules::IsFormLoader(const QString& Path)
 {
     const QString Unit = QFileInfo(Path).path() + QLatin1Char('/') + QFileInfo(Path).completeBaseName();

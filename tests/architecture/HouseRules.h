@@ -22,6 +22,20 @@ public:
     // registry's look-ups, which ignore case; the name may stand on another line of the statement) or reads or
     // writes a property by a name that only a floor above it declares.
     QStringList ReachesUpByName() const;
+    // A cell presenter (grid/<Name>CellPresenter) includes neither the grid's header nor anything that does.
+    QStringList PresentersSeeTheGrid() const;
+    // A unit's private state header <Unit>_State.h is included only by its slices: <Unit>.cpp, <Unit>_<Topic>.cpp
+    // and a <Unit><Topic>.cpp that has no header of its own, beside it.
+    QStringList StateOutsideItsSlices() const;
+    // A grid feature (a file that includes a host interface grid/IGrid<Feature>Host.h, outside the grid's own
+    // unit) sees the grid only through it: it includes nothing that includes the grid's header, and the grid's
+    // header befriends no class but its own unit's.
+    QStringList FeaturesReachingTheGrid() const;
+    // A form description sits beside its unit: <Unit>.form beside <Unit>.h and <Unit>.cpp.
+    QStringList FormsAwayFromTheirUnits() const;
+    // Every test folder with sources has its line in tests/CMakeLists.txt, and the folders below the widgets test
+    // under Qt Core alone (norvane_core_tests).
+    QStringList TestFoldersWithoutTheirProgram() const;
 
 private:
     // The project files File includes, the includes of shared test support followed as if File made them.
@@ -32,6 +46,8 @@ private:
     QSet<QString> DeclaringFolders(const std::map<QString, QSet<QString>>& Declared, const QString& Name) const;
     bool Reachable(const QString& From, const QSet<QString>& Folders) const;
     static bool IsFormLoader(const QString& Path);
+    // Whether Path includes Target, directly or through other files.
+    bool IncludesThrough(const QString& Path, const QString& Target) const;
 
     const TSourceTree& FTree;
     const TFloors& FFloors;

@@ -21,6 +21,60 @@ const THouseRules& Project()
     return Rules;
 }
 
+// A small grid folder that keeps each rule of the grid's files once and breaks it once (twice where a breach may
+// come through another file), beside a form and test folders doing the same.
+class HouseRulesOnAGridTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::pair<const char*, const char*>> Files {
+            {"grid/vDBGrid.h",
+             "#pragma once\nclass TvDBGrid {\n    friend class TvDBGridInplaceEditEx;\n    friend class TGridFooter;\n};\n"},
+            {"grid/vDBGrid_State.h", "#pragma once\n#include \"grid/vDBGrid.h\"\n"},
+            {"grid/vDBGrid.cpp", "#include \"grid/vDBGrid_State.h\"\n"},
+            {"grid/vDBGrid_Paint.cpp", "#include \"grid/vDBGrid_State.h\"\n"},
+            {"grid/vDBGridDraw.cpp", "#include \"grid/vDBGrid_State.h\"\n"},
+            {"grid/vDBGrid_InplaceEdit.h", "#pragma once\nclass TvDBGridInplaceEditEx {};\n"},
+            {"grid/vDBGrid_InplaceEdit.cpp", "#include \"grid/vDBGrid_InplaceEdit.h\"\n#include \"grid/vDBGrid_State.h\"\n"},
+            {"grid/vDBGridOptions.h", "#pragma once\n"},
+            {"grid/vDBGridOptions.cpp", "#include \"grid/vDBGridOptions.h\"\n#include \"grid/vDBGrid_State.h\"\n"},
+            {"grid/Bridge.h", "#pragma once\n#include \"grid/vDBGrid.h\"\n"},
+            {"grid/IGridFooterHost.h", "#pragma once\nclass IGridFooterHost {};\n"},
+            {"grid/IGridHotTrackHost.h", "#pragma once\nclass IGridHotTrackHost {};\n"},
+            {"grid/GridFooter.h", "#pragma once\n#include \"grid/IGridFooterHost.h\"\n#include \"grid/Bridge.h\"\n"
+                                  "class TGridFooter {};\n"},
+            {"grid/GridFooter.cpp", "#include \"grid/GridFooter.h\"\n#include \"grid/vDBGrid_State.h\"\n"},
+            {"grid/GridHotTrack.h", "#pragma once\n#include \"grid/IGridHotTrackHost.h\"\nclass TGridHotTrack {};\n"},
+            {"grid/CellPresenter.h", "#pragma once\n"},
+            {"grid/BooleanCellPresenter.h", "#pragma once\n#include \"grid/CellPresenter.h\"\n"},
+            {"grid/LinkCellPresenter.h", "#pragma once\n#include \"grid/Bridge.h\"\n"},
+            {"grid/ColorCellPresenter.cpp", "#include \"grid/vDBGrid.h\"\n"},
+            {"grid/vDBGrid_FilterForm.form", "object vDBGridFilterForm: TForm\nend\n"},
+            {"grid/vDBGrid_FilterForm.h", "#pragma once\n"},
+            {"grid/vDBGrid_FilterForm.cpp", "#include \"grid/vDBGrid_FilterForm.h\"\n"},
+            {"grid/Lonely.form", "object Lonely: TForm\nend\n"},
+            {"grid/Lonely.h", "#pragma once\n"},
+            {"tests/CMakeLists.txt",
+             "norvane_core_tests(test_rtl  platform/rtl   norvane_rtl)\n"
+             "norvane_tests(test_db platform/db norvane_db)\n"
+             "norvane_tests(test_grid     grid           norvane_grid)\n"
+             "norvane_core_tests(test_architecture architecture)\n"},
+            {"tests/platform/rtl/StringsTest.cpp", "\n"},
+            {"tests/platform/db/FieldTest.cpp", "\n"},
+            {"tests/grid/GridTest.cpp", "#include \"grid/vDBGrid_State.h\"\n"},
+            {"tests/architecture/RulesTest.cpp", "\n"},
+            {"tests/report/ReportTest.cpp", "\n"},
+            {"tests/support/Shared.cpp", "\n"},
+        };
+        for (const auto& [Path, Text] : Files)
+            ASSERT_TRUE(Scratch.Write(QString::fromLatin1(Path), Text));
+    }
+
+    THouseRules Rules() { return THouseRules(Scratch.Tree(), TFloors::House()); }
+
+    TScratchTree Scratch;
+};
+
 class HouseRulesOnASmallTree : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,7 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     &THouseRules::IncludesOffTheFloors},
                       TProjectRule {"LinkListsMatchTheFloors", &THouseRules::LinkListsOffTheFloors},
                       TProjectRule {"NoHeaderIncludesItself", &THouseRules::IncludeCycles},
-                      TProjectRule {"NoCodeReachesUpAFloorByAClassOrPropertyName", &THouseRules::ReachesUpByName}),
+                      TProjectRule {"NoCodeReachesUpAFloorByAClassOrPropertyName", &THouseRules::ReachesUpByName},
+                      TProjectRule {"NoPresenterIncludesTheGrid", &THouseRules::PresentersSeeTheGrid},
+                      TProjectRule {"OnlyAUnitsSlicesIncludeItsState", &THouseRules::StateOutsideItsSlices},
+                      TProjectRule {"AFeatureSeesTheGridOnlyThroughItsHost", &THouseRules::FeaturesReachingTheGrid},
+                      TProjectRule {"AFormSitsBesideItsUnit", &THouseRules::FormsAwayFromTheirUnits},
+                      TProjectRule {"EveryTestFolderHasItsProgram", &THouseRules::TestFoldersWithoutTheirProgram}),
     [](const ::testing::TestParamInfo<TProjectRule>& Info) { return std::string(Info.param.Name); });
 
 // Down a floor and inside a folder are fine; what shared test support includes counts for the test that
@@ -155,5 +214,59 @@ TEST_F(HouseRulesOnASmallTree, AClassOrPropertyOfAFloorAboveNamedInCodeIsNamed)
                   QStringLiteral("controls/View.cpp:12: names the class TvGrid of grid by its name"),
                   QStringLiteral("controls/View.cpp:14: names the class tvgrid of grid by its name"),
                   QStringLiteral("controls/View.cpp:15: names the class TVGRID of grid by its name"),
+              }));
+}
+
+// A presenter that includes the grid, by itself or through another header, is named; one that includes only the
+// presenters' own header is fine.
+TEST_F(HouseRulesOnAGridTree, APresenterThatIncludesTheGridIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().PresentersSeeTheGrid()),
+              Listed({
+                  QStringLiteral("grid/ColorCellPresenter.cpp: a presenter includes the grid (grid/vDBGrid.h)"),
+                  QStringLiteral("grid/LinkCellPresenter.h: a presenter includes the grid (grid/vDBGrid.h)"),
+              }));
+}
+
+// The unit's own .cpp, its _Topic slices and a slice without a header of its own may include the state; a file of
+// another unit, even one named like the grid, may not.
+TEST_F(HouseRulesOnAGridTree, AFileOutsideTheSlicesThatIncludesTheStateIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().StateOutsideItsSlices()),
+              Listed({
+                  QStringLiteral("grid/GridFooter.cpp:2: grid/GridFooter.cpp is no slice of vDBGrid but includes its "
+                                 "state"),
+                  QStringLiteral("grid/vDBGridOptions.cpp:2: grid/vDBGridOptions.cpp is no slice of vDBGrid but "
+                                 "includes its state"),
+                  QStringLiteral("tests/grid/GridTest.cpp:1: tests/grid/GridTest.cpp is no slice of vDBGrid but "
+                                 "includes its state"),
+              }));
+}
+
+// A feature reaching the grid through another header, and the grid befriending a feature, are named; the grid's
+// own editor may be its friend.
+TEST_F(HouseRulesOnAGridTree, AFeatureThatReachesTheGridIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().FeaturesReachingTheGrid()),
+              Listed({
+                  QStringLiteral("grid/GridFooter.cpp: a feature includes the grid (grid/vDBGrid.h) beside its host"),
+                  QStringLiteral("grid/GridFooter.h: a feature includes the grid (grid/vDBGrid.h) beside its host"),
+                  QStringLiteral("grid/vDBGrid.h:4: the grid befriends the feature TGridFooter"),
+              }));
+}
+
+TEST_F(HouseRulesOnAGridTree, AFormAwayFromItsUnitIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().FormsAwayFromTheirUnits()), "grid/Lonely.form: no Lonely.cpp beside it");
+}
+
+TEST_F(HouseRulesOnAGridTree, ATestFolderWithoutItsProgramIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().TestFoldersWithoutTheirProgram()),
+              Listed({
+                  QStringLiteral("tests/platform/db/FieldTest.cpp: a folder below the widgets tests under Qt Core "
+                                 "alone"),
+                  QStringLiteral("tests/report/ReportTest.cpp: its folder has no test program in "
+                                 "tests/CMakeLists.txt"),
               }));
 }

@@ -49,12 +49,18 @@ void Blank(QString& Code, qsizetype From, qsizetype To)
 TSourceTree::TSourceTree(QString Root) : FRoot(std::move(Root))
 {
     const QDir RootDir(FRoot);
-    QDirIterator It(FRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator It(FRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.form")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (It.hasNext()) {
         const QString Path = RootDir.relativeFilePath(It.next());
-        if (!IsLeftOut(RootDir, QFileInfo(Path).path()))
+        if (IsLeftOut(RootDir, QFileInfo(Path).path()))
+            continue;
+        if (Path.endsWith(QStringLiteral(".form")))
+            FForms << Path;
+        else
             FFiles[Path] = TSourceFile {Path, {}, {}};
     }
+    FForms.sort();
     for (auto& [Path, File] : FFiles)
         Read(Path);
 }

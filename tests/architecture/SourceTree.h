@@ -21,11 +21,14 @@ struct TSourceFile {
 
 class TSourceTree {
 public:
-    // Reads every .h and .cpp file under Root, leaving out hidden folders, build folders and test fixtures.
+    // Reads every .h and .cpp file under Root and names its .form files, leaving out hidden folders, build folders
+    // and test fixtures.
     explicit TSourceTree(QString Root);
 
     const QString& Root() const { return FRoot; }
     const std::map<QString, TSourceFile>& Files() const { return FFiles; }
+    // The form descriptions (.form) of the tree, relative to the root.
+    const QStringList& Forms() const { return FForms; }
     const TSourceFile* File(const QString& Path) const;
     // A file of the tree as plain text (empty when missing).
     QString Text(const QString& Path) const;
@@ -41,4 +44,5 @@ private:
 
     QString FRoot;
     std::map<QString, TSourceFile> FFiles;
+    QStringList FForms;
 };
