@@ -11,10 +11,8 @@
 #include "grid/CellPaintContext.h"
 #include "grid/CellPresenter.h"
 #include "grid/GridAggregates.h"
-#include "grid/GridFilterBar.h"
 #include "grid/GridGroups.h"
 #include "grid/GridHitInfo.h"
-#include "grid/GridQuery.h"
 #include "grid/vDBGridOptions.h"
 #include "grid/vDBGrid_Sort.h"
 #include "platform/db/DB.h"
@@ -33,6 +31,8 @@ class IGridFooterHost;
 class IGridHotTrackHost;
 class IGridIncrementalSearchHost;
 class TCellParamsCondList;
+class TGridCondition;
+struct TColumnCondition;
 class TColumnPresentation;
 class TImageList;
 class TPopupMenu;
@@ -570,9 +570,6 @@ public:
     int FilterDlgLastColIdx() const;
     const std::vector<TColumnCondition>& ColumnFilters() const;
     QString FilteredFieldNames() const;
-    // The columns' conditions and the bar's texts; the filter bar's state.
-    TGridQuery& Query();
-    const TGridFilterBar& FilterBar() const;
     int FilterBarHeight() const override;
     // The field of the column the bar is open on; nullptr while it is closed.
     TField* FilterBarField() const;

@@ -366,16 +366,6 @@ QString TvDBGrid::FilteredFieldNames() const
     return FState->FQuery.FilteredFieldNames();
 }
 
-TGridQuery& TvDBGrid::Query()
-{
-    return FState->FQuery;
-}
-
-const TGridFilterBar& TvDBGrid::FilterBar() const
-{
-    return FState->FFilterBar;
-}
-
 int TvDBGrid::FilterBarHeight() const
 {
     return FState->FFilterBar.Height();

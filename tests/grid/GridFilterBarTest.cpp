@@ -58,7 +58,7 @@ TEST_F(GridFilterBarTest, MovingTheBarAppliesWhatWasTypedAndSkipsColumnsItCannot
     QTest::keyClicks(BarEdit(), QStringLiteral("<100"));
     QTest::keyClick(BarEdit(), Qt::Key_Return);
     EXPECT_EQ(Ids(), QStringLiteral("1"));
-    EXPECT_EQ(Grid->Query().Typed(QStringLiteral("Price")), QStringLiteral("<100"));
+    EXPECT_EQ(TextInFilterBar(QStringLiteral("Price")), QStringLiteral("<100"));
 }
 
 TEST_F(GridFilterBarTest, TheListOffersTheColumnsValuesInTheOrderOfTheirKind)
@@ -100,7 +100,7 @@ TEST_F(GridFilterBarTest, UpAndDownInASimpleBoxGoBackToTheRows)
     // Leaving the box applied the text and closed the bar.
     EXPECT_TRUE(Grid->Focused());
     EXPECT_FALSE(Grid->FilterCombo()->Visible());
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), -1);
+    EXPECT_EQ(FilterBarOn(), QString());
     EXPECT_EQ(Ids(), QStringLiteral("2"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(GridFilterBarTest, TheBarFollowsItsColumnSidewaysAndClosesWhenItLeavesThe
     Grid->SetLeftCol(RawCol(QStringLiteral("Name")) + 1);
     ASSERT_TRUE(TitleCell().IsEmpty());
     EXPECT_FALSE(Grid->FilterCombo()->Visible());
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), -1);
+    EXPECT_EQ(FilterBarOn(), QString());
     EXPECT_EQ(Ids(), QStringLiteral("2"));
 }
 

@@ -116,6 +116,25 @@ public:
     }
     // The raw grid column of a field's column.
     int RawCol(const QString& FieldName) const { return Grid->DataToRawColumn(Column(FieldName)->Index()); }
+    // Leaves Text in the filter bar of FieldName's column as a user who typed it, the applying taken over by an
+    // application that sets no filter: the column keeps the text, no condition.
+    void LeaveInFilterBar(const QString& FieldName, const QString& Text) const
+    {
+        Grid->OnSetColumnFilter = [](TObject*, TDataSet*, TField*, const QString&, const QString&, TForm*, bool&) {};
+        Grid->SetTextFilter(Column(FieldName), Text, true);
+        Grid->SetFocus();
+        QApplication::processEvents();
+    }
+    // The text the filter bar of FieldName's column opens with.
+    QString TextInFilterBar(const QString& FieldName) const
+    {
+        Grid->ShowTextFilter(Column(FieldName));
+        const QString Text = Grid->FilterCombo()->Text();
+        Grid->HideFilterBar(false, false);
+        return Text;
+    }
+    // The field of the column the filter bar is open on; nullptr while it is closed.
+    QString FilterBarOn() const { return Grid->FilterBarField() ? Grid->FilterBarField()->FieldName() : QString(); }
     QWidget* View() const { return Grid->Viewport(); }
     QPoint Center(int C, int R) const { return ToQRect(Grid->CellRect(C, R)).center(); }
     QImage Paint() const { return View()->grab().toImage(); }

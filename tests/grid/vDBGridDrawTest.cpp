@@ -66,7 +66,7 @@ TEST_F(vDBGridDrawTest, AGroupedShowcaseWithTitleBandAndFooterLooksFinished)
     Grid->OptionsEx2()->Groups()->SetActive(true);
     Grid->OptionsEx2()->Filters()->SetFunnelBtn(true);
     Grid->OptionsEx2()->Filters()->SetTextBar(true);
-    Grid->Query().SetTyped(QStringLiteral("Colour"), QStringLiteral("Red"));
+    LeaveInFilterBar(QStringLiteral("Colour"), QStringLiteral("Red"));
     Grid->TitleLineText()->SetText(QStringLiteral("People: %d records"));
     Grid->TitleLineText()->SetTextAlign(taCenter);
     Grid->SetSortFieldName(QStringLiteral("NAME,PROGRESS"));

@@ -604,7 +604,7 @@ TEST_F(vDBGridTest, ScalingScalesWidthsFontsAndTheRatio)
     EXPECT_EQ(Shown->Width(), 96);
     Hidden->SetVisible(true);
     EXPECT_EQ(Hidden->Width(), 50);
-    EXPECT_EQ(Grid->FilterBar().Height(), 32); // 31.5, halves away from zero
+    EXPECT_EQ(Grid->FilterBarHeight(), 32); // 31.5, halves away from zero
     EXPECT_EQ(Grid->FooterRow()->Font()->Height(), -30);
     EXPECT_EQ(Grid->ScaledValue(12), 18);
     EXPECT_EQ(Grid->ColWidths(0), 30);

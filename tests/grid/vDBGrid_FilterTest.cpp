@@ -7,6 +7,7 @@
 #include "controls/vImprovedComps_CheckListBox.h"
 #include "controls/vImprovedComps_ComboBox.h"
 #include "controls/vdbtool.h"
+#include "grid/GridQuery.h"
 #include "grid/vDBGrid_FilterForm.h"
 #include "platform/vcl/DialogService.h"
 #include "support/SaveShot.h"
@@ -294,7 +295,7 @@ TEST_F(vDBGridFilterTest, TheBarsKeysApplyCancelMoveAndRemember)
     QTest::keyClicks(BarEdit(), QStringLiteral("alpha"));
     QTest::keyClick(BarEdit(), Qt::Key_Escape);
     EXPECT_FALSE(Grid->FilterCombo()->Visible());
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), -1);
+    EXPECT_EQ(FilterBarOn(), QString());
     EXPECT_EQ(Grid->FilterBarField(), nullptr);
     EXPECT_EQ(Ids(), QStringLiteral("1,2,3,4,5,6,7,8"));
     EXPECT_TRUE(Grid->Focused());
@@ -320,11 +321,11 @@ TEST_F(vDBGridFilterTest, TheBarsKeysApplyCancelMoveAndRemember)
     const int Last = Grid->Columns()->Count() - 1;
     Grid->ShowTextFilter(Grid->Columns()->Items(Last));
     QTest::keyClick(BarEdit(), Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), 0);
+    EXPECT_EQ(FilterBarOn(), Grid->Columns()->Items(0)->FieldName());
     QTest::keyClick(BarEdit(), Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), Last);
+    EXPECT_EQ(FilterBarOn(), Grid->Columns()->Items(Last)->FieldName());
     QTest::keyClick(BarEdit(), Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), 0);
+    EXPECT_EQ(FilterBarOn(), Grid->Columns()->Items(0)->FieldName());
 }
 
 TEST_F(vDBGridFilterTest, WhichColumnsFilterAndWhereTheBarSits)

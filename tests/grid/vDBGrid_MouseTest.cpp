@@ -184,15 +184,15 @@ TEST_F(vDBGrid_MouseTest, TheFilterStripOpensTheBarAndTheMarkersStripClearsEvery
     TRect Strip;
     Grid->GetFilterBarRect(Grid->CellRect(Name, 0), true, Strip);
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, ToQRect(Strip).center());
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), Column(QStringLiteral("Name"))->Index());
+    EXPECT_EQ(FilterBarOn(), QStringLiteral("Name"));
     EXPECT_TRUE(Grid->SortFieldName().isEmpty()) << "a click on the strip does not sort";
 
-    Grid->Query().SetTyped(QStringLiteral("Name"), QStringLiteral("Bo"));
+    LeaveInFilterBar(QStringLiteral("Name"), QStringLiteral("Bo"));
     TRect Reset;
     Grid->GetFilterBarRect(Grid->CellRect(0, 0), false, Reset);
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, ToQRect(Reset).center());
-    EXPECT_EQ(Grid->FilterBar().ColumnIndex(), -1);
-    EXPECT_FALSE(Grid->Query().HasTyped());
+    EXPECT_EQ(FilterBarOn(), QString());
+    EXPECT_EQ(TextInFilterBar(QStringLiteral("Name")), QString());
 }
 
 TEST_F(vDBGrid_MouseTest, HintsShowTitlesThatDoNotFitAndLongCellTexts)

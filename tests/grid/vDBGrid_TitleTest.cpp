@@ -112,7 +112,7 @@ TEST_F(vDBGrid_TitleTest, FunnelsAndTheFilterStripShowTheFilters)
     TOptionsFilters* Filters = Grid->OptionsEx2()->Filters();
     Filters->SetFunnelBtn(true);
     Filters->SetTextBar(true);
-    Grid->Query().SetTyped(QStringLiteral("City"), QStringLiteral("Rome"));
+    LeaveInFilterBar(QStringLiteral("City"), QStringLiteral("Rome"));
     for (const char* Name : {"FirstName", "City", "Zip"})
         Column(QString::fromLatin1(Name))->SetWidth(100);
     const int City = RawCol(QStringLiteral("City"));
