@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -166,6 +167,93 @@ TColor ColorAdjustLuma(TColor Color, int N)
     int h = 0, l = 0, s = 0;
     ColorRGBToHLS(Color, h, l, s);
     return ColorHLSToRGB(h, std::clamp(l + N, 0, HlsMax), s);
+}
+
+namespace {
+
+double RelativeLuminance(TColor Color)
+{
+    const TColor C = ColorToRGB(Color);
+    auto Linear = [](int Channel) {
+        const double V = Channel / 255.0;
+        return V <= 0.04045 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(GetRValue(C)) + 0.7152 * Linear(GetGValue(C)) + 0.0722 * Linear(GetBValue(C));
+}
+
+bool IsSystemColor(TColor Color)
+{
+    return Color < 0;
+}
+
+// The scheme's greys and 3D edges that disabled and raised text is drawn in: they are meant to recede.
+bool Recedes(TColor Color)
+{
+    return Color == clGrayText || Color == clBtnShadow || Color == clBtnHighlight || Color == cl3DLight
+        || Color == cl3DDkShadow;
+}
+
+// Neither black, white nor a grey.
+bool HasHue(TColor Color)
+{
+    const int R = GetRValue(Color), G = GetGValue(Color), B = GetBValue(Color);
+    return std::max({R, G, B}) - std::min({R, G, B}) > 16;
+}
+
+// The scheme's text for a ground of the scheme.
+TColor SchemeTextOn(TColor Ground)
+{
+    switch (Ground) {
+    case clBtnFace:
+    case clBtnHighlight:
+    case cl3DLight: return clBtnText;
+    case clInfoBk: return clInfoText;
+    case clHighlight: return clHighlightText;
+    default: return clWindowText;
+    }
+}
+
+} // namespace
+
+double ContrastRatio(TColor A, TColor B)
+{
+    const double La = RelativeLuminance(A);
+    const double Lb = RelativeLuminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+TColor ReadableTextColor(TColor Text, TColor GroundFrom, TColor GroundTo)
+{
+    if (Text == clNone || Text == clDefault || Recedes(Text) || GroundFrom == clNone || GroundTo == clNone)
+        return Text;
+    const bool SchemeGround = IsSystemColor(GroundFrom) && IsSystemColor(GroundTo);
+    if (SchemeGround && IsSystemColor(Text))
+        return Text;
+    auto Worst = [&](TColor Ink) { return std::min(ContrastRatio(Ink, GroundFrom), ContrastRatio(Ink, GroundTo)); };
+    double BestContrast = Worst(Text);
+    if (BestContrast >= ReadableContrast)
+        return Text;
+    if (!IsSystemColor(Text)) {
+        // A fixed colour was chosen for the design's light grounds of the scheme: it stays while the scheme keeps
+        // its ground light. On a fixed ground the design chose both; a hue may tell something (a mark, a state).
+        if (SchemeGround ? RelativeLuminance(SchemeTextOn(GroundFrom)) < RelativeLuminance(GroundFrom) : HasHue(Text))
+            return Text;
+    }
+    TColor Best = Text;
+    const TColor OnScheme[] = {SchemeTextOn(GroundFrom)};
+    const TColor OnFixed[] = {clWindowText, clBlack, clWhite};
+    const std::span<const TColor> Choices =
+        SchemeGround ? std::span<const TColor>(OnScheme) : std::span<const TColor>(OnFixed);
+    for (const TColor Ink : Choices) {
+        const double Contrast = Worst(Ink);
+        if (Contrast >= ReadableContrast)
+            return Ink;
+        if (Contrast > BestContrast) {
+            Best = Ink;
+            BestContrast = Contrast;
+        }
+    }
+    return Best;
 }
 
 int ScreenPixelsPerInch()

@@ -73,6 +73,19 @@ TColor ColorHLSToRGB(int Hue, int Luminance, int Saturation);
 // Color with its luminance moved by N (clamped to 0..240).
 TColor ColorAdjustLuma(TColor Color, int N);
 
+// The contrast ratio of two colours, 1 to 21, from their relative luminance as the accessibility guidelines for the
+// web define it; system colours count with their current value.
+double ContrastRatio(TColor A, TColor B);
+// The least contrast ratio at which text counts as readable.
+constexpr double ReadableContrast = 4.5;
+// The colour to draw text of colour Text in on a ground that runs from GroundFrom to GroundTo (one colour: the same
+// twice), so that it stands out from the whole ground by ReadableContrast where it did not. Kept as they are: the
+// scheme's greys and 3D edges of disabled and raised text, text and ground that both follow the colour scheme, a
+// fixed colour on a ground the scheme keeps light (as the design drew it), and a fixed colour with a hue on a fixed
+// ground. Otherwise on a ground of the scheme the text takes the scheme's text for it; on a fixed ground the scheme's
+// window text, else black, else white, the first that reads, or where none does the one that contrasts most.
+TColor ReadableTextColor(TColor Text, TColor GroundFrom, TColor GroundTo);
+
 // The screen's logical pixels per inch, used to convert point sizes; tests pin it with the override.
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInchOverride(int Value); // 0 goes back to the real screen

@@ -1,5 +1,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Graphics.h"
+#include "support/TextContrast.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -54,6 +55,52 @@ TEST(Color, SystemColorsFollowThePalette)
     EXPECT_EQ(ColorToRGB(clHotLight), RGB(16, 17, 18));
     EXPECT_EQ(ColorToQColor(clBtnFace), QColor(1, 2, 3));
     QApplication::setPalette(saved);
+}
+
+TEST(Color, ContrastRatioOfTheAccessibilityGuidelines)
+{
+    EXPECT_DOUBLE_EQ(ContrastRatio(clBlack, clWhite), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(clWhite, clBlack), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(clSilver, clSilver), 1.0);
+    EXPECT_NEAR(ContrastRatio(clWhite, clGray), 3.95, 0.01);
+}
+
+// Text keeps its colour where it can be read, where the scheme pairs it with its ground, where it is the grey of
+// disabled text, and where a fixed colour stands on the ground it was chosen for; elsewhere it takes the
+// scheme's text for a ground of the scheme, and on a fixed ground the scheme's text, black or white, whichever first
+// contrasts enough.
+TEST(Color, ReadableTextColorOnEachKindOfGround)
+{
+    struct Case {
+        const char* Scheme;
+        TColor Text, From, To, Expected;
+    };
+    const Case Cases[] = {
+        {"dark", clWindowText, clMoneyGreen, clMoneyGreen, clBlack},  // a light fixed ground
+        {"dark", clWindowText, 0xFFFFFF, 0xD6D6D6, clBlack},          // a light gradient
+        {"dark", clWindowText, 0xFFFFFF, clNavy, clBlack},            // none reads on both ends: the best
+        {"dark", clWindowText, clNavy, clNavy, clWindowText},         // a dark fixed ground keeps the scheme's text
+        {"dark", clWhite, clGray, clGray, clBlack},                   // fixed on fixed, short of the bar
+        {"dark", clNavy, clWindow, clWindow, clWindowText},           // a fixed text on a ground of the scheme
+        {"dark", clNavy, clInfoBk, clInfoBk, clInfoText},
+        {"dark", clNavy, clHighlight, clHighlight, clHighlightText},
+        {"dark", clRed, clWindow, clWindow, clWindowText},            // the scheme turned the ground dark
+        {"dark", clRed, clWhite, clWhite, clRed},                     // a hue on the ground the design chose
+        {"dark", clGrayText, clBtnFace, clBtnFace, clGrayText},       // the scheme's own pair
+        {"dark", clBtnShadow, clGray, clGray, clBtnShadow},           // disabled text recedes on any ground
+        {"dark", clWindowText, clNone, clNone, clWindowText},         // a ground not known
+        {"light", clWindowText, clMoneyGreen, clMoneyGreen, clWindowText},
+        {"light", clWindowText, 0xFFFFFF, 0xD6D6D6, clWindowText},
+        {"light", clNavy, clWindow, clWindow, clNavy},
+        {"light", clRed, clWindow, clWindow, clRed},                  // 4:1, as the design drew it
+        {"light", clGray, clInfoBk, clInfoBk, clGray},                // a grey chosen to dim
+        {"light", clWhite, clGray, clGray, clWindowText},
+    };
+    for (const Case& C : Cases) {
+        const TColourScheme Scheme(C.Scheme);
+        EXPECT_EQ(ReadableTextColor(C.Text, C.From, C.To), C.Expected)
+            << C.Scheme << " " << std::hex << C.Text << " on " << C.From << ".." << C.To;
+    }
 }
 
 TEST(Color, IdentifiersBothWays)
