@@ -60,6 +60,9 @@ QStringList SplitParagraphs(const QString& Text, bool SingleLine)
     return t.split(u'\n');
 }
 
+// A cell's text is drawn right after its ground: a few of the latest fills are enough to find it.
+constexpr std::size_t KeptFills = 16;
+
 } // namespace
 
 TCanvas::TCanvas()
@@ -91,6 +94,31 @@ void TCanvas::EndPaint()
     ReleasePainter();
     FDevice = nullptr;
     FExternal = nullptr;
+    FFills.clear();
+    FBackground = clNone;
+}
+
+void TCanvas::NoteFill(const TRect& R, TColor From, TColor To)
+{
+    if (R.IsEmpty() || !CanDraw())
+        return;
+    if (FFills.size() == KeptFills)
+        FFills.erase(FFills.begin());
+    FFills.push_back({R, From, To});
+}
+
+TColor TCanvas::TextInk(const TRect& Box, bool Opaque) const
+{
+    const TColor Ink = FFont->Color();
+    if (!CanDraw())
+        return Ink;
+    if (Opaque)
+        return ReadableTextColor(Ink, FBrush->Color(), FBrush->Color());
+    const TPoint Centre {(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2};
+    for (auto Fill = FFills.rbegin(); Fill != FFills.rend(); ++Fill)
+        if (Fill->Rect.Contains(Centre))
+            return ReadableTextColor(Ink, Fill->From, Fill->To);
+    return ReadableTextColor(Ink, FBackground, FBackground);
 }
 
 void TCanvas::ReleasePainter()
@@ -236,6 +264,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 {
     const TRect r{X1, Y1, X2, Y2};
     Record(QStringLiteral("Rectangle"), r, FPen->Color());
+    if (BrushSolid())
+        NoteFill(r, FBrush->Color(), FBrush->Color());
     QPainter* p = Painter();
     if (!p || r.IsEmpty())
         return;
@@ -300,8 +330,11 @@ void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4
 void TCanvas::FillRect(const TRect& R)
 {
     Record(QStringLiteral("FillRect"), R, FBrush->Color());
+    if (!BrushSolid())
+        return;
+    NoteFill(R, FBrush->Color(), FBrush->Color());
     QPainter* p = Painter();
-    if (p && !R.IsEmpty() && BrushSolid())
+    if (p && !R.IsEmpty())
         p->fillRect(ToQRect(R), ColorToQColor(FBrush->Color()));
 }
 
@@ -403,7 +436,7 @@ TSize TCanvas::TextExtent(const QString& Text) const
     return {fm.horizontalAdvance(Text), fm.height()};
 }
 
-void TCanvas::PaintText(QPainter* P, int X, int Y, const QString& Text, bool Opaque)
+void TCanvas::PaintText(QPainter* P, int X, int Y, const QString& Text, bool Opaque, TColor Ink)
 {
     const QFontMetrics fm = Metrics();
     P->save();
@@ -413,22 +446,28 @@ void TCanvas::PaintText(QPainter* P, int X, int Y, const QString& Text, bool Opa
     if (Opaque)
         P->fillRect(QRect(0, 0, fm.horizontalAdvance(Text), fm.height()), ColorToQColor(FBrush->Color()));
     P->setFont(MakeFont());
-    P->setPen(ColorToQColor(FFont->Color()));
+    P->setPen(ColorToQColor(Ink));
     P->drawText(0, fm.ascent(), Text);
     P->restore();
 }
 
 void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
-    Record(QStringLiteral("TextOut"), {X, Y, X, Y}, FFont->Color(), Text);
+    const TSize Extent = TextExtent(Text);
+    const TRect Box {X, Y, X + Extent.cx, Y + Extent.cy};
+    const TColor Ink = TextInk(Box, BrushSolid());
+    Record(QStringLiteral("TextOut"), Box, Ink, Text);
     if (QPainter* p = Painter())
-        PaintText(p, X, Y, Text, BrushSolid());
-    FPenPos = {X + TextWidth(Text), Y};
+        PaintText(p, X, Y, Text, BrushSolid(), Ink);
+    FPenPos = {X + Extent.cx, Y};
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const QString& Text)
 {
-    Record(QStringLiteral("TextRect"), R, FFont->Color(), Text);
+    if (BrushSolid())
+        NoteFill(R, FBrush->Color(), FBrush->Color());
+    const TColor Ink = TextInk(R, false);
+    Record(QStringLiteral("TextRect"), R, Ink, Text);
     QPainter* p = Painter();
     if (!p || R.IsEmpty())
         return;
@@ -436,7 +475,7 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const QString& Text)
     p->setClipRect(ToQRect(R), Qt::IntersectClip);
     if (BrushSolid())
         p->fillRect(ToQRect(R), ColorToQColor(FBrush->Color()));
-    PaintText(p, X, Y, Text, false);
+    PaintText(p, X, Y, Text, false, Ink);
     p->restore();
 }
 
@@ -513,8 +552,9 @@ std::vector<TextLine> WrapParagraph(const QString& Paragraph, bool Prefix, int M
 
 int TCanvas::DrawText(const QString& Text, TRect& R, int Flags)
 {
+    const TColor Ink = Flags & DT_CALCRECT ? FFont->Color() : TextInk(R, BrushSolid());
     if (!(Flags & DT_CALCRECT))
-        Record(QStringLiteral("DrawText"), R, FFont->Color(), Text, Flags);
+        Record(QStringLiteral("DrawText"), R, Ink, Text, Flags);
     const QFontMetrics fm = Metrics();
     const LinePainter lp(fm, Flags & DT_EXPANDTABS);
     const bool prefix = !(Flags & DT_NOPREFIX);
@@ -571,7 +611,7 @@ int TCanvas::DrawText(const QString& Text, TRect& R, int Flags)
         const int x = (Flags & DT_CENTER) ? R.Left + (boxWidth - w) / 2 : (Flags & DT_RIGHT) ? R.Right - w : R.Left;
         if (BrushSolid())
             p->fillRect(QRect(x, y, w, lineHeight), background);
-        p->setPen(ColorToQColor(FFont->Color()));
+        p->setPen(ColorToQColor(Ink));
         lp.Paint(p, x, y, l);
         y += lineHeight;
     }
@@ -708,6 +748,7 @@ void GradientFillCanvas(TCanvas* Canvas, TColor StartColor, TColor EndColor, con
     if (!Canvas)
         return;
     Canvas->Record(QStringLiteral("GradientFill"), R, StartColor, {}, EndColor);
+    Canvas->NoteFill(R, StartColor, EndColor);
     QPainter* p = Canvas->Painter();
     if (!p || R.IsEmpty())
         return;

@@ -50,9 +50,9 @@ enum TGradientDirection { gdHorizontal, gdVertical };
 // One drawing operation as the recording mode keeps it.
 struct TCanvasRecord {
     QString Op;                  // the method's name: "FillRect", "TextOut", "LineTo" ...
-    TRect Rect;                  // the target; for a line its two end points, for TextOut (X, Y) twice
+    TRect Rect;                  // the target; for a line its two end points, for TextOut the text's extent at (X, Y)
     QString Text;
-    TColor Color = clNone;       // brush colour of fills, pen colour of lines and outlines, font colour of text
+    TColor Color = clNone;       // brush colour of fills, pen colour of lines and outlines, the colour text took
     int Flags = 0;               // DrawText flags, DrawEdge edges, the image index of a drawn glyph
     std::vector<TPoint> Points;  // Polygon and Polyline
 };
@@ -82,6 +82,13 @@ public:
     bool CanDraw() const { return FDevice || FExternal; }
     // The active painter, opened when needed; nullptr without a device.
     QPainter* Painter();
+
+    // The colour under everything drawn on the device until a fill covers it: a control's own colour, or its
+    // parent's where it is transparent; clNone where it is not known. Unbound with the device.
+    void SetBackground(TColor Value) { FBackground = Value; }
+    // Tells that R was filled with a blend from From to To (one colour: the same twice) by drawing the canvas did not
+    // do itself; text drawn over it then takes a colour that can be read on it.
+    void NoteFill(const TRect& R, TColor From, TColor To);
 
     void StartRecording();
     // Adds an operation to the recording; drawing helpers outside the canvas (image lists) use it too.
@@ -145,7 +152,10 @@ private:
     QFontMetrics Metrics() const;
     bool BrushSolid() const { return FBrush->Style() == bsSolid && FBrush->Color() != clNone; }
     void DrawLineSegment(QPainter* P, const TPoint& From, const TPoint& To);
-    void PaintText(QPainter* P, int X, int Y, const QString& Text, bool Opaque);
+    // The colour text of the font's colour is drawn in over Box: readable on the latest fill under the box's centre,
+    // on the brush where the text fills its own ground, else on the background.
+    TColor TextInk(const TRect& Box, bool Opaque) const;
+    void PaintText(QPainter* P, int X, int Y, const QString& Text, bool Opaque, TColor Ink);
     const QImage* DeviceImage() const;
     QPaintDevice* LiveDevice() const;
 
@@ -159,6 +169,15 @@ private:
     bool FHalftone = false;
     bool FRecording = false;
     std::vector<TCanvasRecord> FRecords;
+
+    // The latest fills, newest last: text finds its ground among them.
+    struct TFill {
+        TRect Rect;
+        TColor From;
+        TColor To;
+    };
+    std::vector<TFill> FFills;
+    TColor FBackground = clNone;
 };
 
 // The parts of a canvas's drawing state a TCanvasState keeps.

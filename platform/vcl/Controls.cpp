@@ -55,6 +55,7 @@ void TControl::PaintWidget()
     FCanvas->SetFont(FFont.get());
     FCanvas->Font()->SetColor(ShownFontColor());
     FCanvas->Brush()->SetColor(FColor);
+    FCanvas->SetBackground(GroundColor());
     Guard([this] { Paint(); });
     FCanvas->EndPaint();
 }
@@ -191,6 +192,7 @@ void TControl::ApplyPalette()
         return;
     QPalette Pal = FWidget->palette();
     Pal.setColor(FWidget->backgroundRole(), ColorToQColor(FColor));
+    SetTextColors(Pal);
     FWidget->setPalette(Pal);
     FWidget->update();
 }
@@ -200,13 +202,20 @@ void TControl::ApplyFont()
     if (!FWidget)
         return;
     FWidget->setFont(FFont->ToQFont());
-    // Whatever the font's colour, a disabled control shows its text in the grey of disabled text.
     QPalette Pal = FWidget->palette();
+    SetTextColors(Pal);
+    FWidget->setPalette(Pal);
+}
+
+void TControl::SetTextColors(QPalette& Pal) const
+{
+    // The font's colour where it can be read on the control's own; whatever the font's colour, a disabled control
+    // shows its text in the grey of disabled text.
+    const QColor Ink = ColorToQColor(ReadableTextColor(FFont->Color(), FColor, FColor));
     for (QPalette::ColorRole Role : {FWidget->foregroundRole(), QPalette::Text}) {
-        Pal.setColor(Role, ColorToQColor(FFont->Color()));
+        Pal.setColor(Role, Ink);
         Pal.setColor(QPalette::Disabled, Role, ColorToQColor(clGrayText));
     }
-    FWidget->setPalette(Pal);
 }
 
 void TControl::SetCursor(int V)

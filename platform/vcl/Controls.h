@@ -229,6 +229,8 @@ public:
     void SetColor(TColor V);
     bool ParentColor() const { return FParentColor; }
     void SetParentColor(bool V);
+    // The colour that shows under the control's drawing: its own, or its parent's where the parent shows through.
+    virtual TColor GroundColor() const { return FColor; }
     TFont* Font() const { return FFont.get(); }
     void SetFont(const TFont* V) { FFont->Assign(V); }
     bool ParentFont() const { return FParentFont; }
@@ -310,6 +312,7 @@ protected:
 
     void ApplyPalette();
     void ApplyFont();
+    void SetTextColors(QPalette& Pal) const;
 
 private:
     friend class TWinControl;

@@ -32,6 +32,7 @@ void TCustomGrid::PaintViewport(const TRect& Dirty)
     C->SetFont(Font());
     C->Brush()->SetColor(Color());
     C->Brush()->SetStyle(bsSolid);
+    C->SetBackground(Color());
     C->Pen()->SetColor(clBlack);
     C->Pen()->SetStyle(psSolid);
     C->Pen()->SetWidth(1);
@@ -146,6 +147,7 @@ void TCustomGrid::DrawCellBackground(const TRect& ARect, TColor AColor, TGridDra
     }
     // Themed: a header section of the desktop's style.
     C->Record(QStringLiteral("FillRect"), ARect, AColor);
+    C->NoteFill(ARect, AColor, AColor);
     QPainter* P = C->Painter();
     if (!P)
         return;

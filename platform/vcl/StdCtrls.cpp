@@ -153,6 +153,11 @@ void TCustomLabel::Paint()
     DoDrawText(R, Style);
 }
 
+TColor TCustomLabel::GroundColor() const
+{
+    return FTransparent && Parent() ? Parent()->GroundColor() : Color();
+}
+
 void TCustomLabel::AdjustBounds()
 {
     if (!FAutoSize || (ComponentState() & csLoading))

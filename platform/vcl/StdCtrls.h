@@ -71,6 +71,7 @@ public:
     void SetShowAccelChar(bool V);
     TWinControl* FocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* V) { FFocusControl = V; }
+    TColor GroundColor() const override;
 
 protected:
     virtual QString GetLabelText() const { return Caption(); }

@@ -374,7 +374,8 @@ TEST(TvGroupBox, CaptionStandsAcrossTheBandOrUprightOnASideBand)
     const TCanvasRecord Across = Find("DrawText");
     EXPECT_EQ(Across.Text, QStringLiteral("Project"));
     EXPECT_EQ(Across.Rect, Rect(6, 2, 194, 23));
-    EXPECT_EQ(Across.Color, clWhite);
+    // The band's white caption reads on its grey at 3.95:1 only: it takes the scheme's dark text.
+    EXPECT_EQ(Across.Color, clWindowText);
     EXPECT_EQ(Find("Rectangle").Rect, Rect(180, 5, 195, 20));
 
     C->ClearRecords();

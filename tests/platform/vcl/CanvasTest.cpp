@@ -1,12 +1,14 @@
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Canvas.h"
 #include "support/ScaledRun.h"
+#include "support/TextContrast.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <QWidget>
 #include <climits>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -296,6 +298,74 @@ TEST(Canvas, RecordingKeepsTheOperations)
     EXPECT_EQ(c.Records()[2].Text, QStringLiteral("x"));
     EXPECT_EQ(c.Records()[2].Color, clGreen);
     EXPECT_EQ(c.Records()[3].Flags, DT_SINGLELINE | DT_VCENTER);
+}
+
+// On a dark scheme the scheme's white text finds the ground it is drawn on: the latest fill under it (a plain one, a
+// gradient, one that a style drew), the brush of text that fills its own ground, or the device's background; there a
+// light ground gives it black. A ground of the scheme, or none known, keeps the scheme's text.
+TEST(Canvas, TextTakesAColourItsGroundLetsBeRead)
+{
+    const TColourScheme Dark("dark");
+    struct Case {
+        const char* Name;
+        std::function<void(TCanvas&)> Ground;
+        bool Opaque;
+        TColor Expected;
+    };
+    const auto Fill = [](TCanvas& C, TColor Color, const TRect& R) {
+        C.Brush()->SetColor(Color);
+        C.FillRect(R);
+    };
+    const Case Cases[] = {
+        {"a fill", [&](TCanvas& C) { Fill(C, clMoneyGreen, Rect(0, 0, 60, 20)); }, false, clBlack},
+        {"a gradient", [](TCanvas& C) { GradientFillCanvas(&C, 0xFFFFFF, 0xD6D6D6, Rect(0, 0, 60, 20), gdVertical); },
+         false, clBlack},
+        {"a fill by a style", [](TCanvas& C) { C.NoteFill(Rect(0, 0, 60, 20), clSkyBlue, clSkyBlue); }, false, clBlack},
+        {"the latest fill",
+         [&](TCanvas& C) {
+             Fill(C, clMoneyGreen, Rect(0, 0, 60, 20));
+             Fill(C, clWindow, Rect(0, 0, 60, 20));
+         },
+         false, clWindowText},
+        {"a fill elsewhere", [&](TCanvas& C) { Fill(C, clMoneyGreen, Rect(0, 30, 60, 50)); }, false, clWindowText},
+        {"the background", [](TCanvas& C) { C.SetBackground(clSkyBlue); }, false, clBlack},
+        {"its own ground", [](TCanvas& C) { C.Brush()->SetColor(clSkyBlue); }, true, clBlack},
+    };
+    for (const Case& K : Cases) {
+        Sheet S(60, 50);
+        S.Canvas.StartRecording();
+        K.Ground(S.Canvas);
+        S.Canvas.Brush()->SetStyle(K.Opaque ? bsSolid : bsClear);
+        S.Canvas.Font()->SetColor(clWindowText);
+        S.Canvas.TextOut(2, 2, QStringLiteral("Wide"));
+        TRect R = Rect(2, 2, 60, 20);
+        S.Canvas.DrawText(QStringLiteral("Wide"), R, DT_SINGLELINE);
+        S.Canvas.TextRect(Rect(2, 2, 60, 20), 2, 2, QStringLiteral("Wide"));
+        for (const TCanvasRecord& Op : S.Canvas.Records()) {
+            if (Op.Text.isEmpty())
+                continue;
+            EXPECT_EQ(Op.Color, K.Expected) << K.Name << ": " << Op.Op.toStdString();
+        }
+        // The colour recorded is the one drawn.
+        bool Dark = false;
+        for (int Y = 2; Y < 16; ++Y)
+            for (int X = 2; X < 40; ++X) {
+                const TColor P = S.Pixel(X, Y);
+                Dark = Dark || (GetRValue(P) < 40 && GetGValue(P) < 40 && GetBValue(P) < 40);
+            }
+        EXPECT_EQ(Dark, K.Expected == clBlack) << K.Name;
+    }
+    // A new paint forgets the fills of the last one.
+    Sheet S(60, 20);
+    S.Canvas.Brush()->SetColor(clMoneyGreen);
+    S.Canvas.FillRect(Rect(0, 0, 60, 20));
+    S.Canvas.EndPaint();
+    S.Canvas.BeginPaint(&S.Image);
+    S.Canvas.StartRecording();
+    S.Canvas.Font()->SetColor(clWindowText);
+    S.Canvas.Brush()->SetStyle(bsClear);
+    S.Canvas.TextOut(2, 2, QStringLiteral("Wide"));
+    EXPECT_EQ(S.Canvas.Records().back().Color, clWindowText);
 }
 
 TEST(Canvas, PixelsAndClipRectOnABitmap)

@@ -1,7 +1,9 @@
 #include "platform/vcl/CheckLst.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "support/TextContrast.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -171,6 +173,44 @@ TEST(StdControls, AutoSizedLabelTakesItsTextsSize)
     EXPECT_EQ(L->Width(), Measure.TextWidth(QStringLiteral("Database & file")));
     EXPECT_EQ(L->Left() + L->Width(), 110);
     EXPECT_EQ(L->Height(), Measure.TextHeight(QStringLiteral("D")));
+}
+
+// On a dark scheme a control's text can be read on a fixed colour: an edit's own, or a panel's under a transparent
+// label; on a colour of the scheme it stays the scheme's.
+TEST(StdControls, TextOnAFixedColourStaysReadableOnADarkScheme)
+{
+    const TColourScheme Dark("dark");
+    TForm F;
+    F.SetBounds(0, 0, 300, 120);
+    auto* Panel = new TPanel(&F);
+    Panel->SetParent(&F);
+    Panel->SetBounds(0, 0, 300, 40);
+    Panel->SetColor(clSkyBlue);
+    auto* Label = new TLabel(&F);
+    Label->SetParent(Panel);
+    Label->SetBounds(10, 10, 10, 10);
+    Label->SetTransparent(true);
+    Label->SetCaption(QStringLiteral("v 2.0"));
+    auto* Edit = new TEdit(&F);
+    Edit->SetParent(&F);
+    Edit->SetBounds(10, 50, 120, 22);
+    Edit->SetText(QStringLiteral("fixed"));
+    auto* Plain = new TEdit(&F);
+    Plain->SetParent(&F);
+    Plain->SetBounds(140, 50, 120, 22);
+    Plain->SetText(QStringLiteral("scheme"));
+    Plain->SetColor(clWindow);
+    Edit->SetColor(clMoneyGreen);
+    F.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.Widget()));
+
+    const QStringList Unreadable = UnreadableTexts(F.Widget());
+    EXPECT_TRUE(Unreadable.isEmpty()) << Unreadable.join(u'\n').toStdString();
+    for (const auto& [Control, Expected] : {std::pair<TEdit*, QColor> {Edit, Qt::black}, {Plain, Qt::white}})
+        EXPECT_EQ(Control->Widget()->palette().color(QPalette::Text), Expected) << Control->Text().toStdString();
+    // Grey while disabled, as any control's.
+    Edit->SetEnabled(false);
+    EXPECT_EQ(Edit->Widget()->palette().color(QPalette::Disabled, QPalette::Text), QColor(0x80, 0x80, 0x80));
 }
 
 TEST(StdControls, GroupBoxAlignsChildrenBelowItsCaption)
