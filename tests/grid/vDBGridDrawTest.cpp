@@ -4,6 +4,7 @@
 #include "base/vpictool.h"
 #include "platform/vcl/ImgList.h"
 #include "support/SaveShot.h"
+#include "support/TextContrast.h"
 
 #include <algorithm>
 
@@ -327,3 +328,58 @@ TEST_F(vDBGridDrawTest, HiddenColumnsWithoutColumnLines)
     const std::vector<TCanvasRecord> R = Record();
     EXPECT_EQ(Fill(R, Rect(Name.Left, Name.Top, Name.Right - 2, Name.Bottom)), clWindow);
 }
+
+namespace {
+
+// A grid that shows all its kinds of ground at once, under the scheme its parameter names.
+class vDBGridReadableTextTest : public ::testing::WithParamInterface<const char*>, public TColourScheme,
+                                public TGridFixture {
+protected:
+    vDBGridReadableTextTest() : TColourScheme(GetParam()) {}
+};
+
+} // namespace
+
+// On a light and on a dark scheme every text stands out from its ground: titles on their gradient, a frozen column,
+// the rows of the grid's own colour for every other row, the active row, group titles on their band, the filter
+// texts under the titles, the open filter bar and the footer.
+TEST_P(vDBGridReadableTextTest, EveryTextStandsOutFromItsGround)
+{
+    Open(QStringLiteral("CREATE TABLE People (Id INTEGER PRIMARY KEY, Name VARCHAR(20), Town VARCHAR(20), "
+                        "Colour VARCHAR(12), Progress INTEGER)"),
+         QStringLiteral("INSERT INTO People VALUES (1, 'Alice Brown', 'Leeds', 'Red', 80), "
+                        "(2, 'Bob Stone', 'York', 'Lime', 35), (3, 'Carol White', 'Hull', 'Red', 60), "
+                        "(4, 'Dan Green', 'Bath', 'Blue', 10)"),
+         560, 220);
+    Grid->SetDrawingStyle(gdsGradient);
+    Grid->OptionsEx2()->Appearance()->SetDrawColoredRow(true);
+    Grid->OptionsEx2()->FixedCell()->SetFixedCols(1);
+    Grid->FixedColText()->SetTextMask(QStringLiteral("<<#>>"));
+    TStringList Groups;
+    Groups.SetText(QStringLiteral("[1::Person::Navy::Gray::::0]\nName=M\nTown=0\n"));
+    Grid->SetFieldsGroups(&Groups);
+    Grid->OptionsEx2()->Groups()->SetActive(true);
+    Grid->OptionsEx2()->Filters()->SetTextBar(true);
+    Grid->OptionsEx2()->Filters()->SetSetFilterDelay(60000);
+    LeaveInFilterBar(QStringLiteral("Town"), QStringLiteral("Leeds"));
+    TFooterRow* Footer = Grid->FooterRow();
+    Footer->SetFooterVisible(true);
+    Footer->FieldFooterDefs()->SetValues(QStringLiteral("Name"), QStringLiteral("%CountAll people"));
+    Grid->RecalculateSummaryResults(false);
+    for (const auto& [Field, Width] : {std::pair {"Id", 40}, {"Name", 110}, {"Town", 90}, {"Colour", 90},
+                                       {"Progress", 80}})
+        Column(QLatin1String(Field))->SetWidth(Width);
+    Grid->ShowTextFilter(Column(QStringLiteral("Colour")));
+    QApplication::processEvents();
+
+    SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("grid_readable_%1").arg(QLatin1String(GetParam())));
+    QStringList Seen;
+    for (const TTextSeen& T : TextsOf(Form.Widget()))
+        Seen << T.Text.trimmed();
+    for (const char* Text : {"Id", "Name", "Alice Brown", "Bob Stone", "Person", "Leeds", "4 people", "2"})
+        EXPECT_TRUE(Seen.contains(QLatin1String(Text))) << Text << " was not seen";
+    const QStringList Unreadable = UnreadableTexts(Form.Widget());
+    EXPECT_TRUE(Unreadable.isEmpty()) << Unreadable.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, vDBGridReadableTextTest, ::testing::Values("light", "dark"));
