@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TStrings;
@@ -186,6 +187,7 @@ protected:
 private:
     friend class TADOConnection;
     void LoadRows();
+    void KeepKeyBytes(qint64 Identity, const class TSQLiteStatement& Stmt, int Offset);
     static QString FreeRowidName(const TSQLiteConnection& Db, const QString& Table);
     void LoadAccessRows();
     void ReadTableInfo(const QString& Table);
@@ -207,6 +209,9 @@ private:
     QString FRowidName;               // the name that reaches the rowid, which no column takes
     std::vector<int> FKeyColumns;     // else by these primary-key columns
     qint64 FNextOrdinal = 0;          // identities of rows without a rowid
+    // Rows without a rowid whose text key was read as bytes that are no UTF-8 (another program wrote them): the
+    // bytes of each key column by identity, empty where the column's text is UTF-8. The row is found by them.
+    std::unordered_map<qint64, std::vector<QByteArray>> FKeyBytes;
     std::unique_ptr<TPostStatements> FStatements;  // prepared while open, finalized before the connection closes
 };
 

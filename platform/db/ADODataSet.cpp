@@ -5,6 +5,8 @@
 #include "platform/db/PostStatements.h"
 #include "platform/db/SQLiteUtil.h"
 
+#include <QUtf8StringView>
+
 #include <algorithm>
 #include <limits>
 
@@ -189,6 +191,7 @@ void TCustomADODataSet::InternalOpen()
     FieldDefs().Clear();
     FHasRowid = false;
     FKeyColumns.clear();
+    FKeyBytes.clear();
     if (FConnection->IsAccess())
         LoadAccessRows();
     else
@@ -318,7 +321,24 @@ void TCustomADODataSet::LoadRows()
         TRowStore::Row r = store.AddRow(identity);
         for (int c = 0; c < columns; ++c)
             LoadCell(store, r, c, plan[static_cast<std::size_t>(c)], h, c + offset);
+        if (!FHasRowid)
+            KeepKeyBytes(identity, h, offset);
         hasRow = stmt->Step();
+    }
+}
+
+void TCustomADODataSet::KeepKeyBytes(qint64 Identity, const TSQLiteStatement& Stmt, int Offset)
+{
+    for (std::size_t k = 0; k < FKeyColumns.size(); ++k) {
+        const int Index = FKeyColumns[k] + Offset;
+        if (Stmt.ColumnType(Index) != TSQLiteStatement::vtText)
+            continue;
+        const std::string_view Bytes = Stmt.ColumnBytes(Index);
+        if (QUtf8StringView(Bytes.data(), qsizetype(Bytes.size())).isValidUtf8())
+            continue;
+        std::vector<QByteArray>& Kept = FKeyBytes[Identity];
+        Kept.resize(FKeyColumns.size());
+        Kept[k] = QByteArray(Bytes.data(), qsizetype(Bytes.size()));
     }
 }
 
@@ -388,9 +408,17 @@ void TCustomADODataSet::BindKey(TSQLiteStatement& Stmt, int FirstParam, qint64 I
         Stmt.Bind(FirstParam, Identity);
         return;
     }
-    int p = FirstParam;
-    for (int col : FKeyColumns)
-        Stmt.Bind(p++, ValueForEngine(col, Values[static_cast<std::size_t>(col)]));
+    const auto Kept = FKeyBytes.find(Identity);
+    for (std::size_t k = 0; k < FKeyColumns.size(); ++k) {
+        const int col = FKeyColumns[k];
+        const QVariant& v = Values[static_cast<std::size_t>(col)];
+        const int p = FirstParam + static_cast<int>(k);
+        // The key as read, while the record still holds what it was read as.
+        if (Kept != FKeyBytes.end() && !Kept->second[k].isNull() && v.toString() == Utf8ToText(Kept->second[k]))
+            Stmt.BindText(p, std::string_view(Kept->second[k].constData(), std::size_t(Kept->second[k].size())));
+        else
+            Stmt.Bind(p, ValueForEngine(col, v));
+    }
 }
 
 QString TCustomADODataSet::InsertText(const std::vector<int>& Columns) const
@@ -489,6 +517,11 @@ void TCustomADODataSet::UpdateRow(const std::vector<int>& Columns, TRecordWrite&
     if (db.Changes() == 0)
         DatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."), this);
     ReadBack(Record.Identity, Record);
+    // A key given a new value is found by that from now on.
+    if (const auto Kept = FKeyBytes.find(Record.Identity); Kept != FKeyBytes.end())
+        for (std::size_t k = 0; k < FKeyColumns.size(); ++k)
+            if (std::find(Columns.begin(), Columns.end(), FKeyColumns[k]) != Columns.end())
+                Kept->second[k] = QByteArray();
 }
 
 void TCustomADODataSet::InternalDelete(const TRecordWrite& Record)
@@ -507,5 +540,6 @@ void TCustomADODataSet::InternalDelete(const TRecordWrite& Record)
         }
         if (db.Changes() == 0)
             DatabaseError(QStringLiteral("Row cannot be located for deleting. It may have been deleted since it was last read."), this);
+        FKeyBytes.erase(Record.Identity);
     });
 }

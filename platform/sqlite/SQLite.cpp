@@ -273,6 +273,14 @@ void TSQLiteStatement::Bind(int Index, const QVariant& Value)
         Fail();
 }
 
+void TSQLiteStatement::BindText(int Index, std::string_view Bytes)
+{
+    if (sqlite3_bind_text64(FStmt, Index, Bytes.data() ? Bytes.data() : "", sqlite3_uint64(Bytes.size()),
+                            SQLITE_TRANSIENT, SQLITE_UTF8)
+        != SQLITE_OK)
+        Fail();
+}
+
 int TSQLiteStatement::ParameterCount() const
 {
     return sqlite3_bind_parameter_count(FStmt);

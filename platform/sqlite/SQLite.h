@@ -83,6 +83,8 @@ public:
 
     // Parameters are 1-based, as the engine counts them.
     void Bind(int Index, const QVariant& Value);
+    // A text as the bytes it was read with, whether or not they are UTF-8, so that it compares equal to them.
+    void BindText(int Index, std::string_view Bytes);
     int ParameterCount() const;
     // The parameter's name without its ":" (empty for an unnamed one).
     QString ParameterName(int Index) const;

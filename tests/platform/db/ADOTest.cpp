@@ -574,3 +574,41 @@ TEST_F(DbTest, TextsRoundTripExactly)
     }
     Check("after another field was posted");
 }
+
+// A row of a table without a rowid is found again by the key bytes it was read with, also where another program
+// wrote bytes that are no UTF-8 (two such keys read as the same text): its other fields are posted, again and again,
+// and it is deleted, each time the one row meant; the keys keep their bytes.
+TEST_F(DbTest, AKeyThatIsNoUtf8IsFoundByItsBytes)
+{
+    Exec({"CREATE TABLE K (Code TEXT PRIMARY KEY, Name TEXT) WITHOUT ROWID",
+          "INSERT INTO K VALUES (CAST(X'41FE42' AS TEXT), 'a'), (CAST(X'41FF42' AS TEXT), 'b'), ('C', 'c')"});
+    TADOTable* t = Table(QStringLiteral("K"));
+    t->Open();
+    for (const char* Round : {"1", "2"}) {
+        t->First();
+        while (!t->Eof()) {
+            t->Edit();
+            TField* Name = t->FieldByName(QStringLiteral("Name"));
+            Name->SetAsString(Name->AsString() + QLatin1String(Round));
+            t->Post();
+            t->Next();
+        }
+    }
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT hex(Code), Name FROM K ORDER BY Code")),
+              (QStringList{"41FE42|a12", "41FF42|b12", "43|c12"}));
+    t->First();
+    t->Next();
+    t->Delete();
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT hex(Code), Name FROM K ORDER BY Code")),
+              (QStringList{"41FE42|a12", "43|c12"}));
+    // A key given a new value is found by it.
+    t->First();
+    t->Edit();
+    t->FieldByName(QStringLiteral("Code"))->SetAsString(QStringLiteral("D"));
+    t->Post();
+    t->Edit();
+    t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("d"));
+    t->Post();
+    EXPECT_EQ(QueryRows(FileName(), QStringLiteral("SELECT hex(Code), Name FROM K ORDER BY Code")),
+              (QStringList{"43|c12", "44|d"}));
+}
