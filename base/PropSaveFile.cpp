@@ -112,9 +112,13 @@ bool IsIniText(const TStrings& Lines)
     return true;
 }
 
-void ShowFileMessage(TResText Ident, const QString& FileName)
+// Reason: the system's words for the failure, on a line of its own.
+void ShowFileMessage(TResText Ident, const QString& FileName, const QString& Reason = QString())
 {
-    MessageAbout(QStringLiteral("Settings"), diError, btnOk, {Format(LoadResString(Ident), {FileName})});
+    QStringList Lines{Format(LoadResString(Ident), {FileName})};
+    if (!Reason.isEmpty())
+        Lines << Reason;
+    MessageAbout(QStringLiteral("Settings"), diError, btnOk, Lines);
 }
 
 bool IsIntegerType(int Type)
@@ -379,9 +383,9 @@ bool TPropSaveFile::DoSaveFile(const QString& AFileName, bool ShowErr)
         return true;
     try {
         IniFile->UpdateFile();
-    } catch (const Exception&) {
+    } catch (const Exception& E) {
         if (ShowErr)
-            ShowFileMessage(TResText::ErrorSavingFile, IniFile->FileName());
+            ShowFileMessage(TResText::ErrorSavingFile, IniFile->FileName(), E.Message());
         return false;
     }
     return true;

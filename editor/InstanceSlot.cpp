@@ -9,15 +9,15 @@ constexpr int MaxSlots = 8;
 
 int TInstanceSlot::Take(const QString& SettingsFile)
 {
-    FLock = std::make_unique<TProjectLock>();
+    FLock = std::make_unique<TInstanceLock>();
     FIndex = 0;
     for (int Slot = 0; Slot < MaxSlots; ++Slot) {
         const QString Name = Slot == 0 ? SettingsFile : SettingsFile + u'.' + QString::number(Slot + 1);
         switch (FLock->Acquire(Name)) {
-        case TProjectLock::lsOwned:
+        case TInstanceLock::lsOwned:
             FIndex = Slot;
             return FIndex;
-        case TProjectLock::lsHeld:
+        case TInstanceLock::lsHeld:
             FIndex = Slot + 1;
             break;
         default:

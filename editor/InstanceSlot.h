@@ -3,7 +3,7 @@
 // further one opens offset from the one before, so that no window hides another. A slot is a lock file beside the
 // settings, held while the instance runs and taken over once its process has ended.
 
-#include "editor/ProjectLock.h"
+#include "editor/InstanceLock.h"
 
 #include <memory>
 #include <vector>
@@ -15,6 +15,6 @@ public:
     int Index() const { return FIndex; }
 
 private:
-    std::unique_ptr<TProjectLock> FLock;
+    std::unique_ptr<TInstanceLock> FLock;
     int FIndex = 0;
 };

@@ -258,29 +258,49 @@ bool TEdData::OpenProject(const QString& FileName)
 
 // Why FileName, whose lock came out as State, can only be read here, in the user's words; empty when it can be
 // written.
-QString TEdData::ReadOnlyReason(const QString& FileName, TProjectLock::TState State)
+QString TEdData::ReadOnlyReason(const QString& FileName, TInstanceLock::TState State)
 {
     const QString Project = QStringLiteral("The project \"%1\"").arg(FileName);
-    if (State == TProjectLock::lsHeld) {
+    if (State == TInstanceLock::lsHeld) {
         QString Text = QStringLiteral("%1 is open in %2. It is opened read-only here, so that neither overwrites what "
                                       "the other saves.").arg(Project, FLock.Holder());
         if (FLock.HeldElsewhere())
             Text += QStringLiteral(" If that program no longer runs, delete the file \"%1\" and open the project again.")
                         .arg(FLock.LockFileName());
+        else
+            Text += QStringLiteral(" If you are sure that no other instance of the program runs, delete the file "
+                                   "\"%1\" and open the project again.").arg(FLock.LockFileName());
         return Text;
     }
-    if (State == TProjectLock::lsStuck)
+    if (State == TInstanceLock::lsStuck)
         return QStringLiteral("%1 is opened read-only: its lock file \"%2\" is held by no program that runs, but "
                               "cannot be removed. Delete \"%2\" and open the project again.").arg(Project, FLock.LockFileName());
     const QString Folder = QFileInfo(FileName).absolutePath();
     if (!Places().ProgramFolderWritable() && IsInFolder(FileName, AppDir()))
         return QStringLiteral("%1 lies in the folder of the installed program, which cannot be written, and is opened "
                               "read-only. To change it, copy it to a folder of your own and open the copy.").arg(Project);
-    if (State == TProjectLock::lsUnwritable)
-        return QStringLiteral("%1 is opened read-only: its folder \"%2\" cannot be written.").arg(Project, Folder);
+    if (State == TInstanceLock::lsUnwritable)
+        return QStringLiteral("%1 is opened read-only: %2").arg(Project, UnlockableReason(Folder));
     if (!QFileInfo(FileName).isWritable())
         return QStringLiteral("%1 is opened read-only: the file cannot be written.").arg(Project);
     return QString();
+}
+
+// Why no lock can be made beside the project in the folder Folder, as the system said it.
+QString TEdData::UnlockableReason(const QString& Folder) const
+{
+    const QString Reason = SystemErrorText(FLock.Error());
+    switch (FileErrorKind(FLock.Error())) {
+    case TFileError::NameTooLong:
+        return QStringLiteral("the name of its lock file \"%1\" is too long for the file system.").arg(FLock.LockFileName());
+    case TFileError::DiskFull:
+        return QStringLiteral("its lock file \"%1\" cannot be made, the disk is full (%2).").arg(FLock.LockFileName(), Reason);
+    case TFileError::ReadOnly:
+    case TFileError::NoPermission:
+        return QStringLiteral("its folder \"%1\" cannot be written (%2).").arg(Folder, Reason);
+    default:
+        return QStringLiteral("its lock file \"%1\" cannot be made (%2).").arg(FLock.LockFileName(), Reason);
+    }
 }
 
 bool TEdData::IsTemplate(const QString& FileName) const
@@ -546,7 +566,8 @@ void CheckTablesEmpty(const QString& FileName, const QStringList& Tables)
 
 } // namespace
 
-bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword)
+bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword,
+                              const TFileWords& Words)
 {
     FView.ShowStatus(sDeletingData);
     bool Result = false;
@@ -569,7 +590,8 @@ bool TEdData::DeleteModelData(const QString& FileName, const QString& Pwd, const
         CheckTablesEmpty(FileName, Emptied);
         Result = true;
     } catch (const std::exception& E) {
-        ShowExceptionDlg(sDeletingData, E, Afterword);
+        const QString Text = QString::fromUtf8(E.what());
+        ShowExceptionDlg(sDeletingData, Exception(Words ? Words(Text) : Text), Afterword);
     }
     FView.ShowStatus(QString());
     return Result;

@@ -4,7 +4,7 @@
 // copy. It reaches the main window only through TEdDataView.
 
 #include "editor/EdPlaces.h"
-#include "editor/ProjectLock.h"
+#include "editor/InstanceLock.h"
 #include "editor/dm_eddata_compare.h"
 #include "editor/vdbtool_MDB.h"
 #include "platform/db/ADODB.h"
@@ -110,8 +110,9 @@ public:
     bool HasTableChanges() const;
     void CloseDBs();
     void CompressDBs();
-    // Empties every user table of a copy; false (after a message ending with Afterword) when that failed.
-    bool DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword = QString());
+    // Empties every user table of a copy; false (after a message in Words, ending with Afterword) when that failed.
+    bool DeleteModelData(const QString& FileName, const QString& Pwd, const QString& Afterword = QString(),
+                         const TFileWords& Words = {});
 
     // Compared databases
     // The full name of a compared database: its stored folder and name, a relative folder taken from the program
@@ -170,7 +171,8 @@ private:
     QString WriteCommand() const;
     // SQLite's count of what other connections committed to the project file.
     qint64 DataVersion() const;
-    QString ReadOnlyReason(const QString& FileName, TProjectLock::TState State);
+    QString ReadOnlyReason(const QString& FileName, TInstanceLock::TState State);
+    QString UnlockableReason(const QString& Folder) const;
     // Opens FileName as the project; false, after its message, when it is none.
     bool TryOpenProject(const QString& FileName);
     bool SelectDatabase(const QString& FileName, bool Model);
@@ -198,7 +200,7 @@ private:
     QString FProjectName;
     QString FAppDir;
     mutable std::optional<TEdPlaces> FPlaces;
-    TProjectLock FLock;
+    TInstanceLock FLock;
     bool FReadOnly = false;
     QString FReadOnlyReason;
     qint64 FStamp = 0;

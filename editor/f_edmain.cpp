@@ -513,9 +513,9 @@ bool TEdMain::MayBecomeNewProject(const QString& FileName)
 {
     if (FData->RefuseTemplate(FileName))
         return false;
-    TProjectLock Probe;
+    TInstanceLock Probe;
     if (FileName != FData->ProjectName() && QFileInfo::exists(FileName)
-        && Probe.Acquire(FileName) == TProjectLock::lsHeld) {
+        && Probe.Acquire(FileName) == TInstanceLock::lsHeld) {
         EdShowError(QStringLiteral("The project \"%1\" is open in %2 and cannot be replaced. Choose another name for "
                                    "the new project.").arg(FileName, Probe.Holder()));
         return false;

@@ -10,7 +10,9 @@
 #include "editor/dm_eddata.h"
 #include "platform/db/AccessQuery.h"
 #include "platform/shell/ShellService.h"
+#include "platform/sqlite/SQLite.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -34,6 +36,50 @@ void CopyChecked(const QString& Source, const QString& Target)
     }
 }
 
+// A project copy the engine could not make; Busy: another program's write held the file longer than the export waits.
+class EProjectCopy : public Exception {
+public:
+    EProjectCopy(const QString& Message, bool Busy) : Exception(Message), FBusy(Busy) {}
+    bool Busy() const { return FBusy; }
+
+private:
+    bool FBusy;
+};
+
+[[noreturn]] void RaiseProjectCopy(const QString& Message, bool Busy)
+{
+    throw EProjectCopy(Message, Busy);
+}
+
+// How long the export waits for another program's write to the project to end.
+constexpr int ProjectWriteWaitMs = 2000;
+
+// The project as the engine holds it, read in one read transaction: what another program is writing and has not
+// committed is never copied, as it would be from the file's bytes.
+void CopyProject(const QString& Project, const QString& Target)
+{
+    try {
+        TSQLiteConnection Db(Project, TSQLiteConnection::omReadOnly, RaiseProjectCopy, QString());
+        Db.SetBusyTimeout(ProjectWriteWaitMs);
+        TSQLiteStatement Copy(Db, QStringLiteral("VACUUM INTO ?1"));
+        Copy.Bind(1, Target);
+        Copy.Step();
+    } catch (const EProjectCopy& E) {
+        if (E.Busy())
+            throw Exception(QStringLiteral("The project \"%1\" is being written by another program. Nothing was "
+                                           "exported; try again when it has finished.").arg(Project));
+        throw Exception(QStringLiteral("Cannot copy \"%1\" to \"%2\": %3").arg(Project, Target, E.Message()));
+    }
+}
+
+// The files of an update package: this export's or an earlier one's, whatever its version.
+bool IsPackageFile(const QString& Name)
+{
+    return Name == sUpdater || Name == sTestModel
+        || (Name.startsWith(QStringLiteral("update_"))
+            && (Name.endsWith(QStringLiteral(".info")) || Name.endsWith(QStringLiteral(".model"))));
+}
+
 // One export's run: the new package is made in the output folder's staging folder and put in place whole.
 class TExportRun {
 public:
@@ -42,9 +88,10 @@ public:
           FInfo(QStringLiteral("update_") + Tag + QStringLiteral(".info")),
           FModel(QStringLiteral("update_") + Tag + QStringLiteral(".model"))
     {
+        FFolder.OnLeftover = [](const QString& Text) { EdShowWarning(Text); };
     }
 
-    // The files of the package in the output folder, by name.
+    // The files of this package in the output folder, by name.
     QStringList Present() const
     {
         QStringList Names;
@@ -58,7 +105,7 @@ public:
     bool Run()
     {
         FFolder.Take();
-        FKept = Present();
+        FTaken = true;
         WriteProjectCopy();
         WriteModelCopy();
         const QString Updater = FData.AppDir() + sUpdater;
@@ -76,24 +123,54 @@ public:
         return HasUpdater;
     }
 
-    // The last line of a failure's message: what became of the earlier package and of the new one.
+    // A failure's message in the user's words: files named where they were to go, not where they were made.
+    QString UserWords(const QString& Text) const { return FFolder.UserWords(Text); }
+
+    // The last line of a failure's message: what the folder holds now.
     QString Afterword() const
     {
-        if (FFolder.Committed())
-            return QStringLiteral("The new update files are complete in \"%1\"; the next export into this folder "
-                                  "puts them in place.").arg(FFolder.Staged(QString()));
-        if (FKept.isEmpty())
+        // Another export holds the folder, or it cannot be had: this one changed nothing there.
+        if (!FTaken)
+            return QString();
+        if (FFolder.Outcome() == TUpdateFolder::ocMixed) {
+            const QString Mix = FFolder.NewInPlace().isEmpty()
+                ? QStringLiteral("The folder \"%1\" now holds only a part of the previous update files, which do not "
+                                 "belong together.").arg(FOut)
+                : QStringLiteral("The folder \"%1\" now holds new update files (%2) beside previous ones, which do "
+                                 "not belong together.").arg(FOut, FFolder.NewInPlace().join(QStringLiteral(", ")));
+            return Mix + QStringLiteral(" The rest of the new files wait in its hidden folder \"%1\"; the next export "
+                                        "into this folder puts them in place.").arg(TUpdateFolder::StageName);
+        }
+        const QStringList Kept = KeptFiles();
+        if (Kept.isEmpty())
             return QString();
         return QStringLiteral("The previous update files in the folder \"%1\" were kept: %2.")
-            .arg(FOut, FKept.join(QStringLiteral(", ")));
+            .arg(FOut, Kept.join(QStringLiteral(", ")));
     }
 
 private:
+    // Every file of an earlier package in the folder: its update files by name, then the updater and the test
+    // database.
+    QStringList KeptFiles() const
+    {
+        QStringList Updates;
+        QStringList Others;
+        for (const QString& Name : QDir(FOut).entryList(QDir::Files, QDir::Name))
+            if (IsPackageFile(Name))
+                (Name.startsWith(QStringLiteral("update_")) ? Updates : Others) << Name;
+        return Updates + Others;
+    }
+
+    TFileWords Words() const
+    {
+        return [this](const QString& Text) { return UserWords(Text); };
+    }
+
     void WriteProjectCopy()
     {
         const QString Info = FFolder.Staged(FInfo);
-        CopyChecked(FData.ProjectName(), Info);
-        if (!CompactMDBFile(Info, QString(), QString(), 0, 0, Afterword()))
+        CopyProject(FData.ProjectName(), Info);
+        if (!CompactMDBFile(Info, QString(), QString(), 0, 0, Afterword(), Words()))
             throw EStepFailed();
     }
 
@@ -107,12 +184,12 @@ private:
         if (IsAccessFile(Model))
             return;
         if (FOptions.DeleteData) {
-            const bool Emptied = FData.DeleteModelData(Model, Password, Afterword());
+            const bool Emptied = FData.DeleteModelData(Model, Password, Afterword(), Words());
             FData.View().ShowStatus(sCopyingFiles);
             if (!Emptied)
                 throw EStepFailed();
         }
-        if (!CompactMDBFile(Model, Password, QString(), 0, 0, Afterword()))
+        if (!CompactMDBFile(Model, Password, QString(), 0, 0, Afterword(), Words()))
             throw EStepFailed();
     }
 
@@ -130,7 +207,7 @@ private:
     TUpdateFolder FFolder;
     const QString FInfo;
     const QString FModel;
-    QStringList FKept;
+    bool FTaken = false;
 };
 
 // What must hold before anything is written; the message when it does not.
@@ -195,7 +272,7 @@ bool WriteUpdateFiles(TEdData& Data, const TExportOptions& Options)
             Written = true;
         } catch (const EStepFailed&) {
         } catch (const std::exception& E) {
-            Failure.emplace(QString::fromUtf8(E.what()));
+            Failure.emplace(Run.UserWords(QString::fromUtf8(E.what())));
             Afterword = Run.Afterword();
         }
     }

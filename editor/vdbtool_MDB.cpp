@@ -101,7 +101,7 @@ void DeleteFileChecked(const QString& FileName)
 }
 
 bool CompactMDBFile(const QString& FileName, const QString& Password, const QString& NewPassword, int LCID,
-                    int Options, const QString& Afterword)
+                    int Options, const QString& Afterword, const TFileWords& Words)
 {
     bool Result = false;
     try {
@@ -122,7 +122,8 @@ bool CompactMDBFile(const QString& FileName, const QString& Password, const QStr
         Temp.setAutoRemove(false);
         Result = true;
     } catch (const std::exception& E) {
-        ShowExceptionDlg(LoadResString(TResText::CannotCompressData), E, Afterword);
+        const QString Text = QString::fromUtf8(E.what());
+        ShowExceptionDlg(LoadResString(TResText::CannotCompressData), Exception(Words ? Words(Text) : Text), Afterword);
     }
     RestoreDefaultCursor();
     return Result;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 class TStrings;
@@ -65,10 +66,13 @@ void CompactMDB(const QString& SrcName, const QString& DstName, const QString& S
                 const QString& DstPassword, int SrcLCID, int DstLCID, int Options);
 // Deletes FileName when it exists; raises "Cannot delete file: " when that fails.
 void DeleteFileChecked(const QString& FileName);
-// Compacts FileName in place (an empty NewPassword keeps Password); shows a failure, ending with Afterword, and
-// returns False. The file is replaced in one step: whatever fails, FileName still holds the database.
+// How a message names files: a caller that works on files under other names than the user knows gives the names.
+using TFileWords = std::function<QString(const QString& Text)>;
+// Compacts FileName in place (an empty NewPassword keeps Password); shows a failure, its text put in Words and ending
+// with Afterword, and returns False. The file is replaced in one step: whatever fails, FileName still holds the
+// database.
 bool CompactMDBFile(const QString& FileName, const QString& Password, const QString& NewPassword, int LCID,
-                    int Options, const QString& Afterword = QString());
+                    int Options, const QString& Afterword = QString(), const TFileWords& Words = {});
 
 // The names of the tables, without those whose name begins with "MSys" in any letter case and those the catalog
 // marks as system tables. Links are listed.

@@ -7,13 +7,13 @@
 #include "base/vdlg.h"
 #include "base/vstring.h"
 #include "base/vtool.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/FormLoader.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QThread>
 #include <utility>
@@ -361,9 +361,9 @@ bool TRTFReport2::SaveOutput()
         try {
             WriteOutput(Bytes);
             return true;
-        } catch (const Exception&) {
+        } catch (const Exception& E) {
             QString Message = Fill(TResText::ErrorSavingFile, FOutputFile) + QLatin1Char('\r')
-                              + LoadResString(TResText::NoAccessRights);
+                              + LoadResString(TResText::NoAccessRights) + QLatin1Char('\r') + E.Message();
             if (Earlier)
                 Message += QStringLiteral("\rThe previous file was kept as it was.");
             if (!FShowSaveErrorDialog)
@@ -377,22 +377,11 @@ bool TRTFReport2::SaveOutput()
 
 void TRTFReport2::WriteOutput(const QByteArray& Bytes)
 {
-    if (FTxtTemplate && FAppendToFile && FileExists(FOutputFile)) {
-        QFile File(FOutputFile);
-        if (!File.open(QIODevice::ReadWrite | QIODevice::Append))
-            throw EFCreateError(File.errorString());
-        const qint64 Size = File.size();
-        if (File.write(Bytes) != Bytes.size() || !File.flush()) {
-            // A retry must not append the report twice.
-            File.resize(Size);
-            throw EWriteError(File.errorString());
-        }
-        return;
-    }
-    // The earlier output stays whole until the new one is complete.
-    QSaveFile File(FOutputFile);
-    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        throw EFCreateError(File.errorString());
+    // Either way the earlier output stays whole until the new one is on the disk.
+    if (FTxtTemplate && FAppendToFile && FileExists(FOutputFile))
+        AppendBytesToFile(FOutputFile, Bytes);
+    else
+        SaveBytesToFile(FOutputFile, Bytes);
 }
 
 void TRTFReport2::PrintOutput()

@@ -1,10 +1,11 @@
 #include "platform/rtl/SysUtils.h"
 
+#include "platform/rtl/FileSystem.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QVarLengthArray>
 #include <cerrno>
@@ -350,24 +351,71 @@ bool RenameFile(const QString& OldName, const QString& NewName)
 
 namespace {
 
-// Raises what stopped the writing of File to its target: the system's reason when the last call failed with one
-// (a save file does not always keep it), else the file's.
-[[noreturn]] void CannotWrite(const QString& FileName, const QFileDevice& File)
-{
-    const int Reason = errno;
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(FileName, Reason ? qt_error_string(Reason) : File.errorString()));
-}
+// A file written beside its target under a name of its own and renamed over it only once it is whole and on the
+// disk, the folder synced after: a failure at any step leaves the earlier file (QSaveFile does not report a sync
+// that failed). A target that is a link is replaced where the link leads.
+class TWholeFile {
+public:
+    explicit TWholeFile(const QString& FileName) : FFileName(FileName)
+    {
+        const QFileInfo Target(FileName);
+        FTarget = QFile::encodeName(Target.isSymLink() && Target.exists() ? Target.canonicalFilePath() : FileName);
+        FTemp = FTarget;
+        FFile = TFileHandle::CreateTemporary(FTemp);
+        if (!FFile.IsOpen())
+            Fail();
+    }
+    ~TWholeFile()
+    {
+        if (!FTemp.isEmpty()) {
+            FFile.Close();
+            RemoveName(FTemp);
+        }
+    }
+    TWholeFile(const TWholeFile&) = delete;
+    TWholeFile& operator=(const TWholeFile&) = delete;
+
+    void Write(const QByteArray& Bytes)
+    {
+        if (!FFile.Write(Bytes))
+            Fail();
+    }
+    // Gets the permission bits of Like (the earlier file where none is given), renames the file over its target
+    // and syncs the folder.
+    void Commit(const QByteArray& Like = QByteArray())
+    {
+        if (const std::optional<TFileStatus> Earlier = FileStatus(Like.isEmpty() ? FTarget : Like))
+            FFile.SetMode(Earlier->Mode);
+        if (!FFile.Sync())
+            Fail();
+        FFile.Close();
+        if (!RenameName(FTemp, FTarget))
+            Fail();
+        FTemp.clear();
+        if (!SyncFolder(FolderOfPath(FTarget)))
+            Fail();
+    }
+
+private:
+    [[noreturn]] void Fail() const
+    {
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(FFileName, SystemErrorText(LastSystemError())));
+    }
+
+    const QString FFileName;
+    QByteArray FTarget;
+    QByteArray FTemp;
+    TFileHandle FFile;
+};
 
 } // namespace
 
 void SaveBytesToFile(const QString& FileName, const QByteArray& Bytes)
 {
-    QSaveFile File(FileName);
-    errno = 0;
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || File.write(Bytes) != Bytes.size()
-        || !File.commit())
-        CannotWrite(FileName, File);
+    TWholeFile File(FileName);
+    File.Write(Bytes);
+    File.Commit();
 }
 
 void CopyFileWhole(const QString& Source, const QString& Target)
@@ -375,18 +423,12 @@ void CopyFileWhole(const QString& Source, const QString& Target)
     QFile In(Source);
     if (!In.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Source, In.errorString()));
-    QSaveFile Out(Target);
-    errno = 0;
-    if (!Out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        CannotWrite(Target, Out);
+    TWholeFile Out(Target);
     for (QByteArray Block; !(Block = In.read(qint64(1) << 20)).isEmpty();)
-        if (Out.write(Block) != Block.size())
-            CannotWrite(Target, Out);
+        Out.Write(Block);
     if (In.error() != QFileDevice::NoError)
         throw EFOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, In.errorString()));
-    if (!Out.commit())
-        CannotWrite(Target, Out);
-    QFile::setPermissions(Target, In.permissions());
+    Out.Commit(QFile::encodeName(Source));
 }
 
 // ---- Encodings -----------------------------------------------------------------------------------------------

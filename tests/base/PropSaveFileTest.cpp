@@ -6,6 +6,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DialogService.h"
 #include "platform/vcl/Graphics.h"
+#include "support/ChildRun.h"
+#include "support/SyscallFaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,10 +356,32 @@ TEST_F(PropSaveFile, AFailedSaveReportsAndKeepsTheContent)
     EXPECT_TRUE(Dialogs.Shown().empty());
     EXPECT_FALSE(S->SaveFile());
     ASSERT_EQ(Dialogs.Shown().size(), 1u);
-    EXPECT_EQ(Dialogs.Shown()[0].Text,
-              QStringLiteral("Error during saving file \"%1\".").arg(Path("no/such/folder/s.ini")));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.startsWith(
+        QStringLiteral("Error during saving file \"%1\".").arg(Path("no/such/folder/s.ini"))));
+    EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(qt_error_string(ENOENT))) << Dialogs.Shown()[0].Text.toStdString();
     EXPECT_EQ(S->ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("v"));
     S->SetDisableAll(true);
+}
+
+// A save whose sync the disk refuses is a failed save: it says so with the system's reason, and the earlier
+// settings stay in the file, the new ones in the store. The syncs fail in a child process of its own.
+TEST_F(PropSaveFile, ASaveWhoseSyncFailsIsAFailedSave)
+{
+    WriteAll(Path("s.ini"), "[S]\r\nK=old\r\n");
+    const TChildResult Result = RunInChild([] { return FailSyscalls(FailingSyncs(EIO)); }, [&] {
+        auto S = Open(QStringLiteral("s.ini"));
+        S->WriteString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"));
+        EXPECT_FALSE(S->SaveFile());
+        ASSERT_EQ(Dialogs.Shown().size(), 1u);
+        EXPECT_TRUE(Dialogs.Shown()[0].Text.contains(qt_error_string(EIO))) << Dialogs.Shown()[0].Text.toStdString();
+        EXPECT_EQ(S->ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QStringLiteral("new"));
+        S->SetDisableAll(true);
+    });
+    if (Result == TChildResult::Unsupported)
+        GTEST_SKIP() << "this machine does not let a process filter its own system calls";
+    EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    EXPECT_EQ(ReadAll(Path("s.ini")), QByteArray("[S]\r\nK=old\r\n"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("s.ini")});
 }
 
 TEST_F(PropSaveFile, SavingReplacesTheFileWithoutLeavingTemporaries)

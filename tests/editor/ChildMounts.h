@@ -3,14 +3,13 @@
 // which folders and files are mounted read-only, as an installed program's folder or a write-protected project is,
 // or a folder is a small file system that fills up. Nothing mounted there reaches the namespace the tests run in.
 
+#include "support/ChildRun.h"
+
 #include <QFile>
 #include <QStringList>
 #include <fcntl.h>
-#include <functional>
-#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 inline bool WriteProcFile(const char* Path, const QByteArray& Text)
@@ -60,35 +59,6 @@ inline bool MountSmallDisk(const QString& Folder, qint64 Bytes)
     const QByteArray Options = "size=" + QByteArray::number(Bytes);
     return EnterMountNamespace()
         && mount("tmpfs", QFile::encodeName(Folder).constData(), "tmpfs", 0, Options.constData()) == 0;
-}
-
-enum class TChildResult { Passed, Failed, Unsupported };
-
-// Runs Body in a forked child after Prepare (which mounts what it needs; false: the machine does not allow it);
-// its expectations are reported there, its result here.
-inline TChildResult RunInChild(const std::function<bool()>& Prepare, const std::function<void()>& Body)
-{
-    fflush(nullptr);
-    const pid_t Child = fork();
-    if (Child == 0) {
-        if (!Prepare())
-            _exit(77);
-        // Only what fails in here counts: the test may have failed before.
-        const ::testing::TestResult& Result = *::testing::UnitTest::GetInstance()->current_test_info()->result();
-        const int Before = Result.total_part_count();
-        Body();
-        bool Failed = false;
-        for (int I = Before; I < Result.total_part_count(); ++I)
-            Failed = Failed || Result.GetTestPartResult(I).failed();
-        fflush(nullptr);
-        _exit(Failed ? 1 : 0);
-    }
-    int Status = 0;
-    if (Child < 0 || waitpid(Child, &Status, 0) != Child)
-        return TChildResult::Failed;
-    if (WIFEXITED(Status) && WEXITSTATUS(Status) == 77)
-        return TChildResult::Unsupported;
-    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0 ? TChildResult::Passed : TChildResult::Failed;
 }
 
 // Runs Body in a forked child whose Folders are read-only.

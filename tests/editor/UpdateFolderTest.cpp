@@ -1,5 +1,6 @@
 #include "editor/UpdateFolder.h"
 
+#include "ChildMounts.h"
 #include "EdTestSupport.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -112,6 +113,97 @@ TEST_F(UpdateFolderTest, AWrittenListIsCarriedOutToItsEnd)
         EXPECT_EQ(Files(), (QStringList{"a.info=new a", "own.txt=the user's"}));
         QDir().mkpath(Stage());
     }
+}
+
+// A leftover of an earlier export that can be neither finished nor removed is named to the user (the hidden folder,
+// what it holds, why not) and set aside under a name of its own, with what it had changed put back; the export goes
+// on and the user's files stay.
+TEST_F(UpdateFolderTest, AStuckLeftoverIsNamedAndSetAside)
+{
+    struct TCase {
+        const char* What;
+        std::function<void()> Leave;
+        QStringList Words;
+        QStringList ReadOnly;  // mounted read-only
+    };
+    const std::vector<TCase> Cases {
+        {"a list naming a folder",
+         [&] {
+             QDir().mkpath(Out(QStringLiteral("my-folder/x")));
+             Write(Stage(QStringLiteral("list")), "remove my-folder");
+         },
+         {QStringLiteral("the list of an export whose files were not all put in place"),
+          QStringLiteral("The folder \"%1\" stands where an update file goes.").arg(Out(QStringLiteral("my-folder")))},
+         {}},
+        {"a list that stops half way",
+         [&] {
+             QDir().mkpath(Out(QStringLiteral("sub/x")));
+             Write(Stage(QStringLiteral("a.info")), "new a");
+             Write(Stage(QStringLiteral("list")), "put a.info\nremove sub");
+         },
+         {QStringLiteral("not all put in place (a.info)")},
+         {}},
+        {"a staging folder that cannot be removed",
+         [&] {
+             QDir().mkpath(Stage(QStringLiteral("held")));
+             Write(Stage(QStringLiteral("held/f")), "f");
+         },
+         {QStringLiteral("cut short (held)"), QStringLiteral("It cannot be removed.")},
+         {Stage(QStringLiteral("held"))}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        QDir(Out()).removeRecursively();
+        SetUp();
+        Case.Leave();
+        const QStringList User = [&] {
+            QStringList Lines = Files();
+            Lines.removeIf([](const QString& Line) { return Line.startsWith(u'.'); });
+            return Lines;
+        }();
+        const TChildResult Result = RunWithReadOnly(Case.ReadOnly, [&] {
+            QStringList Told;
+            TUpdateFolder Folder(Out());
+            Folder.OnLeftover = [&](const QString& Text) { Told << Text; };
+            Folder.Take();
+            ASSERT_EQ(Told.size(), 1);
+            for (const QString& Word : QStringList{QStringLiteral("\".update-new\""), Out(),
+                                                   QStringLiteral("\"%1\"").arg(Out(QStringLiteral(".update-aside-1")))}
+                     + Case.Words)
+                EXPECT_TRUE(Told[0].contains(Word)) << Word.toStdString() << " in " << Told[0].toStdString();
+            QStringList Now = Files();
+            Now.removeIf([](const QString& Line) { return Line.startsWith(u'.'); });
+            EXPECT_EQ(Now, User);
+            EXPECT_TRUE(QFileInfo(Out(QStringLiteral(".update-aside-1"))).isDir());
+            EXPECT_TRUE(QFileInfo(Stage()).isDir()) << "the export goes on";
+        });
+        if (Result == TChildResult::Unsupported)
+            GTEST_SKIP() << "this machine lets no test mount a folder read-only in a namespace of its own";
+        EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    }
+}
+
+// A leftover that cannot even be set aside stops the export with a message naming it and what to do.
+TEST_F(UpdateFolderTest, ALeftoverThatCannotBeSetAsideIsNamed)
+{
+    QDir(Stage()).removeRecursively();
+    Write(Stage().chopped(1), "not a folder");
+    const TChildResult Result = RunWithReadOnly({Stage().chopped(1)}, [&] {
+        try {
+            TUpdateFolder(Out()).Take();
+            ADD_FAILURE() << "the export went on";
+        } catch (const Exception& E) {
+            EXPECT_TRUE(E.Message().startsWith(QStringLiteral("The hidden folder \".update-new\" that an earlier export "
+                                                              "left in the folder \"%1\", holding no folder but a file of "
+                                                              "that name, can neither be finished nor set aside; delete "
+                                                              "it, then export again.").arg(Out())))
+                << E.Message().toStdString();
+        }
+        EXPECT_EQ(Files().mid(1), Earlier);
+    });
+    if (Result == TChildResult::Unsupported)
+        GTEST_SKIP() << "this machine lets no test mount a file read-only in a namespace of its own";
+    EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
 }
 
 // One export at a time: a second one is refused with a message while the first holds the folder.

@@ -4,7 +4,7 @@
 #include "base/vHTMLLabel.h"
 #include "base/vcodestr.h"
 #include "editor/EdDialogs.h"
-#include "editor/ProjectLock.h"
+#include "editor/InstanceLock.h"
 #include "controls/vDBComponents.h"
 #include "controls/vDBComponents_Edit.h"
 #include "controls/vDBComponents_Memo.h"
@@ -1461,8 +1461,8 @@ TEST_F(EdMainTest, TheTitleNamesTheOpenProject)
     Click(Main->btSave);
     // Open in another instance: the same project here is read-only.
     const QString Other = Folder.NewProject(QStringLiteral("other.prj"));
-    TProjectLock Elsewhere;
-    ASSERT_EQ(Elsewhere.Acquire(Other), TProjectLock::lsOwned);
+    TInstanceLock Elsewhere;
+    ASSERT_EQ(Elsewhere.Acquire(Other), TInstanceLock::lsOwned);
     AnswerFile(Other);
     ChooseMenu(Main->mnOpen);
     EXPECT_EQ(Main->Widget()->windowTitle(), sCaption + QStringLiteral(" - other.prj (read-only)"));

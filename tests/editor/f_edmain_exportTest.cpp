@@ -5,6 +5,7 @@
 #include "base/vcodestr.h"
 #include "editor/UpdateFolder.h"
 #include "platform/shell/ShellService.h"
+#include "platform/sqlite/SQLite.h"
 #include "platform/vcl/DialogService.h"
 #include "support/SaveFaults.h"
 #include "support/SaveShot.h"
@@ -121,6 +122,23 @@ protected:
         return Entries(Folder.File(QStringLiteral("Ref")));
     }
 
+    // The entries a user sees in the folder, as Entries gives them: no hidden ones.
+    static QStringList Visible(QStringList Lines)
+    {
+        Lines.removeIf([](const QString& Line) { return Line.startsWith(u'.'); });
+        return Lines;
+    }
+    // An export into the project's folder whose files are then moved to Earlier, and the files the next export
+    // writes (ChangeTheNextExport): a re-export starts from PutBack(Earlier).
+    void PrepareReExport()
+    {
+        MakeProject();
+        ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+        QDir().rename(Out(), Earlier);
+        Old = Entries(Earlier);
+        New = ChangeTheNextExport();
+    }
+
     TProgramFolder Folder;
     TScriptedDialogService Dialogs;
     TRecordingShellService Shell;
@@ -129,6 +147,9 @@ protected:
     QString OldFile = Folder.File(QStringLiteral("db/OldApp.db"));
     QString NewFile = Folder.File(QStringLiteral("db/NewApp.db"));
     TExportOptions Options{QStringLiteral("Demo")};
+    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
+    QStringList Old;
+    QStringList New;
 };
 
 // From a new project to the update files: selection, versions, comparison, editing and export.
@@ -370,12 +391,8 @@ TEST_F(ExportTest, AFolderInTheWayKeepsTheEarlierFiles)
 // files take their place. The disk is a small file system mounted on the output folder for a child process.
 TEST_F(ExportTest, AReExportOntoAFullDiskKeepsTheEarlierFiles)
 {
-    MakeProject();
-    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
-    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
-    QDir().rename(Out(), Earlier);
-    const QStringList Before = Entries(Earlier);
-    const QStringList New = ChangeTheNextExport();
+    PrepareReExport();
+    const QStringList& Before = Old;
     // The room the earlier files take, and the new ones: short of the latter, the export cannot be done.
     const auto Room = [](const QString& Dir) {
         qint64 Bytes = 0;
@@ -411,6 +428,7 @@ TEST_F(ExportTest, AReExportOntoAFullDiskKeepsTheEarlierFiles)
             }
             const QString Text = Dialogs.Shown().back().Text;
             EXPECT_TRUE(Text.endsWith(KeptAll.arg(Out()))) << Text.toStdString();
+            EXPECT_FALSE(Text.contains(QStringLiteral(".update-new"))) << Text.toStdString();
             EXPECT_EQ(Entries(Out()), Before);
             EXPECT_EQ(View.StatusLabel, QStringLiteral("No update files were written."));
         });
@@ -425,17 +443,8 @@ TEST_F(ExportTest, AReExportOntoAFullDiskKeepsTheEarlierFiles)
 // folder (which no lock of the killed one keeps it from), in any case, with nothing else left.
 TEST_F(ExportTest, AReExportKilledAtAnyStepLeavesTheEarlierOrTheNewFilesWhole)
 {
-    MakeProject();
-    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
-    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
-    QDir().rename(Out(), Earlier);
-    const QStringList Old = Entries(Earlier);
-    const QStringList New = ChangeTheNextExport();
+    PrepareReExport();
     ASSERT_NE(Old, New);
-    const auto Visible = [](QStringList Lines) {
-        Lines.removeIf([](const QString& Line) { return Line.startsWith(u'.'); });
-        return Lines;
-    };
     int Point = 1;
     for (;; ++Point) {
         PutBack(Earlier);
@@ -457,16 +466,62 @@ TEST_F(ExportTest, AReExportKilledAtAnyStepLeavesTheEarlierOrTheNewFilesWhole)
     EXPECT_GT(Point, 20);
 }
 
+// A step that puts a file in place, takes one away or syncs one fails (an I/O error) once, on every try, or from
+// then on: the folder holds the earlier package or the new one, byte for byte, and the message says which; where
+// putting the earlier files back failed too, it says that the folder holds a mix, and the next export puts the new
+// package in place. Whatever is left hidden, the next export into the folder ends in one of the two packages.
+TEST_F(ExportTest, AFailureWhileTheFilesArePutInPlaceLeavesOnePackageAndSaysWhich)
+{
+    PrepareReExport();
+    int Mixed = 0;
+    int Kept = 0;
+    for (const int Count : {1, 3, 1000}) {
+        int Point = 1;
+        for (;; ++Point) {
+            SCOPED_TRACE(QStringLiteral("%1 failures from step %2").arg(Count).arg(Point).toStdString());
+            PutBack(Earlier);
+            bool Failed = false;
+            const TFaultResult Result = RunFailingAt(Point, Count, EIO, PlacesFiles, [&] {
+                const size_t Shown = Dialogs.Shown().size();
+                const bool Written = ExportUpdateFiles(Data, Options);
+                ASSERT_GT(Dialogs.Shown().size(), Shown);
+                const QString Text = Dialogs.Shown().back().Text;
+                const QStringList Now = Visible(Entries(Out()));
+                if (Written)
+                    EXPECT_EQ(Now, New);
+                else if (Now == Old)
+                    EXPECT_TRUE(Text.endsWith(KeptAll.arg(Out()))) << Text.toStdString();
+                else
+                    EXPECT_TRUE(Text.contains(QStringLiteral("which do not belong together"))) << Text.toStdString();
+                EXPECT_FALSE(Text.contains(QStringLiteral("complete"))) << Text.toStdString();
+            }, Failed);
+            if (Result == TFaultResult::Untraceable)
+                GTEST_SKIP() << "this machine does not let a test trace its child";
+            if (Result == TFaultResult::Finished)
+                break;
+            EXPECT_FALSE(Failed) << "see the child's failures above";
+            const QStringList Now = Visible(Entries(Out()));
+            Kept += Now == Old;
+            Mixed += Now != Old && Now != New;
+            TUpdateFolder(Out()).Take();
+            const QStringList After = Entries(Out());
+            EXPECT_TRUE(After == Old || After == New) << After.join(u'\n').toStdString();
+            if (Now != Old && Now != New) {
+                EXPECT_EQ(After, New);
+            }
+        }
+        EXPECT_GT(Point, 10);
+    }
+    EXPECT_GT(Kept, 0);
+    EXPECT_GT(Mixed, 0);
+}
+
 // An export into a folder that another export is writing into (here one of another process, stopped at each of its
 // steps that change files) is refused with a message and changes nothing there; the first goes on to its end and
 // its files are whole. Once the first has put its files in place the folder is free again.
 TEST_F(ExportTest, TwoExportsIntoOneFolderNeverInterleave)
 {
-    MakeProject();
-    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
-    const QString Earlier = Folder.File(QStringLiteral("earlier/"));
-    QDir().rename(Out(), Earlier);
-    const QStringList New = ChangeTheNextExport();
+    PrepareReExport();
     PutBack(Earlier);
     const auto Export = [&] { ExportUpdateFiles(Data, Options); };
     const int Steps = CountFileSteps(Export);
@@ -498,11 +553,111 @@ TEST_F(ExportTest, TwoExportsIntoOneFolderNeverInterleave)
                                "it has finished.").arg(Out())))
                 << Dialogs.Shown().back().Text.toStdString();
         } else {
-            EXPECT_TRUE(Second);
+            EXPECT_TRUE(Second) << Dialogs.Shown().back().Text.toStdString();
         }
         EXPECT_EQ(Entries(Out()), New);
     }
     EXPECT_GT(Refused, Steps / 2);
+}
+
+// The project goes into the package as the engine holds it: what another program is writing and has not committed
+// is never in it. A write whose pages are in the file already is waited for a moment, then the export is refused
+// with a message and the earlier files are kept.
+TEST_F(ExportTest, AnExportHoldsOnlyWhatTheProjectHasCommitted)
+{
+    MakeProject();
+    Options.TestRun = false;
+    const QString Info = Out(QStringLiteral("update_v1.2.info"));
+    for (const bool InTheFile : {false, true}) {
+        SCOPED_TRACE(InTheFile ? "pages written to the file" : "pages in memory");
+        QDir(Out()).removeRecursively();
+        TSQLiteConnection Other(Data.ProjectName(), TSQLiteConnection::omReadWrite,
+                                [](const QString& Message, bool) { throw Exception(Message); }, QString());
+        if (InTheFile)
+            Other.Exec(QStringLiteral("PRAGMA cache_size = 2"));
+        Other.Exec(QStringLiteral(
+            "BEGIN; UPDATE \"_ProjectInfo\" SET \"ProjectDescription\" = 'uncommitted';"
+            "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 2000)"
+            " INSERT INTO \"_Tables\" (\"Order\", \"TableName\", \"SQL\") SELECT I, 'T' || I, hex(zeroblob(200)) FROM N;"));
+        const size_t Shown = Dialogs.Shown().size();
+        const bool Written = ExportUpdateFiles(Data, Options);
+        EXPECT_EQ(Written, !InTheFile);
+        ASSERT_EQ(Dialogs.Shown().size(), Shown + 1);
+        if (InTheFile) {
+            EXPECT_TRUE(Dialogs.Shown().back().Text.contains(
+                QStringLiteral("The project \"%1\" is being written by another program.").arg(Data.ProjectName())))
+                << Dialogs.Shown().back().Text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(Info));
+        }
+        Other.ExecQuietly("ROLLBACK");
+        if (QFileInfo::exists(Info)) {
+            EXPECT_EQ(QueryRows(Info, QStringLiteral("SELECT count(*) FROM \"_Tables\" WHERE \"TableName\" LIKE 'T%'")),
+                      QStringList{"0"});
+            EXPECT_NE(QueryRows(Info, QStringLiteral("SELECT \"ProjectDescription\" FROM \"_ProjectInfo\"")),
+                      QStringList{"uncommitted"});
+        }
+    }
+}
+
+// Messages name the user's files and the system's reason: a folder that cannot be made says why, and the files kept
+// after a failure are every file of an earlier package, whichever version made them.
+TEST_F(ExportTest, MessagesNameTheUsersFilesAndTheSystemsReason)
+{
+    MakeProject();
+    QFile Blocker(Folder.File(QStringLiteral("blocker")));
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    Options.OutputDir = QStringLiteral("blocker/v2");
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    EXPECT_TRUE(Dialogs.Shown().back().Text.contains(QStringLiteral("Cannot create the folder \"%1\". %2")
+                                                         .arg(Folder.File(QStringLiteral("blocker/v2/")),
+                                                              qt_error_string(ENOTDIR))))
+        << Dialogs.Shown().back().Text.toStdString();
+
+    Options.OutputDir = QStringLiteral("Demo");
+    QDir().mkpath(Out());
+    for (const char* Name : {"update_v0.9.info", "update_v0.9.model", "RunNorvane.exe", "TestModel.mdb", "notes.txt"}) {
+        QFile F(Out(QLatin1String(Name)));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Name);
+    }
+    const QStringList Before = Entries(Out());
+    Data.CloseDBs();
+    ASSERT_TRUE(QFile::remove(NewFile));
+    EXPECT_FALSE(ExportUpdateFiles(Data, Options));
+    EXPECT_TRUE(Dialogs.Shown().back().Text.endsWith(
+        QStringLiteral("The previous update files in the folder \"%1\" were kept: update_v0.9.info, "
+                       "update_v0.9.model, RunNorvane.exe, TestModel.mdb.").arg(Out())))
+        << Dialogs.Shown().back().Text.toStdString();
+    EXPECT_EQ(Entries(Out()), Before);
+}
+
+// An earlier export's leftover that cannot be finished (here its list names a folder of the user's) is named to
+// the user, set aside, and the export goes on; the user's folder is not touched.
+TEST_F(ExportTest, AStuckLeftoverIsSetAsideAfterTheUserIsTold)
+{
+    MakeProject();
+    QDir().mkpath(Out(QStringLiteral(".update-new")));
+    QDir().mkpath(Out(QStringLiteral("my-folder/own")));
+    QFile List(Out(QStringLiteral(".update-new/list")));
+    ASSERT_TRUE(List.open(QIODevice::WriteOnly));
+    List.write("remove my-folder");
+    List.close();
+    Dialogs.Observe = [&](TForm& Form) {
+        if (Dialogs.Shown().empty())
+            SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("export_leftover_set_aside"));
+    };
+    ASSERT_TRUE(ExportUpdateFiles(Data, Options));
+    ASSERT_EQ(Dialogs.Shown().size(), 2u) << "the leftover, then what was written";
+    const QString Told = Dialogs.Shown()[0].Text;
+    EXPECT_EQ(Dialogs.Shown()[0].DlgType, mtWarning);
+    for (const QString& Word : {QStringLiteral("\".update-new\""), Out(QStringLiteral("my-folder")),
+                                QStringLiteral("\"%1\"").arg(Out(QStringLiteral(".update-aside-1")))})
+        EXPECT_TRUE(Told.contains(Word)) << Told.toStdString();
+    EXPECT_EQ(Dialogs.Shown()[1].DlgType, mtInformation);
+    EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("my-folder/own"))));
+    EXPECT_EQ(FileBytes(Out(QStringLiteral(".update-aside-1/list"))), QByteArray("remove my-folder"));
+    EXPECT_EQ(OutFiles(), (QStringList{"RunNorvane.exe", "TestModel.mdb", "update_v1.2.info", "update_v1.2.model"}));
 }
 
 TEST_F(ExportTest, MissingUpdaterIsReportedAndNotStarted)

@@ -2,7 +2,9 @@
 #include "RTFReport2TestSupport.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "support/ChildRun.h"
 #include "support/SaveFaults.h"
+#include "support/SyscallFaults.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/DialogService.h"
 #include "platform/vcl/FormLoader.h"
@@ -227,7 +229,8 @@ TEST_F(RTFReport2Run, ASaveThatFailsAsksOrRaises)
     Report->SetReportFile(Path(QStringLiteral("t.txt")));
     const QString Message = QStringLiteral("Error during saving file \"") + Report->OutputFile()
         + QStringLiteral("\".\rYou do not have access rights, target directory does not exist or target file is "
-                         "already opened in other application.");
+                         "already opened in other application.\rCannot create file \"")
+        + Report->OutputFile() + QStringLiteral("\". ") + qt_error_string(ENOENT);
     try {
         Report->Execute({A});
         FAIL() << "the save must fail";
@@ -240,7 +243,7 @@ TEST_F(RTFReport2Run, ASaveThatFailsAsksOrRaises)
     Report->SetShowSaveErrorDialog(true);
     Report->Execute({A});
     ASSERT_EQ(Dialogs.Shown().size(), 2u);
-    EXPECT_EQ(Dialogs.Shown()[1].Text, Message + QStringLiteral("\r\rTry again?"));
+    EXPECT_EQ(Dialogs.Shown()[1].Text, Message + QStringLiteral(".\r\rTry again?"));
     EXPECT_TRUE(Shell.Requests().empty());
     EXPECT_FALSE(Report->OutputSaved()) << "the user gave the save up";
     Report->SetOutputFile(Path(QStringLiteral("out.txt")));
@@ -282,6 +285,33 @@ TEST_F(RTFReport2Run, AFailedSaveKeepsThePreviousFileAndSaysSo)
         EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("out.txt*")}, QDir::Files | QDir::Hidden).size(),
                   Case.Earlier ? 1 : 0)
             << "no partial file is left";
+    }
+}
+
+// A report whose sync the disk refuses is not saved: replaced or extended, the earlier output stays as it was and
+// the message gives the system's reason. The syncs fail in a child process of its own.
+TEST_F(RTFReport2Run, ASaveWhoseSyncFailsKeepsThePreviousFile)
+{
+    const QByteArray Previous(1000, 'p');
+    for (const bool Append : {false, true}) {
+        SCOPED_TRACE(Append ? "appended" : "replaced");
+        WriteFile(QStringLiteral("out.txt"), Previous);
+        WriteFile(QStringLiteral("t.txt"), "new text");
+        Report->SetReportFile(Path(QStringLiteral("t.txt")));
+        Report->SetAppendToFile(Append);
+        const TChildResult Result = RunInChild([] { return FailSyscalls(FailingSyncs(EIO)); }, [&] {
+            try {
+                Report->Execute({A});
+                ADD_FAILURE() << "reported success";
+            } catch (const Exception& E) {
+                EXPECT_TRUE(E.Message().contains(qt_error_string(EIO))) << E.Message().toStdString();
+                EXPECT_TRUE(E.Message().endsWith(QStringLiteral("The previous file was kept as it was.")));
+            }
+        });
+        if (Result == TChildResult::Unsupported)
+            GTEST_SKIP() << "this machine does not let a process filter its own system calls";
+        EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+        EXPECT_EQ(ReadFile(QStringLiteral("out.txt")), Previous);
     }
 }
 

@@ -2,17 +2,21 @@
 // Faults a save must survive: the program killed at any step of writing a file, and writes that fail as on a full
 // disk. Linux only; a child is traced with ptrace to stop it at its system calls.
 
+#include "support/ChildRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstddef>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/user.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,10 +58,9 @@ inline bool RemoveLeftTemporaries(const QString& File)
     return OnlyTemporaries;
 }
 
-// Forks; the child runs Save and ends at once. The parent stops the child at every system call that changes files
-// and returns it stopped on entering the Point-th of them, counted from 1, before that call runs; else -1, with
-// Finished: Save was done before, after Seen steps; Untraceable: the machine does not let a process trace its child.
-inline pid_t StopAtFileStep(int Point, const std::function<void()>& Save, TKillResult& Result, int* Seen = nullptr)
+// Forks a child that the parent traces, stopped before it runs Body and ends (RunAndExit); -1 where the machine
+// does not let a process trace its child.
+inline pid_t StartTraced(const std::function<void()>& Body)
 {
     fflush(nullptr);
     const pid_t Child = fork();
@@ -65,15 +68,26 @@ inline pid_t StopAtFileStep(int Point, const std::function<void()>& Save, TKillR
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             _exit(77);
         raise(SIGSTOP);
-        Save();
-        _exit(0);
+        RunAndExit(Body);
     }
     int Status = 0;
-    Result = TKillResult::Untraceable;
     if (Child < 0 || waitpid(Child, &Status, 0) != Child || !WIFSTOPPED(Status))
         return -1;
-    Result = TKillResult::Finished;
     ptrace(PTRACE_SETOPTIONS, Child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    return Child;
+}
+
+// Forks; the child runs Save and ends at once. The parent stops the child at every system call that changes files
+// and returns it stopped on entering the Point-th of them, counted from 1, before that call runs; else -1, with
+// Finished: Save was done before, after Seen steps; Untraceable: the machine does not let a process trace its child.
+inline pid_t StopAtFileStep(int Point, const std::function<void()>& Save, TKillResult& Result, int* Seen = nullptr)
+{
+    Result = TKillResult::Untraceable;
+    const pid_t Child = StartTraced(Save);
+    if (Child < 0)
+        return -1;
+    Result = TKillResult::Finished;
+    int Status = 0;
     int Steps = 0;
     int Pass = 0;
     for (;;) {
@@ -129,6 +143,67 @@ inline TKillResult RunPausedAt(int Point, const std::function<void()>& Save, con
     int Status = 0;
     waitpid(Child, &Status, 0);
     return TKillResult::Paused;
+}
+
+// The system calls that put a file in place or take it away, and those that sync one: the steps of a save that
+// can fail after everything was written.
+inline bool PlacesFiles(const __ptrace_syscall_info& Info)
+{
+    switch (Info.entry.nr) {
+    case SYS_renameat: case SYS_renameat2: case SYS_unlinkat: case SYS_fsync: case SYS_fdatasync:
+#ifdef SYS_rename
+    case SYS_rename: case SYS_unlink: case SYS_rmdir:
+#endif
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class TFaultResult { Injected, Finished, Untraceable };
+
+// Forks; the child runs Body, with the Point-th call (counted from 1) for which Counts holds, and the Count - 1 such
+// calls after it, failing with Error without running. Body's expectations are reported in the child; Failed tells
+// whether any of them failed. Finished: fewer than Point such calls came. x86-64 only: elsewhere Untraceable.
+inline TFaultResult RunFailingAt(int Point, int Count, int Error,
+                                 const std::function<bool(const __ptrace_syscall_info&)>& Counts,
+                                 const std::function<void()>& Body, bool& Failed)
+{
+    Failed = false;
+#if !defined(__x86_64__)
+    return TFaultResult::Untraceable;
+#else
+    const pid_t Child = StartTraced(Body);
+    if (Child < 0)
+        return TFaultResult::Untraceable;
+    int Status = 0;
+    const auto Register = [](std::size_t Offset) { return reinterpret_cast<void*>(offsetof(user, regs) + Offset); };
+    int Steps = 0;
+    int Pass = 0;
+    bool Failing = false;
+    for (;;) {
+        ptrace(PTRACE_SYSCALL, Child, nullptr, Pass);
+        Pass = 0;
+        if (waitpid(Child, &Status, 0) != Child || WIFEXITED(Status) || WIFSIGNALED(Status))
+            break;
+        if (WSTOPSIG(Status) != (SIGTRAP | 0x80)) {
+            Pass = WSTOPSIG(Status);
+            continue;
+        }
+        __ptrace_syscall_info Info {};
+        ptrace(PTRACE_GET_SYSCALL_INFO, Child, sizeof Info, &Info);
+        if (Info.op == PTRACE_SYSCALL_INFO_ENTRY && Counts(Info) && ++Steps >= Point && Steps < Point + Count) {
+            // No call at all: the kernel skips it, and its result is the error.
+            ptrace(PTRACE_POKEUSER, Child, Register(offsetof(user_regs_struct, orig_rax)), -1L);
+            Failing = true;
+        } else if (Info.op == PTRACE_SYSCALL_INFO_EXIT && Failing) {
+            ptrace(PTRACE_POKEUSER, Child, Register(offsetof(user_regs_struct, rax)), long(-Error));
+            Failing = false;
+        }
+    }
+    Failed = !WIFEXITED(Status) || WEXITSTATUS(Status) != 0;
+    return Steps >= Point ? TFaultResult::Injected : TFaultResult::Finished;
+#endif
 }
 
 // While it lives, no file of this process grows beyond Bytes: a write past them fails as on a full disk.

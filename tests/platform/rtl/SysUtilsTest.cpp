@@ -1,8 +1,11 @@
 #include "platform/rtl/SysUtils.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/Streams.h"
+#include "support/ChildRun.h"
 #include "support/SaveFaults.h"
+#include "support/SyscallFaults.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -165,6 +168,42 @@ TEST(Files, CreateRenameDelete)
     EXPECT_FALSE(DeleteFile(Deep + "/b.txt"));
 }
 
+namespace {
+
+// Every way a file is saved, Target from New (or Source, which holds New).
+struct TSaver {
+    const char* Name;
+    std::function<void()> Save;
+};
+
+std::vector<TSaver> Savers(const QString& Target, const QString& Source, const QByteArray& New)
+{
+    return {
+        {"bytes", [=] { SaveBytesToFile(Target, New); }},
+        {"copy", [=] { CopyFileWhole(Source, Target); }},
+        {"lines",
+         [=] {
+             TStringList L;
+             L.SetText(QString::fromLatin1(New));
+             L.SaveToFile(Target);
+         }},
+        {"stream",
+         [=] {
+             TMemoryStream S;
+             S.Write(New.constData(), New.size());
+             S.SaveToFile(Target);
+         }},
+    };
+}
+
+QByteArray Bytes(const QString& FileName)
+{
+    QFile F(FileName);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+} // namespace
+
 // Every way a file is saved replaces it whole: on a full disk the old file stays as it was, the error names the
 // file, and nothing is left beside it.
 TEST(Files, ASaveOntoAFullDiskKeepsTheOldFile)
@@ -172,33 +211,10 @@ TEST(Files, ASaveOntoAFullDiskKeepsTheOldFile)
     QTemporaryDir Dir;
     const QString Target = Dir.filePath(QStringLiteral("target.txt"));
     const QString Source = Dir.filePath(QStringLiteral("source"));
-    const auto Bytes = [](const QString& FileName) {
-        QFile F(FileName);
-        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-    };
     const QByteArray Old(1000, 'o');
     const QByteArray New(200000, 'n');
     SaveBytesToFile(Source, New);
-    const struct {
-        const char* Name;
-        std::function<void()> Save;
-    } Savers[] = {
-        {"bytes", [&] { SaveBytesToFile(Target, New); }},
-        {"copy", [&] { CopyFileWhole(Source, Target); }},
-        {"lines",
-         [&] {
-             TStringList L;
-             L.SetText(QString::fromLatin1(New));
-             L.SaveToFile(Target);
-         }},
-        {"stream",
-         [&] {
-             TMemoryStream S;
-             S.Write(New.constData(), New.size());
-             S.SaveToFile(Target);
-         }},
-    };
-    for (const auto& S : Savers) {
+    for (const TSaver& S : Savers(Target, Source, New)) {
         SaveBytesToFile(Target, Old);
         {
             TFileSizeLimit Full(50000);
@@ -213,6 +229,41 @@ TEST(Files, ASaveOntoAFullDiskKeepsTheOldFile)
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"source", "target.txt"})) << S.Name;
         S.Save();
         EXPECT_TRUE(Bytes(Target).startsWith(New)) << S.Name;
+    }
+}
+
+// A save whose sync the disk refuses (an I/O error, a full disk found only as the data goes out) is a failed save
+// with the system's reason, and the old file stays: the saves write beside the file, an append takes its bytes
+// back. The syncs fail in a child process of their own.
+TEST(Files, ASaveWhoseSyncFailsKeepsTheOldFile)
+{
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath(QStringLiteral("target.txt"));
+    const QString Source = Dir.filePath(QStringLiteral("source"));
+    const QByteArray Old(1000, 'o');
+    const QByteArray New(5000, 'n');
+    SaveBytesToFile(Source, New);
+    std::vector<TSaver> All = Savers(Target, Source, New);
+    All.push_back({"append", [&] { AppendBytesToFile(Target, New); }});
+    for (const int Error : {EIO, ENOSPC}) {
+        for (const TSaver& S : All) {
+            SCOPED_TRACE(std::string(S.Name) + (Error == EIO ? " EIO" : " ENOSPC"));
+            SaveBytesToFile(Target, Old);
+            const TChildResult Result = RunInChild([&] { return FailSyscalls(FailingSyncs(Error)); }, [&] {
+                try {
+                    S.Save();
+                    ADD_FAILURE() << "reported success";
+                } catch (const EFCreateError& E) {
+                    EXPECT_TRUE(E.Message().contains(Target)) << E.Message().toStdString();
+                    EXPECT_TRUE(E.Message().endsWith(qt_error_string(Error))) << E.Message().toStdString();
+                }
+            });
+            if (Result == TChildResult::Unsupported)
+                GTEST_SKIP() << "this machine does not let a process filter its own system calls";
+            EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+            EXPECT_EQ(Bytes(Target), Old);
+            EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"source", "target.txt"}));
+        }
     }
 }
 

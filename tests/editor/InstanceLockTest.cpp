@@ -1,6 +1,6 @@
 // One project in two places: an instance that finds the project open elsewhere works read-only, and a save never
 // replaces what another program wrote to the file since it was read without asking.
-#include "editor/ProjectLock.h"
+#include "editor/InstanceLock.h"
 
 #include "EdMainFixture.h"
 #include "ChildMounts.h"
@@ -8,15 +8,21 @@
 #include "controls/vDBComponents_Memo.h"
 #include "controls/vdbtool.h"
 #include "platform/rtl/IniFiles.h"
+#include "support/ChildRun.h"
 #include "support/SaveFaults.h"
 #include "support/SaveShot.h"
+#include "support/SyscallFaults.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QThread>
 #include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -32,8 +38,9 @@ pid_t GonePid()
     return Child;
 }
 
+// A lock as an instance of Program (by default this test program, as the processes forked here are) writes it.
 QByteArray Mark(qint64 Pid, const QString& Host = QSysInfo::machineHostName(),
-               const QString& Program = QStringLiteral("EditNorvane"))
+               const QString& Program = QCoreApplication::applicationName())
 {
     return QByteArray::number(Pid) + '\n' + Program.toUtf8() + '\n' + Host.toUtf8() + '\n';
 }
@@ -55,15 +62,25 @@ void WriteRepeated(const QByteArray& Path, const QByteArray& Unit, qint64 Size)
         ASSERT_EQ(F.write(Block), Block.size());
 }
 
+// What Path names (a link itself) was last changed Seconds ago, as a lock left by a kill a while before.
+void Age(const QByteArray& Path, int Seconds)
+{
+    timespec Times[2] {};
+    clock_gettime(CLOCK_REALTIME, &Times[0]);
+    Times[0].tv_sec -= Seconds;
+    Times[1] = Times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.constData(), Times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
 struct TLockCase {
     const char* Name;
     std::function<void(const QByteArray& Path)> Make;
 };
 
-// A lock that names no process running on this computer, or is no lock this program writes at all, is taken over:
-// the new one is whole and names this process. None of them is read further than its first few KB, and none that
+// A lock that names no process running on this computer, or is no lock this program writes at all, left a while
+// ago, is taken over: the new one is whole and names this process. None of them is read further than its first few KB, and none that
 // is not a regular file is opened.
-TEST(ProjectLock, AStaleOrHostileLockIsTakenOver)
+TEST(InstanceLock, AStaleOrHostileLockIsTakenOver)
 {
     constexpr qint64 Big = qint64(100) << 20;
     const std::vector<TLockCase> Cases {
@@ -91,8 +108,9 @@ TEST(ProjectLock, AStaleOrHostileLockIsTakenOver)
         const QString Project = Dir.filePath(QStringLiteral("p.prj"));
         const QByteArray Path = QFile::encodeName(Project + QStringLiteral(".lock"));
         Case.Make(Path);
-        TProjectLock Lock;
-        ASSERT_EQ(Lock.Acquire(Project), TProjectLock::lsOwned);
+        Age(Path, 60);
+        TInstanceLock Lock;
+        ASSERT_EQ(Lock.Acquire(Project), TInstanceLock::lsOwned);
         struct stat St {};
         ASSERT_EQ(lstat(Path.constData(), &St), 0);
         EXPECT_TRUE(S_ISREG(St.st_mode));
@@ -106,7 +124,7 @@ TEST(ProjectLock, AStaleOrHostileLockIsTakenOver)
 }
 
 // A lock of a process that runs here, or of one on another computer (which cannot be told), holds the project.
-TEST(ProjectLock, ALiveOrDistantHolderKeepsTheProject)
+TEST(InstanceLock, ALiveOrDistantHolderKeepsTheProject)
 {
     const struct {
         const char* Name;
@@ -122,8 +140,8 @@ TEST(ProjectLock, ALiveOrDistantHolderKeepsTheProject)
         QTemporaryDir Dir;
         const QString Project = Dir.filePath(QStringLiteral("p.prj"));
         WriteFile(QFile::encodeName(Project + QStringLiteral(".lock")), Mark(Case.Pid, Case.Host));
-        TProjectLock Lock;
-        ASSERT_EQ(Lock.Acquire(Project), TProjectLock::lsHeld);
+        TInstanceLock Lock;
+        ASSERT_EQ(Lock.Acquire(Project), TInstanceLock::lsHeld);
         EXPECT_EQ(Lock.HeldElsewhere(), Case.Elsewhere);
         EXPECT_TRUE(Lock.Holder().contains(QStringLiteral("process %1").arg(Case.Pid))) << Lock.Holder().toStdString();
         Lock.Release();
@@ -131,38 +149,232 @@ TEST(ProjectLock, ALiveOrDistantHolderKeepsTheProject)
     }
 }
 
-// A kill at every step of taking over a stale lock and making its own leaves no lock or a whole one (never an empty
-// one), and nothing else beside the project; the next start takes it over.
-TEST(ProjectLock, AKillWhileLockingLeavesNoneOrAWholeOne)
+// The ways a file system may lack to make a lock whole under its name, each missing in turn as on sticks and
+// shares: unnamed files, then hard links too, then a rename that replaces nothing too (the lock is then made under
+// its name and written at once), and permission bits.
+struct TFileSystemCase {
+    const char* Name;
+    std::vector<TSyscallFault> Missing;
+    bool MadeUnderItsName = false;  // an empty or cut lock may be seen while it is written
+};
+
+std::vector<TFileSystemCase> FileSystemCases()
+{
+    std::vector<TSyscallFault> NoLinks = NoHardLinks();
+    NoLinks.push_back(NoUnnamedFiles());
+    std::vector<TSyscallFault> NoWay = NoLinks;
+    NoWay.push_back(NoNoReplaceRename());
+    std::vector<TSyscallFault> Bare = NoWay;
+    Bare.push_back(NoPermissionBits());
+    return {
+        {"every way", {}},
+        {"no unnamed files", {NoUnnamedFiles()}},
+        {"no unnamed files or hard links", NoLinks},
+        {"no unnamed files, hard links or renames that replace nothing", NoWay, true},
+        {"none of them and no permission bits", Bare, true},
+        {"no permission bits", {NoPermissionBits()}},
+    };
+}
+
+// Wherever a file can be made, a lock is made: whole, readable by all, with nothing beside it, and a second
+// instance finds it held.
+TEST(InstanceLock, EachWayOfMakingTheLockGivesAWholeOne)
+{
+    for (const TFileSystemCase& Case : FileSystemCases()) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Dir;
+        const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+        const TChildResult Result = RunInChild([&] { return FailSyscalls(Case.Missing); }, [&] {
+            TInstanceLock Lock;
+            ASSERT_EQ(Lock.Acquire(Project), TInstanceLock::lsOwned) << SystemErrorText(Lock.Error()).toStdString();
+            EXPECT_EQ(FileBytes(Project + TInstanceLock::Suffix), Mark(getpid()));
+            EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList {QStringLiteral("p.prj.lock")});
+            TInstanceLock Second;
+            EXPECT_EQ(Second.Acquire(Project), TInstanceLock::lsHeld);
+            Lock.Release();
+            EXPECT_FALSE(QFileInfo::exists(Project + TInstanceLock::Suffix));
+        });
+        if (Result == TChildResult::Unsupported)
+            GTEST_SKIP() << "this machine does not let a process filter its own system calls";
+        EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    }
+}
+
+// A lock whose name is longer than the file system takes is not made, and says so, whichever way it was tried.
+TEST(InstanceLock, ALockNameTooLongIsSaid)
+{
+    QTemporaryDir Dir;
+    const QString Project = Dir.filePath(QString(251, u'n'));
+    TInstanceLock Lock;
+    ASSERT_EQ(Lock.Acquire(Project), TInstanceLock::lsUnwritable);
+    EXPECT_EQ(FileErrorKind(Lock.Error()), TFileError::NameTooLong) << SystemErrorText(Lock.Error()).toStdString();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A lock that is empty or cut off and was changed a moment ago is one that another instance is writing, where the
+// file system makes it under its name: it is waited for, and then holds the project. One that stays so is taken
+// over once it is a few seconds old.
+TEST(InstanceLock, AYoungEmptyOrCutLockIsOneBeingMade)
+{
+    const QByteArray Whole = Mark(getpid());
+    for (const qsizetype Cut : {qsizetype(0), Whole.indexOf('\n'), Whole.indexOf('\n') + 3}) {
+        SCOPED_TRACE(Cut);
+        QTemporaryDir Dir;
+        const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+        const QByteArray Path = QFile::encodeName(Project + TInstanceLock::Suffix);
+        WriteFile(Path, Whole.left(Cut));
+        std::thread Writer([&] {
+            QThread::msleep(300);
+            QFile F(QFile::decodeName(Path));
+            if (F.open(QIODevice::WriteOnly | QIODevice::Append))
+                F.write(Whole.mid(Cut));
+        });
+        TInstanceLock Lock;
+        EXPECT_EQ(Lock.Acquire(Project), TInstanceLock::lsHeld);
+        Writer.join();
+        EXPECT_TRUE(Lock.Holder().contains(QStringLiteral("process %1").arg(getpid()))) << Lock.Holder().toStdString();
+        EXPECT_EQ(FileBytes(QFile::decodeName(Path)), Whole);
+    }
+    QTemporaryDir Dir;
+    const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+    WriteFile(QFile::encodeName(Project + TInstanceLock::Suffix), {});
+    TInstanceLock Lock;
+    EXPECT_EQ(Lock.Acquire(Project), TInstanceLock::lsOwned);
+    EXPECT_EQ(FileBytes(Project + TInstanceLock::Suffix), Whole);
+}
+
+// A lock whose process number another program has now (as after a reboot, when numbers are given out again), or
+// that is older than the computer's last start, was left by an instance that has ended: it is taken over.
+TEST(InstanceLock, AProcessOfAnotherProgramOrOfAnEarlierStartHoldsNothing)
+{
+    const pid_t Sleeper = fork();
+    if (Sleeper == 0) {
+        execlp("sleep", "sleep", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The child has its program's name once it has started it.
+    QDeadlineTimer Started(5000);
+    while (FileBytes(QStringLiteral("/proc/%1/comm").arg(Sleeper)) != "sleep\n" && !Started.hasExpired())
+        QThread::msleep(10);
+    ASSERT_EQ(FileBytes(QStringLiteral("/proc/%1/comm").arg(Sleeper)), QByteArray("sleep\n"));
+    const QByteArray Stat = FileBytes(QStringLiteral("/proc/stat"));
+    const qsizetype At = Stat.indexOf("btime ");
+    ASSERT_GE(At, 0);
+    const qint64 Boot = Stat.mid(At + 6, Stat.indexOf('\n', At) - At - 6).toLongLong();
+    const int SinceBoot = int(QDateTime::currentSecsSinceEpoch() - Boot);
+    struct TCase {
+        const char* Name;
+        QByteArray Lock;
+        int Age;
+    };
+    for (const TCase& Case : {TCase{"another program's process", Mark(Sleeper), 0},
+                              TCase{"another program's process, named as this program", Mark(Sleeper, QSysInfo::machineHostName(), QStringLiteral("EditNorvane")), 0},
+                              TCase{"this program's process, before the last start", Mark(getpid()), SinceBoot + 60}}) {
+        SCOPED_TRACE(Case.Name);
+        QTemporaryDir Dir;
+        const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+        const QByteArray Path = QFile::encodeName(Project + TInstanceLock::Suffix);
+        WriteFile(Path, Case.Lock);
+        if (Case.Age > 0)
+            Age(Path, Case.Age);
+        TInstanceLock Lock;
+        EXPECT_EQ(Lock.Acquire(Project), TInstanceLock::lsOwned);
+    }
+    kill(Sleeper, SIGKILL);
+    waitpid(Sleeper, nullptr, 0);
+}
+
+// Two instances that find one stale lock never both own the project: one is held up at each step of its taking it
+// over that changes a file (another process, stopped there) while the other takes it; the first then finds the
+// lock held.
+TEST(InstanceLock, TwoInstancesTakingOverOneStaleLockNeverBothOwnIt)
 {
     QTemporaryDir Dir;
     const QString Project = Dir.filePath(QStringLiteral("p.prj"));
-    const QString LockFile = Project + QStringLiteral(".lock");
-    const QRegularExpression Whole(QStringLiteral("^[0-9]+\n[^\n]*\n[^\n]*\n$"));
+    const QByteArray Path = QFile::encodeName(Project + TInstanceLock::Suffix);
+    const auto TakeOver = [&] {
+        TInstanceLock Lock;
+        const bool Owned = Lock.Acquire(Project) == TInstanceLock::lsOwned;
+        _exit(Owned ? 10 : 11);  // as a kill: an owned lock stays
+    };
     int Point = 1;
     for (;; ++Point) {
-        WriteFile(QFile::encodeName(LockFile), Mark(GonePid()));
-        fflush(nullptr);
-        const TKillResult Result = RunKilledAt(Point, [&] {
-            TProjectLock Lock;
-            Lock.Acquire(Project);
-            _exit(0);  // as a kill after it: the lock stays
-        });
+        SCOPED_TRACE(Point);
+        QDir(Dir.path()).removeRecursively();
+        QDir().mkpath(Dir.path());
+        WriteFile(Path, Mark(GonePid()));
+        TKillResult Result;
+        const pid_t Held = StopAtFileStep(Point, TakeOver, Result);
         if (Result == TKillResult::Untraceable)
             GTEST_SKIP() << "this machine does not let a test trace its child";
-        SCOPED_TRACE(Point);
-        const QStringList Left = QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        EXPECT_TRUE(Left.isEmpty() || Left == QStringList {QStringLiteral("p.prj.lock")}) << Left.join(u' ').toStdString();
-        if (QFileInfo::exists(LockFile)) {
-            EXPECT_TRUE(Whole.match(QString::fromUtf8(FileBytes(LockFile))).hasMatch()) << FileBytes(LockFile).toStdString();
-        }
-        TProjectLock Next;
-        EXPECT_EQ(Next.Acquire(Project), TProjectLock::lsOwned);
-        Next.Release();
-        if (Result == TKillResult::Finished)
+        if (Held < 0)
             break;
+        TInstanceLock Other;
+        const bool OtherOwns = Other.Acquire(Project) == TInstanceLock::lsOwned;
+        ptrace(PTRACE_DETACH, Held, nullptr, 0);
+        int Status = 0;
+        waitpid(Held, &Status, 0);
+        const bool HeldOwned = WIFEXITED(Status) && WEXITSTATUS(Status) == 10;
+        EXPECT_FALSE(OtherOwns && HeldOwned) << "both own the project";
+        EXPECT_TRUE(OtherOwns || HeldOwned);
+        EXPECT_EQ(FileBytes(QFile::decodeName(Path)), Mark(OtherOwns ? getpid() : Held));
     }
     EXPECT_GT(Point, 2);
+}
+
+// A kill at every step of taking over a stale lock and making its own, in each way the file system allows, leaves
+// no lock or one that is whole (or, where it is made under its name, one being written), never another instance's;
+// the next start takes it over and leaves nothing else beside the project.
+TEST(InstanceLock, AKillWhileLockingLeavesNothingAfterTheNextStart)
+{
+    QTemporaryDir Dir;
+    const QString Project = Dir.filePath(QStringLiteral("p.prj"));
+    const QString LockFile = Project + TInstanceLock::Suffix;
+    const QRegularExpression Whole(QStringLiteral("^[0-9]+\n[^\n]*\n[^\n]*\n$"));
+    for (const TFileSystemCase& Case : FileSystemCases()) {
+        SCOPED_TRACE(Case.Name);
+        int Point = 1;
+        for (;; ++Point) {
+            SCOPED_TRACE(Point);
+            const QByteArray Stale = Mark(GonePid());
+            WriteFile(QFile::encodeName(LockFile), Stale);
+            const TKillResult Result = RunKilledAt(Point, [&] {
+                if (!FailSyscalls(Case.Missing))
+                    _exit(77);
+                TInstanceLock Lock;
+                Lock.Acquire(Project);
+                _exit(0);  // as a kill after it: the lock stays
+            });
+            if (Result == TKillResult::Untraceable)
+                GTEST_SKIP() << "this machine does not let a test trace its child";
+            // With unnamed files, a kill leaves nothing but a whole lock at once, and the stale one it was moving
+            // aside.
+            if (Case.Missing.empty() || Case.Missing.front().Number == NoPermissionBits().Number) {
+                for (const QString& Name :
+                     QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                    if (Name != QStringLiteral("p.prj.lock")) {
+                        EXPECT_EQ(FileBytes(Dir.filePath(Name)), Stale) << Name.toStdString();
+                    }
+                }
+            }
+            const QByteArray Left = FileBytes(LockFile);
+            if (QFileInfo::exists(LockFile) && !Case.MadeUnderItsName) {
+                EXPECT_TRUE(Whole.match(QString::fromUtf8(Left)).hasMatch()) << Left.toStdString();
+            }
+            // The next start, a while later.
+            for (const QString& Name : QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                Age(QFile::encodeName(Dir.filePath(Name)), 60);
+            TInstanceLock Next;
+            EXPECT_EQ(Next.Acquire(Project), TInstanceLock::lsOwned);
+            EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList {QStringLiteral("p.prj.lock")});
+            Next.Release();
+            if (Result == TKillResult::Finished)
+                break;
+        }
+        EXPECT_GT(Point, 2);
+    }
 }
 
 class ProjectSharing : public EdMainTest {
@@ -211,8 +423,8 @@ protected:
 TEST_F(ProjectSharing, AProjectOpenElsewhereOpensReadOnly)
 {
     const QString Project = LastProject();
-    TProjectLock Other;
-    ASSERT_EQ(Other.Acquire(Project), TProjectLock::lsOwned);
+    TInstanceLock Other;
+    ASSERT_EQ(Other.Acquire(Project), TInstanceLock::lsOwned);
     const QByteArray Before = FileBytes(Project);
     Start();
     ASSERT_EQ(Data().ProjectName(), Project);
@@ -251,8 +463,8 @@ TEST_F(ProjectSharing, AProjectOpenElsewhereOpensReadOnly)
 TEST_F(ProjectSharing, ANewProjectDoesNotReplaceOneOpenElsewhere)
 {
     const QString Other = LastProject(QStringLiteral("other.prj"));
-    TProjectLock Holder;
-    ASSERT_EQ(Holder.Acquire(Other), TProjectLock::lsOwned);
+    TInstanceLock Holder;
+    ASSERT_EQ(Holder.Acquire(Other), TInstanceLock::lsOwned);
     Start();
     NewProject(QStringLiteral("mine.prj"));
     const QByteArray Before = FileBytes(Other);
@@ -433,7 +645,7 @@ TEST_F(ProjectSharing, AReadOnlyProjectSaysWhy)
     const QString Own = Sub + QStringLiteral("/own.prj");
     ASSERT_TRUE(QFile::copy(Folder.NewProject(QStringLiteral("copied.prj")), Own));
     const QString Shipped = Folder.NewProject(QStringLiteral("shipped.prj"));
-    TProjectLock Other;
+    TInstanceLock Other;
     const struct {
         const char* Name;
         QString Project;
@@ -441,8 +653,10 @@ TEST_F(ProjectSharing, AReadOnlyProjectSaysWhy)
         QStringList ReadOnly;  // mounted read-only
         QStringList Words;
     } Cases[] {
-        {"held by another instance", Own, [&] { ASSERT_EQ(Other.Acquire(Own), TProjectLock::lsOwned); }, {},
-         {QStringLiteral("is open in"), QStringLiteral("(process %1)").arg(getpid())}},
+        {"held by another instance", Own, [&] { ASSERT_EQ(Other.Acquire(Own), TInstanceLock::lsOwned); }, {},
+         {QStringLiteral("is open in"), QStringLiteral("(process %1)").arg(getpid()),
+          QStringLiteral("If you are sure that no other instance of the program runs, delete the file \"%1.lock\"")
+              .arg(Own)}},
         {"a stale lock that cannot be removed", Own,
          [&] {
              Other.Release();
@@ -477,6 +691,60 @@ TEST_F(ProjectSharing, AReadOnlyProjectSaysWhy)
         });
         if (Result == TChildResult::Unsupported)
             GTEST_SKIP() << "this machine lets no test mount a folder read-only in a namespace of its own";
+        EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+    }
+}
+
+// A project whose lock cannot be made says the system's reason: no permission, a full disk; never that its folder
+// cannot be written where it can. Where the file system lacks every way of making a lock whole under its name, and
+// permission bits, the project opens writable all the same.
+TEST_F(ProjectSharing, ALockThatCannotBeMadeSaysWhyAndOneThatCanIsMade)
+{
+    QTemporaryDir Work;
+    const QString Sub = Work.path();
+    const QString Project = Sub + QStringLiteral("/mine.prj");
+    ASSERT_TRUE(QFile::copy(Folder.NewProject(QStringLiteral("copied.prj")), Project));
+    std::vector<TSyscallFault> Bare = NoHardLinks();
+    for (const TSyscallFault& F : {NoUnnamedFiles(), NoNoReplaceRename(), NoPermissionBits()})
+        Bare.push_back(F);
+    const struct {
+        const char* Name;
+        std::vector<TSyscallFault> Faults;
+        QString Words;  // empty: the project opens writable
+    } Cases[] {
+        {"no permission", {{SYS_openat, EACCES, 2, unsigned(O_TMPFILE)}},
+         QStringLiteral("its folder \"%1\" cannot be written (%2)").arg(Sub, qt_error_string(EACCES))},
+        {"a full disk", {{SYS_openat, ENOSPC, 2, unsigned(O_TMPFILE)}},
+         QStringLiteral("its lock file \"%1.lock\" cannot be made, the disk is full").arg(Project)},
+        {"no way to make a file whole under its name", Bare, QString()},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TChildResult Result = RunInChild([&] { return FailSyscalls(Case.Faults); }, [&] {
+            Start();
+            const qsizetype Before = Warnings().size();
+            Dialogs.Observe = [&](TForm& Form) {
+                SaveShot(Form.Widget()->grab().toImage(),
+                         QStringLiteral("lock_not_made_") + QString::fromLatin1(Case.Name).replace(u' ', u'_'));
+            };
+            AnswerFile(Project);
+            ChooseMenu(Main->mnOpen);
+            Dialogs.Observe = nullptr;
+            ASSERT_EQ(Data().ProjectName(), Project);
+            EXPECT_EQ(Data().ProjectReadOnly(), !Case.Words.isEmpty());
+            if (Case.Words.isEmpty()) {
+                EXPECT_EQ(Warnings().size(), Before);
+                EXPECT_EQ(FileBytes(Project + TInstanceLock::Suffix).left(QByteArray::number(getpid()).size() + 1),
+                          QByteArray::number(getpid()) + '\n');
+                return;
+            }
+            ASSERT_EQ(Warnings().size(), Before + 1) << "one message";
+            EXPECT_TRUE(Warnings().last().contains(Case.Words)) << Warnings().last().toStdString();
+            EXPECT_FALSE(Warnings().last().contains(QStringLiteral("its folder \"%1\" cannot be written.").arg(Sub)));
+            Main.reset();
+        });
+        if (Result == TChildResult::Unsupported)
+            GTEST_SKIP() << "this machine does not let a process filter its own system calls";
         EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
     }
 }
