@@ -8,7 +8,8 @@ std::unique_ptr<TCellPresenter> Choose(const TPresentationChoice& C)
 {
     if (!TBooleanCellPresenter::Shows(C.Field, C.Options, C.Listed()))
         return nullptr;
-    return std::make_unique<TBooleanCellPresenter>(TBooleanCellPresenter::Texts(C.ListValue()).first);
+    const auto [TrueText, FalseText] = TBooleanCellPresenter::Texts(C.ListValue());
+    return std::make_unique<TBooleanCellPresenter>(TrueText, FalseText);
 }
 
 } // namespace
@@ -33,6 +34,14 @@ std::pair<QString, QString> TBooleanCellPresenter::Texts(QString Value)
         Value = QStringLiteral("1;0");
     const QStringList Parts = Value.split(u';');
     return {Parts.value(0).trimmed(), Parts.value(1).trimmed()};
+}
+
+std::optional<QVariant> TBooleanCellPresenter::Toggled(const TField* F, bool Clear) const
+{
+    const bool Checked = !Clear && !TBooleanCellPresenter::Checked(F, FTrueText);
+    if (dynamic_cast<const TBooleanField*>(F))
+        return QVariant(Checked);
+    return QVariant(Checked ? FTrueText : FFalseText);
 }
 
 void TBooleanCellPresenter::Draw(const TCellPaintContext& Cell, TRect&, bool& DefaultText) const

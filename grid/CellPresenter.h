@@ -14,8 +14,17 @@
 enum class TCellClick { None, Toggle, Link };
 
 // How a data cell is edited: over its text; masked, the stored text never coming into the editor; by choosing from
-// the colour list; in the picture dialog.
-enum class TCellEditor { Text, Masked, ColorList, PictureDialog };
+// the colour list; in the picture dialog; in the memo dialog, which Enter and a double click open; over its whole
+// text, a double click opening the memo dialog.
+enum class TCellEditor { Text, Masked, ColorList, PictureDialog, MemoDialog, MemoText };
+
+// What a click on a link cell opens.
+struct TCellLink {
+    // A link of the program's own kind, which the grid's link event handles.
+    bool Own = false;
+    // The web or mail address the cell's text makes; empty when it makes none that may be opened.
+    QString Address;
+};
 
 // The grid picks the presenters of each column once per layout and asks them, in their order, for every cell of it.
 class TCellPresenter {
@@ -42,6 +51,10 @@ public:
     // is a simple field.
     virtual std::optional<bool> SizedByText() const { return std::nullopt; }
     virtual TCellClick Click() const { return TCellClick::None; }
+    // The value a toggle writes into F (with Clear the one that clears it); nullopt where a click toggles nothing.
+    virtual std::optional<QVariant> Toggled(const TField*, bool /*Clear*/) const { return std::nullopt; }
+    // What a click on the link of F opens; nullopt where a click opens nothing.
+    virtual std::optional<TCellLink> LinkOf(const TField*) const { return std::nullopt; }
     // False when the cell's editor never opens.
     virtual bool Editable() const { return true; }
     // How the cell is edited; nullopt leaves it to the presenters after it, and in the end to the text.

@@ -6,6 +6,7 @@
 #include "grid/ColorCellPresenter.h"
 #include "grid/DataBarCellPresenter.h"
 #include "grid/LinkCellPresenter.h"
+#include "grid/LongTextCellPresenter.h"
 #include "grid/MemoCellPresenter.h"
 #include "grid/PasswordCellPresenter.h"
 #include "grid/PictureCellPresenter.h"
@@ -27,6 +28,7 @@ const TCellPresentationKind* const Kinds[] = {
     &TColorCellPresenter::Kind,
     &TDataBarCellPresenter::Kind,
     &TStatusBarCellPresenter::Kind,
+    &TLongTextCellPresenter::Kind,
 };
 
 } // namespace
@@ -98,6 +100,16 @@ bool TColumnPresentation::Clicks(TCellClick What) const
     return std::any_of(FPresenters.begin(), FPresenters.end(), [What](const auto& P) { return P->Click() == What; });
 }
 
+std::optional<QVariant> TColumnPresentation::Toggled(const TField* F, bool Clear) const
+{
+    return FirstAnswer(&TCellPresenter::Toggled, F, Clear);
+}
+
+std::optional<TCellLink> TColumnPresentation::LinkOf(const TField* F) const
+{
+    return FirstAnswer(&TCellPresenter::LinkOf, F);
+}
+
 bool TColumnPresentation::Editable() const
 {
     return std::all_of(FPresenters.begin(), FPresenters.end(), [](const auto& P) { return P->Editable(); });
@@ -105,10 +117,7 @@ bool TColumnPresentation::Editable() const
 
 TCellEditor TColumnPresentation::Editor() const
 {
-    for (const auto& P : FPresenters)
-        if (const std::optional<TCellEditor> E = P->Editor())
-            return *E;
-    return TCellEditor::Text;
+    return FirstAnswer(&TCellPresenter::Editor).value_or(TCellEditor::Text);
 }
 
 bool TColumnPresentation::Hides() const

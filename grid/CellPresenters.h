@@ -32,6 +32,9 @@ public:
     QString MeasuredText(const TField* F) const;
     // True when a click on the cell does What.
     bool Clicks(TCellClick What) const;
+    // The first presenter's answers of what a toggle of F writes and what a click on its link opens.
+    std::optional<QVariant> Toggled(const TField* F, bool Clear) const;
+    std::optional<TCellLink> LinkOf(const TField* F) const;
     bool Editable() const;
     TCellEditor Editor() const;
     // True when a presenter hides the field's value; Mask is then the text standing for it (nullopt otherwise).
@@ -41,6 +44,15 @@ public:
 private:
     // The first presenter's text; false when none has one.
     bool OwnText(const TField* F, QString& Text) const;
+    // The first presenter's answer to Ask; nullopt when none has one.
+    template <class T, class... TArgs>
+    std::optional<T> FirstAnswer(std::optional<T> (TCellPresenter::*Ask)(TArgs...) const, TArgs... Args) const
+    {
+        for (const auto& P : FPresenters)
+            if (std::optional<T> A = (P.get()->*Ask)(Args...))
+                return A;
+        return std::nullopt;
+    }
 
     std::vector<std::unique_ptr<TCellPresenter>> FPresenters;
 };

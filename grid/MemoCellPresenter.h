@@ -14,8 +14,13 @@ public:
     bool HintAlways() const override { return true; }
     // Shown as its text it is as wide as that; a glyph leaves its width to the field.
     std::optional<bool> SizedByText() const override { return FShowContent ? std::optional(true) : std::nullopt; }
-    // Only its text is edited in the cell.
+    // Only its text is edited in the cell; a glyph is edited in the memo dialog, and a double click on the text
+    // opens the dialog too.
     bool Editable() const override { return FShowContent; }
+    std::optional<TCellEditor> Editor() const override
+    {
+        return FShowContent ? TCellEditor::MemoText : TCellEditor::MemoDialog;
+    }
     // Chosen by the grid's memo and long-text options; alone.
     static const TCellPresentationKind Kind;
     // F holds a memo, or a text longer than the options' memo size (a wide text, with IncludeStrings any text).

@@ -403,9 +403,6 @@ public:
     const TStrings* HintFieldValues() const;
 
     // What a cell is, for the drawing, input and editor code.
-    bool IsMemoCell(const TField* F, bool IncludeStrings) const;
-    bool IsMemoGlyphCell(const TField* F, bool IncludeStrings) const;
-    bool IsMemoContentCell(const TField* F, bool IncludeStrings) const;
     bool IsGraphicCell(const TField* F) const;
     bool IsFieldAsDate(const TField* F) const;
     bool UsesDatePicker(const TField* F) const;
@@ -756,8 +753,6 @@ private:
     void FillDefaultTitlePopupItems();
     void ApplyGridLookStyle();
     void DataImagesChanged();
-    // The text of F that counts as checked when F is not a Boolean field.
-    QString BoolTrueText(const TField* F) const;
     void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
     QString GridFormName(const QString& Suffix) const;
     bool RunSort(const std::function<bool()>& HandOver);

@@ -15,7 +15,7 @@
 #include "grid/CellPresenters.h"
 #include "grid/DataBarCellPresenter.h"
 #include "grid/FieldLists.h"
-#include "grid/MemoCellPresenter.h"
+#include "grid/LinkCellPresenter.h"
 #include "grid/PasswordCellPresenter.h"
 #include "grid/StatusBarCellPresenter.h"
 #include "grid/PictureCellPresenter.h"
@@ -77,14 +77,7 @@ void TvDBGrid::SetListValue(TStrings* List, const QString& FieldName, const QStr
 
 TvLinkType TvDBGrid::Fields_GetLinkType(const QString& FieldName) const
 {
-    const QString V = ListValue(FieldsAsLink(), FieldName).trimmed();
-    if (V.isEmpty())
-        return ltNone;
-    if (V.compare(QStringLiteral("http://"), Qt::CaseInsensitive) == 0)
-        return ltHTTP;
-    if (V.compare(QStringLiteral("mailto:"), Qt::CaseInsensitive) == 0)
-        return ltMailTo;
-    return ltUserDefined;
+    return TLinkCellPresenter::TypeOf(ListValue(FieldsAsLink(), FieldName));
 }
 
 void TvDBGrid::Fields_SetLinkType(const QString& FieldName, TvLinkType LinkType)
@@ -222,27 +215,8 @@ bool TvDBGrid::IsFieldAsBoolean(const TField* F) const
 
 bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
 {
-    return TBooleanCellPresenter::Checked(F, BoolTrueText(F));
-}
-
-QString TvDBGrid::BoolTrueText(const TField* F) const
-{
-    return TBooleanCellPresenter::Texts(ListValue(FieldsAsBoolean(), F->FieldName())).first;
-}
-
-bool TvDBGrid::IsMemoCell(const TField* F, bool IncludeStrings) const
-{
-    return TMemoCellPresenter::IsMemoCell(F, PresentationOptions(), IncludeStrings);
-}
-
-bool TvDBGrid::IsMemoGlyphCell(const TField* F, bool IncludeStrings) const
-{
-    return IsMemoCell(F, IncludeStrings) && FState->FOptionsEx2->Editors()->Memo() == obtGlyph;
-}
-
-bool TvDBGrid::IsMemoContentCell(const TField* F, bool IncludeStrings) const
-{
-    return IsMemoCell(F, IncludeStrings) && FState->FOptionsEx2->Editors()->Memo() == obtContent;
+    const QString TrueText = TBooleanCellPresenter::Texts(ListValue(FieldsAsBoolean(), F->FieldName())).first;
+    return TBooleanCellPresenter::Checked(F, TrueText);
 }
 
 bool TvDBGrid::IsGraphicCell(const TField* F) const
@@ -267,7 +241,7 @@ bool TvDBGrid::IsFieldAsColor(const TField* F) const
 
 bool TvDBGrid::IsFieldAsLink(const TField* F) const
 {
-    return F && !ListValue(FieldsAsLink(), F->FieldName()).isEmpty();
+    return F && Fields_GetLinkType(F->FieldName()) != ltNone;
 }
 
 bool TvDBGrid::IsFieldAsPassword(const TField* F) const
@@ -305,22 +279,21 @@ QString TvDBGrid::PasswordText(const TField* F) const
 bool TvDBGrid::ChangeBooleanValue(bool SetFalse)
 {
     const bool WasEditing = DataLink()->Editing();
-    if (!CanModifySelectedField())
-        return false;
-    TField* F = SelectedField();
+    TColumn* Column = SelectedColumn();
+    TField* F = Column ? Column->Field() : nullptr;
     TDataSet* DS = GridDataSet();
-    if (!F || !DS)
+    // What the toggle writes is the presentation's answer; a cell it does not toggle is left alone.
+    if (!F || !DS || !ColumnPresentation(Column).Clicks(TCellClick::Toggle) || !CanModifySelectedField())
         return false;
     bool Result = false;
     try {
-        if (auto* B = dynamic_cast<TBooleanField*>(F))
-            B->SetAsBoolean(SetFalse ? false : !B->AsBoolean());
-        else {
-            const auto [TrueText, FalseText] =
-                TBooleanCellPresenter::Texts(ListValue(FieldsAsBoolean(), F->FieldName()));
-            const bool IsTrue = F->AsString().compare(TrueText, Qt::CaseInsensitive) == 0;
-            F->SetAsString(SetFalse || IsTrue ? FalseText : TrueText);
-        }
+        const std::optional<QVariant> Value = ColumnPresentation(Column).Toggled(F, SetFalse);
+        if (!Value)
+            return false;
+        if (Value->typeId() == QMetaType::Bool)
+            F->SetAsBoolean(Value->toBool());
+        else
+            F->SetAsString(Value->toString());
         Result = true;
         if (OnBoolClick)
             OnBoolClick(this, DS, Columns()->Items(SelectedIndex()), F, F->Value());

@@ -93,10 +93,11 @@ void TvDBGrid::KeyPress(QChar& Key)
     }
     if (Key == QChar(13)) {
         FState->FSearch.Reset();
-        if (F && SelectedCellEditor() == TCellEditor::PictureDialog) {
+        const TCellEditor Editor = SelectedCellEditor();
+        if (F && Editor == TCellEditor::PictureDialog) {
             ShowGraphic(F);
             Key = QChar();
-        } else if (F && IsMemoGlyphCell(F, true)) {
+        } else if (F && Editor == TCellEditor::MemoDialog) {
             ShowMemo(F);
             Key = QChar();
         }

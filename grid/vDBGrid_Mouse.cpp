@@ -11,37 +11,11 @@
 
 #include <QHelpEvent>
 #include <QToolTip>
-#include <QUrl>
 
 namespace {
 
 // The filter bar's index of the title marker's strip.
 constexpr int FixedColumnIdx = -999;
-
-// The target a link cell opens: its text behind the link's scheme, unless the text starts with a scheme of the
-// link's kind or holds the link's scheme anywhere (then it is an address of its own), and only ever a web or mail
-// address, so that nothing taken from data runs as a program.
-QString LinkTarget(TvLinkType Type, const QString& Prefix, const QString& Text)
-{
-    const QString T = Text.trimmed();
-    if (T.isEmpty())
-        return QString();
-    QStringList Schemes {Prefix};
-    if (Type == ltHTTP)
-        Schemes << QStringLiteral("http://") << QStringLiteral("https://");
-    else
-        Schemes << QStringLiteral("mailto:");
-    QString Target = Prefix + T;
-    for (const QString& S : Schemes)
-        if (!S.isEmpty() && T.startsWith(S, Qt::CaseInsensitive))
-            Target = T;
-    if (!Prefix.isEmpty() && T.contains(Prefix, Qt::CaseInsensitive))
-        Target = T;
-    const QString Scheme = QUrl(Target).scheme().toLower();
-    const bool Allowed = Type == ltHTTP ? Scheme == QLatin1String("http") || Scheme == QLatin1String("https")
-                                        : Scheme == QLatin1String("mailto");
-    return Allowed ? Target : QString();
-}
 
 } // namespace
 
@@ -272,17 +246,15 @@ void TvDBGrid::CellClick(TColumn* Column)
 
 void TvDBGrid::OpenLink(TColumn* Column, TField* F)
 {
-    const TvLinkType Type = Fields_GetLinkType(F->FieldName());
-    if (Type == ltUserDefined) {
+    const std::optional<TCellLink> Link = ColumnPresentation(Column).LinkOf(F);
+    if (!Link)
+        return;
+    if (Link->Own) {
         if (OnLinkClick)
             OnLinkClick(this, GridDataSet(), Column, F, F->Value());
-        return;
     }
-    if (Type != ltHTTP && Type != ltMailTo)
-        return;
-    const QString Target = LinkTarget(Type, ListValue(FieldsAsLink(), F->FieldName()), F->AsString());
-    if (!Target.isEmpty())
-        ShellOpenFile(Target);
+    else if (!Link->Address.isEmpty())
+        ShellOpenFile(Link->Address);
 }
 
 void TvDBGrid::DblClick()
@@ -297,13 +269,15 @@ void TvDBGrid::DblClick()
         else if (FState->FGesture.Down().IsData() && F) {
             if (!E->BoolOneClickChange() && SelectedCellClicks(TCellClick::Toggle))
                 DoDefault = !ChangeBooleanValue(false);
-            if (SelectedCellEditor() == TCellEditor::PictureDialog) {
+            const TCellEditor Editor = SelectedCellEditor();
+            if (Editor == TCellEditor::PictureDialog) {
                 if (!E->NotProcGraphicDblClick()) {
                     ShowGraphic(F);
                     DoDefault = false;
                 }
             }
-            else if (IsMemoCell(F, true) && !E->NotProcMemoDblClick()) {
+            else if ((Editor == TCellEditor::MemoDialog || Editor == TCellEditor::MemoText)
+                     && !E->NotProcMemoDblClick()) {
                 ShowMemo(F);
                 DoDefault = false;
             }

@@ -286,7 +286,7 @@ bool TvDBGrid::CanEditModify()
     TField* F = Column->Field();
     if (!ColumnCanModify(Column) || !F->CanModify())
         return false;
-    if (!FieldEditsAsText(F) && !F->OnSetText && !IsMemoContentCell(F, true))
+    if (!FieldEditsAsText(F) && !F->OnSetText && SelectedCellEditor() != TCellEditor::MemoText)
         return false;
     DataLink()->Edit();
     if (!DataLink()->Editing())
@@ -324,9 +324,10 @@ QString TvDBGrid::GetEditText(int ACol, int ARow)
     if (IsActive()) {
         const TField* F = SelectedField();
         // A masked cell is edited without its stored text in the editor; the editor shows the cell's mask instead.
-        if (F && SelectedCellEditor() == TCellEditor::Masked)
+        const TCellEditor Editor = F ? SelectedCellEditor() : TCellEditor::Text;
+        if (Editor == TCellEditor::Masked)
             return QString();
-        if (F && IsMemoContentCell(F, true))
+        if (Editor == TCellEditor::MemoText)
             return F->AsString();
     }
     return TDBGrid::GetEditText(ACol, ARow);

@@ -11,6 +11,7 @@
 #include "grid/ColorCellPresenter.h"
 #include "grid/DataBarCellPresenter.h"
 #include "grid/LinkCellPresenter.h"
+#include "grid/LongTextCellPresenter.h"
 #include "grid/MemoCellPresenter.h"
 #include "grid/PasswordCellPresenter.h"
 #include "grid/PictureCellPresenter.h"
@@ -577,6 +578,13 @@ TEST_F(PresentationChoiceTest, APresentationChoosesFromItsOwnListAndTheOptions)
     Glyphs.Graphic = obtGlyph;
     Glyphs.GroupsActive = true;
     const TPresentationOptions None;
+    TPresentationOptions Content = Glyphs;
+    Content.Memo = obtContent;
+    // Name's 20 characters are a long text.
+    TPresentationOptions LongGlyphs = Glyphs;
+    LongGlyphs.TextAsMemoSize = 10;
+    TPresentationOptions LongPlain;
+    LongPlain.TextAsMemoSize = 10;
     const struct {
         const TCellPresentationKind& Kind;
         const char* Field;
@@ -590,6 +598,7 @@ TEST_F(PresentationChoiceTest, APresentationChoosesFromItsOwnListAndTheOptions)
         {TPasswordCellPresenter::Kind, "Name", "Qty", None, "", false, TCellEditor::Text},
         {TLinkCellPresenter::Kind, "Name", "name=http://", None, "", true, TCellEditor::Text},
         {TLinkCellPresenter::Kind, "Name", "Name", None, "", false, TCellEditor::Text},
+        {TLinkCellPresenter::Kind, "Name", "Name=  ", None, "", false, TCellEditor::Text},
         {TBooleanCellPresenter::Kind, "Qty", "Qty=5;0", Glyphs, "", true, TCellEditor::Text},
         {TBooleanCellPresenter::Kind, "Qty", "Qty=5;0", None, "", false, TCellEditor::Text},
         {TPictureCellPresenter::Kind, "Name", "Name", Glyphs, "", true, TCellEditor::PictureDialog},
@@ -598,8 +607,13 @@ TEST_F(PresentationChoiceTest, APresentationChoosesFromItsOwnListAndTheOptions)
         {TDataBarCellPresenter::Kind, "Qty", "Qty=0;10", None, "", true, TCellEditor::Text},
         {TDataBarCellPresenter::Kind, "Qty", "Qty", None, "", false, TCellEditor::Text},
         {TStatusBarCellPresenter::Kind, "Qty", "Qty", None, "", true, TCellEditor::Text},
-        {TMemoCellPresenter::Kind, "Note", "", Glyphs, "", true, TCellEditor::Text},
+        {TMemoCellPresenter::Kind, "Note", "", Glyphs, "", true, TCellEditor::MemoDialog},
+        {TMemoCellPresenter::Kind, "Note", "", Content, "", true, TCellEditor::MemoText},
         {TMemoCellPresenter::Kind, "Note", "", None, "", false, TCellEditor::Text},
+        {TLongTextCellPresenter::Kind, "Name", "", LongGlyphs, "", true, TCellEditor::MemoDialog},
+        {TLongTextCellPresenter::Kind, "Name", "", LongPlain, "", true, TCellEditor::MemoText},
+        {TLongTextCellPresenter::Kind, "Name", "", Glyphs, "", false, TCellEditor::Text},
+        {TLongTextCellPresenter::Kind, "Note", "", LongPlain, "", false, TCellEditor::Text},
         {TCollapsedGroupCellPresenter::Kind, "Qty", "", Glyphs, "<<Name>>", true, TCellEditor::Text},
         {TCollapsedGroupCellPresenter::Kind, "Qty", "", None, "<<Name>>", false, TCellEditor::Text},
     };

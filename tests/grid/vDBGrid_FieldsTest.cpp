@@ -79,6 +79,13 @@ TEST_F(vDBGridFieldsTest, BooleanTextsReadAndToggle)
     Grid->SetReadOnly(true);
     EXPECT_FALSE(Grid->ChangeBooleanValue(false));
     EXPECT_EQ(Field("Flag")->AsString(), QStringLiteral("1"));
+
+    // Nor is a cell toggled that shows no check box: what a toggle writes is its presentation's answer.
+    Grid->SetReadOnly(false);
+    Grid->OptionsEx2()->Editors()->SetBoolGlyphs(false);
+    EXPECT_FALSE(Grid->ChangeBooleanValue(false));
+    EXPECT_EQ(Field("Flag")->AsString(), QStringLiteral("1"));
+    EXPECT_EQ(Table->State(), dsBrowse);
 }
 
 TEST_F(vDBGridFieldsTest, BarSettingsReadWhatUsersWrite)
@@ -330,6 +337,56 @@ TEST_F(vDBGridFieldsTest, TheMemoDialogOpensOverTheWindowAndLeavesNoEditForNothi
         EXPECT_LE((Middle - Form.Widget()->geometry().center()).manhattanLength(), 10);
         EXPECT_EQ(Table->State(), C.State);
         EXPECT_EQ(Field("Notes")->AsString(), QLatin1String(C.Value));
+    }
+}
+
+// Whether Enter or a double click opens the memo dialog is the answer of the cell's presentation: a memo shown as a
+// glyph opens it by both, one shown as its text (or not shown as a memo) by a double click only; a long text shown
+// as a check box is toggled and opens no dialog, nor does a hidden one.
+TEST_F(vDBGridFieldsTest, TheMemoDialogOpensWhereThePresentationEditsInIt)
+{
+    Grid->OptionsEx2()->Editors()->SetTextAsMemoSize(50);
+    struct {
+        TOptionsBlobType Memo;
+        TStrings* List; // the list that names Notes, if any
+        bool ByEnter;
+        bool ByDoubleClick;
+    } const Cases[] = {
+        {obtGlyph, nullptr, true, true},
+        {obtContent, nullptr, false, true},
+        {obtNone, nullptr, false, true},
+        {obtGlyph, Grid->FieldsAsBoolean(), false, false},
+        {obtGlyph, Grid->FieldsAsPassword(), false, false},
+    };
+    const QPoint Notes = Center(RawCol(QStringLiteral("Notes")), 1);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(testing::Message() << C.Memo << (C.List == Grid->FieldsAsBoolean() ? " boolean" : "")
+                                        << (C.List == Grid->FieldsAsPassword() ? " password" : ""));
+        Grid->OptionsEx2()->Editors()->SetMemo(C.Memo);
+        if (C.List)
+            C.List->Add(QStringLiteral("Notes=first line;second"));
+        // Enter on the selected cell, then a double click on it.
+        size_t Enter = 0, Double = 0;
+        {
+            TScriptedDialogService Dialogs;
+            Table->First();
+            Select("Notes");
+            Grid->SetFocus();
+            QTest::keyClick(Grid->Widget(), Qt::Key_Return);
+            Enter = Dialogs.Shown().size();
+            Grid->HideInplaceEditor();
+            QTest::mouseDClick(View(), Qt::LeftButton, {}, Notes);
+            Double = Dialogs.Shown().size() - Enter;
+        }
+        EXPECT_EQ(Enter, C.ByEnter ? 1u : 0u);
+        EXPECT_EQ(Double, C.ByDoubleClick ? 1u : 0u);
+        if (C.List == Grid->FieldsAsBoolean()) {
+            EXPECT_EQ(Field("Notes")->AsString(), QStringLiteral("second"));
+        }
+        Grid->HideInplaceEditor();
+        Table->Cancel();
+        if (C.List)
+            C.List->Delete(C.List->Count() - 1);
     }
 }
 
