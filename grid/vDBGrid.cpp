@@ -26,13 +26,23 @@ constexpr std::optional<TResText> DefaultTitlePopupTexts[] = {
     TResText::AggregateCountEmpty, TResText::AggregateCountAll,    TResText::AggregateDistinctValues,
 };
 
+// Clears Ref when Component goes; true when it did.
+template <class T>
+bool ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component)
+{
+    if (!Ref || Ref != Component)
+        return false;
+    Ref = nullptr;
+    return true;
+}
+
 } // namespace
 
 TvDBGrid::TvDBGrid(TComponent* AOwner)
     : TDBGrid(AOwner), FState(std::make_unique<TState>(*this))
 {
     FState->FTextMeasurer = std::make_unique<TvGridTextMeasurer>();
-    FState->FWidths = std::make_unique<TGridColumnWidths>(WidthsHost());
+    FState->FWidths = std::make_unique<TGridColumnWidths>(TState::WidthsHost(*this));
     FState->FCellParamsCondList = std::make_unique<TCellParamsCondList>();
     FState->FCellParamsCondList->LinkGrid(this);
     // The option objects first: the base grid's layout asks them from now on.
@@ -44,12 +54,12 @@ TvDBGrid::TvDBGrid(TComponent* AOwner)
     const TvDBGridCfg& Cfg = VelmoCompConfig.vDBGridCfg;
     FState->FGlyphLookStyle = Cfg.DefaultGlyphLookStyle;
     SetDrawingStyle(Cfg.DefaultDrawingStyle);
-    CreateLists();
-    CreateRunTimeParts();
+    FState->CreateLists();
+    FState->CreateRunTimeParts();
     // A new grid shows the configured colour scheme, not only reports it.
     FState->FGridLookStyle = Cfg.DefaultGridLookStyle;
     if (FState->FGridLookStyle != grs_Default)
-        ApplyGridLookStyle();
+        FState->ApplyGridLookStyle();
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentCreated);
 }
 
@@ -61,37 +71,36 @@ TvDBGrid::~TvDBGrid()
     FState->FColumnGroups.OnChanged = nullptr;
 }
 
-void TvDBGrid::CreateLists()
+void TvDBGrid::TState::CreateLists()
 {
-    TState& S = *FState;
-    for (auto* L : {&S.FHintFieldValues, &S.FFieldsAsDate, &S.FFieldsAutoPickList, &S.FFieldsDrawDropDown,
-                    &S.FFieldsFilterButton, &S.FFieldsFixedColumnWidth, &S.FTitleHints, &S.FTitleImages, &S.FDataImages,
-                    &S.FTitlePopupItems})
+    for (auto* L : {&FHintFieldValues, &FFieldsAsDate, &FFieldsAutoPickList, &FFieldsDrawDropDown,
+                    &FFieldsFilterButton, &FFieldsFixedColumnWidth, &FTitleHints, &FTitleImages, &FDataImages,
+                    &FTitlePopupItems})
         *L = std::make_unique<TStringList>();
-    FState->FDataImagesIni = std::make_unique<TMemIniFile>();
-    FState->FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
-    FState->FColumnGroups.OnChanged = [this] {
-        FState->FPresenters->Changed();
-        Invalidate();
-        FixedGroupedCol(false, false);
+    FDataImagesIni = std::make_unique<TMemIniFile>();
+    FDataImages->OnChange = [this](TObject*) { DataImagesChanged(); };
+    FColumnGroups.OnChanged = [this] {
+        FPresenters->Changed();
+        FGrid.Invalidate();
+        FGrid.FixedGroupedCol(false, false);
     };
     // The cell presentations with the lists that choose them.
-    FState->FPresenters = std::make_unique<TCellPresenters>(*FState->FDataImagesIni, FState->FDataImageList);
+    FPresenters = std::make_unique<TCellPresenters>(*FDataImagesIni, FDataImageList);
 }
 
 // The footer with its title popup, and the filter bar's combo box; the grid owns them.
-void TvDBGrid::CreateRunTimeParts()
+void TvDBGrid::TState::CreateRunTimeParts()
 {
-    SetDefaultDrawing(false);
-    FState->FFooter = std::make_unique<TGridFooter>(FooterHost());
-    FState->FFilterBar.CreateCombo(this);
+    FGrid.SetDefaultDrawing(false);
+    FFooter = std::make_unique<TGridFooter>(FooterHost(FGrid));
+    FFilterBar.CreateCombo(&FGrid);
 }
 
-void TvDBGrid::DataImagesChanged()
+void TvDBGrid::TState::DataImagesChanged()
 {
-    FState->FDataImagesIni->SetStrings(FState->FDataImages.get());
-    FState->FPresenters->Changed();
-    Invalidate();
+    FDataImagesIni->SetStrings(FDataImages.get());
+    FPresenters->Changed();
+    FGrid.Invalidate();
 }
 
 void TvDBGrid::Loaded()
@@ -102,7 +111,7 @@ void TvDBGrid::Loaded()
     FState->FDateTimePicker = CreateDateTimePicker();
     SetDefaultDrawing(false);
     if (FState->FTitlePopupItems->Count() == 0)
-        FillDefaultTitlePopupItems();
+        FState->FillDefaultTitlePopupItems();
     FState->FWidths->Store();
     FState->FQuery.Clear();
     // The layout a first paint would make; painting itself waits for the first paint event.
@@ -115,21 +124,12 @@ void TvDBGrid::Loaded()
     VelmoCompConfig.DoVelmoCompGeneralEventSimple(this, gevComponentLoaded);
 }
 
-void TvDBGrid::FillDefaultTitlePopupItems()
+void TvDBGrid::TState::FillDefaultTitlePopupItems()
 {
     TStringList Lines;
     for (const std::optional<TResText>& Text : DefaultTitlePopupTexts)
         Lines.Add(Text ? LoadResString(*Text) : QStringLiteral("-"));
-    FState->FTitlePopupItems->Assign(&Lines);
-}
-
-template <class T>
-bool TvDBGrid::ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component)
-{
-    if (!Ref || Ref != Component)
-        return false;
-    Ref = nullptr;
-    return true;
+    FTitlePopupItems->Assign(&Lines);
 }
 
 void TvDBGrid::Notification(TComponent* AComponent, TOperation Operation)

@@ -24,12 +24,6 @@
 #include <memory>
 #include <optional>
 
-class IGridClipboardHost;
-class IGridColumnWidthsHost;
-class IGridFilterBarHost;
-class IGridFooterHost;
-class IGridHotTrackHost;
-class IGridIncrementalSearchHost;
 class TCellParamsCondList;
 class TGridCondition;
 struct TColumnCondition;
@@ -723,58 +717,7 @@ protected:
     void TopLeftChanged() override;
 
 private:
-    // The features' views of the grid, together in vDBGrid_Hosts.cpp; TViewOf gives each the reads they share.
-    template <class THost>
-    class TViewOf;
-    class THotTrackHost;
-    std::unique_ptr<IGridHotTrackHost> HotTrackHost();
-    class TSearchHost;
-    std::unique_ptr<IGridIncrementalSearchHost> SearchHost();
-    class TFilterBarHost;
-    std::unique_ptr<IGridFilterBarHost> FilterBarHost();
-    class TWidthsHost;
-    std::unique_ptr<IGridColumnWidthsHost> WidthsHost();
-    class TClipboardHost;
-    std::unique_ptr<IGridClipboardHost> ClipboardHost();
-    class TFooterHost;
-    std::unique_ptr<IGridFooterHost> FooterHost();
-    // The first column showing F; nullptr for none.
-    TColumn* FirstColumnOf(const TField* F) const;
-    // F's presenters as a column of its own would have them.
-    TColumnPresentation LoosePresentation(const TField* F) const;
-    // The options the presenters are chosen by, and Column's presenters chosen anew for them.
-    TPresentationOptions PresentationOptions() const;
-    TColumnPresentation ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const;
-    // ScanDataset for a host whose walk wants nothing but each record in turn.
-    void ScanRecords(int Reason, bool FromFirst, int Limit, const std::function<void()>& Record);
-
-    void CreateLists();
-    void CreateRunTimeParts();
-    void FillDefaultTitlePopupItems();
-    void ApplyGridLookStyle();
-    void DataImagesChanged();
-    void SetListValue(TStrings* List, const QString& FieldName, const QString& Value);
-    QString GridFormName(const QString& Suffix) const;
-    bool RunSort(const std::function<bool()>& HandOver);
-    // Hands Wanted to the sorter or OnChangeSortEx; it becomes the sort when they accept.
-    bool HandOverSort(const TGridSort& Wanted);
-    bool LayoutAllowed() const;
-    // The heights of the data rows and the title row; true when they changed.
-    bool LayoutRowHeights();
-    void KeepColOutsideFixed();
-    void AddAutoPickListValues(TObject* Obj, TDataSet* DataSet, int RecIndex);
-    void DateTimePickerChange();
-    void DateTimePickerClose();
-    // The grid's settings for painting a cell, on its canvas; the cell itself is not filled in.
-    TCellPaintContext PaintContext() const;
-    void DrawDataCellColours(const TCellPaintContext& Cell, TColor Background, TColor OriginalFontColor);
-    void BuildFilteredFieldNames();
-    void DoFilterChanged();
-    // Clears Ref when Component goes; true when it did.
-    template <class T>
-    bool ClearIfRemoved(TComponentRef<T>& Ref, TComponent* Component);
-
-    // The grid's own state (vDBGrid_State.h), which only the grid's slices see.
+    // The grid's own state and its private work (vDBGrid_State.h), which only the grid's slices see.
     struct TState;
     std::unique_ptr<TState> FState;
 

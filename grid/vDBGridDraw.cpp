@@ -33,12 +33,12 @@ int TvDBGrid::DrawTextFlags(TAlignment Alignment, TVerticalAlignment VerticalAli
 bool TvDBGrid::DrawTextInRect(TRect R, const QString& Text, int Flags, TVerticalAlignment VerticalAlignment,
                               const QString& AlternativeText)
 {
-    return PaintContext().DrawTextInRect(R, Text, Flags, VerticalAlignment, AlternativeText);
+    return FState->PaintContext().DrawTextInRect(R, Text, Flags, VerticalAlignment, AlternativeText);
 }
 
 void TvDBGrid::DrawCellText(const TRect& R, QString Text, bool KeepLineBreaks, TAlignment Alignment)
 {
-    PaintContext().DrawCellText(R, std::move(Text), KeepLineBreaks, Alignment);
+    FState->PaintContext().DrawCellText(R, std::move(Text), KeepLineBreaks, Alignment);
 }
 
 void TvDBGrid::DrawColumnText(const TColumn* Column, const TRect& R, const QString& Text, bool KeepLineBreaks)
@@ -46,20 +46,20 @@ void TvDBGrid::DrawColumnText(const TColumn* Column, const TRect& R, const QStri
     DrawCellText(R, Text, KeepLineBreaks, Column ? Column->Alignment() : taLeftJustify);
 }
 
-TCellPaintContext TvDBGrid::PaintContext() const
+TCellPaintContext TvDBGrid::TState::PaintContext() const
 {
     TCellPaintContext Cell;
-    Cell.Canvas = Canvas();
-    Cell.RowLines = FState->FRowLines;
-    Cell.RowFixHeight = FState->FRowFixHeight;
-    Cell.RowVerticalAlign = FState->FRowVerticalAlign;
-    Cell.ScaleRatio = FState->FScaleRatio;
-    Cell.CustomGlyphs = FState->FCustomGlyphs;
-    Cell.GlyphLookStyle = FState->FGlyphLookStyle;
-    Cell.RecolourGlyphs = !(Options() & dgMultiSelect);
-    Cell.LinkFontColor = FState->FFontColorLink;
-    Cell.Measurer = FState->FTextMeasurer.get();
-    Cell.RightToLeft = UseRightToLeftAlignment();
+    Cell.Canvas = FGrid.Canvas();
+    Cell.RowLines = FRowLines;
+    Cell.RowFixHeight = FRowFixHeight;
+    Cell.RowVerticalAlign = FRowVerticalAlign;
+    Cell.ScaleRatio = FScaleRatio;
+    Cell.CustomGlyphs = FCustomGlyphs;
+    Cell.GlyphLookStyle = FGlyphLookStyle;
+    Cell.RecolourGlyphs = !(FGrid.Options() & dgMultiSelect);
+    Cell.LinkFontColor = FFontColorLink;
+    Cell.Measurer = FTextMeasurer.get();
+    Cell.RightToLeft = FGrid.UseRightToLeftAlignment();
     return Cell;
 }
 
@@ -141,7 +141,7 @@ void TvDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState A
 {
     if (FState->ExUpdateLock)
         return;
-    TCellPaintContext Cell = PaintContext();
+    TCellPaintContext Cell = FState->PaintContext();
     Cell.Rect = ARect;
     Cell.Row = ARow;
     Cell.State = AState;
@@ -294,32 +294,33 @@ void TvDBGrid::GetCellParams(TField* Field, TFont* AFont, TColor& Background, TD
 }
 
 // The row and text colours of a data cell over what the column, a condition or a handler chose.
-void TvDBGrid::DrawDataCellColours(const TCellPaintContext& Cell, TColor Background, TColor OriginalFontColor)
+void TvDBGrid::TState::DrawDataCellColours(const TCellPaintContext& Cell, TColor Background,
+                                           TColor OriginalFontColor)
 {
-    TCanvas* C = Canvas();
+    TCanvas* C = FGrid.Canvas();
     TFont* Font = C->Font();
     const TColumn* Column = Cell.Column;
     const TField* F = Cell.Field;
-    const TDataSet* DS = GridDataSet();
+    const TDataSet* DS = FGrid.GridDataSet();
     const bool Highlight = Cell.Highlight;
-    const bool ColouredRow = FState->FOptionsEx2->Appearance()->DrawColoredRow() && !Highlight && DS->RecNo() % 2 == 0
+    const bool ColouredRow = FOptionsEx2->Appearance()->DrawColoredRow() && !Highlight && DS->RecNo() % 2 == 0
         && C->Brush()->Color() == Column->Color();
-    const bool OwnColour = ColumnPresentation(Cell.Column).StyleText(Cell);
-    if (!OwnColour && Cell.ActiveRow && DataLink()->Editing() && FState->FFontColorReadOnly != clNone
+    const bool OwnColour = FGrid.ColumnPresentation(Cell.Column).StyleText(Cell);
+    if (!OwnColour && Cell.ActiveRow && FGrid.DataLink()->Editing() && FFontColorReadOnly != clNone
         && (Column->ReadOnly() || (F && F->ReadOnly())))
-        Font->SetColor(FState->FFontColorReadOnly);
+        Font->SetColor(FFontColorReadOnly);
     if (ColouredRow)
-        C->Brush()->SetColor(FState->FColorOddRow);
-    if (Cell.ActiveRow && !Highlight && FState->FColorActiveRow != clNone && Background == Column->Color())
-        C->Brush()->SetColor(FState->FColorActiveRow);
+        C->Brush()->SetColor(FColorOddRow);
+    if (Cell.ActiveRow && !Highlight && FColorActiveRow != clNone && Background == Column->Color())
+        C->Brush()->SetColor(FColorActiveRow);
     if (Cell.HotTrackRow)
-        C->Brush()->SetColor(ColorHotTrackRow());
-    if (IsFiltered()) {
-        if (Font->Color() == OriginalFontColor && !Highlight && FState->FFontColorFiltered != clNone)
-            Font->SetColor(FState->FFontColorFiltered);
+        C->Brush()->SetColor(FGrid.ColorHotTrackRow());
+    if (FGrid.IsFiltered()) {
+        if (Font->Color() == OriginalFontColor && !Highlight && FFontColorFiltered != clNone)
+            Font->SetColor(FFontColorFiltered);
     }
-    else if (!FState->FQuery.FilteredFieldNames().isEmpty())
-        SetFilteredFieldNames(QString());
+    else if (!FQuery.FilteredFieldNames().isEmpty())
+        FGrid.SetFilteredFieldNames(QString());
 }
 
 void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)
@@ -342,7 +343,7 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
             Background = FixedCell->FixedColColor();
     }
     // The cell the class library is drawing; called otherwise, a cell of no row.
-    TCellPaintContext Cell = FState->FCellInPaint ? *FState->FCellInPaint : PaintContext();
+    TCellPaintContext Cell = FState->FCellInPaint ? *FState->FCellInPaint : FState->PaintContext();
     Cell.Rect = R;
     Cell.Column = Column;
     Cell.Field = Column->Field();
@@ -367,7 +368,7 @@ void TvDBGrid::DrawColumnCell(const TRect& Rect, int DataCol, TColumn* Column, T
     const TCellPaintScope InPaint(FState->FCellInPaint, &Cell);
     C->Brush()->SetColor(Background);
     if (IsActive())
-        DrawDataCellColours(Cell, Background, OriginalFontColor);
+        FState->DrawDataCellColours(Cell, Background, OriginalFontColor);
     TDBGrid::DrawColumnCell(R, DataCol, Column, State);
 
     // The handlers get the cell being drawn, not the grid's current cell.

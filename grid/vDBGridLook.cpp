@@ -20,28 +20,28 @@ void TvDBGrid::SetGridLookStyle(TGridLookStyles Value)
     // While loading, the stored colours are the ones the style gave when the description was written.
     if (ComponentState() & csLoading)
         return;
-    ApplyGridLookStyle();
+    FState->ApplyGridLookStyle();
 }
 
-void TvDBGrid::ApplyGridLookStyle()
+void TvDBGrid::TState::ApplyGridLookStyle()
 {
     // A value read from a settings file may be out of range: it is kept, and nothing is applied.
-    if (FState->FGridLookStyle < grs_Default || FState->FGridLookStyle >= GridLookStyleCount)
+    if (FGridLookStyle < grs_Default || FGridLookStyle >= GridLookStyleCount)
         return;
-    const TGridLookStyleDef& S = GridLookStyleDefs[static_cast<size_t>(FState->FGridLookStyle)];
-    SaveRowPos(true);
-    SetGradientStartColor(Either(S.GradientStartColor, 0xFFFFFF));
-    SetGradientEndColor(Either(S.GradientEndColor, 0xD6D6D6));
-    TitleFont()->SetColor(Either(S.TitleFontColor, clWindowText));
-    Font()->SetColor(Either(S.TextFontColor, clWindowText));
-    SetColor(Either(S.TextBkColor, clWindow));
-    FState->FColorActiveRow = Either(S.TextBkColorActiveRow, clInfoBk);
-    FState->FColorOddRow = Either(S.TextBkColorOddRow, 0xC0DCC0);
-    FState->FOptionsEx2->Appearance()->SetDrawColoredRow(S.TextBkColorOddRow != clNone);
-    FState->FTitleLineText->SetColor(GradientStartColor());
-    FState->FTitleLineText->Font()->SetColor(TitleFont()->Color());
-    RestoreRowPos();
-    Invalidate();
+    const TGridLookStyleDef& S = GridLookStyleDefs[static_cast<size_t>(FGridLookStyle)];
+    FGrid.SaveRowPos(true);
+    FGrid.SetGradientStartColor(Either(S.GradientStartColor, 0xFFFFFF));
+    FGrid.SetGradientEndColor(Either(S.GradientEndColor, 0xD6D6D6));
+    FGrid.TitleFont()->SetColor(Either(S.TitleFontColor, clWindowText));
+    FGrid.Font()->SetColor(Either(S.TextFontColor, clWindowText));
+    FGrid.SetColor(Either(S.TextBkColor, clWindow));
+    FColorActiveRow = Either(S.TextBkColorActiveRow, clInfoBk);
+    FColorOddRow = Either(S.TextBkColorOddRow, 0xC0DCC0);
+    FOptionsEx2->Appearance()->SetDrawColoredRow(S.TextBkColorOddRow != clNone);
+    FTitleLineText->SetColor(FGrid.GradientStartColor());
+    FTitleLineText->Font()->SetColor(FGrid.TitleFont()->Color());
+    FGrid.RestoreRowPos();
+    FGrid.Invalidate();
 }
 
 int TvDBGrid::ScaledValue(int Value) const

@@ -26,11 +26,6 @@ void TvDBGrid::ScanDataset(TObject* Obj, int Reason, const TScanDatasetCallback&
     });
 }
 
-void TvDBGrid::ScanRecords(int Reason, bool FromFirst, int Limit, const std::function<void()>& Record)
-{
-    ScanDataset(nullptr, Reason, [&](TObject*, TDataSet*, int) { Record(); }, FromFirst, Limit);
-}
-
 void TvDBGrid::AnnouncedScan(int Reason, const std::function<void()>& Walk)
 {
     if (TDataSet* DS = GridDataSet(); DS && BeforeScanDataset)

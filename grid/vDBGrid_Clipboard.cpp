@@ -14,9 +14,9 @@ QString TvDBGrid::GetCellValue(TField* Fld)
 {
     if (!Fld)
         return QString();
-    if (TColumn* Column = FirstColumnOf(Fld))
+    if (TColumn* Column = FState->FirstColumnOf(Fld))
         return CellText(Column);
-    return LoosePresentation(Fld).Text(Fld);
+    return FState->LoosePresentation(Fld).Text(Fld);
 }
 
 QString TvDBGrid::GetTitleText(TColumn* Column)

@@ -28,6 +28,28 @@
 
 namespace {
 
+// Writes Value as FieldName's line of List; an empty value removes the line.
+void SetListValue(TvDBGrid& Grid, TStrings* List, const QString& FieldName, const QString& Value)
+{
+    const int i = TvDBGrid::FieldLine(List, FieldName);
+    if (Value.isEmpty()) {
+        if (i >= 0)
+            List->Delete(i);
+    }
+    else if (i >= 0)
+        List->SetStrings(i, FieldName + u'=' + Value);
+    else
+        List->Add(FieldName + u'=' + Value);
+    Grid.Invalidate();
+}
+
+// The name of a dialog of the grid's, with its persistence section per grid: "<parent>_<grid><Suffix>".
+QString GridFormName(const TvDBGrid& Grid, const QString& Suffix)
+{
+    const QString ParentName = Grid.Parent() ? Grid.Parent()->Name() : QString();
+    return ParentName + u'_' + Grid.Name() + Suffix;
+}
+
 QString ColorsText(TColor First, TColor Second)
 {
     QString S;
@@ -58,20 +80,6 @@ QString TvDBGrid::ListValue(const TStrings* List, const QString& FieldName)
     return FieldListValue(List, FieldName);
 }
 
-// An empty value removes the field's line.
-void TvDBGrid::SetListValue(TStrings* List, const QString& FieldName, const QString& Value)
-{
-    const int i = FieldLine(List, FieldName);
-    if (Value.isEmpty()) {
-        if (i >= 0)
-            List->Delete(i);
-    }
-    else if (i >= 0)
-        List->SetStrings(i, FieldName + u'=' + Value);
-    else
-        List->Add(FieldName + u'=' + Value);
-    Invalidate();
-}
 
 // ---- accessors
 
@@ -84,7 +92,7 @@ void TvDBGrid::Fields_SetLinkType(const QString& FieldName, TvLinkType LinkType)
 {
     static const QString Values[] = {QString(), QStringLiteral("user_defined"), QStringLiteral("http://"),
                                      QStringLiteral("mailto:")};
-    SetListValue(FieldsAsLink(), FieldName, Values[std::clamp(static_cast<int>(LinkType), 0, 3)]);
+    SetListValue(*this, FieldsAsLink(), FieldName, Values[std::clamp(static_cast<int>(LinkType), 0, 3)]);
 }
 
 QString TvDBGrid::Fields_GetBoolValues(const QString& FieldName) const
@@ -94,7 +102,7 @@ QString TvDBGrid::Fields_GetBoolValues(const QString& FieldName) const
 
 void TvDBGrid::Fields_SetBoolValues(const QString& FieldName, const QString& BoolValues)
 {
-    SetListValue(FieldsAsBoolean(), FieldName, BoolValues);
+    SetListValue(*this, FieldsAsBoolean(), FieldName, BoolValues);
 }
 
 bool TvDBGrid::Fields_GetDataBarSettings(const QString& FieldName, double& MinValue, double& MaxValue,
@@ -119,7 +127,7 @@ QString TvDBGrid::Fields_SetDataBarSettings(const QString& FieldName, double Min
     const QString Text = FloatToStr(MinValue) + u';' + FloatToStr(MaxValue) + u';'
         + QString::number(static_cast<int>(ValueType)) + ColorsText(ColorFrom, ColorTo);
     if (!FieldName.isEmpty())
-        SetListValue(FieldsAsDataBar(), FieldName, Text);
+        SetListValue(*this, FieldsAsDataBar(), FieldName, Text);
     Invalidate();
     return Text;
 }
@@ -145,7 +153,7 @@ QString TvDBGrid::Fields_SetStatusBarSettings(const QString& FieldName, int Step
     const QString Text = QString::number(Steps) + u';' + QString::number(static_cast<int>(BarType))
         + ColorsText(ColorAll, ColorDone);
     if (!FieldName.isEmpty())
-        SetListValue(FieldsAsStatusBar(), FieldName, Text);
+        SetListValue(*this, FieldsAsStatusBar(), FieldName, Text);
     Invalidate();
     return Text;
 }
@@ -157,7 +165,8 @@ int TvDBGrid::Title_GetImageIndex(const QString& FieldName) const
 
 void TvDBGrid::Title_SetImageIndex(const QString& FieldName, int ImageIndex)
 {
-    SetListValue(FState->FTitleImages.get(), FieldName, ImageIndex < 0 ? QString() : QString::number(ImageIndex));
+    const QString Value = ImageIndex < 0 ? QString() : QString::number(ImageIndex);
+    SetListValue(*this, FState->FTitleImages.get(), FieldName, Value);
 }
 
 QString TvDBGrid::Title_GetHint(const QString& FieldName) const
@@ -167,7 +176,7 @@ QString TvDBGrid::Title_GetHint(const QString& FieldName) const
 
 void TvDBGrid::Title_SetHint(const QString& FieldName, const QString& Hint)
 {
-    SetListValue(FState->FTitleHints.get(), FieldName, Hint);
+    SetListValue(*this, FState->FTitleHints.get(), FieldName, Hint);
 }
 
 bool TvDBGrid::GetTitleImageIndex(const QString& FieldName, int& Index) const
@@ -210,7 +219,7 @@ void TvDBGrid::DataImages_SetSettings(const QString& FieldName, const TStrings* 
 
 bool TvDBGrid::IsFieldAsBoolean(const TField* F) const
 {
-    return TBooleanCellPresenter::Shows(F, PresentationOptions(), Listed(FieldsAsBoolean(), F));
+    return TBooleanCellPresenter::Shows(F, FState->PresentationOptions(), Listed(FieldsAsBoolean(), F));
 }
 
 bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
@@ -221,7 +230,7 @@ bool TvDBGrid::FieldAsBooleanValue(const TField* F) const
 
 bool TvDBGrid::IsGraphicCell(const TField* F) const
 {
-    return TPictureCellPresenter::Shows(F, PresentationOptions(), Listed(FieldsAsGraphics(), F));
+    return TPictureCellPresenter::Shows(F, FState->PresentationOptions(), Listed(FieldsAsGraphics(), F));
 }
 
 bool TvDBGrid::IsFieldAsDate(const TField* F) const
@@ -314,12 +323,6 @@ bool TvDBGrid::ChangeBooleanValue(bool SetFalse)
 
 // ---- the memo and picture dialogs
 
-QString TvDBGrid::GridFormName(const QString& Suffix) const
-{
-    const QString ParentName = Parent() ? Parent()->Name() : QString();
-    return ParentName + u'_' + Name() + Suffix;
-}
-
 void TvDBGrid::ShowMemo(TField* Field)
 {
     // A hidden text is never handed out.
@@ -327,7 +330,7 @@ void TvDBGrid::ShowMemo(TField* Field)
         return;
     SetSelectedField(Field);
     TvDBGridMemoForm Dlg(this);
-    Dlg.SetName(GridFormName(QStringLiteral("_MemoForm")));
+    Dlg.SetName(GridFormName(*this, QStringLiteral("_MemoForm")));
     const int MemoGlyph = GlobalGlyphs.MemoIndex(false, FState->FGlyphLookStyle);
     if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(MemoGlyph, FState->FScaleRatio, FState->FCustomGlyphs)) {
         QIcon Icon;
@@ -359,7 +362,7 @@ void TvDBGrid::ShowGraphic(TField* Field)
     try {
         SetSelectedField(Field);
         TvDBGridGraphicForm Dlg(this);
-        Dlg.SetName(GridFormName(QStringLiteral("_GraphicForm")));
+        Dlg.SetName(GridFormName(*this, QStringLiteral("_GraphicForm")));
         if (const TBitmap* Glyph = GlobalGlyphs.BmpFromIndex(GlobalGlyphs.PictureIndex(false, FState->FGlyphLookStyle),
                                                              FState->FScaleRatio, FState->FCustomGlyphs)) {
             QIcon Icon;

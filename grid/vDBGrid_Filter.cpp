@@ -15,6 +15,16 @@ namespace {
 constexpr int FixedColumnIdx = -999;
 const QString FieldNameDelimiters = QStringLiteral("\t\n\v\f\r ()*+-/<=>[]");
 
+// The totals follow a new filter where the footer asks for it, and the program hears of it.
+void DoFilterChanged(TvDBGrid& Grid)
+{
+    const TFooterRow* Footer = Grid.FooterRow();
+    if (Footer->FooterVisible() && Footer->RecalculateAfterFilter())
+        Grid.RecalculateSummaryResults(true);
+    if (Grid.OnFilterChanged)
+        Grid.OnFilterChanged(&Grid);
+}
+
 } // namespace
 
 // ---- which columns filter, and where the funnel and the bar are
@@ -137,18 +147,12 @@ bool TvDBGrid::SetConditionForField(TField* Fld, const TGridCondition& Condition
     FState->FFilterDlgLastColIdx = -1;
     Invalidate();
     if (SetFilter && Result)
-        DoFilterChanged();
+        DoFilterChanged(*this);
     return Result;
 }
 
-void TvDBGrid::FilterChangedNotification()
-{
-    BuildFilteredFieldNames();
-    DoFilterChanged();
-}
-
 // A filter a program set: its fields are found in its text.
-void TvDBGrid::BuildFilteredFieldNames()
+void TvDBGrid::FilterChangedNotification()
 {
     QString Names;
     FState->FFilterDlgLastColIdx = -1;
@@ -164,19 +168,12 @@ void TvDBGrid::BuildFilteredFieldNames()
     }
     FState->FQuery.SetFilteredFieldNames(Names);
     Invalidate();
+    DoFilterChanged(*this);
 }
 
 bool TvDBGrid::IsFieldFiltered(const QString& FieldName) const
 {
     return FState->FQuery.IsFieldFiltered(FieldName);
-}
-
-void TvDBGrid::DoFilterChanged()
-{
-    if (FState->FFooterRow->FooterVisible() && FState->FFooterRow->RecalculateAfterFilter())
-        RecalculateSummaryResults(true);
-    if (OnFilterChanged)
-        OnFilterChanged(this);
 }
 
 // ---- the filter bar

@@ -10,7 +10,7 @@
 
 // The reads of the grid's view (IGridView.h), written once for every host that shows it.
 template <class THost>
-class TvDBGrid::TViewOf : public THost {
+class TvDBGrid::TState::TViewOf : public THost {
 public:
     explicit TViewOf(TvDBGrid& Grid) : FGrid(Grid) {}
     TDBGridColumns* Columns() const override { return FGrid.Columns(); }
@@ -23,10 +23,16 @@ public:
     }
 
 protected:
+    // ScanDataset for a host whose walk wants nothing but each record in turn.
+    void Walk(int Reason, bool FromFirst, int Limit, const std::function<void()>& Record) const
+    {
+        FGrid.ScanDataset(nullptr, Reason, [&](TObject*, TDataSet*, int) { Record(); }, FromFirst, Limit);
+    }
+
     TvDBGrid& FGrid;
 };
 
-class TvDBGrid::THotTrackHost : public IGridHotTrackHost {
+class TvDBGrid::TState::THotTrackHost : public IGridHotTrackHost {
 public:
     explicit THotTrackHost(TvDBGrid& Grid) : FGrid(Grid) {}
     bool Designing() const override { return FGrid.ComponentState() & csDesigning; }
@@ -42,12 +48,12 @@ private:
     TvDBGrid& FGrid;
 };
 
-std::unique_ptr<IGridHotTrackHost> TvDBGrid::HotTrackHost()
+std::unique_ptr<IGridHotTrackHost> TvDBGrid::TState::HotTrackHost(TvDBGrid& Grid)
 {
-    return std::make_unique<THotTrackHost>(*this);
+    return std::make_unique<THotTrackHost>(Grid);
 }
 
-class TvDBGrid::TClipboardHost : public TViewOf<IGridClipboardHost> {
+class TvDBGrid::TState::TClipboardHost : public TViewOf<IGridClipboardHost> {
 public:
     using TViewOf::TViewOf;
     int SelectedIndex() const override { return FGrid.SelectedIndex(); }
@@ -61,7 +67,7 @@ public:
     bool SelectedCellToggles() const override { return FGrid.SelectedCellClicks(TCellClick::Toggle); }
     void ScanRecords(bool AllRecords, const std::function<void()>& Line) override
     {
-        FGrid.ScanRecords(srClipboard, AllRecords, std::numeric_limits<int>::max() - 1, Line);
+        Walk(srClipboard, AllRecords, std::numeric_limits<int>::max() - 1, Line);
     }
     void SetSelectedIndex(int Index) override { FGrid.SetSelectedIndex(Index); }
     bool EditSelected() override { return FGrid.CanModifySelectedField(); }
@@ -70,12 +76,12 @@ public:
     void Repaint() override { FGrid.Invalidate(); }
 };
 
-std::unique_ptr<IGridClipboardHost> TvDBGrid::ClipboardHost()
+std::unique_ptr<IGridClipboardHost> TvDBGrid::TState::ClipboardHost(TvDBGrid& Grid)
 {
-    return std::make_unique<TClipboardHost>(*this);
+    return std::make_unique<TClipboardHost>(Grid);
 }
 
-class TvDBGrid::TFilterBarHost : public TViewOf<IGridFilterBarHost> {
+class TvDBGrid::TState::TFilterBarHost : public TViewOf<IGridFilterBarHost> {
 public:
     using TViewOf::TViewOf;
     const TOptionsFilters& FilterOptions() const override { return *FGrid.FState->FOptionsEx2->Filters(); }
@@ -103,7 +109,7 @@ public:
     {
         // The walk itself does nothing on a closed dataset.
         if (!FGrid.GridDesigning())
-            FGrid.ScanRecords(srPickLists, true, std::numeric_limits<int>::max() - 1, Record);
+            Walk(srPickLists, true, std::numeric_limits<int>::max() - 1, Record);
     }
     bool ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed) override;
     void ResetFilters() override { FGrid.SetFilterForField(nullptr, QString(), true, true, true); }
@@ -111,7 +117,7 @@ public:
     void RepaintTitles() override { FGrid.Invalidate(); }
 };
 
-bool TvDBGrid::TFilterBarHost::ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed)
+bool TvDBGrid::TState::TFilterBarHost::ApplyCondition(TField* F, const TGridCondition& Condition, const QString& Typed)
 {
     if (!FGrid.OnSetColumnFilter)
         return FGrid.SetConditionForField(F, Condition, Typed, true, true, false);
@@ -125,12 +131,12 @@ bool TvDBGrid::TFilterBarHost::ApplyCondition(TField* F, const TGridCondition& C
     return Result;
 }
 
-std::unique_ptr<IGridFilterBarHost> TvDBGrid::FilterBarHost()
+std::unique_ptr<IGridFilterBarHost> TvDBGrid::TState::FilterBarHost(TvDBGrid& Grid)
 {
-    return std::make_unique<TFilterBarHost>(*this);
+    return std::make_unique<TFilterBarHost>(Grid);
 }
 
-class TvDBGrid::TFooterHost : public TViewOf<IGridFooterHost> {
+class TvDBGrid::TState::TFooterHost : public TViewOf<IGridFooterHost> {
 public:
     using TViewOf::TViewOf;
     TComponent* Control() const override { return &FGrid; }
@@ -143,7 +149,7 @@ public:
     {
         return FGrid.FState->FOptionsEx2->FixedCell()->TitlePopupDistinctValues();
     }
-    TCellPaintContext PaintContext() const override { return FGrid.PaintContext(); }
+    TCellPaintContext PaintContext() const override { return FGrid.FState->PaintContext(); }
     bool Showing() const override { return FGrid.Visible(); }
     TColor Color() const override { return FGrid.Color(); }
     bool Classic() const override { return FGrid.DrawingStyle() == gdsClassic; }
@@ -194,18 +200,18 @@ public:
         FGrid.DrawCellBackground(R, FGrid.FixedColor(), gdFixed, RawCol, -2);
     }
     void RepaintFooter() override { FGrid.PaintFooter(); }
-    void FillDefaultTitlePopupItems() override { FGrid.FillDefaultTitlePopupItems(); }
+    void FillDefaultTitlePopupItems() override { FGrid.FState->FillDefaultTitlePopupItems(); }
     void SetLeftCol(int Col) override { FGrid.SetLeftCol(Col); }
     void ShowHorzScrollBar(bool Show) override { FGrid.SetHorzScrollBar(Show); }
     void LockColumnSizing() override { FGrid.SetOptions(FGrid.Options() & ~TDBGridOptions(dgColumnResize)); }
 };
 
-std::unique_ptr<IGridFooterHost> TvDBGrid::FooterHost()
+std::unique_ptr<IGridFooterHost> TvDBGrid::TState::FooterHost(TvDBGrid& Grid)
 {
-    return std::make_unique<TFooterHost>(*this);
+    return std::make_unique<TFooterHost>(Grid);
 }
 
-class TvDBGrid::TSearchHost : public TViewOf<IGridIncrementalSearchHost> {
+class TvDBGrid::TState::TSearchHost : public TViewOf<IGridIncrementalSearchHost> {
 public:
     using TViewOf::TViewOf;
     int ResetDelay() const override { return FGrid.FState->FOptionsEx2->Appearance()->LookupResetDelay(); }
@@ -229,12 +235,12 @@ public:
     }
 };
 
-std::unique_ptr<IGridIncrementalSearchHost> TvDBGrid::SearchHost()
+std::unique_ptr<IGridIncrementalSearchHost> TvDBGrid::TState::SearchHost(TvDBGrid& Grid)
 {
-    return std::make_unique<TSearchHost>(*this);
+    return std::make_unique<TSearchHost>(Grid);
 }
 
-class TvDBGrid::TWidthsHost : public TViewOf<IGridColumnWidthsHost> {
+class TvDBGrid::TState::TWidthsHost : public TViewOf<IGridColumnWidthsHost> {
 public:
     using TViewOf::TViewOf;
     TCanvas* Canvas() const override { return FGrid.Canvas(); }
@@ -265,7 +271,7 @@ public:
     int IndicatorOffset() const override { return FGrid.IndicatorOffset(); }
     void ScanRecords(int Limit, const std::function<void()>& Record) override
     {
-        FGrid.ScanRecords(srColumnWidths, true, Limit, Record);
+        Walk(srColumnWidths, true, Limit, Record);
     }
     void HoldUpdates(bool Hold) override { FGrid.StopUpdate(Hold); }
 
@@ -273,7 +279,7 @@ private:
     const TOptionsAppearance* Appearance() const { return FGrid.FState->FOptionsEx2->Appearance(); }
 };
 
-std::unique_ptr<IGridColumnWidthsHost> TvDBGrid::WidthsHost()
+std::unique_ptr<IGridColumnWidthsHost> TvDBGrid::TState::WidthsHost(TvDBGrid& Grid)
 {
-    return std::make_unique<TWidthsHost>(*this);
+    return std::make_unique<TWidthsHost>(Grid);
 }

@@ -34,9 +34,7 @@ void TvDBGrid::LoadAutoPickList()
         std::vector<std::pair<TColumn*, QSet<QString>>>& Columns;
         ~TForget() { Columns.clear(); }
     } Forget{FState->FAutoPickColumns};
-    ScanDataset(nullptr, srPickLists,
-                [this](TObject* Obj, TDataSet* DataSet, int RecIndex) { AddAutoPickListValues(Obj, DataSet, RecIndex); },
-                true, 0);
+    ScanDataset(nullptr, srPickLists, [this](TObject*, TDataSet*, int) { FState->AddAutoPickListValues(); }, true, 0);
     for (auto& [Column, Seen] : FState->FAutoPickColumns) {
         TStringList Sorted;
         Sorted.Assign(Column->PickList());
@@ -47,9 +45,9 @@ void TvDBGrid::LoadAutoPickList()
 
 // Each text once (compared without regard to case, as the lists compare): a set keeps the walk linear in the
 // number of records also when most texts differ.
-void TvDBGrid::AddAutoPickListValues(TObject*, TDataSet*, int)
+void TvDBGrid::TState::AddAutoPickListValues()
 {
-    for (auto& [Column, Seen] : FState->FAutoPickColumns) {
+    for (auto& [Column, Seen] : FAutoPickColumns) {
         const QString Text = Column->Field()->AsString();
         const QString Key = Text.toUpper();
         if (Seen.contains(Key))

@@ -15,7 +15,7 @@
 
 void TvDBGrid::DrawGlyph(const TRect& R, int Index)
 {
-    PaintContext().DrawGlyph(R, Index);
+    FState->PaintContext().DrawGlyph(R, Index);
 }
 
 TStrings* TvDBGrid::PresentationFields(const TCellPresentationKind& Kind) const
@@ -58,25 +58,25 @@ TStrings* TvDBGrid::FieldsAsStatusBar() const
     return FState->FPresenters->Fields(TStatusBarCellPresenter::Kind);
 }
 
-TPresentationOptions TvDBGrid::PresentationOptions() const
+TPresentationOptions TvDBGrid::TState::PresentationOptions() const
 {
-    const TOptionsEditors* E = FState->FOptionsEx2->Editors();
-    return {E->BoolGlyphs(), E->Memo(), E->Graphic(), E->TextAsMemoSize(), FState->FOptionsEx2->Groups()->Active()};
+    const TOptionsEditors* E = FOptionsEx2->Editors();
+    return {E->BoolGlyphs(), E->Memo(), E->Graphic(), E->TextAsMemoSize(), FOptionsEx2->Groups()->Active()};
 }
 
-TColumnPresentation TvDBGrid::ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const
+TColumnPresentation TvDBGrid::TState::ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const
 {
     TField* F = Column->Field();
-    const QString Template = F && Options.GroupsActive ? CollapsedGroupTemplate(F) : QString();
-    return FState->FPresenters->Resolve(Column, Options, Template, FieldValueMask());
+    const QString Template = F && Options.GroupsActive ? FGrid.CollapsedGroupTemplate(F) : QString();
+    return FPresenters->Resolve(Column, Options, Template, FGrid.FieldValueMask());
 }
 
 const TColumnPresentation& TvDBGrid::ColumnPresentation(TColumn* Column)
 {
-    const TPresentationOptions Options = PresentationOptions();
+    const TPresentationOptions Options = FState->PresentationOptions();
     if (const TColumnPresentation* P = FState->FPresenters->Find(Column, Options))
         return *P;
-    return FState->FPresenters->Keep(Column, Options, ResolvedPresentation(Column, Options));
+    return FState->FPresenters->Keep(Column, Options, FState->ResolvedPresentation(Column, Options));
 }
 
 bool TvDBGrid::SelectedCellClicks(TCellClick What)
@@ -101,15 +101,16 @@ bool TvDBGrid::ValuesHidden(TColumn* Column)
     return Column && ColumnPresentation(Column).Hides();
 }
 
-TColumn* TvDBGrid::FirstColumnOf(const TField* F) const
+TColumn* TvDBGrid::TState::FirstColumnOf(const TField* F) const
 {
-    for (int i = 0; F && i < Columns()->Count(); ++i)
-        if (Columns()->Items(i)->Field() == F)
-            return Columns()->Items(i);
+    TDBGridColumns* Columns = FGrid.Columns();
+    for (int i = 0; F && i < Columns->Count(); ++i)
+        if (Columns->Items(i)->Field() == F)
+            return Columns->Items(i);
     return nullptr;
 }
 
-TColumnPresentation TvDBGrid::LoosePresentation(const TField* F) const
+TColumnPresentation TvDBGrid::TState::LoosePresentation(const TField* F) const
 {
     TColumn Loose(nullptr);
     // The loose column only reads its field.
@@ -123,13 +124,13 @@ std::optional<QString> TvDBGrid::ValueMask(const TField* F) const
 {
     if (!F)
         return std::nullopt;
-    TColumn* Column = FirstColumnOf(F);
+    TColumn* Column = FState->FirstColumnOf(F);
     if (!Column)
-        return LoosePresentation(F).Mask();
-    const TPresentationOptions Options = PresentationOptions();
+        return FState->LoosePresentation(F).Mask();
+    const TPresentationOptions Options = FState->PresentationOptions();
     if (const TColumnPresentation* P = FState->FPresenters->Find(Column, Options))
         return P->Mask();
-    return ResolvedPresentation(Column, Options).Mask();
+    return FState->ResolvedPresentation(Column, Options).Mask();
 }
 
 TFieldValueMask TvDBGrid::FieldValueMask() const
@@ -143,7 +144,7 @@ void TvDBGrid::DrawCellPresentation(const TRect& R, TRect& Content, TDataImageDe
     TField* F = Column->Field();
     if (!F || !IsActive())
         return;
-    TCellPaintContext Cell = FState->FCellInPaint ? *FState->FCellInPaint : PaintContext();
+    TCellPaintContext Cell = FState->FCellInPaint ? *FState->FCellInPaint : FState->PaintContext();
     Cell.Rect = R;
     Cell.Column = Column;
     Cell.Field = F;

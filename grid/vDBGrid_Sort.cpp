@@ -82,13 +82,13 @@ TSortDirections TvDBGrid::SortDirectionsArr() const
 
 // Runs a hand-over of a sort, keeping the current record on its row: false when it is refused or fails. Only a
 // title click tells of a failure; calls from code get false.
-bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
+bool TvDBGrid::TState::RunSort(const std::function<bool()>& HandOver)
 {
     try {
-        const TRowPosKeeper Keep(this);
+        const TRowPosKeeper Keep(&FGrid);
         return HandOver();
     } catch (const std::exception& E) {
-        if (FState->FReportSortErrors) {
+        if (FReportSortErrors) {
             const TvDlgTopic Topic(QStringLiteral("Sort"));
             ShowExceptionDlg(QString(), E);
         }
@@ -97,23 +97,23 @@ bool TvDBGrid::RunSort(const std::function<bool()>& HandOver)
     return false;
 }
 
-bool TvDBGrid::HandOverSort(const TGridSort& Wanted)
+bool TvDBGrid::TState::HandOverSort(const TGridSort& Wanted)
 {
-    TDataSet* DS = GridDataSet();
-    if (!DS || !(FState->FSorter || OnChangeSortEx))
+    TDataSet* DS = FGrid.GridDataSet();
+    if (!DS || !(FSorter || FGrid.OnChangeSortEx))
         return false;
     return RunSort([&] {
         const TSortFieldNames Names = Wanted.FieldNames();
         const TSortDirections Dirs = Wanted.Directions();
         bool Accept = true;
-        if (FState->FSorter)
-            Accept = FState->FSorter->DoSort(this, DS, Names, Dirs);
+        if (FSorter)
+            Accept = FSorter->DoSort(&FGrid, DS, Names, Dirs);
         else
-            OnChangeSortEx(this, DS, Names, Dirs, Accept);
+            FGrid.OnChangeSortEx(&FGrid, DS, Names, Dirs, Accept);
         if (!Accept)
             return false;
-        FState->FQuery.Sort() = Wanted;
-        Invalidate();
+        FQuery.Sort() = Wanted;
+        FGrid.Invalidate();
         return true;
     });
 }
@@ -127,8 +127,8 @@ bool TvDBGrid::ChangeSort(const QString& NewSortFieldName, bool NewSortDesc)
     Wanted.SetDesc(NewSortDesc);
     TDataSet* DS = GridDataSet();
     if (!DS || !(FState->FSorter || OnChangeSort))
-        return HandOverSort(Wanted);
-    return RunSort([&] {
+        return FState->HandOverSort(Wanted);
+    return FState->RunSort([&] {
         bool Accept = true;
         if (FState->FSorter)
             Accept = FState->FSorter->DoSort(this, DS, Wanted.FieldNames(), Wanted.Directions());
@@ -148,7 +148,7 @@ bool TvDBGrid::ChangeSortEx(const QString& NewSortFieldName, const QString& NewS
     Wanted.SetFieldNamesText(NewSortFieldName);
     // Read as the handler gets them: "desc" is no descending direction.
     Wanted.SetDirectionsText(NewSortDirections);
-    return HandOverSort(Wanted);
+    return FState->HandOverSort(Wanted);
 }
 
 bool TvDBGrid::ReSort()
@@ -156,10 +156,11 @@ bool TvDBGrid::ReSort()
     const TGridSort& Sort = FState->FQuery.Sort();
     if (FState->FSorter) {
         TDataSet* DS = GridDataSet();
-        return DS && RunSort([&] { return FState->FSorter->DoSort(this, DS, Sort.FieldNames(), Sort.Directions()); });
+        return DS
+            && FState->RunSort([&] { return FState->FSorter->DoSort(this, DS, Sort.FieldNames(), Sort.Directions()); });
     }
     if (OnChangeSortEx)
-        return HandOverSort(TGridSort(Sort));
+        return FState->HandOverSort(TGridSort(Sort));
     return ChangeSort(Sort.FieldNamesText(), Sort.Desc());
 }
 
@@ -173,7 +174,7 @@ bool TvDBGrid::SortByTitleClick(TColumn* Column, bool Shift)
     const TGridSort Wanted = Sort.Clicked(Column->FieldName(), Shift);
     const QScopedValueRollback<bool> Report(FState->FReportSortErrors, true);
     if (FState->FSorter || OnChangeSortEx)
-        return HandOverSort(Wanted);
+        return FState->HandOverSort(Wanted);
     const bool Sorted = Sort.Position(Column->FieldName()) > 0;
     return ChangeSort(Wanted.FieldNamesText(), Sorted ? !Sort.Desc() : Sort.Desc());
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The library grid's own state: its fields, its features and the scratch members of its work. Only the grid's
-// slices include it; vDBGrid.h shows the published face.
+// The library grid's own state: its fields, its features and the scratch members of its work, with the grid's
+// private work and the hosts it hands its features. Only the grid's slices include it; vDBGrid.h shows the published
+// face.
 
 #include "grid/vDBGrid.h"
 
@@ -21,16 +22,65 @@
 
 #include <QSet>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
 struct TvDBGrid::TState {
     // The features see the grid through the hosts it makes for them.
     explicit TState(TvDBGrid& Grid)
-        : FSearch(Grid.SearchHost()), FFilterBar(Grid.FilterBarHost()), FHotTrack(Grid.HotTrackHost()),
-          FClipboard(Grid.ClipboardHost())
+        : FGrid(Grid), FSearch(SearchHost(Grid)), FFilterBar(FilterBarHost(Grid)), FHotTrack(HotTrackHost(Grid)),
+          FClipboard(ClipboardHost(Grid))
     {
     }
+
+    // ---- the features' views of the grid, together in vDBGrid_Hosts.cpp; TViewOf gives each the reads they share
+    template <class THost>
+    class TViewOf;
+    class THotTrackHost;
+    static std::unique_ptr<IGridHotTrackHost> HotTrackHost(TvDBGrid& Grid);
+    class TSearchHost;
+    static std::unique_ptr<IGridIncrementalSearchHost> SearchHost(TvDBGrid& Grid);
+    class TFilterBarHost;
+    static std::unique_ptr<IGridFilterBarHost> FilterBarHost(TvDBGrid& Grid);
+    class TWidthsHost;
+    static std::unique_ptr<IGridColumnWidthsHost> WidthsHost(TvDBGrid& Grid);
+    class TClipboardHost;
+    static std::unique_ptr<IGridClipboardHost> ClipboardHost(TvDBGrid& Grid);
+    class TFooterHost;
+    static std::unique_ptr<IGridFooterHost> FooterHost(TvDBGrid& Grid);
+
+    // ---- the grid's private work, each in the slice of its topic
+    // The lists, the presentations and the footer (vDBGrid.cpp).
+    void CreateLists();
+    void CreateRunTimeParts();
+    void FillDefaultTitlePopupItems();
+    void DataImagesChanged();
+    // The colours of the scheme in FGridLookStyle (vDBGridLook.cpp).
+    void ApplyGridLookStyle();
+    // The first column showing F; nullptr for none (vDBGrid_Present.cpp).
+    TColumn* FirstColumnOf(const TField* F) const;
+    // F's presenters as a column of its own would have them.
+    TColumnPresentation LoosePresentation(const TField* F) const;
+    // The options the presenters are chosen by, and Column's presenters chosen anew for them.
+    TPresentationOptions PresentationOptions() const;
+    TColumnPresentation ResolvedPresentation(TColumn* Column, const TPresentationOptions& Options) const;
+    // Runs HandOver, a sort handed to the sorter or the events, keeping the row position (vDBGrid_Sort.cpp).
+    bool RunSort(const std::function<bool()>& HandOver);
+    // Hands Wanted to the sorter or OnChangeSortEx; it becomes the sort when they accept.
+    bool HandOverSort(const TGridSort& Wanted);
+    // The heights of the data rows and the title row; true when they changed (vDBGrid_Widths.cpp).
+    bool LayoutRowHeights();
+    void KeepColOutsideFixed();
+    void DateTimePickerChange();
+    void DateTimePickerClose();
+    // One record of LoadAutoPickList's walk (vDBGrid_PickLists.cpp).
+    void AddAutoPickListValues();
+    // The grid's settings for painting a cell, on its canvas; the cell itself is not filled in (vDBGridDraw.cpp).
+    TCellPaintContext PaintContext() const;
+    void DrawDataCellColours(const TCellPaintContext& Cell, TColor Background, TColor OriginalFontColor);
+
+    TvDBGrid& FGrid;
 
     // The cell being painted; nullptr between cells.
     const TCellPaintContext* FCellInPaint = nullptr;

@@ -424,7 +424,7 @@ int TvDBGrid::DrawTitleText(const TRect& R, QString Text, TAlignment Alignment, 
 
 QString TvDBGrid::ElidedText(const QString& Text, int MaxWidth)
 {
-    return PaintContext().ElidedText(Text, MaxWidth);
+    return FState->PaintContext().ElidedText(Text, MaxWidth);
 }
 
 void TvDBGrid::SplitTitleText(QString& Rest, int MaxWidth, QString& Line)

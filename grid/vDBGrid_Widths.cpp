@@ -31,6 +31,12 @@ bool FieldEditsAsText(const TField* F)
     }
 }
 
+// The layout waits for a parent and for the end of loading, and stops when the grid goes.
+bool LayoutAllowed(const TvDBGrid& Grid)
+{
+    return Grid.Parent() && !(Grid.ComponentState() & (csLoading | csDestroying));
+}
+
 } // namespace
 
 // ---- measuring text
@@ -94,15 +100,10 @@ void TvDBGrid::RestoreColumnsWidth(bool RestoreVisibility, bool RestorePosition)
 
 // ---- layout
 
-bool TvDBGrid::LayoutAllowed() const
+void TvDBGrid::TState::KeepColOutsideFixed()
 {
-    return Parent() && !(ComponentState() & (csLoading | csDestroying));
-}
-
-void TvDBGrid::KeepColOutsideFixed()
-{
-    if (IsActive() && Col() < FixedCols() && FixedCols() < ColCount())
-        SetCol(FixedCols());
+    if (FGrid.IsActive() && FGrid.Col() < FGrid.FixedCols() && FGrid.FixedCols() < FGrid.ColCount())
+        FGrid.SetCol(FGrid.FixedCols());
 }
 
 void TvDBGrid::LayoutChanged()
@@ -111,10 +112,10 @@ void TvDBGrid::LayoutChanged()
     if (FState->FPresenters)
         FState->FPresenters->Changed();
     TDBGrid::LayoutChanged();
-    if (!LayoutAllowed() || !FState->FTextMeasurer || LayoutLock() > 0)
+    if (!LayoutAllowed(*this) || !FState->FTextMeasurer || LayoutLock() > 0)
         return;
-    KeepColOutsideFixed();
-    LayoutRowHeights();
+    FState->KeepColOutsideFixed();
+    FState->LayoutRowHeights();
     // The window of records follows the new heights.
     DataChanged();
     FState->FTitleLineText->PosRight = 0;
@@ -123,44 +124,46 @@ void TvDBGrid::LayoutChanged()
 }
 
 // The base's own layout of the rows knows nothing of title lines, filter bars and row lines.
-bool TvDBGrid::LayoutRowHeights()
+bool TvDBGrid::TState::LayoutRowHeights()
 {
-    TCanvas* C = Canvas();
-    C->SetFont(Font());
+    TvDBGrid& G = FGrid;
+    TCanvas* C = G.Canvas();
+    C->SetFont(G.Font());
+    const auto TextHeight = [&G] { return G.CanvasTextHeight(QStringLiteral("Wg")); };
     // Heights add up in 64 bits and are held to what a screen shows, whatever fonts and texts they come from.
     const auto Extent = [](int64_t H) { return static_cast<int>(std::min<int64_t>(H, MaxScreenExtent)); };
-    int DataRowHeight = FState->FRowFixHeight;
+    int DataRowHeight = FRowFixHeight;
     if (DataRowHeight < 1)
-        DataRowHeight = Extent(int64_t(CanvasTextHeight(QStringLiteral("Wg"))) * FState->FRowLines + 3
-                               + ((Options() & dgRowLines) ? GridLineWidth() : 1));
+        DataRowHeight = Extent(int64_t(TextHeight()) * FRowLines + 3
+                               + ((G.Options() & dgRowLines) ? G.GridLineWidth() : 1));
     int TitleHeight = DataRowHeight;
-    if (Options() & dgTitles) {
-        C->SetFont(TitleFont());
-        int H = CanvasTextHeight(QStringLiteral("Wg"));
-        for (int i = 0; i < Columns()->Count(); ++i) {
-            C->SetFont(Columns()->Items(i)->Title()->Font());
-            H = std::max(H, CanvasTextHeight(QStringLiteral("Wg")));
+    if (G.Options() & dgTitles) {
+        C->SetFont(G.TitleFont());
+        int H = TextHeight();
+        for (int i = 0; i < G.Columns()->Count(); ++i) {
+            C->SetFont(G.Columns()->Items(i)->Title()->Font());
+            H = std::max(H, TextHeight());
         }
-        TTitleLineText* T = FState->FTitleLineText.get();
+        TTitleLineText* T = FTitleLineText.get();
         C->SetFont(T->Font());
-        T->LineHeight = CanvasTextHeight(QStringLiteral("Wg"));
+        T->LineHeight = TextHeight();
         T->SumHeight = T->FixHeight() >= 1 ? T->FixHeight()
             : T->Text().isEmpty()           ? 0
                                             : Extent(int64_t(T->LineCount()) * T->LineHeight + 1);
-        const TOptionsFilters* F = FState->FOptionsEx2->Filters();
-        const int Band = FState->FOptionsEx2->Groups()->GroupBandHeight();
-        TitleHeight = Extent(int64_t(FState->FTitleLines) * H + T->SumHeight + 4 + Band
+        const TOptionsFilters* F = FOptionsEx2->Filters();
+        const int Band = FOptionsEx2->Groups()->GroupBandHeight();
+        TitleHeight = Extent(int64_t(FTitleLines) * H + T->SumHeight + 4 + Band
                              + F->TopTextBarHeight() + F->BottomTextBarHeight());
     }
-    C->SetFont(Font());
-    const bool Titles = Options() & dgTitles;
-    if (DataRowHeight == DefaultRowHeight() && (!Titles || RowHeights(0) == TitleHeight))
+    C->SetFont(G.Font());
+    const bool Titles = G.Options() & dgTitles;
+    if (DataRowHeight == G.DefaultRowHeight() && (!Titles || G.RowHeights(0) == TitleHeight))
         return false;
-    BeginUpdate();
-    SetDefaultRowHeight(DataRowHeight);
+    G.BeginUpdate();
+    G.SetDefaultRowHeight(DataRowHeight);
     if (Titles)
-        SetRowHeights(0, TitleHeight);
-    EndUpdate();
+        G.SetRowHeights(0, TitleHeight);
+    G.EndUpdate();
     return true;
 }
 
@@ -190,7 +193,7 @@ void TvDBGrid::Resize()
 // The vertical bar stays in view even when every record fits; it is disabled then.
 bool TvDBGrid::NeedsScrollBar(bool Vertical)
 {
-    return (Vertical && LayoutAllowed()) || TDBGrid::NeedsScrollBar(Vertical);
+    return (Vertical && LayoutAllowed(*this)) || TDBGrid::NeedsScrollBar(Vertical);
 }
 
 void TvDBGrid::CalcSizingState(int X, int Y, TGridState& State, int& Index, int& SizingPos, int& SizingOfs,
@@ -383,12 +386,12 @@ TWinControl* TvDBGrid::CreateDateTimePicker()
 {
     TWinControl* Picker = nullptr;
     if (DateTimePickerCreate)
-        DateTimePickerCreate(this, Picker, [this](TObject*) { DateTimePickerChange(); },
-                             [this](TObject*) { DateTimePickerClose(); });
+        DateTimePickerCreate(this, Picker, [this](TObject*) { FState->DateTimePickerChange(); },
+                             [this](TObject*) { FState->DateTimePickerClose(); });
     else {
         auto* P = new TDateTimePicker(this);
-        P->OnChange = [this](TObject*) { DateTimePickerChange(); };
-        P->OnCloseUp = [this](TObject*) { DateTimePickerClose(); };
+        P->OnChange = [this](TObject*) { FState->DateTimePickerChange(); };
+        P->OnCloseUp = [this](TObject*) { FState->DateTimePickerClose(); };
         Picker = P;
     }
     if (Picker) {
@@ -441,45 +444,47 @@ void TvDBGrid::ShowDateTimePicker(const TRect& Rect)
         P->DropDown();
 }
 
-void TvDBGrid::DateTimePickerChange()
+void TvDBGrid::TState::DateTimePickerChange()
 {
     Quietly([this] {
-        TField* F = SelectedField();
+        TvDBGrid& G = FGrid;
+        TField* F = G.SelectedField();
         if (!F)
             return;
-        const TDateTime Day = std::floor(GetDateTimePickerValue());
-        if (IsFieldAsDate(F))
+        const TDateTime Day = std::floor(G.GetDateTimePickerValue());
+        if (G.IsFieldAsDate(F))
             F->SetAsFloat(Day);
         else {
             // A date with a time of day keeps its time: the picker chooses the day only.
             const TDateTime Old = F->IsNull() ? 0 : F->AsDateTime();
             F->SetAsDateTime(Day + (Old - std::floor(Old)));
         }
-        if (TInplaceEdit* E = InplaceEditor())
-            E->SetText(GetEditText(Col(), Row()));
+        if (TInplaceEdit* E = G.InplaceEditor())
+            E->SetText(G.GetEditText(G.Col(), G.Row()));
     });
 }
 
-void TvDBGrid::DateTimePickerClose()
+void TvDBGrid::TState::DateTimePickerClose()
 {
+    TvDBGrid& G = FGrid;
     // Days only passed over in a calendar closed without a choice are not kept.
-    TField* F = FState->FPickerField;
-    FState->FPickerField = nullptr;
-    if (auto* P = qobject_cast<TDateTimePicker*>(FState->FDateTimePicker.data());
-        P && F && !P->Picked() && DataLink()->Editing() && F->Value() != FState->FPickerBefore)
+    TField* F = FPickerField;
+    FPickerField = nullptr;
+    if (auto* P = qobject_cast<TDateTimePicker*>(FDateTimePicker.data());
+        P && F && !P->Picked() && G.DataLink()->Editing() && F->Value() != FPickerBefore)
         Quietly([&] {
-            F->SetValue(FState->FPickerBefore);
-            if (TInplaceEdit* E = InplaceEditor())
-                E->SetText(GetEditText(Col(), Row()));
+            F->SetValue(FPickerBefore);
+            if (TInplaceEdit* E = G.InplaceEditor())
+                E->SetText(G.GetEditText(G.Col(), G.Row()));
         });
     TDateTime Value = 0;
     bool Done = false;
-    if (DateTimePickerEvent)
-        DateTimePickerEvent(this, FState->FDateTimePicker, dpaHide, Value, Done);
-    if (!Done && FState->FDateTimePicker)
-        FState->FDateTimePicker->SetVisible(false);
-    SetFocus();
-    if (TInplaceEdit* E = InplaceEditor(); E && E->Visible()) {
+    if (G.DateTimePickerEvent)
+        G.DateTimePickerEvent(&G, FDateTimePicker, dpaHide, Value, Done);
+    if (!Done && FDateTimePicker)
+        FDateTimePicker->SetVisible(false);
+    G.SetFocus();
+    if (TInplaceEdit* E = G.InplaceEditor(); E && E->Visible()) {
         E->SetFocus();
         E->SelectAll();
     }

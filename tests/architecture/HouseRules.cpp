@@ -341,6 +341,18 @@ QStringList THouseRules::FeaturesReachingTheGrid() const
     return Found;
 }
 
+QStringList THouseRules::HostsInThePublishedFace() const
+{
+    // The adapters are T<Feature>Host; the option objects' host the grid derives from (TvDBGridOptionsHost) is none.
+    static const QRegularExpression Host(QStringLiteral(R"re(\b(IGrid\w*Host|IGridView|TViewOf|T[A-Z]\w*Host)\b)re"));
+    QStringList Found;
+    if (const TSourceFile* Grid = FTree.File(GridHeader))
+        for (int Line = 0; Line < Grid->Code.size(); ++Line)
+            if (const auto M = Host.match(Grid->Code[Line]); M.hasMatch())
+                Found << At(*Grid, Line + 1) + QStringLiteral("the grid's header names the host %1").arg(M.captured(1));
+    return Found;
+}
+
 QStringList THouseRules::FormsAwayFromTheirUnits() const
 {
     QStringList Found;

@@ -31,6 +31,9 @@ public:
     // unit) sees the grid only through it: it includes nothing that includes the grid's header, and the grid's
     // header befriends no class but its own unit's.
     QStringList FeaturesReachingTheGrid() const;
+    // The grid's header shows the published face: it names none of the hosts the grid hands its features, neither
+    // a host interface (grid/IGrid<Feature>Host.h, the view) nor an adapter or the factory that makes one.
+    QStringList HostsInThePublishedFace() const;
     // A form description sits beside its unit: <Unit>.form beside <Unit>.h and <Unit>.cpp.
     QStringList FormsAwayFromTheirUnits() const;
     // Every test folder with sources has its line in tests/CMakeLists.txt, and the folders below the widgets test

@@ -29,7 +29,12 @@ protected:
     {
         const std::vector<std::pair<const char*, const char*>> Files {
             {"grid/vDBGrid.h",
-             "#pragma once\nclass TvDBGrid {\n    friend class TvDBGridInplaceEditEx;\n    friend class TGridFooter;\n};\n"},
+             "#pragma once\nclass IGridFooterHost;\n"
+             "class TvDBGrid : public TDBGrid, public TvDBGridOptionsHost {\n"
+             "    friend class TvDBGridInplaceEditEx;\n    friend class TGridFooter;\n"
+             "    // the hosts (TFooterHost) are the state's\n"
+             "    std::unique_ptr<IGridFooterHost> FooterHost();\n    class THotTrackHost;\n"
+             "    template <class THost>\n    class TViewOf;\n    struct TState;\n};\n"},
             {"grid/vDBGrid_State.h", "#pragma once\n#include \"grid/vDBGrid.h\"\n"},
             {"grid/vDBGrid.cpp", "#include \"grid/vDBGrid_State.h\"\n"},
             {"grid/vDBGrid_Paint.cpp", "#include \"grid/vDBGrid_State.h\"\n"},
@@ -160,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TProjectRule {"NoPresenterIncludesTheGrid", &THouseRules::PresentersSeeTheGrid},
                       TProjectRule {"OnlyAUnitsSlicesIncludeItsState", &THouseRules::StateOutsideItsSlices},
                       TProjectRule {"AFeatureSeesTheGridOnlyThroughItsHost", &THouseRules::FeaturesReachingTheGrid},
+                      TProjectRule {"TheGridsHeaderNamesNoHost", &THouseRules::HostsInThePublishedFace},
                       TProjectRule {"AFormSitsBesideItsUnit", &THouseRules::FormsAwayFromTheirUnits},
                       TProjectRule {"EveryTestFolderHasItsProgram", &THouseRules::TestFoldersWithoutTheirProgram}),
     [](const ::testing::TestParamInfo<TProjectRule>& Info) { return std::string(Info.param.Name); });
@@ -251,7 +257,20 @@ TEST_F(HouseRulesOnAGridTree, AFeatureThatReachesTheGridIsNamed)
               Listed({
                   QStringLiteral("grid/GridFooter.cpp: a feature includes the grid (grid/vDBGrid.h) beside its host"),
                   QStringLiteral("grid/GridFooter.h: a feature includes the grid (grid/vDBGrid.h) beside its host"),
-                  QStringLiteral("grid/vDBGrid.h:4: the grid befriends the feature TGridFooter"),
+                  QStringLiteral("grid/vDBGrid.h:5: the grid befriends the feature TGridFooter"),
+              }));
+}
+
+// A host named in the grid's header is named with its line: a host interface, a factory of one, an adapter class
+// and the view's template; the options' host the grid derives from and a comment are fine.
+TEST_F(HouseRulesOnAGridTree, AHostInTheGridsHeaderIsNamed)
+{
+    EXPECT_EQ(Listed(Rules().HostsInThePublishedFace()),
+              Listed({
+                  QStringLiteral("grid/vDBGrid.h:2: the grid's header names the host IGridFooterHost"),
+                  QStringLiteral("grid/vDBGrid.h:7: the grid's header names the host IGridFooterHost"),
+                  QStringLiteral("grid/vDBGrid.h:8: the grid's header names the host THotTrackHost"),
+                  QStringLiteral("grid/vDBGrid.h:10: the grid's header names the host TViewOf"),
               }));
 }
 
