@@ -223,19 +223,25 @@ void TvDBGridFilterForm::LoadList(TvDBGrid* DBGrid, TColumn* C)
             ShowStatusAbortable(LoadResString(TResText::Loading) + LoadResString(TResText::OfData), DBGrid,
                                 [this](TObject*) { Aborted = true; });
         // The values are read where the records are; only the view changes, for the records the filter hides, and
-        // the grid keeps its rows meanwhile.
+        // the grid keeps its rows meanwhile. Switching the filter off and on moves the cursor: the user's record is
+        // made the current one again.
+        const TBookmark Current = DS->GetBookmark();
+        const auto Back = [&] {
+            if (!Current.isEmpty() && DS->GetBookmark() != Current && DS->BookmarkValid(Current))
+                DS->GotoBookmark(Current);
+            DBGrid->RestoreRowPos();
+            DS->EnableControls();
+        };
         DS->DisableControls();
         DBGrid->SaveRowPos(true);
         try {
             DBGrid->AnnouncedScan(srFilterDialogValues, [&] { ScanWithAndWithoutFilter(RecCount); });
         } catch (...) {
-            DBGrid->RestoreRowPos();
-            DS->EnableControls();
+            Back();
             HideStatus();
             throw;
         }
-        DBGrid->RestoreRowPos();
-        DS->EnableControls();
+        Back();
         // Also when only the walk over every record, the filter off, needed the progress.
         HideStatus();
     }

@@ -356,3 +356,21 @@ TEST_F(vDBGridFilterFormTest, TheFunnelAddsToTheConditionOfTheBar)
     EXPECT_TRUE(Grid->IsFieldFiltered(QStringLiteral("City")));
     EXPECT_FALSE(Grid->IsFieldFiltered(QStringLiteral("Qty")));
 }
+
+// The funnel opened while another column filters lists the values the filter hides too, and the record the user
+// was on stays the current one.
+TEST_F(vDBGridFilterFormTest, TheFunnelKeepsTheCurrentRecordUnderAnotherFilter)
+{
+    Grid->OptionsEx2()->Filters()->SetTextBar(true);
+    Grid->SetTextFilter(Column(QStringLiteral("City")), QStringLiteral("o"), true);
+    ASSERT_EQ(Ids(), QStringLiteral("1,2,4"));
+    QTest::mouseClick(View(), Qt::LeftButton, {}, Center(RawCol(QStringLiteral("Id")), 3));
+    ASSERT_EQ(Table->FieldByName(QStringLiteral("Id"))->AsInteger(), 4);
+    const TRect Caption = Grid->TitleCaptionRect(Grid->CellRect(RawCol(QStringLiteral("Qty")), 0));
+    QTest::mouseClick(View(), Qt::LeftButton, {}, QPoint(Caption.Right - 5, (Caption.Top + Caption.Bottom) / 2));
+    auto* F = qobject_cast<TvDBGridFilterForm*>(Grid->FilterDlg());
+    ASSERT_TRUE(F && F->Visible());
+    EXPECT_EQ(Items(F).join(u' '), QStringLiteral("-(select all) +0 +5 +12 -13 -125 -129"));
+    EXPECT_EQ(Table->FieldByName(QStringLiteral("Id"))->AsInteger(), 4);
+    EXPECT_EQ(Ids(), QStringLiteral("1,2,4"));
+}
