@@ -844,13 +844,17 @@ std::vector<TChangeRow> TEdData::CompareDatabases()
 {
     GetTableNames(*dbModel, ModTList->Strings());
     GetTableNames(*dbUpd, UpdTList->Strings());
-    return CompareTables(Lines(ModTList->Strings()), Lines(UpdTList->Strings()),
-                         [this](int, int, TTableStructure& New, TTableStructure& Old) {
-                             GetTableFields(*dbModel, New.Name, ModFList->Strings(), New.Fields);
-                             GetTableFields(*dbUpd, Old.Name, UpdFList->Strings(), Old.Fields);
-                             GetTableIndexes(*dbModel, New.Name, true, ModIList->Strings(), New.Indexes);
-                             GetTableIndexes(*dbUpd, Old.Name, true, UpdIList->Strings(), Old.Indexes);
-                         });
+    // The update changes OLD: its engine decides whether a name of NEW is one it already holds.
+    const TNameRule Rule = dbUpd->Kind() == DAO::DatabaseKind::SQLite ? TNameRule::SQLite : TNameRule::Access;
+    return CompareTables(
+        Lines(ModTList->Strings()), Lines(UpdTList->Strings()),
+        [this](int, int, TTableStructure& New, TTableStructure& Old) {
+            GetTableFields(*dbModel, New.Name, ModFList->Strings(), New.Fields);
+            GetTableFields(*dbUpd, Old.Name, UpdFList->Strings(), Old.Fields);
+            GetTableIndexes(*dbModel, New.Name, true, ModIList->Strings(), New.Indexes);
+            GetTableIndexes(*dbUpd, Old.Name, true, UpdIList->Strings(), Old.Indexes);
+        },
+        Rule);
 }
 
 void TEdData::WriteChangeRows(const std::vector<TChangeRow>& Rows)

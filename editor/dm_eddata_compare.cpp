@@ -2,33 +2,26 @@
 
 #include "platform/rtl/SysUtils.h"
 
-size_t TNameIndex::FoldedHash(const QString& Name, size_t Seed)
+bool SameName(const QString& A, const QString& B, TNameRule Rule)
 {
-    // FNV-1a over the characters as AnsiSameText folds them: upper case one for one (ASCII letters directly).
-    quint64 Hash = 14695981039346656037ull ^ Seed;
-    for (const QChar C : Name) {
-        const char16_t U = C.unicode();
-        Hash ^= U < 0x80 ? (U >= u'a' && U <= u'z' ? U - (u'a' - u'A') : U) : C.toUpper().unicode();
-        Hash *= 1099511628211ull;
-    }
-    return size_t(Hash);
+    return Rule == TNameRule::SQLite ? SameText(A, B) : AnsiSameText(A, B);
 }
 
 namespace {
 
-TNameIndex FieldIndex(const TFieldRecArray& Fields)
+TNameIndex FieldIndex(const TFieldRecArray& Fields, TNameRule Rule)
 {
-    return TNameIndex(Fields, [](const TFieldRec& F) { return F.FieldName; });
+    return TNameIndex(Fields, [](const TFieldRec& F) { return F.FieldName; }, Rule);
 }
 
-TNameIndex IndexIndex(const TIndexRecArray& Indexes)
+TNameIndex IndexIndex(const TIndexRecArray& Indexes, TNameRule Rule)
 {
-    return TNameIndex(Indexes, [](const TIndexRec& I) { return I.IndexName; });
+    return TNameIndex(Indexes, [](const TIndexRec& I) { return I.IndexName; }, Rule);
 }
 
-TNameIndex TableIndex(const QStringList& Tables)
+TNameIndex TableIndex(const QStringList& Tables, TNameRule Rule)
 {
-    return TNameIndex(Tables, [](const QString& Name) { return Name; });
+    return TNameIndex(Tables, [](const QString& Name) { return Name; }, Rule);
 }
 
 QStringList TableNames(const TStructureSnapshot& Tables)
@@ -53,9 +46,10 @@ bool SameDefault(const QVariant& A, const QVariant& B)
 // Collects the rows of one table present in both databases; the table row goes in before its first change.
 class TTableDiff {
 public:
-    TTableDiff(const TTableStructure& New, const TTableStructure& Old, std::vector<TChangeRow>& Rows)
-        : FNew(New), FOld(Old), FRows(Rows), FNewFields(FieldIndex(New.Fields)), FOldFields(FieldIndex(Old.Fields)),
-          FNewIndexes(IndexIndex(New.Indexes)), FOldIndexes(IndexIndex(Old.Indexes))
+    TTableDiff(const TTableStructure& New, const TTableStructure& Old, TNameRule Rule, std::vector<TChangeRow>& Rows)
+        : FNew(New), FOld(Old), FRule(Rule), FRows(Rows), FNewFields(FieldIndex(New.Fields, Rule)),
+          FOldFields(FieldIndex(Old.Fields, Rule)), FNewIndexes(IndexIndex(New.Indexes, Rule)),
+          FOldIndexes(IndexIndex(Old.Indexes, Rule))
     {
     }
 
@@ -89,7 +83,7 @@ private:
     void AddIndexesOfField(const QString& FieldName)
     {
         for (const TIndexRec& I : FOld.Indexes)
-            if (AnsiSameText(I.FieldNames, FieldName) && FNewIndexes.Find(I.IndexName) >= 0)
+            if (SameName(I.FieldNames, FieldName, FRule) && FNewIndexes.Find(I.IndexName) >= 0)
                 Add(TChangeKind::Index, I.IndexName, TChangeFlag::Modify);
     }
 
@@ -99,7 +93,7 @@ private:
             const int K = FOldIndexes.Find(I.IndexName);
             if (K < 0)
                 Add(TChangeKind::Index, I.IndexName, TChangeFlag::Add);
-            else if (IndexModified(I, FOld.Indexes[size_t(K)]))
+            else if (IndexModified(I, FOld.Indexes[size_t(K)], FRule))
                 Add(TChangeKind::Index, I.IndexName, TChangeFlag::Modify);
         }
     }
@@ -115,6 +109,7 @@ private:
 
     const TTableStructure& FNew;
     const TTableStructure& FOld;
+    const TNameRule FRule;
     std::vector<TChangeRow>& FRows;
     const TNameIndex FNewFields, FOldFields, FNewIndexes, FOldIndexes;
     bool FTableRowWritten = false;
@@ -130,18 +125,19 @@ bool FieldModified(const TFieldRec& New, const TFieldRec& Old)
         || New.ValidationRule != Old.ValidationRule;
 }
 
-bool IndexModified(const TIndexRec& New, const TIndexRec& Old)
+bool IndexModified(const TIndexRec& New, const TIndexRec& Old, TNameRule Rule)
 {
-    return New.Primary != Old.Primary || New.Unique != Old.Unique || New.Required != Old.Required
-        || New.FieldNames != Old.FieldNames;
+    const bool SameFields =
+        Rule == TNameRule::SQLite ? SameName(New.FieldNames, Old.FieldNames, Rule) : New.FieldNames == Old.FieldNames;
+    return New.Primary != Old.Primary || New.Unique != Old.Unique || New.Required != Old.Required || !SameFields;
 }
 
 std::vector<TChangeRow> CompareTables(const QStringList& NewTables, const QStringList& OldTables,
-                                      const TReadTablePair& ReadPair)
+                                      const TReadTablePair& ReadPair, TNameRule Rule)
 {
     std::vector<TChangeRow> Rows;
-    const TNameIndex NewIndex = TableIndex(NewTables);
-    const TNameIndex OldIndex = TableIndex(OldTables);
+    const TNameIndex NewIndex = TableIndex(NewTables, Rule);
+    const TNameIndex OldIndex = TableIndex(OldTables, Rule);
     TTableStructure New, Old;
     for (int I = 0; I < NewTables.size(); ++I) {
         const int K = OldIndex.Find(NewTables[I]);
@@ -152,7 +148,7 @@ std::vector<TChangeRow> CompareTables(const QStringList& NewTables, const QStrin
         New.Name = NewTables[I];
         Old.Name = OldTables[K];
         ReadPair(I, K, New, Old);
-        TTableDiff(New, Old, Rows).Run();
+        TTableDiff(New, Old, Rule, Rows).Run();
     }
     for (const QString& Name : OldTables)
         if (NewIndex.Find(Name) < 0)
@@ -160,11 +156,14 @@ std::vector<TChangeRow> CompareTables(const QStringList& NewTables, const QStrin
     return Rows;
 }
 
-std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old)
+std::vector<TChangeRow> CompareStructures(const TStructureSnapshot& New, const TStructureSnapshot& Old,
+                                          TNameRule Rule)
 {
-    return CompareTables(TableNames(New), TableNames(Old),
-                         [&](int NewPosition, int OldPosition, TTableStructure& NewTable, TTableStructure& OldTable) {
-                             NewTable = New[size_t(NewPosition)];
-                             OldTable = Old[size_t(OldPosition)];
-                         });
+    return CompareTables(
+        TableNames(New), TableNames(Old),
+        [&](int NewPosition, int OldPosition, TTableStructure& NewTable, TTableStructure& OldTable) {
+            NewTable = New[size_t(NewPosition)];
+            OldTable = Old[size_t(OldPosition)];
+        },
+        Rule);
 }

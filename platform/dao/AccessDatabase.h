@@ -15,6 +15,7 @@ public:
     // Refused: Access files are read-only here.
     void Execute(const QString& SQL, int Options = 0) override;
     void Close() override;
+    DatabaseKind Kind() const override { return DatabaseKind::Access; }
 
 protected:
     const Schema& Structure() override;

@@ -8,6 +8,8 @@
 
 namespace DAO {
 
+enum class DatabaseKind { SQLite, Access };
+
 class Database {
 public:
     explicit Database(QString Name) : FName(std::move(Name)) {}
@@ -16,6 +18,8 @@ public:
     virtual ~Database() = default;
 
     const QString& Name() const { return FName; }
+    // The engine that keeps the file, whose rules the names of its tables, fields and indexes follow.
+    virtual DatabaseKind Kind() const = 0;
     const Collection<TableDef>& TableDefs() { return Structure().TableDefs; }
     const Collection<Relation>& Relations() { return Structure().Relations; }
 
@@ -43,8 +47,6 @@ public:
     void CompactDatabase(const QString& SrcName, const QString& DstName, const QString& DstLocale, int Options,
                          const QString& SrcLocale);
 };
-
-enum class DatabaseKind { SQLite, Access };
 
 // Raises EDAOError naming the file when it is missing, unreadable or neither kind.
 DatabaseKind DetectDatabaseKind(const QString& FileName);

@@ -18,6 +18,7 @@ public:
 
     void Execute(const QString& SQL, int Options = 0) override;
     void Close() override;
+    DatabaseKind Kind() const override { return DatabaseKind::SQLite; }
 
     // Writes a compacted copy of SrcName to DstName (a new or empty file).
     static void Compact(const QString& SrcName, const QString& DstName);

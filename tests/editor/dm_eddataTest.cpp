@@ -700,6 +700,33 @@ TEST_F(EdDataCompare, PickListsFollowTheModel)
     EXPECT_TRUE(View.PickLists[TEdDataView::plFieldName].isEmpty());
 }
 
+// Two SQLite databases pair their names as SQLite does, which folds only ASCII letters: the fields "Adı" and "ADI"
+// are two columns, one dropped and one added, and the index on them changes with them; "Name" and "NAME" are one
+// column, and its index is the same.
+TEST_F(EdDataTest, SQLiteNamesPairAsTheEngineTellsThemApart)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("Old.db")),
+                     QString::fromUtf8("CREATE TABLE P (\"Adı\" TEXT, Name TEXT); CREATE INDEX AdIdx ON P (\"Adı\");"
+                                       " CREATE INDEX NameIdx ON P (Name);")),
+              QString());
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("New.db")),
+                     QStringLiteral("CREATE TABLE P (ADI TEXT, NAME TEXT); CREATE INDEX AdIdx ON P (ADI);"
+                                    " CREATE INDEX NameIdx ON P (NAME);")),
+              QString());
+    ASSERT_TRUE(OpenDemo());
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
+    Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("Old.db"));
+    Data.tProjectInfo->Post();
+    ASSERT_TRUE(Data.CompareVer());
+    EXPECT_TRUE(Dialogs.Shown().empty());
+    const QString Details = QStringLiteral("SELECT t.\"TableName\", d.\"%1\", d.\"Delete\", d.\"Add\", d.\"Modify\" FROM"
+                                           " \"%2\" d JOIN \"_Tables\" t ON t.\"Id_table\" = d.\"Id_table\" ORDER BY d.\"Id\"");
+    EXPECT_EQ(Rows(Details.arg(QStringLiteral("FieldName"), QStringLiteral("_Fields"))),
+              (QStringList{QStringLiteral("P|ADI|0|1|0"), QString::fromUtf8("P|Adı|1|0|0")}));
+    EXPECT_EQ(Rows(Details.arg(QStringLiteral("IndexName"), QStringLiteral("_Indexes"))), QStringList{"P|AdIdx|0|0|1"});
+}
+
 // The Access pair whose differences its manifest lists, in both file formats.
 class EdDataAccessPair : public EdDataTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -8,6 +8,12 @@
 #include <functional>
 #include <ostream>
 
+// A row as its kind, name and flag, not its bytes.
+void PrintTo(const TChangeRow& R, std::ostream* Os)
+{
+    *Os << int(R.Kind) << ':' << R.Name.toStdString() << ':' << int(R.Flag);
+}
+
 namespace {
 
 using K = TChangeKind;
@@ -166,12 +172,14 @@ TEST(CompareStructures, OnlyTablesInBothAreReadEachUnderItsOwnName)
     const QStringList New{QStringLiteral("Customers"), QStringLiteral("Products"), QStringLiteral("Same")};
     const QStringList Old{QStringLiteral("Legacy"), QStringLiteral("SAME"), QStringLiteral("CUSTOMERS")};
     QStringList Read;
-    const auto Rows = CompareTables(New, Old, [&](int NewPosition, int OldPosition, TTableStructure& NewTable,
-                                                  TTableStructure& OldTable) {
-        Read << QStringLiteral("%1=%2 %3=%4").arg(NewTable.Name).arg(NewPosition).arg(OldTable.Name).arg(OldPosition);
-        NewTable.Fields = {TextField(QStringLiteral("X"))};
-        OldTable.Fields = {TextField(QStringLiteral("X"), NewTable.Name == QStringLiteral("Same") ? 10 : 20)};
-    });
+    const auto Rows = CompareTables(
+        New, Old,
+        [&](int NewPosition, int OldPosition, TTableStructure& NewTable, TTableStructure& OldTable) {
+            Read << QStringLiteral("%1=%2 %3=%4").arg(NewTable.Name).arg(NewPosition).arg(OldTable.Name).arg(OldPosition);
+            NewTable.Fields = {TextField(QStringLiteral("X"))};
+            OldTable.Fields = {TextField(QStringLiteral("X"), NewTable.Name == QStringLiteral("Same") ? 10 : 20)};
+        },
+        TNameRule::Access);
     EXPECT_EQ(Read, QStringList({QStringLiteral("Customers=0 CUSTOMERS=2"), QStringLiteral("Same=2 SAME=1")}));
     const std::vector<TChangeRow> Expected{
         {K::Table, QStringLiteral("Products"), F::Add},
@@ -223,6 +231,42 @@ TEST(CompareStructures, IndexesOfAModifiedField)
         {K::Index, QStringLiteral("QTYIDX"), F::Modify}, {K::Index, QStringLiteral("QtyGone"), F::Delete},
     };
     EXPECT_EQ(CompareStructures(New, Old), Expected);
+}
+
+// Names pair as the engine pairs them. SQLite folds only ASCII letters: "Adı" and "ADI" (dotless i) are two fields,
+// one dropped and one added, and an index whose field list differs in ASCII case alone is the same index. Access
+// folds every letter: the two are one field, and a changed case of an index's field list counts.
+TEST(CompareStructures, NamesPairByTheRuleOfTheEngine)
+{
+    const QString Adi = QString::fromUtf8("Adı");
+    const TStructureSnapshot New{
+        Table(QStringLiteral("T"), {TextField(QStringLiteral("ADI")), TextField(QStringLiteral("NAME"))},
+              {Index(QStringLiteral("AdiIdx"), QStringLiteral("ADI")), Index(QStringLiteral("NameIdx"), QStringLiteral("NAME"))}),
+        Table(QString::fromUtf8("ÄRZTE")), Table(QStringLiteral("ORDERS"))};
+    const TStructureSnapshot Old{
+        Table(QStringLiteral("T"), {TextField(Adi), TextField(QStringLiteral("Name"))},
+              {Index(QStringLiteral("ADIIDX"), Adi), Index(QStringLiteral("nameidx"), QStringLiteral("Name"))}),
+        Table(QString::fromUtf8("ärzte")), Table(QStringLiteral("Orders"))};
+    const struct {
+        TNameRule Rule;
+        std::vector<TChangeRow> Expected;
+    } Cases[] = {
+        {TNameRule::SQLite,
+         {{K::Table, QStringLiteral("T"), F::None},
+          {K::Field, QStringLiteral("ADI"), F::Add},
+          {K::Field, Adi, F::Delete},
+          {K::Index, QStringLiteral("AdiIdx"), F::Modify},
+          {K::Table, QString::fromUtf8("ÄRZTE"), F::Add},
+          {K::Table, QString::fromUtf8("ärzte"), F::Delete}}},
+        {TNameRule::Access,
+         {{K::Table, QStringLiteral("T"), F::None},
+          {K::Index, QStringLiteral("AdiIdx"), F::Modify},
+          {K::Index, QStringLiteral("NameIdx"), F::Modify}}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Rule == TNameRule::SQLite ? "SQLite" : "Access");
+        EXPECT_EQ(CompareStructures(New, Old, C.Rule), C.Expected);
+    }
 }
 
 // Names are found with their letter case folded one character for one, as AnsiSameText compares them; the first

@@ -241,6 +241,7 @@ public:
     explicit TGivenDatabase(DAO::Schema Schema) : Database(QStringLiteral("given")), FSchema(std::move(Schema)) {}
     void Execute(const QString&, int) override {}
     void Close() override {}
+    DAO::DatabaseKind Kind() const override { return DAO::DatabaseKind::Access; }
 
 protected:
     const DAO::Schema& Structure() override { return FSchema; }
