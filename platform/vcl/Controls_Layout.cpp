@@ -4,7 +4,25 @@
 
 #include "platform/rtl/System.h"
 
+#include <QWindow>
 #include <algorithm>
+
+namespace {
+
+// Bounds is the frame's place and the inner size. Qt places a window that shows by its inner part, by the frame as
+// the widget last heard of it; the window system's own account is newer. While the window appears the desktop has
+// told no frame yet, and the desktop itself puts the frame at the place.
+void PlaceShownWindow(QWidget& Widget, QWindow& Handle, const QRect& Bounds)
+{
+    const QMargins Frame = Handle.frameMargins();
+    const bool Framed = !(Widget.windowFlags() & Qt::FramelessWindowHint);
+    if (Framed && Frame.isNull() && Widget.size() == Bounds.size())
+        Handle.setFramePosition(Bounds.topLeft());
+    else
+        Widget.setGeometry(Bounds.translated(Frame.left(), Frame.top()));
+}
+
+} // namespace
 
 // ---- TControl
 
@@ -63,8 +81,12 @@ void TControl::UpdateWidgetGeometry()
     if (!FWidget)
         return;
     if (FWidget->isWindow()) {
-        FWidget->move(FLeft, FTop);
-        FWidget->resize(FWidth, FHeight);
+        if (QWindow* Handle = FWidget->isVisible() ? FWidget->windowHandle() : nullptr)
+            PlaceShownWindow(*FWidget, *Handle, QRect(FLeft, FTop, FWidth, FHeight));
+        else {
+            FWidget->move(FLeft, FTop);
+            FWidget->resize(FWidth, FHeight);
+        }
     }
     else
         FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);

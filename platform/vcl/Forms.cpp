@@ -232,9 +232,38 @@ QSize TForm::ScreenRoom() const
             std::max(0, Area.Height() - Frame.top() - Frame.bottom())};
 }
 
+// Once the events of the window system that are waiting have been handled: a window the desktop maximises, moves
+// to another screen or puts its frame around tells its new state, place, size and frame in several events, and
+// only the last of them shows what the desktop made of it.
+void TForm::ScheduleFit()
+{
+    if (std::exchange(FFitScheduled, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FFitScheduled = false;
+            if (!Widget()->isVisible())
+                return;
+            // A window that has just appeared waits for the frame the desktop puts around it.
+            const QWindow* Handle = Widget()->windowHandle();
+            if (FFitOnFrame && !InDesktopState() && Handle && Handle->frameMargins().isNull())
+                return;
+            FFitOnFrame = false;
+            FitToScreen();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TForm::InDesktopState() const
+{
+    return Widget()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 void TForm::FitToScreen()
 {
-    if (!Sizeable() || FFitting)
+    // Resizing a maximised, full-screen or minimised window would end that state.
+    if (!Sizeable() || FFitting || InDesktopState())
         return;
     const QSize Room = ScreenRoom();
     const QSize Least = FGivenMin.boundedTo(Room);
@@ -455,11 +484,18 @@ bool TForm::WidgetEvent(QEvent* Event)
         Guard([this] { Deactivate(); });
         break;
     case QEvent::Show:
+        // Fitted once the desktop has put its frame around the window; after that only on another screen, which
+        // has a room of its own: what the desktop or the user makes of the window stays as they made it.
+        FFitOnFrame = true;
+        ScheduleFit();
+        break;
     case QEvent::Move:
+        if (FFitOnFrame)
+            ScheduleFit();
+        break;
     case QEvent::ScreenChangeInternal:
-        // The frame is known once the window shows, and each screen has a room of its own.
         if (Widget()->isVisible())
-            FitToScreen();
+            ScheduleFit();
         break;
     case QEvent::WindowStateChange:
         // Maximised or restored by the desktop or the user: WindowState follows the window.
