@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev
   zbar-tools unrtf poppler-utils
-  xvfb xauth fonts-dejavu-core openbox wmctrl xdotool
+  xvfb xauth fonts-dejavu-core openbox wmctrl xdotool x11-utils
   cups-client
 )
 

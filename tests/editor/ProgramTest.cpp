@@ -55,7 +55,7 @@ public:
     // Empty when the display and its window manager run, else why not.
     QString Start()
     {
-        for (const char* Tool : {"Xvfb", "openbox", "wmctrl", "xdotool"})
+        for (const char* Tool : {"Xvfb", "openbox", "wmctrl", "xdotool", "xprop"})
             if (QStandardPaths::findExecutable(QLatin1String(Tool)).isEmpty())
                 return QStringLiteral("%1 is not installed").arg(QLatin1String(Tool));
         // The server picks a free display and writes its number once it takes connections.
@@ -110,6 +110,14 @@ public:
                 return {F[0], QRect(F[3].toInt(), F[4].toInt(), F[5].toInt(), F[6].toInt())};
         }
         return {};
+    }
+
+    // Whether the window manager keeps window Id maximised.
+    bool IsMaximised(const QString& Id) const
+    {
+        const QString State = Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), Id, QStringLiteral("_NET_WM_STATE")});
+        return State.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
+            && State.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
     }
 
     bool IsActive(const QString& Id) const
@@ -239,6 +247,58 @@ TEST_F(EditNorvaneProgram, ClosingTheWindowEndsTheProgramAndKeepsItsSettings)
     Desktop.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
     ASSERT_TRUE(EndsWithSuccess(Program));
     ExpectSettings(Place);
+}
+
+// A second instance opens its window 32 px right and down from the first one's, frame to frame. Maximised by the
+// window manager, again and again, a window stays maximised and on the screen, and restored it has its place back.
+TEST_F(EditNorvaneProgram, AFurtherWindowOpensOffsetAndAMaximisedOneStaysSo)
+{
+    {
+        QFile F(Settings());
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(QStringLiteral("[EdMain]\nLastProject=%1\n").arg(Project).toUtf8());
+    }
+    TChild First;
+    const TDesktop::TWindow Window = Start(First);
+    ASSERT_FALSE(Window.Id.isEmpty());
+    TChild Second;
+    Second.setProcessEnvironment(Desktop.Environment());
+    Second.setWorkingDirectory(Folder.Path());
+    Second.start(Folder.File(QStringLiteral("EditNorvane")), {});
+    ASSERT_TRUE(Second.waitForStarted());
+    const QString ReadOnly = sMainCaption + QStringLiteral(" (read-only)");
+    const QPoint Offset = Window.Place.topLeft() + QPoint(32, 32);
+    QRect Further;
+    EXPECT_TRUE(WaitFor([&] {
+        Further = Desktop.MainWindow(Second.processId(), ReadOnly).Place;
+        return Further.topLeft() == Offset;
+    }, 30000)) << "the second window is at " << Further.x() << "," << Further.y() << ", not " << Offset.x() << ","
+               << Offset.y();
+    Second.kill();
+    Second.waitForFinished();
+
+    for (int I = 0; I < 5; ++I) {
+        SCOPED_TRACE(I);
+        Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), Window.Id, QStringLiteral("-b"),
+                                                QStringLiteral("add,maximized_vert,maximized_horz")});
+        ASSERT_TRUE(WaitFor([&] { return Desktop.IsMaximised(Window.Id); }, 10000));
+        // The program has had its say once the window has settled.
+        QThread::msleep(700);
+        EXPECT_TRUE(Desktop.IsMaximised(Window.Id));
+        const QRect Maximised = Desktop.MainWindow(First.processId()).Place;
+        EXPECT_EQ(Maximised.left(), 0);
+        EXPECT_EQ(Maximised.width(), 1280);
+        EXPECT_LT(Maximised.height(), 1024);
+        Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), Window.Id, QStringLiteral("-b"),
+                                                QStringLiteral("remove,maximized_vert,maximized_horz")});
+        ASSERT_TRUE(WaitFor([&] { return !Desktop.IsMaximised(Window.Id); }, 10000));
+        QRect Restored;
+        EXPECT_TRUE(WaitFor([&] { return (Restored = Desktop.MainWindow(First.processId()).Place) == Window.Place; }, 5000))
+            << Restored.x() << "," << Restored.y() << " " << Restored.width() << "x" << Restored.height() << " against "
+            << Window.Place.x() << "," << Window.Place.y() << " " << Window.Place.width() << "x" << Window.Place.height();
+    }
+    Desktop.Tool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), Window.Id});
+    EXPECT_TRUE(EndsWithSuccess(First));
 }
 
 // Two instances on one project: the program running with it open makes this one read-only, said once; the
