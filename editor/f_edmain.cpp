@@ -25,6 +25,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogFit.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Menus.h"
 #include "report/RTFReport2.h"
@@ -44,6 +45,9 @@ namespace {
 
 const QString sSelectProject = QStringLiteral("Select project or open new one.");
 const QString sLastProject = QStringLiteral("LastProject");
+// The size the user gave the file dialogs.
+const QString sFileDialogWidth = QStringLiteral("FileDialogWidth");
+const QString sFileDialogHeight = QStringLiteral("FileDialogHeight");
 const QString sReplaceChanges = QStringLiteral(
     "Comparing replaces all table changes, also the names, SQL and rows entered by hand. Clear all table changes and "
     "compare?");
@@ -325,6 +329,8 @@ QString TEdMain::LastProject(TPropSaveFile* PSFile, const QString& Key) const
 
 void TEdMain::PropSaveMain1ReadProperties(TPropSaveFile* PSFile, const QString& Key)
 {
+    TFileDialogFit::SetKeptSize(QSize(PSFile->ReadInteger(Key, sFileDialogWidth, -1, 1, QWIDGETSIZE_MAX),
+                                      PSFile->ReadInteger(Key, sFileDialogHeight, -1, 1, QWIDGETSIZE_MAX)));
     const QString Name = LastProject(PSFile, Key);
     if (Name == FData->ProjectName() && ProjectOpen())
         return;
@@ -337,6 +343,10 @@ void TEdMain::PropSaveMain1SaveProperties(TPropSaveFile* PSFile, const QString& 
 {
     PSFile->WriteString(Key, sLastProject, FData->ProjectName());
     FTablesPlace.Write(PSFile, Key, FData->ProjectName());
+    if (const QSize Kept = TFileDialogFit::KeptSize(); Kept.isValid()) {
+        PSFile->WriteInteger(Key, sFileDialogWidth, Kept.width());
+        PSFile->WriteInteger(Key, sFileDialogHeight, Kept.height());
+    }
 }
 
 // The settings are saved as the project opens, not only when the window closes, so that a start after a crash

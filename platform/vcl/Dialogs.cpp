@@ -1,6 +1,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/FileDialogFit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -101,6 +102,7 @@ public:
             Dlg.selectNameFilter(Filters.at(R.FilterIndex - 1));
         if (!R.FileName.isEmpty())
             Dlg.selectFile(R.FileName);
+        const TFileDialogFit Fit(Dlg);
         if (Dlg.exec() != QDialog::Accepted)
             return std::nullopt;
         return TFileSelection {Dlg.selectedFiles(), static_cast<int>(Filters.indexOf(Dlg.selectedNameFilter())) + 1};

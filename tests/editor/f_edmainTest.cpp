@@ -13,11 +13,13 @@
 #include "controls/vdbtool.h"
 #include "grid/vDBGrid.h"
 #include "platform/dbctrls/DBCtrls.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/shell/ShellService.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DialogService.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/FileDialogFit.h"
 #include "platform/vcl/Menus.h"
 #include "support/SaveFaults.h"
 #include "support/SaveShot.h"
@@ -227,6 +229,36 @@ INSTANTIATE_TEST_SUITE_P(Settings, EdMainStart,
                                            TStartCase {"EmptyLastProject", "[EdMain]\nLastProject=\n", false},
                                            TStartCase {"MissingProject", "[EdMain]\nLastProject=%s\n", true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The size the user gave the file dialogs is kept in the settings: read as the window opens (a damaged one is
+// none), written as it closes.
+TEST_F(EdMainTest, TheFileDialogsSizeIsKeptInTheSettings)
+{
+    const struct {
+        const char* Settings;
+        QSize Kept;
+    } Cases[] = {{"[EdMain]\nFileDialogWidth=640\nFileDialogHeight=420\n", QSize(640, 420)},
+                 {"[EdMain]\nFileDialogWidth=-5\nFileDialogHeight=420\n", QSize()},
+                 {"[EdMain]\nFileDialogWidth=wide\n", QSize()}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Settings);
+        {
+            QFile F(Settings());
+            ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+            F.write(C.Settings);
+        }
+        TFileDialogFit::SetKeptSize(QSize(1, 1));
+        Start();
+        EXPECT_EQ(TFileDialogFit::KeptSize(), C.Kept);
+        TFileDialogFit::SetKeptSize(QSize(700, 500));
+        ASSERT_TRUE(CloseWindow());
+        Main.reset();
+        const TMemIniFile Ini(Settings());
+        EXPECT_EQ(Ini.ReadInteger(QStringLiteral("EdMain"), QStringLiteral("FileDialogWidth"), 0), 700);
+        EXPECT_EQ(Ini.ReadInteger(QStringLiteral("EdMain"), QStringLiteral("FileDialogHeight"), 0), 500);
+    }
+    TFileDialogFit::SetKeptSize(QSize());
+}
 
 // Cancel on "Save changes?" keeps the window and the typed text; No closes and throws the edit away.
 TEST_F(EdMainTest, ClosingAsksAboutUnsavedEdits)
