@@ -11,7 +11,7 @@ char16_t AsciiUpper(char16_t C)
 
 } // namespace
 
-bool SameName(const QString& A, const QString& B)
+bool SameName(const QString& A, const QString& B, NameCase Case)
 {
     if (A.size() != B.size())
         return false;
@@ -19,6 +19,11 @@ bool SameName(const QString& A, const QString& B)
         const char16_t X = A[I].unicode(), Y = B[I].unicode();
         if (X == Y)
             continue;
+        if (Case == NameCase::AsciiOnly) {
+            if (AsciiUpper(X) != AsciiUpper(Y))
+                return false;
+            continue;
+        }
         // Names are looked up by the thousand, and nearly all are ASCII: fold those here. A letter beyond ASCII
         // may fold to one within ("ı" to "I"), so it takes the full way.
         const bool Same = X < 0x80 && Y < 0x80 ? AsciiUpper(X) == AsciiUpper(Y)
@@ -29,9 +34,9 @@ bool SameName(const QString& A, const QString& B)
     return true;
 }
 
-QString FoldedName(const QString& Name)
+QString FoldedName(const QString& Name, NameCase Case)
 {
-    return AnsiUpperCase(Name);
+    return Case == NameCase::AsciiOnly ? UpperCase(Name) : AnsiUpperCase(Name);
 }
 
 void TableDef::CheckReadable() const

@@ -61,12 +61,23 @@ struct Index {
     bool Foreign = false;
 };
 
-// A collection read by position from 0 or by name without regard to letter case; a name that is not there
-// raises, as DAO does. A long collection finds names through a hash of their folded texts, built on the first
-// look-up and kept up as items are added.
+// How an engine tells names apart: Access takes every letter without regard to case, SQLite only the ASCII ones
+// ("Adı" and "ADI" are two names there).
+enum class NameCase { AnyLetter, AsciiOnly };
+
+// A collection read by position from 0 or by name without regard to letter case, as its engine folds it; a name
+// that is not there raises, as DAO does. A long collection finds names through a hash of their folded texts, built
+// on the first look-up and kept up as items are added.
 template <typename T>
 class Collection {
 public:
+    // The engine's way of telling the names of the collection apart.
+    void SetNameCase(NameCase Case)
+    {
+        FCase = Case;
+        FIndexed = false;
+        FIndex.clear();
+    }
     int Count() const { return int(FItems.size()); }
     const T& Item(int I) const;
     const T& Item(const QString& Name) const;
@@ -88,6 +99,7 @@ private:
     static constexpr int kScanned = 16;  // shorter collections are searched item by item
 
     std::vector<T> FItems;
+    NameCase FCase = NameCase::AnyLetter;
     mutable QHash<QString, int> FIndex;
     mutable bool FIndexed = false;
 };
@@ -120,10 +132,10 @@ struct Schema {
     Collection<Relation> Relations;
 };
 
-// Letter case folded one character for one, independent of the locale.
-bool SameName(const QString& A, const QString& B);
+// Letter case folded one character for one, independent of the locale: of every letter, or of the ASCII ones.
+bool SameName(const QString& A, const QString& B, NameCase Case = NameCase::AnyLetter);
 // The name with its letter case folded as SameName folds it: equal for exactly the names SameName finds equal.
-QString FoldedName(const QString& Name);
+QString FoldedName(const QString& Name, NameCase Case = NameCase::AnyLetter);
 
 // Raised for a position or name that the collection does not hold.
 [[noreturn]] void RaiseItemNotFound();
@@ -141,7 +153,7 @@ int Collection<T>::IndexOf(const QString& Name) const
 {
     if (Count() < kScanned) {
         for (int I = 0; I < Count(); ++I)
-            if (SameName(FItems[size_t(I)].Name, Name))
+            if (SameName(FItems[size_t(I)].Name, Name, FCase))
                 return I;
         return -1;
     }
@@ -149,13 +161,13 @@ int Collection<T>::IndexOf(const QString& Name) const
         FIndex.clear();
         FIndex.reserve(Count());
         for (int I = 0; I < Count(); ++I) {
-            const QString Key = FoldedName(FItems[size_t(I)].Name);
+            const QString Key = FoldedName(FItems[size_t(I)].Name, FCase);
             if (!FIndex.contains(Key))
                 FIndex.insert(Key, I);
         }
         FIndexed = true;
     }
-    return FIndex.value(FoldedName(Name), -1);
+    return FIndex.value(FoldedName(Name, FCase), -1);
 }
 
 template <typename T>
@@ -170,7 +182,7 @@ void Collection<T>::Add(T Value)
 {
     FItems.push_back(std::move(Value));
     if (FIndexed) {
-        const QString Key = FoldedName(FItems.back().Name);
+        const QString Key = FoldedName(FItems.back().Name, FCase);
         if (!FIndex.contains(Key))
             FIndex.insert(Key, Count() - 1);
     }

@@ -152,6 +152,7 @@ void ReadForeignKeys(const TSQLiteConnection& Db, const TableDef& Owner, Schema&
             {S.ColumnText(2), S.ColumnText(3), S.ColumnText(4), S.ColumnText(5), S.ColumnText(6)});
     for (const auto& [Id, Rows] : Keys) {
         Relation R;
+        R.Fields.SetNameCase(NameCase::AsciiOnly);
         const TableDef* Primary = Target.TableDefs.Find(Rows.front().Table);
         R.Table = Primary ? Primary->Name : Rows.front().Table;
         R.ForeignTable = Owner.Name;
@@ -249,9 +250,14 @@ void SQLiteDatabase::ReadStructure()
                 Tables.push_back({Name, S.ColumnText(2)});
         }
     }
+    // SQLite folds the case of ASCII letters only in the names of tables, columns and indexes.
     Schema Result;
+    Result.TableDefs.SetNameCase(NameCase::AsciiOnly);
+    Result.Relations.SetNameCase(NameCase::AsciiOnly);
     for (const TableEntry& Entry : Tables) {
         TableDef T;
+        T.Fields.SetNameCase(NameCase::AsciiOnly);
+        T.Indexes.SetNameCase(NameCase::AsciiOnly);
         T.Name = Entry.Name;
         std::vector<ColumnInfo> Columns = ReadColumns(Db, Entry.Name);
         ColumnInfo* Rowid = RowidAlias(Columns, WithoutRowid.value(Entry.Name));

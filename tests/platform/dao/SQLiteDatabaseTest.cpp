@@ -65,6 +65,28 @@ TEST_F(SQLiteDatabaseTest, ListsUserTablesOnlyInCreationOrder)
     EXPECT_THROW(Db->TableDefs().Item(3), EDAOError);
 }
 
+// Names are found as SQLite tells them apart, which folds only ASCII letters: "ärzte" and "ÄRZTE" are two tables,
+// "Adı" and "ADI" two columns; in a short list and in one long enough to be searched through its hash.
+TEST_F(SQLiteDatabaseTest, NamesAreFoundAsSQLiteTellsThemApart)
+{
+    for (const int Extra : {0, 20}) {
+        SCOPED_TRACE(Extra);
+        const QString Name = Dir.filePath(QStringLiteral("names%1.sqlite").arg(Extra));
+        QString Sql = QString::fromUtf8("CREATE TABLE \"ärzte\" (\"Adı\" TEXT, \"ADI\" TEXT, Name TEXT);"
+                                        "CREATE TABLE \"ÄRZTE\" (Other TEXT);");
+        for (int I = 0; I < Extra; ++I)
+            Sql += QStringLiteral("CREATE TABLE T%1 (X INTEGER);").arg(I);
+        ASSERT_EQ(RunSQL(Name, Sql), QString());
+        DatabasePtr Db = Engine.OpenDatabase(Name, false, true, QString());
+        EXPECT_EQ(Db->TableDefs().Item(QString::fromUtf8("ÄRzte")).Fields.Item(0).Name, QStringLiteral("Other"));
+        const Collection<Field>& Fields = Db->TableDefs().Item(QString::fromUtf8("ärZTE")).Fields;
+        EXPECT_EQ(Fields.IndexOf(QString::fromUtf8("adı")), 0);
+        EXPECT_EQ(Fields.IndexOf(QStringLiteral("adi")), 1);
+        EXPECT_EQ(Fields.IndexOf(QStringLiteral("NAME")), 2);
+        Db->Close();
+    }
+}
+
 TEST_F(SQLiteDatabaseTest, FieldsCarryMappedTypesAndDaoDefaults)
 {
     DatabasePtr Db = Engine.OpenDatabase(File, false, false, QString());
