@@ -18,6 +18,18 @@ protected:
 
     bool OpenDemo() { return Data.OpenProject(Folder.NewProject()); }
 
+    // A new project over the SQLite databases "Old.db" and "New.db" that OldSql and NewSql make.
+    void OpenOnDatabases(const QString& OldSql, const QString& NewSql)
+    {
+        ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("Old.db")), OldSql), QString());
+        ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("New.db")), NewSql), QString());
+        ASSERT_TRUE(OpenDemo());
+        Data.tProjectInfo->Edit();
+        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
+        Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("Old.db"));
+        Data.tProjectInfo->Post();
+    }
+
     void AppendTable(const QString& Name, const QVariant& Order = QVariant())
     {
         Data.tTables->Append();
@@ -628,18 +640,10 @@ protected:
     void SetUp() override
     {
         EdDataTest::SetUp();
-        ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("Old.db")),
-                         QStringLiteral("CREATE TABLE A (X INTEGER); CREATE TABLE B (X INTEGER); CREATE TABLE C (X INTEGER);")),
-                  QString());
-        ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("New.db")),
-                         QStringLiteral("CREATE TABLE A (X INTEGER, Y TEXT); CREATE TABLE B (X INTEGER, Z TEXT);"
-                                        "CREATE TABLE C (X INTEGER, Boom TEXT); CREATE INDEX ZIdx ON B (Z);")),
-                  QString());
-        ASSERT_TRUE(OpenDemo());
-        Data.tProjectInfo->Edit();
-        Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
-        Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("Old.db"));
-        Data.tProjectInfo->Post();
+        ASSERT_NO_FATAL_FAILURE(
+            OpenOnDatabases(QStringLiteral("CREATE TABLE A (X INTEGER); CREATE TABLE B (X INTEGER); CREATE TABLE C (X INTEGER);"),
+                            QStringLiteral("CREATE TABLE A (X INTEGER, Y TEXT); CREATE TABLE B (X INTEGER, Z TEXT);"
+                                           "CREATE TABLE C (X INTEGER, Boom TEXT); CREATE INDEX ZIdx ON B (Z);")));
         AppendTable(QStringLiteral("Manual"));
         AppendField(QStringLiteral("Kept"));
     }
@@ -705,19 +709,11 @@ TEST_F(EdDataCompare, PickListsFollowTheModel)
 // column, and its index is the same.
 TEST_F(EdDataTest, SQLiteNamesPairAsTheEngineTellsThemApart)
 {
-    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("Old.db")),
-                     QString::fromUtf8("CREATE TABLE P (\"Adı\" TEXT, Name TEXT); CREATE INDEX AdIdx ON P (\"Adı\");"
-                                       " CREATE INDEX NameIdx ON P (Name);")),
-              QString());
-    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("New.db")),
-                     QStringLiteral("CREATE TABLE P (ADI TEXT, NAME TEXT); CREATE INDEX AdIdx ON P (ADI);"
-                                    " CREATE INDEX NameIdx ON P (NAME);")),
-              QString());
-    ASSERT_TRUE(OpenDemo());
-    Data.tProjectInfo->Edit();
-    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
-    Data.ProjectField(QStringLiteral("OldDBName"))->SetAsString(QStringLiteral("Old.db"));
-    Data.tProjectInfo->Post();
+    ASSERT_NO_FATAL_FAILURE(
+        OpenOnDatabases(QString::fromUtf8("CREATE TABLE P (\"Adı\" TEXT, Name TEXT); CREATE INDEX AdIdx ON P (\"Adı\");"
+                                          " CREATE INDEX NameIdx ON P (Name);"),
+                        QStringLiteral("CREATE TABLE P (ADI TEXT, NAME TEXT); CREATE INDEX AdIdx ON P (ADI);"
+                                       " CREATE INDEX NameIdx ON P (NAME);")));
     ASSERT_TRUE(Data.CompareVer());
     EXPECT_TRUE(Dialogs.Shown().empty());
     const QString Details = QStringLiteral("SELECT t.\"TableName\", d.\"%1\", d.\"Delete\", d.\"Add\", d.\"Modify\" FROM"
