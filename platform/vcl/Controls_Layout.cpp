@@ -81,7 +81,9 @@ void TControl::UpdateWidgetGeometry()
     if (!FWidget)
         return;
     if (FWidget->isWindow()) {
-        if (QWindow* Handle = FWidget->isVisible() ? FWidget->windowHandle() : nullptr)
+        // A popup's place is its own, without a frame.
+        const bool Framed = FWidget->windowType() != Qt::Popup;
+        if (QWindow* Handle = FWidget->isVisible() && Framed ? FWidget->windowHandle() : nullptr)
             PlaceShownWindow(*FWidget, *Handle, QRect(FLeft, FTop, FWidth, FHeight));
         else {
             FWidget->move(FLeft, FTop);

@@ -232,27 +232,16 @@ QSize TForm::ScreenRoom() const
             std::max(0, Area.Height() - Frame.top() - Frame.bottom())};
 }
 
-// Once the events of the window system that are waiting have been handled: a window the desktop maximises, moves
-// to another screen or puts its frame around tells its new state, place, size and frame in several events, and
-// only the last of them shows what the desktop made of it.
-void TForm::ScheduleFit()
+// A window that has just appeared waits for the frame the desktop puts around it; one just made smaller is looked
+// at again as the desktop answers, until it fits or the desktop has taken it over.
+void TForm::FitWithFrame()
 {
-    if (std::exchange(FFitScheduled, true))
+    const QWindow* Handle = Widget()->windowHandle();
+    if (!InDesktopState() && Handle && Handle->frameMargins().isNull())
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            FFitScheduled = false;
-            if (!Widget()->isVisible())
-                return;
-            // A window that has just appeared waits for the frame the desktop puts around it.
-            const QWindow* Handle = Widget()->windowHandle();
-            if (FFitOnFrame && !InDesktopState() && Handle && Handle->frameMargins().isNull())
-                return;
-            FFitOnFrame = false;
-            FitToScreen();
-        },
-        Qt::QueuedConnection);
+    const QSize Before(Width(), Height());
+    FitToScreen();
+    FFitOnFrame = !InDesktopState() && QSize(Width(), Height()) != Before;
 }
 
 bool TForm::InDesktopState() const
@@ -487,15 +476,15 @@ bool TForm::WidgetEvent(QEvent* Event)
         // Fitted once the desktop has put its frame around the window; after that only on another screen, which
         // has a room of its own: what the desktop or the user makes of the window stays as they made it.
         FFitOnFrame = true;
-        ScheduleFit();
+        FitWithFrame();
         break;
     case QEvent::Move:
-        if (FFitOnFrame)
-            ScheduleFit();
+        if (FFitOnFrame && Widget()->isVisible())
+            FitWithFrame();
         break;
     case QEvent::ScreenChangeInternal:
         if (Widget()->isVisible())
-            ScheduleFit();
+            FitToScreen();
         break;
     case QEvent::WindowStateChange:
         // Maximised or restored by the desktop or the user: WindowState follows the window.

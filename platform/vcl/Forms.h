@@ -136,8 +136,8 @@ private:
     // A window the user sizes is never made larger than its screen's free area: the least size it was given lowers
     // its constraints to the room there, and a window in its normal state that is larger than the room shrinks.
     void FitToScreen();
-    // The fit once the window system's waiting events are handled.
-    void ScheduleFit();
+    // The fit unless the window still waits for its frame.
+    void FitWithFrame();
     // Maximised, full-screen or minimised: the desktop sizes the window.
     bool InDesktopState() const;
     TForm* OwnerForm() const;
@@ -160,7 +160,6 @@ private:
     // The constraints' minimum as given, before the screen lowered it.
     QSize FGivenMin {0, 0};
     bool FFitting = false;
-    bool FFitScheduled = false;
     // Shown and not yet fitted with its frame.
     bool FFitOnFrame = false;
     bool FDestroyed = false;
