@@ -56,7 +56,7 @@ void TControl::PaintWidget()
     FCanvas->Font()->SetColor(ShownFontColor());
     FCanvas->Brush()->SetColor(FColor);
     FCanvas->SetBackground(GroundColor());
-    Guard([this] { Paint(); });
+    FPaintFailure.RunPainting(this, this, [this] { Paint(); });
     FCanvas->EndPaint();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRef.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/HandlerFailure.h"
 #include "platform/vcl/Types.h"
 
 #include <QPointer>
@@ -346,6 +347,7 @@ private:
     bool FAcceptDropFiles = false;
     bool FClicked = false;
     std::unique_ptr<TCanvas> FCanvas;
+    THandlerFailure FPaintFailure;
 };
 
 class TWinControl : public TControl {

@@ -360,7 +360,7 @@ void TForm::Activate()
     if (FActive)
         return;
     FActive = true;
-    Guard([this] {
+    FActivation.Run(this, [this] {
         if (OnActivate)
             OnActivate(this);
     });
@@ -371,7 +371,7 @@ void TForm::Deactivate()
     if (!FActive)
         return;
     FActive = false;
-    Guard([this] {
+    FDeactivation.Run(this, [this] {
         if (OnDeactivate)
             OnDeactivate(this);
     });

@@ -155,6 +155,7 @@ private:
     TModalResult FModalResult = mrNone;
     TComponentRef<TWinControl> FActiveControl;
     bool FActive = false;
+    THandlerFailure FActivation, FDeactivation;
     bool FModal = false;
     bool FPlaced = false;
     // The constraints' minimum as given, before the screen lowered it.

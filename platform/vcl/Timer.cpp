@@ -1,5 +1,4 @@
 #include "platform/vcl/Timer.h"
-#include "platform/vcl/Application.h"
 
 #include <QTimer>
 
@@ -39,10 +38,5 @@ void TTimer::Timer()
 {
     if (!OnTimer)
         return;
-    try {
-        OnTimer(this);
-    } catch (...) {
-        if (Application)
-            Application->HandleException(this);
-    }
+    FFailure.Run(this, [this] { OnTimer(this); });
 }

@@ -2,6 +2,7 @@
 // TTimer over QTimer: OnTimer fires every Interval milliseconds while Enabled; an Interval of 0 never fires.
 
 #include "platform/core/Component.h"
+#include "platform/vcl/HandlerFailure.h"
 
 class QTimer;
 
@@ -20,13 +21,14 @@ public:
 
     TNotifyEvent OnTimer;
 
-    // Fires OnTimer now; an exception from it goes to the application's error message.
+    // Fires OnTimer now; an exception from it goes to the application's error message, once until it runs through.
     void Timer();
 
 private:
     void Update();
 
     QTimer* FTimer;
+    THandlerFailure FFailure;
     int FInterval = 1000;
     bool FEnabled = true;
 };
