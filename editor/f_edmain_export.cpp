@@ -46,9 +46,9 @@ private:
     bool FBusy;
 };
 
-[[noreturn]] void RaiseProjectCopy(const QString& Message, bool Busy)
+[[noreturn]] void RaiseProjectCopy(const QString& Message, const TSQLiteFault& Fault)
 {
-    throw EProjectCopy(Message, Busy);
+    throw EProjectCopy(Message, Fault.Busy);
 }
 
 // How long the export waits for another program's write to the project to end.

@@ -2,10 +2,13 @@
 
 #include "platform/dao/AccessDatabase.h"
 #include "platform/dao/SQLiteDatabase.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace DAO {
 
@@ -44,6 +47,8 @@ void Database::RaiseClosed() const
 DatabaseKind DetectDatabaseKind(const QString& FileName)
 {
     const QFileInfo Info(FileName);
+    if (const int Missing = LookupError(QFile::encodeName(FileName)); Missing != 0 && Missing != ENOENT)
+        throw EDAOError(QStringLiteral("Cannot reach the file \"%1\": %2").arg(FileName, SystemErrorText(Missing)));
     if (!Info.exists() || Info.isDir())
         throw EDAOError(QStringLiteral("Could not find file \"%1\".").arg(FileName));
     QFile F(FileName);

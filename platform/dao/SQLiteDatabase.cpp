@@ -15,7 +15,7 @@ namespace {
 // A waiting reader gives up soon: a locked file is reported, not waited for.
 constexpr int BusyTimeoutMs = 250;
 
-[[noreturn]] void RaiseDAOError(const QString& Message, bool)
+[[noreturn]] void RaiseDAOError(const QString& Message, const TSQLiteFault&)
 {
     throw EDAOError(Message);
 }

@@ -3,10 +3,13 @@
 #include "platform/db/AccessQuery.h"
 #include "platform/db/PostStatements.h"
 #include "platform/db/SQLiteUtil.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -117,8 +120,12 @@ void TADOConnection::Open()
         throw EDatabaseError(QStringLiteral("The connection string names no database file"));
     if (file == QStringLiteral(":memory:")) {
         OpenSqlite(file);
-    } else if (!QFileInfo::exists(file)) {
+    } else if (const int Missing = LookupError(QFile::encodeName(file)); Missing == ENOENT) {
         throw EDatabaseError(QStringLiteral("Cannot open the database \"%1\": the file does not exist").arg(file));
+    } else if (Missing != 0) {
+        throw EDatabaseError(QStringLiteral("Cannot open the database \"%1\": the file cannot be reached: %2")
+                                 .arg(file, SystemErrorText(Missing)),
+                             false, SystemErrorText(Missing));
     } else if (IsSQLiteFile(file)) {
         OpenSqlite(file);
     } else if (IsAccessFile(file)) {
@@ -140,8 +147,13 @@ void TADOConnection::Open()
 
 void TADOConnection::OpenSqlite(const QString& File)
 {
+    const auto Raise = [this](const QString& Message, const TSQLiteFault& Fault) {
+        if (!Fault.Unreachable.isEmpty() && OnUnreachable)
+            OnUnreachable(this, Fault.Unreachable);
+        RaiseDatabaseError(Message, Fault);
+    };
     FDb = std::make_unique<TSQLiteConnection>(
-        File, FMode == cmRead ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, RaiseDatabaseError,
+        File, FMode == cmRead ? TSQLiteConnection::omReadOnly : TSQLiteConnection::omReadWrite, Raise,
         QStringLiteral("Cannot open the database \"%1\"").arg(File), FUntrusted);
     FAccess = false;
 }

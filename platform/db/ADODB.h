@@ -82,6 +82,9 @@ public:
     // false gives the write up with a silent abort.
     std::function<bool(TADOConnection* Sender)> OnWriteCheck;
     std::function<bool(TADOConnection* Sender)> OnWriteRefused;
+    // Told as the engine fails to read, write or open the connection's file, before the failure is raised, with
+    // the reason in the system's words; it may only take note.
+    std::function<void(TADOConnection* Sender, const QString& Reason)> OnUnreachable;
 
     // --- used by the datasets and commands ---
     // The open SQLite engine; raises when the connection is closed or holds an Access file.

@@ -43,6 +43,18 @@ using TBookmark = QByteArray;
 class EDatabaseError : public Exception {
 public:
     using Exception::Exception;
+    // A failure of the engine: Busy when another program holds the file; Unreachable, when not empty, why its file
+    // could not be read, written or opened.
+    EDatabaseError(const QString& Message, bool Busy, const QString& Unreachable)
+        : Exception(Message), FBusy(Busy), FUnreachable(Unreachable)
+    {
+    }
+    bool Busy() const { return FBusy; }
+    QString Unreachable() const { return FUnreachable; }
+
+private:
+    bool FBusy = false;
+    QString FUnreachable;
 };
 
 [[noreturn]] void DatabaseError(const QString& Message, const TComponent* Component = nullptr);

@@ -3,9 +3,9 @@
 #include "platform/db/ADODB.h"
 #include "platform/sqlite/SQLiteTypes.h"
 
-void RaiseDatabaseError(const QString& Message, bool)
+void RaiseDatabaseError(const QString& Message, const TSQLiteFault& Fault)
 {
-    throw EDatabaseError(Message);
+    throw EDatabaseError(Message, Fault.Busy, Fault.Unreachable);
 }
 
 TFieldType FieldTypeOfDeclared(const QString& Declared, int& Size)

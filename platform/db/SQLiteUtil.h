@@ -7,8 +7,8 @@
 
 class TParameters;
 
-// Throws EDatabaseError with Message: the raise function of the dataset layer's connections.
-[[noreturn]] void RaiseDatabaseError(const QString& Message, bool Busy);
+// Throws EDatabaseError with Message and what Fault tells: the raise function of the dataset layer's connections.
+[[noreturn]] void RaiseDatabaseError(const QString& Message, const TSQLiteFault& Fault);
 
 // The field type and size a declared column type stands for (VARCHAR(50) -> ftWideString 50, TEXT -> ftWideMemo);
 // ftUnknown for no declared type.

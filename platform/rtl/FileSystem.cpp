@@ -295,6 +295,11 @@ std::optional<TFileStatus> FileStatus(const QByteArray& Path)
     return StatusOf(St);
 }
 
+int LookupError(const QByteArray& Path)
+{
+    return FileStatus(Path) ? 0 : LastSystemError();
+}
+
 bool SyncFolder(const QByteArray& Folder)
 {
     TFileHandle File = TFileHandle::OpenFolder(Folder);

@@ -94,6 +94,9 @@ std::optional<TFileHead> ReadFileHead(const QByteArray& Path, qint64 MaxBytes);
 std::optional<TFileStatus> LinkStatus(const QByteArray& Path);
 // What Path leads to, through links.
 std::optional<TFileStatus> FileStatus(const QByteArray& Path);
+// Looks Path up through links: 0 when it is there, else the system's error number: ENOENT when it is not there,
+// another when it cannot be reached (a share that went away, a folder on the way that may not be entered).
+int LookupError(const QByteArray& Path);
 // The folder's entries on the disk.
 bool SyncFolder(const QByteArray& Folder);
 // The folder that holds Path.

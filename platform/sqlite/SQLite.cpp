@@ -10,10 +10,20 @@
 namespace {
 
 // A raise function that returns breaks its promise; the failure is still not lost.
-[[noreturn]] void Raise(TSQLiteRaise RaiseFn, const QString& Message, bool Busy)
+[[noreturn]] void Raise(const TSQLiteRaise& RaiseFn, const QString& Message, const TSQLiteFault& Fault = {})
 {
-    RaiseFn(Message, Busy);
+    RaiseFn(Message, Fault);
     throw Exception(Message);
+}
+
+// What the engine's failure Code (extended), with the system's error SystemError behind it, was about.
+TSQLiteFault FaultOf(int Code, int SystemError, const QString& Message)
+{
+    TSQLiteFault Fault;
+    Fault.Busy = (Code & 0xff) == SQLITE_BUSY;
+    if ((Code & 0xff) == SQLITE_IOERR || (Code & 0xff) == SQLITE_CANTOPEN)
+        Fault.Unreachable = SystemError != 0 ? qt_error_string(SystemError) : Message;
+    return Fault;
 }
 
 QString WithContext(const QString& Context, const QString& Message)
@@ -99,9 +109,11 @@ TSQLiteConnection::TSQLiteConnection(const QString& FileName, TOpenMode Mode, TS
     const int Flags = Access | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(FileName.toUtf8().constData(), &FDb, Flags, nullptr) != SQLITE_OK) {
         const QString Message = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("out of memory");
+        const TSQLiteFault Fault = FDb ? FaultOf(sqlite3_extended_errcode(FDb), sqlite3_system_errno(FDb), Message)
+                                       : TSQLiteFault();
         sqlite3_close_v2(FDb);
         FDb = nullptr;
-        Raise(FRaise, WithContext(Context, Message), false);
+        Raise(FRaise, WithContext(Context, Message), Fault);
     }
     sqlite3_extended_result_codes(FDb, 1);
     if (Untrusted)
@@ -129,7 +141,7 @@ bool TSQLiteConnection::PlayBackJournal(const QString& FileName)
         return true;
     try {
         // The last connection to close also writes a log of writes ahead back into the file and removes it.
-        const TSQLiteConnection Db(FileName, omReadWrite, [](const QString&, bool) {}, QString(), true);
+        const TSQLiteConnection Db(FileName, omReadWrite, [](const QString&, const TSQLiteFault&) {}, QString(), true);
         Db.ExecQuietly("SELECT count(*) FROM sqlite_schema");
     } catch (const std::exception&) {
         // A file that is no database has nothing of its own to play back.
@@ -149,7 +161,7 @@ void TSQLiteConnection::Defend()
         if (sqlite3_db_config(FDb, Option, Value, &Now) != SQLITE_OK || Now != Value) {
             sqlite3_close_v2(FDb);
             FDb = nullptr;
-            Raise(FRaise, QStringLiteral("The database engine cannot open a file in its defensive mode"), false);
+            Raise(FRaise, QStringLiteral("The database engine cannot open a file in its defensive mode"));
         }
     }
 }
@@ -190,9 +202,21 @@ bool TSQLiteConnection::Busy() const
     return (sqlite3_extended_errcode(FDb) & 0xff) == SQLITE_BUSY;
 }
 
+TSQLiteFault TSQLiteConnection::Fault() const
+{
+    return FaultOf(sqlite3_extended_errcode(FDb), sqlite3_system_errno(FDb), QString::fromUtf8(sqlite3_errmsg(FDb)));
+}
+
+int TSQLiteConnection::MaxPathBytes()
+{
+    // The engine refuses a file whose full path leaves no room for the 8 bytes of "-journal" within its limit.
+    const sqlite3_vfs* Vfs = sqlite3_vfs_find(nullptr);
+    return (Vfs ? Vfs->mxPathname : 512) - 8;
+}
+
 void TSQLiteConnection::Fail(const QString& Context) const
 {
-    Raise(FRaise, WithContext(Context, QString::fromUtf8(sqlite3_errmsg(FDb))), Busy());
+    Raise(FRaise, WithContext(Context, QString::fromUtf8(sqlite3_errmsg(FDb))), Fault());
 }
 
 // ---- statements
@@ -231,7 +255,7 @@ void TSQLiteStatement::Refuse(const QString& Message)
 {
     sqlite3_finalize(FStmt);
     FStmt = nullptr;
-    Raise(FDb.FRaise, Message, false);
+    Raise(FDb.FRaise, Message);
 }
 
 bool TSQLiteStatement::ReadOnly() const
@@ -306,9 +330,9 @@ bool TSQLiteStatement::Step()
     if (Rc == SQLITE_DONE)
         return false;
     const QString Message = QString::fromUtf8(sqlite3_errmsg(FDb.FDb));
-    const bool Busy = FDb.Busy();
+    const TSQLiteFault Fault = FDb.Fault();
     sqlite3_reset(FStmt);
-    Raise(FDb.FRaise, Message, Busy);
+    Raise(FDb.FRaise, Message, Fault);
 }
 
 int TSQLiteStatement::ColumnCount() const

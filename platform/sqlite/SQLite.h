@@ -5,13 +5,24 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// Throws the caller's exception for an engine failure; Busy tells that another connection holds the file.
-using TSQLiteRaise = void (*)(const QString& Message, bool Busy);
+// What an engine failure was about, beyond its message.
+struct TSQLiteFault {
+    // Another connection holds the file.
+    bool Busy = false;
+    // Set when the file or the engine's files beside it could not be read, written or opened (a share that went
+    // away, a device pulled out): why, in the system's words ("Transport endpoint is not connected"), else the
+    // engine's.
+    QString Unreachable;
+};
+
+// Throws the caller's exception for an engine failure.
+using TSQLiteRaise = std::function<void(const QString& Message, const TSQLiteFault& Fault)>;
 
 // "name" with embedded quotes doubled: safe for any identifier, reserved words included.
 QString QuoteIdentifier(const QString& Name);
@@ -52,6 +63,11 @@ public:
     int Changes() const;
     // True when the last failure was another connection's lock.
     bool Busy() const;
+    // What the last failure was about.
+    TSQLiteFault Fault() const;
+
+    // The longest full path of a database file the engine opens: it keeps room for the names of its journals.
+    static int MaxPathBytes();
 
     // Raises the engine's last message, after "Context: " when given.
     [[noreturn]] void Fail(const QString& Context = QString()) const;

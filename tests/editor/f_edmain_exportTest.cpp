@@ -572,7 +572,7 @@ TEST_F(ExportTest, AnExportHoldsOnlyWhatTheProjectHasCommitted)
         SCOPED_TRACE(InTheFile ? "pages written to the file" : "pages in memory");
         QDir(Out()).removeRecursively();
         TSQLiteConnection Other(Data.ProjectName(), TSQLiteConnection::omReadWrite,
-                                [](const QString& Message, bool) { throw Exception(Message); }, QString());
+                                [](const QString& Message, const TSQLiteFault&) { throw Exception(Message); }, QString());
         if (InTheFile)
             Other.Exec(QStringLiteral("PRAGMA cache_size = 2"));
         Other.Exec(QStringLiteral(

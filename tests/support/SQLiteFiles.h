@@ -11,7 +11,7 @@
 namespace SQLiteFiles {
 
 // A failure leaves the helper as an exception carrying the engine's message.
-[[noreturn]] inline void Raise(const QString& Message, bool)
+[[noreturn]] inline void Raise(const QString& Message, const TSQLiteFault&)
 {
     throw std::runtime_error(Message.toStdString());
 }

@@ -15,9 +15,9 @@ struct TRaised {
     bool Busy;
 };
 
-[[noreturn]] void RaiseForTest(const QString& Message, bool Busy)
+[[noreturn]] void RaiseForTest(const QString& Message, const TSQLiteFault& Fault)
 {
-    throw TRaised{Message, Busy};
+    throw TRaised{Message, Fault.Busy};
 }
 
 class SQLiteTest : public ::testing::Test {
