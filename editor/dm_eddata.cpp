@@ -13,10 +13,15 @@
 #include "platform/db/AccessQuery.h"
 #include "platform/db/DBFormClasses.h"
 #include "platform/db/SQLiteUtil.h"
+#include "platform/rtl/FileSystem.h"
 #include "platform/vcl/FormLoader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <utility>
 
 TEdData* EdData = nullptr;
 
@@ -115,6 +120,7 @@ TEdData::TEdData(TEdDataView& View, TComponent* AOwner) : TDataModule(AOwner), F
     BindComponents(B);
     ReadFormDescription(this, QStringLiteral(":/forms/dm_eddata.form"), B);
     ConProject->OnWriteCheck = [this](TADOConnection*) { return !ChangedOnDisk(); };
+    ConProject->OnUnreachable = [this](TADOConnection*, const QString& Reason) { ProjectUnreachable(Reason); };
     ConProject->OnWriteRefused = [this](TADOConnection*) { return WriteOverChange(); };
 }
 
@@ -164,7 +170,8 @@ void TEdData::DataModuleCreate(TObject*)
 
 void TEdData::tTablesBeforePost(TDataSet*)
 {
-    if (tTablesOrder->IsNull())
+    // A project only read here is not asked: its write is refused, with the reason.
+    if (tTablesOrder->IsNull() && !FReadOnly)
         tTablesOrder->SetAsInteger(NextTableOrder());
 }
 
@@ -203,12 +210,22 @@ void TEdData::ProjectWriteError(TDataSet* DataSet, EDatabaseError& E, TDataActio
 {
     if (runproc)
         return;
+    Action = daAbort;
+    // The first failure to reach the file is told as such; each later save says why it cannot be done.
+    if (!FUnreachable.isEmpty()) {
+        if (!FUnreachableTold)
+            TellUnreachableOnce();
+        else
+            EdShowError(QStringLiteral("The change cannot be saved: the project file \"%1\" cannot be reached: %2. "
+                                       "Open the project again once its file can be reached.")
+                            .arg(FProjectName, FUnreachable));
+        return;
+    }
     QString Message = E.Message();
     const QString Prefix = DataSet->Name() + QStringLiteral(": ");
     if (Message.startsWith(Prefix))
         Message = Message.mid(Prefix.size());
     EdShowError(QStringLiteral("The change cannot be saved in the project file \"%1\": %2").arg(FProjectName, Message));
-    Action = daAbort;
 }
 
 void TEdData::tFieldsAfterPost(TDataSet*)
@@ -238,7 +255,8 @@ bool TEdData::OpenProject(const QString& FileName)
     // Refused before anything is closed.
     if (RefuseTemplate(FileName))
         return false;
-    const QString Previous = tProjectInfo->Active() ? FProjectName : QString();
+    // A project whose file cannot be reached is not opened again in its place.
+    const QString Previous = tProjectInfo->Active() && FUnreachable.isEmpty() ? FProjectName : QString();
     FProjectName.clear();
     FView.SetStatusLabel(sLoadingProject);
     const bool Result = TryOpenProject(FileName);
@@ -248,7 +266,7 @@ bool TEdData::OpenProject(const QString& FileName)
     for (TEdDataView::TButton B : {TEdDataView::vbCheckVer, TEdDataView::vbOpen1, TEdDataView::vbOpen2})
         FView.SetButtonEnabled(B, !FProjectName.isEmpty() && !FReadOnly);
     FView.SetProjectReadOnly(FReadOnly);
-    FView.SetStatusLabel(sProject + FProjectName + (FReadOnly ? QStringLiteral(" (read-only)") : QString()));
+    FView.SetStatusLabel(ProjectStatus());
     if (Result)
         FView.ProjectOpened();
     if (Result && FReadOnly)
@@ -303,6 +321,59 @@ QString TEdData::UnlockableReason(const QString& Folder) const
     }
 }
 
+QString TEdData::ReadOnlyNote() const
+{
+    if (!FUnreachable.isEmpty())
+        return QStringLiteral("read-only: the file cannot be reached: %1").arg(FUnreachable);
+    return FReadOnly ? QStringLiteral("read-only") : QString();
+}
+
+QString TEdData::ProjectStatus() const
+{
+    const QString Note = ReadOnlyNote();
+    return sProject + FProjectName + (Note.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(Note));
+}
+
+void TEdData::ProjectUnreachable(const QString& Reason)
+{
+    if (FProjectName.isEmpty() || !FUnreachable.isEmpty())
+        return;
+    FUnreachable = Reason;
+    FReadOnly = true;
+    FReadOnlyReason = QStringLiteral("The project file \"%1\" cannot be reached: %2. The project stays open read-only: "
+                                     "what you changed and did not save stays on the screen but cannot be saved. Open "
+                                     "the project again once its file can be reached.")
+                          .arg(FProjectName, Reason);
+    // What the engine is asked to write from now on is refused before it reaches the file.
+    ConProject->SetMode(cmRead);
+}
+
+bool TEdData::TellUnreachable(const std::exception& E)
+{
+    const auto* Failure = dynamic_cast<const EDatabaseError*>(&E);
+    if (FUnreachable.isEmpty() || !Failure || Failure->Unreachable().isEmpty())
+        return false;
+    TellUnreachableOnce();
+    return true;
+}
+
+void TEdData::TellUnreachableOnce()
+{
+    if (std::exchange(FUnreachableTold, true))
+        return;
+    FView.SetProjectReadOnly(true);
+    FView.SetStatusLabel(ProjectStatus());
+    for (TEdDataView::TButton B : {TEdDataView::vbCheckVer, TEdDataView::vbOpen1, TEdDataView::vbOpen2})
+        FView.SetButtonEnabled(B, false);
+    // Outside any command the box is about the project's file; within one, about that command.
+    std::optional<TvDlgTopic> About;
+    if (TvDlgTopic::Current().isEmpty()) {
+        const QString Failed = TvDlgTopic::TakeFailed();
+        About.emplace(Failed.isEmpty() ? QStringLiteral("Project file") : Failed);
+    }
+    EdShowError(FReadOnlyReason);
+}
+
 bool TEdData::IsTemplate(const QString& FileName) const
 {
     const QFileInfo File(FileName);
@@ -340,6 +411,17 @@ bool TEdData::TryOpenProject(const QString& FileName)
         FStamp = DataVersion();
         FProjectName = FileName;
         return true;
+    } catch (const EDatabaseError& E) {
+        CloseProject();
+        if (E.Busy())
+            ShowExceptionDlg(QString(), Exception(QStringLiteral("The project \"%1\" is in use by another program; try "
+                                                                 "again.").arg(FileName)));
+        else if (!E.Unreachable().isEmpty())
+            ShowExceptionDlg(QString(), Exception(QStringLiteral("The project file \"%1\" cannot be reached: %2")
+                                                      .arg(FileName, E.Unreachable())));
+        else
+            ShowExceptionDlg(QString(), E);
+        return false;
     } catch (const std::exception& E) {
         // Nothing of a file that is no project stays open.
         CloseProject();
@@ -359,6 +441,11 @@ void TEdData::CheckProjectSchema() const
         CheckProjectTables(ConProject->SQLite());
         for (TADOTable* T : {tProjectInfo, tTables, tFields, tIndexes})
             T->Open();
+    } catch (const EDatabaseError& E) {
+        // A file that another program holds or that cannot be read says nothing about what it is.
+        if (E.Busy() || !E.Unreachable().isEmpty())
+            throw;
+        throw Exception(QStringLiteral("\"%1\" is not a project file: %2").arg(ConProject->FileName(), E.Message()));
     } catch (const std::exception& E) {
         throw Exception(QStringLiteral("\"%1\" is not a project file: %2")
                             .arg(ConProject->FileName(), QString::fromUtf8(E.what())));
@@ -374,6 +461,8 @@ void TEdData::CloseProject()
     FLock.Release();
     FReadOnly = false;
     FReadOnlyReason.clear();
+    FUnreachable.clear();
+    FUnreachableTold = false;
 }
 
 qint64 TEdData::DataVersion() const
@@ -385,9 +474,17 @@ qint64 TEdData::DataVersion() const
     return Version.Fields(0)->Value().toLongLong();
 }
 
-bool TEdData::ChangedOnDisk() const
+bool TEdData::ChangedOnDisk()
 {
-    return ConProject->Connected() && tProjectInfo->Active() && DataVersion() != FStamp;
+    if (!FUnreachable.isEmpty() || !ConProject->Connected() || !tProjectInfo->Active())
+        return false;
+    try {
+        return DataVersion() != FStamp;
+    } catch (const EDatabaseError& E) {
+        if (TellUnreachable(E))
+            return false;
+        throw;
+    }
 }
 
 QString TEdData::WriteCommand() const
@@ -690,9 +787,12 @@ QString TEdData::MissingDatabase(bool Model) const
 {
     if (!DatabaseChosen(Model))
         return NotChosen(Model);
-    if (const QString File = GetFName(Model); !QFileInfo(File).isFile())
-        return QStringLiteral("The %1 database \"%2\" does not exist.")
-            .arg(Model ? QStringLiteral("NEW") : QStringLiteral("OLD"), File);
+    const QString Which = Model ? QStringLiteral("NEW") : QStringLiteral("OLD");
+    const QString File = GetFName(Model);
+    if (const int Error = LookupError(QFile::encodeName(File)); Error != 0 && Error != ENOENT)
+        return QStringLiteral("The %1 database \"%2\" cannot be reached: %3.").arg(Which, File, SystemErrorText(Error));
+    if (!QFileInfo(File).isFile())
+        return QStringLiteral("The %1 database \"%2\" does not exist.").arg(Which, File);
     return QString();
 }
 
@@ -829,9 +929,18 @@ bool TEdData::CompareVer()
         for (TADOTable* T : {tTables, tFields, tIndexes})
             if (IsDataSetEditing(T))
                 T->Cancel();
-        ConProject->RollbackTrans();
-        RequeryChangeLists();
-        ShowExceptionDlg(QString(), E);
+        try {
+            ConProject->RollbackTrans();
+        } catch (const EDatabaseError&) {
+            // The engine gave the transaction up with a file that went away.
+            if (FUnreachable.isEmpty())
+                throw;
+        }
+        // A file that cannot be reached is not read again.
+        if (!TellUnreachable(E)) {
+            RequeryChangeLists();
+            ShowExceptionDlg(QString(), E);
+        }
     }
     runproc = false;
     tFields->EnableControls();

@@ -93,10 +93,19 @@ public:
     bool OpenProject(const QString& FileName);
     QString ProjectName() const { return FProjectName; }
     void SetProjectName(const QString& Value) { FProjectName = Value; }
-    // The open project is only read here: another instance has it open, or its file or folder cannot be written.
+    // The open project is only read here: another instance has it open, its file or folder cannot be written, or
+    // its file cannot be reached any more.
     bool ProjectReadOnly() const { return FReadOnly; }
-    // Another program wrote to the project file since it was read here.
-    bool ChangedOnDisk() const;
+    // What the title and the status line say after the project's name: "read-only", with the reason when its file
+    // cannot be reached; empty for a project that is written here.
+    QString ReadOnlyNote() const;
+    // Why the open project's file cannot be reached any more, in the system's words; empty while it can.
+    QString Unreachable() const { return FUnreachable; }
+    // When E is a failure to reach the open project's file: tells once that the file cannot be reached (the project
+    // then stays open read-only) and returns true.
+    bool TellUnreachable(const std::exception& E);
+    // Another program wrote to the project file since it was read here. Not asked of a file that cannot be reached.
+    bool ChangedOnDisk();
     // Drops every pending edit and reads the project file again, the lists keeping their places.
     void ReloadProject();
     // The program's own template of new projects, which no project may replace.
@@ -171,6 +180,13 @@ private:
     QString WriteCommand() const;
     // SQLite's count of what other connections committed to the project file.
     qint64 DataVersion() const;
+    // The engine could not reach the open project's file: from now on the project is only read, and its file is
+    // not asked again until it is opened again. Only notes it: the failure is on its way to be reported.
+    void ProjectUnreachable(const QString& Reason);
+    // The status line of the open project.
+    QString ProjectStatus() const;
+    // Says, once, that the project's file cannot be reached, in a box and in the title and status line.
+    void TellUnreachableOnce();
     QString ReadOnlyReason(const QString& FileName, TInstanceLock::TState State);
     QString UnlockableReason(const QString& Folder) const;
     // Opens FileName as the project; false, after its message, when it is none.
@@ -203,6 +219,8 @@ private:
     TInstanceLock FLock;
     bool FReadOnly = false;
     QString FReadOnlyReason;
+    QString FUnreachable;
+    bool FUnreachableTold = false;
     qint64 FStamp = 0;
     DAO::DatabasePtr dbModel, dbUpd;
 };

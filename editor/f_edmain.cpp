@@ -22,6 +22,7 @@
 #include "platform/dbctrls/DBCtrls.h"
 #include "platform/shell/ShellService.h"
 #include "platform/sqlite/SQLite.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -106,10 +107,20 @@ TEdMain::TEdMain(TComponent* AOwner)
     RegisterGlobalRoot(EdData);
     EdMain = this;
     ReadFormDescription(this, QStringLiteral(":/forms/f_edmain.form"), Bindings());
+    // A failure to reach the project's file is told once, in those words, wherever it surfaced.
+    if (Application) {
+        FPreviousOnException = Application->OnException;
+        Application->OnException = [this](TObject*, const Exception& E) {
+            if (!FData->TellUnreachable(E))
+                Application->ShowException(E.Message());
+        };
+    }
 }
 
 TEdMain::~TEdMain()
 {
+    if (Application)
+        Application->OnException = FPreviousOnException;
     DoDestroy();
     // The data module goes first: its data sources let go of the window's controls.
     UnregisterGlobalRoot(FData.get());
@@ -273,7 +284,8 @@ void TEdMain::FormShow(TObject*)
 }
 
 // Every closed dialog activates the window again: only the project that the settings named is opened here, once,
-// so that an activation never throws away the user's edits.
+// so that an activation never throws away the user's edits. A project file that cannot be reached is told once and
+// not asked again.
 void TEdMain::FormActivate(TObject*)
 {
     PlaceBesideOthers();
@@ -282,7 +294,6 @@ void TEdMain::FormActivate(TObject*)
         const TvDlgTopic Topic(QStringLiteral("Program folder"));
         EdShowInfo({std::exchange(FPlacesNote, QString())});
     }
-    const TvDlgTopic Topic(sOpenProject);
     if (!FOpenOnActivate) {
         // What another instance saved meanwhile is shown, unless the user is changing something here.
         if (!HasPendingEdits() && FData->ChangedOnDisk())
@@ -290,6 +301,7 @@ void TEdMain::FormActivate(TObject*)
         return;
     }
     FOpenOnActivate = false;
+    const TvDlgTopic Topic(sOpenProject);
     if (!FData->ProjectName().isEmpty())
         FData->OpenProject(FData->ProjectName());
 }
@@ -390,7 +402,8 @@ bool TEdMain::CheckSave()
         } catch (const EAbort&) {
             return false;  // said already, or the user chose to keep the edit
         } catch (const std::exception& E) {
-            ShowExceptionDlg(QString(), E);
+            if (!FData->TellUnreachable(E))
+                ShowExceptionDlg(QString(), E);
             return false;
         }
         return true;
@@ -865,7 +878,9 @@ void TEdMain::SetProjectReadOnly(bool ReadOnly)
     QString Title = FCaption;
     if (!FData->ProjectName().isEmpty())
         Title += QStringLiteral(" - ") + QFileInfo(FData->ProjectName()).fileName();
-    SetCaption(ReadOnly ? Title + QStringLiteral(" (read-only)") : Title);
+    if (const QString Note = FData->ReadOnlyNote(); ReadOnly && !Note.isEmpty())
+        Title += QStringLiteral(" (%1)").arg(Note);
+    SetCaption(Title);
     btCompare->SetEnabled(!ReadOnly);
     mnClearTbl->SetEnabled(!ReadOnly);
 }

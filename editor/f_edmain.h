@@ -7,6 +7,7 @@
 #include "editor/f_edmain_place.h"
 #include "platform/vcl/Forms.h"
 
+#include <functional>
 #include <memory>
 
 class TCheckBox;
@@ -185,6 +186,8 @@ private:
     void ShowModelOptions();
 
     std::unique_ptr<TEdData> FData;
+    // The application's handler of failures before the window's own.
+    std::function<void(TObject* Sender, const Exception& E)> FPreviousOnException;
     // "Delete table data" as the user left it while it applied.
     bool FDeleteDataChosen = true;
     // The project named by the settings is opened at the next activation, once.

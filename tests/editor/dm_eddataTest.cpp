@@ -531,6 +531,50 @@ TEST_F(EdDataTest, OpeningAMissingDatabaseFailsWithOneMessage)
     EXPECT_FALSE(QFileInfo::exists(Folder.File(QStringLiteral("Nowhere.db"))));
 }
 
+// A project that another program holds in an exclusive transaction is in use, to be tried again, not "no project";
+// once that program lets go, it opens. A file that cannot be looked at is said to be out of reach, with the system's
+// reason, not to be missing; only one that is not there does not exist. The project that was open stays open.
+TEST_F(EdDataTest, ABusyOrUnreachableProjectIsToldSo)
+{
+    ASSERT_TRUE(OpenDemo());
+    const QString Open = Data.ProjectName();
+    const QString Busy = Folder.NewProject(QStringLiteral("busy.prj"));
+    const auto LastMessage = [&] { return Dialogs.Shown().back().Text.simplified(); };
+    {
+        TSQLiteConnection Holder(Busy, TSQLiteConnection::omReadWrite, SQLiteFiles::Raise, QString());
+        Holder.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        EXPECT_FALSE(Data.OpenProject(Busy));
+        EXPECT_EQ(LastMessage(), QStringLiteral("Error description: The project \"%1\" is in use by another program; "
+                                                "try again.").arg(Busy));
+        EXPECT_EQ(Data.ProjectName(), Open);
+        Holder.ExecQuietly("ROLLBACK");
+    }
+    EXPECT_TRUE(Data.OpenProject(Busy));
+
+    struct TCase {
+        QString File;
+        QString Said;
+    };
+    const QString UnderAFile = Busy + QStringLiteral("/inner.prj");
+    const QString Missing = Folder.File(QStringLiteral("missing.prj"));
+    for (const TCase& Case : {TCase {UnderAFile, QStringLiteral("The project file \"%1\" cannot be reached: Not a directory.")},
+                              TCase {Missing, QStringLiteral("Cannot open the database \"%1\": the file does not exist.")}}) {
+        SCOPED_TRACE(Case.File.toStdString());
+        EXPECT_FALSE(Data.OpenProject(Case.File));
+        EXPECT_EQ(LastMessage(), QStringLiteral("Error description: ") + Case.Said.arg(Case.File));
+        EXPECT_EQ(Data.ProjectName(), Busy);
+    }
+    // A compared database alike.
+    Data.tProjectInfo->Edit();
+    Data.ProjectField(QStringLiteral("NewDBPath"))->SetAsString(Busy + u'/');
+    Data.ProjectField(QStringLiteral("NewDBName"))->SetAsString(QStringLiteral("New.db"));
+    EXPECT_EQ(Data.MissingDatabase(true),
+              QStringLiteral("The NEW database \"%1/New.db\" cannot be reached: Not a directory.").arg(Busy));
+    Data.ProjectField(QStringLiteral("NewDBPath"))->SetAsString(Folder.Path());
+    EXPECT_EQ(Data.MissingDatabase(true), QStringLiteral("The NEW database \"%1\" does not exist.").arg(Folder.File(QStringLiteral("New.db"))));
+    Data.tProjectInfo->Cancel();
+}
+
 // Selecting a file that is no database, or none at all, while versions are read says so once, naming the file.
 TEST_F(EdDataTest, SelectingAFileThatIsNoDatabaseGivesOneMessage)
 {

@@ -1,6 +1,8 @@
 #include "editor/f_edmain.h"
 
+#include "ChildMounts.h"
 #include "EdMainFixture.h"
+#include "FuseMount.h"
 #include "base/vHTMLLabel.h"
 #include "base/vcodestr.h"
 #include "editor/EdDialogs.h"
@@ -1367,6 +1369,98 @@ TEST_F(EdMainTest, AFailingHandlerShowsOneMessageAndKeepsTheProject)
     EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Renamed"));
     Dialogs.Answer(mrNo);
     EXPECT_TRUE(CloseWindow());
+}
+
+// A project whose file goes away while it is open (the process of the share it lies on ends) is told once, in
+// words that say the file cannot be reached and with the system's reason: switching windows does not ask the file
+// again, and the title and the status line keep the reason. What was typed before stays in its field, and each Save
+// says why it cannot save. Another project opens, and the window closes.
+TEST_F(EdMainTest, AProjectWhoseFileGoesAwayIsToldOnceAndStaysOpenReadOnly)
+{
+    const QString sGone = QStringLiteral("Transport endpoint is not connected");
+    const QStringList Shares {Folder.File(QStringLiteral("share1/")), Folder.File(QStringLiteral("share2/"))};
+    const QStringList Mounts {Folder.File(QStringLiteral("mount1/")), Folder.File(QStringLiteral("mount2/"))};
+    for (int I = 0; I < 2; ++I) {
+        QDir().mkpath(Mounts[I]);
+        QDir().mkpath(Shares[I]);
+        ASSERT_TRUE(QFile::copy(Folder.File(QStringLiteral("empty.prj")), Shares[I] + QStringLiteral("away.prj")));
+    }
+    const QString Other = Folder.NewProject(QStringLiteral("other.prj"));
+    TFuseMount Fuse[2];
+    const auto Prepare = [&] { return EnterMountNamespace() && Fuse[0].Mount(Shares[0], Mounts[0]) && Fuse[1].Mount(Shares[1], Mounts[1]); };
+    const TChildResult Result = RunInChild(Prepare, [&] {
+        QWidget Elsewhere;
+        Elsewhere.setGeometry(900, 0, 100, 100);
+        Elsewhere.show();
+        const auto SwitchBack = [&] {
+            Elsewhere.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&Elsewhere));
+            Reactivate();
+            // A box that opened took the activation; its closing hands it back, as the window system does.
+            if (!Main->Widget()->isActiveWindow())
+                Reactivate();
+        };
+        const auto Errors = [&] {
+            QStringList L;
+            for (const auto& S : Dialogs.Shown())
+                if (S.DlgType == mtError)
+                    L << S.Caption + QStringLiteral(": ") + S.Text.simplified();
+            return L;
+        };
+        Dialogs.Observe = [](TForm& Form) {
+            if (Form.Caption() == QStringLiteral("Project file"))
+                SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("project_unreachable"));
+        };
+        Start();
+        const QString Away = Mounts[0] + QStringLiteral("away.prj");
+        AnswerFile(Away);
+        ChooseMenu(Main->mnOpen);
+        ASSERT_EQ(Data().ProjectName(), Away);
+        ASSERT_FALSE(Data().ProjectReadOnly());
+        Fuse[0].End();
+        for (int I = 0; I < 4; ++I)
+            SwitchBack();
+        ASSERT_EQ(Errors().size(), 1) << Errors().join(u'\n').toStdString();
+        EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Project file: The project file \"%1\" cannot be reached: %2.")
+                                               .arg(Away, sGone)))
+            << Errors()[0].toStdString();
+        const QString Note = QStringLiteral("(read-only: the file cannot be reached: %1)").arg(sGone);
+        EXPECT_EQ(Main->Widget()->windowTitle(), QStringLiteral("Generate Access DB update - away.prj ") + Note);
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Project: ") + Away + u' ' + Note);
+        EXPECT_FALSE(Main->btCompare->Enabled());
+
+        // Another project opens in its place.
+        AnswerFile(Other);
+        ChooseMenu(Main->mnOpen);
+        EXPECT_EQ(Data().ProjectName(), Other);
+        EXPECT_FALSE(Data().ProjectReadOnly());
+        EXPECT_EQ(Errors().size(), 1);
+
+        // An edit typed before the file went away stays; each Save says why it cannot save.
+        const QString Typed = Mounts[1] + QStringLiteral("away.prj");
+        AnswerFile(Typed);
+        ChooseMenu(Main->mnOpen);
+        ASSERT_EQ(Data().ProjectName(), Typed);
+        Type(Main->eProjectName, QStringLiteral("Typed before"));
+        Fuse[1].End();
+        Click(Main->btSave);
+        Click(Main->btSave);
+        SwitchBack();
+        ASSERT_EQ(Errors().size(), 3) << Errors().join(u'\n').toStdString();
+        EXPECT_TRUE(Errors()[1].contains(QStringLiteral("The project file \"%1\" cannot be reached: %2.").arg(Typed, sGone)))
+            << Errors()[1].toStdString();
+        EXPECT_TRUE(Errors()[2].contains(QStringLiteral("The change cannot be saved: the project file \"%1\" cannot be "
+                                                        "reached: %2.").arg(Typed, sGone)))
+            << Errors()[2].toStdString();
+        EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Typed before"));
+        EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+        Dialogs.Answer(mrNo);  // "Save changes?"
+        EXPECT_TRUE(CloseWindow());
+        EXPECT_EQ(Errors().size(), 3);
+    });
+    if (Result == TChildResult::Unsupported)
+        GTEST_SKIP() << "this machine does not let a test mount a FUSE file system (bindfs) of its own";
+    EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
 }
 
 // ---- Beyond the developer's screen: scaled and small screens, the title, the keyboard ----------------------------
