@@ -12,6 +12,7 @@ packages=(
   zbar-tools unrtf poppler-utils
   xvfb xauth fonts-dejavu-core openbox wmctrl xdotool x11-utils
   cups-client
+  bindfs
 )
 
 missing=()
