@@ -8,6 +8,7 @@
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
+#include "editor/PathLimits.h"
 #include "editor/ProjectSchema.h"
 #include "editor/vdbtool_ADO.h"
 #include "platform/db/AccessQuery.h"
@@ -253,7 +254,7 @@ void TEdData::dsProjectInfoStateChange(TObject*)
 bool TEdData::OpenProject(const QString& FileName)
 {
     // Refused before anything is closed.
-    if (RefuseTemplate(FileName))
+    if (RefuseTemplate(FileName) || RefuseLimits(FileName, QStringLiteral("The project cannot be opened.")))
         return false;
     // A project whose file cannot be reached is not opened again in its place.
     const QString Previous = tProjectInfo->Active() && FUnreachable.isEmpty() ? FProjectName : QString();
@@ -390,6 +391,15 @@ bool TEdData::RefuseTemplate(const QString& FileName) const
     EdShowError(QStringLiteral("\"%1\" is the template of new projects and is never opened or replaced as a project. "
                                "Open another project, or make a new one under another name.")
                     .arg(FileName));
+    return true;
+}
+
+bool TEdData::RefuseLimits(const QString& FileName, const QString& Refusal) const
+{
+    const QString Problem = PathLimitProblem({{FileName, ProjectFileSuffixes(), true}});
+    if (Problem.isEmpty())
+        return false;
+    EdShowError(Refusal + u' ' + Problem);
     return true;
 }
 

@@ -112,6 +112,9 @@ public:
     bool IsTemplate(const QString& FileName) const;
     // Refuses the template as a project, in one message whichever command it came to; true when it was refused.
     bool RefuseTemplate(const QString& FileName) const;
+    // Refuses a project whose name or path passes a limit of the file system or the database engine (PathLimits.h),
+    // in one message that begins with Refusal; true when it was refused.
+    bool RefuseLimits(const QString& FileName, const QString& Refusal) const;
     void LoadTables();
     void LoadFI(const QString& TableName);
     void ClearTableChanges(bool Ask);

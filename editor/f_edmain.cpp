@@ -12,6 +12,7 @@
 #include "controls/vImprovedComps.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
+#include "editor/PathLimits.h"
 #include "editor/f_edmain_export.h"
 #include "editor/f_edmain_images.h"
 #include "editor/vdbtool_ADO.h"
@@ -534,7 +535,7 @@ void TEdMain::mnNewClick(TObject*)
 // The template and a project that another instance has open are never replaced by a new project.
 bool TEdMain::MayBecomeNewProject(const QString& FileName)
 {
-    if (FData->RefuseTemplate(FileName))
+    if (FData->RefuseTemplate(FileName) || FData->RefuseLimits(FileName, QStringLiteral("The project cannot be made.")))
         return false;
     TInstanceLock Probe;
     if (FileName != FData->ProjectName() && QFileInfo::exists(FileName)
@@ -563,6 +564,7 @@ void TEdMain::NewProject(const QString& FileName)
                         .arg(FileName));
         return;
     }
+    const bool Existed = QFileInfo::exists(FileName);
     try {
         CopyFileWhole(Template, FileName);
     } catch (const std::exception& E) {
@@ -573,8 +575,12 @@ void TEdMain::NewProject(const QString& FileName)
     QFile(FileName).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     // The file replaced may have been the open project.
     FData->CloseDBs();
-    if (!FData->OpenProject(FileName))
+    if (!FData->OpenProject(FileName)) {
+        // A new project that is refused leaves no copy of the template behind.
+        if (!Existed)
+            QFile::remove(FileName);
         return;
+    }
     FData->tProjectInfo->Edit();
     eDir->SetText(QString());
 }
@@ -766,6 +772,11 @@ void TEdMain::btReportClick(TObject* Sender)
     // The template is read beside the program; the report goes where the program writes what it makes.
     const QString Base = FData->Places().OutputBase();
     const QString Output = Base + sReportOutput;
+    if (const QString Problem = PathLimitProblem({{Output, {CopySuffix()}, false}}); !Problem.isEmpty()) {
+        SetStatusLabel(sNoReport);
+        EdShowError(QStringLiteral("The update report cannot be written. ") + Problem);
+        return;
+    }
     RTFRep->SetReportFile(FData->AppDir() + sReportTemplate);
     RTFRep->SetOutputFile(Output);
     QDir().mkpath(Base);

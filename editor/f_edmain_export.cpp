@@ -6,8 +6,10 @@
 #include "base/vtool.h"
 #include "controls/vdbtool.h"
 #include "editor/EdDialogs.h"
+#include "editor/PathLimits.h"
 #include "editor/UpdateFolder.h"
 #include "editor/dm_eddata.h"
+#include "editor/vdbtool_MDB.h"
 #include "platform/db/AccessQuery.h"
 #include "platform/shell/ShellService.h"
 #include "platform/sqlite/SQLite.h"
@@ -104,6 +106,9 @@ public:
     // True when the updater was in the program folder.
     bool Run()
     {
+        // Nothing is made where a name or a path of the package would pass a limit.
+        if (const QString Problem = PathLimitProblem(Planned()); !Problem.isEmpty())
+            throw Exception(Problem);
         FFolder.Take();
         FTaken = true;
         WriteProjectCopy();
@@ -164,6 +169,21 @@ private:
     TFileWords Words() const
     {
         return [this](const QString& Text) { return UserWords(Text); };
+    }
+
+    // The files an export makes: each file of the package, whole copies in the staging folder (the project and the
+    // model opened by the engine there, and compacted beside themselves) put in place in the output folder.
+    std::vector<TPlannedFile> Planned() const
+    {
+        const QStringList Engine {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), CopySuffix()};
+        std::vector<TPlannedFile> Files;
+        for (const QString& Name : {FInfo, FModel, sUpdater, sTestModel}) {
+            const bool Opened = Name == FInfo || Name == FModel;
+            Files.push_back({FFolder.Staged(Name), Opened ? Engine : QStringList {CopySuffix()}, Opened});
+            Files.push_back({FOut + Name, {}, false});
+        }
+        Files.push_back({FFolder.Staged(CompactCopyName()), Engine, true});
+        return Files;
     }
 
     void WriteProjectCopy()

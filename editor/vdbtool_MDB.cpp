@@ -100,6 +100,11 @@ void DeleteFileChecked(const QString& FileName)
         throw Exception(QStringLiteral("Cannot delete file: ") + FileName);
 }
 
+QString CompactCopyName()
+{
+    return QStringLiteral("_compact_XXXXXX.tmp");
+}
+
 bool CompactMDBFile(const QString& FileName, const QString& Password, const QString& NewPassword, int LCID,
                     int Options, const QString& Afterword, const TFileWords& Words)
 {
@@ -107,7 +112,7 @@ bool CompactMDBFile(const QString& FileName, const QString& Password, const QStr
     try {
         // A name no other run uses, beside the file: the rename that puts the copy in place cannot cross
         // file systems, and it replaces the file in one step.
-        QTemporaryFile Temp(QFileInfo(FileName).absolutePath() + QStringLiteral("/_compact_XXXXXX.tmp"));
+        QTemporaryFile Temp(QFileInfo(FileName).absolutePath() + u'/' + CompactCopyName());
         if (!Temp.open())
             throw Exception(QStringLiteral("Cannot create file: ") + Temp.fileTemplate());
         Temp.close();

@@ -66,6 +66,8 @@ void CompactMDB(const QString& SrcName, const QString& DstName, const QString& S
                 const QString& DstPassword, int SrcLCID, int DstLCID, int Options);
 // Deletes FileName when it exists; raises "Cannot delete file: " when that fails.
 void DeleteFileChecked(const QString& FileName);
+// The name of the compacted copy CompactMDBFile makes beside the file, as a template of QTemporaryFile.
+QString CompactCopyName();
 // How a message names files: a caller that works on files under other names than the user knows gives the names.
 using TFileWords = std::function<QString(const QString& Text)>;
 // Compacts FileName in place (an empty NewPassword keeps Password); shows a failure, its text put in Words and ending

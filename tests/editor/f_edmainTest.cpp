@@ -28,6 +28,7 @@
 #include "support/ScaledRun.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -1461,6 +1462,95 @@ TEST_F(EdMainTest, AProjectWhoseFileGoesAwayIsToldOnceAndStaysOpenReadOnly)
     if (Result == TChildResult::Unsupported)
         GTEST_SKIP() << "this machine does not let a test mount a FUSE file system (bindfs) of its own";
     EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+}
+
+// Each name the program or the database engine makes beside a project must keep the file system's limit of a name,
+// and its path the engine's limit of a path. A new project named 250 or 255 bytes (its lock's temporary name would
+// pass 255), or lying 600 bytes deep, is refused in one message naming the limit and the path, before anything is
+// made; so is opening such a file, which then gets no lock or journal; and so is an export whose output folder lies
+// that deep, which makes no folder. The open project stays. The longest name that is allowed is made and saved.
+TEST_F(EdMainTest, NamesAndPathsBeyondTheLimitsAreRefusedAndLeaveNothingBehind)
+{
+    const auto Tree = [](const QString& Dir) {
+        QStringList Files;
+        for (QDirIterator It(Dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             It.hasNext();)
+            Files << It.next();
+        Files.sort();
+        return Files;
+    };
+    const auto Errors = [&] {
+        QStringList L;
+        for (const auto& S : Dialogs.Shown())
+            if (S.DlgType == mtError)
+                L << S.Text.simplified();
+        return L;
+    };
+    Start();
+    NewProject();
+    const QString Open = Data().ProjectName();
+    const QString Base = QFileInfo(Folder.Path()).canonicalFilePath() + u'/';
+    // Folders of at most 200 bytes, down to where a name of 8 bytes makes a path of 600.
+    QString Deep = Base;
+    while (Deep.size() < 592)
+        Deep += QString(std::min<qsizetype>(200, 592 - Deep.size() - 1), u'd') + u'/';
+    ASSERT_TRUE(QDir().mkpath(Deep));
+    struct TCase {
+        QString File;
+        QString Said;
+    };
+    const QString sEngine = QStringLiteral("the database engine opens files whose path is at most 504 bytes long");
+    for (const TCase& Case : {TCase {Base + QString(246, u'n') + QStringLiteral(".prj"), QStringLiteral("(262 bytes), and the "
+                                     "file system of the folder \"%1\" allows names of at most 255 bytes").arg(Base.chopped(1))},
+                              TCase {Base + QString(251, u'n') + QStringLiteral(".prj"), QStringLiteral("Choose a name of at "
+                                     "most 243 bytes.")},
+                              TCase {Deep + QStringLiteral("deep.prj"), QStringLiteral("The path \"%1deep.prj\" is 600 bytes "
+                                     "long; %2").arg(Deep, sEngine)}}) {
+        SCOPED_TRACE(Case.File.toStdString());
+        const QStringList Before = Tree(Folder.Path());
+        const qsizetype Shown = Errors().size();
+        AnswerFile(Case.File);
+        ChooseMenu(Main->mnNew);
+        ASSERT_EQ(Errors().size(), Shown + 1);
+        EXPECT_TRUE(Errors().last().startsWith(QStringLiteral("The project cannot be made."))) << Errors().last().toStdString();
+        EXPECT_TRUE(Errors().last().contains(Case.Said)) << Errors().last().toStdString();
+        EXPECT_EQ(Tree(Folder.Path()), Before);
+        EXPECT_EQ(Data().ProjectName(), Open);
+
+        ASSERT_TRUE(QFile::copy(Folder.File(QStringLiteral("empty.prj")), Case.File));
+        const QStringList WithFile = Tree(Folder.Path());
+        AnswerFile(Case.File);
+        ChooseMenu(Main->mnOpen);
+        ASSERT_EQ(Errors().size(), Shown + 2);
+        EXPECT_TRUE(Errors().last().startsWith(QStringLiteral("The project cannot be opened."))) << Errors().last().toStdString();
+        EXPECT_TRUE(Errors().last().contains(Case.Said)) << Errors().last().toStdString();
+        EXPECT_EQ(Tree(Folder.Path()), WithFile);
+        EXPECT_EQ(Data().ProjectName(), Open);
+        QFile::remove(Case.File);
+    }
+
+    const QString Out = Deep + QStringLiteral("out");
+    ClickTab(Main->pc, 2);
+    Type(Main->eDir, Out);
+    const QStringList Before = Tree(Folder.Path());
+    const qsizetype Shown = Errors().size();
+    Click(Main->btExport);
+    ASSERT_EQ(Errors().size(), Shown + 1);
+    EXPECT_TRUE(Errors().last().contains(QStringLiteral("is too long")) || Errors().last().contains(sEngine))
+        << Errors().last().toStdString();
+    EXPECT_EQ(Tree(Folder.Path()), Before);
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("No update files were written."));
+
+    ClickTab(Main->pc, 0);
+    const QString Longest = Base + QString(239, u'n') + QStringLiteral(".prj");
+    AnswerFile(Longest);
+    ChooseMenu(Main->mnNew);
+    ASSERT_EQ(Data().ProjectName(), Longest);
+    Type(Main->eProjectName, QStringLiteral("Longest"));
+    Click(Main->btSave);
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The project was saved."));
+    EXPECT_EQ(QueryRows(Longest, QStringLiteral("SELECT \"ProjectName\" FROM \"_ProjectInfo\"")), QStringList {"Longest"});
+    EXPECT_EQ(Errors().size(), Shown + 1);
 }
 
 // ---- Beyond the developer's screen: scaled and small screens, the title, the keyboard ----------------------------
