@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -127,8 +129,73 @@ TvDlgForm* NewDialogForm(int ClientWidth, const QString& Caption)
     return Form;
 }
 
+// The widest client area a dialog may take: the screen's free area, less room for the window's frame.
+int MaxClientWidth(const TvDlgForm& Form)
+{
+    const TRect Area = Screen ? Screen->WorkAreaRect(Form.Widget()) : TRect {};
+    return Area.IsEmpty() ? std::numeric_limits<int>::max() / 2 : Area.Width() - ScaleByPPI(24);
+}
+
+// The longest beginning of Text (at least one character) whose width Fits.
+qsizetype FittingPrefix(const QString& Text, const std::function<bool(const QString&)>& Fits)
+{
+    qsizetype Low = 1;
+    qsizetype High = Text.size();
+    while (Low < High) {
+        const qsizetype Mid = (Low + High + 1) / 2;
+        if (Fits(Text.left(Mid)))
+            Low = Mid;
+        else
+            High = Mid - 1;
+    }
+    return Low;
+}
+
+// A word (a path) as lines of at most MaxWidth: broken after a "/" where the part before fits, else where the line is
+// full. One that would take more than MaxLines lines loses its middle to an ellipsis; its end from the last "/" on,
+// the file's own name, is kept whole.
+QString FitWord(QString Word, const TCanvas& Canvas, int MaxWidth)
+{
+    constexpr int MaxLines = 6;
+    const auto Within = [&Canvas](int Width) { return [&Canvas, Width](const QString& S) { return Canvas.TextWidth(S) <= Width; }; };
+    if (Canvas.TextWidth(Word) <= MaxWidth)
+        return Word;
+    if (Canvas.TextWidth(Word) > MaxLines * MaxWidth) {
+        const qsizetype Slash = Word.lastIndexOf(u'/');
+        const QString Tail = QStringLiteral("\u2026") + Word.mid(Slash < 0 ? Word.size() - 1 : Slash);
+        const int Room = MaxLines * MaxWidth - Canvas.TextWidth(Tail);
+        Word = (Room > 0 ? Word.left(FittingPrefix(Word, Within(Room))) : Word.left(1)) + Tail;
+    }
+    QStringList Lines;
+    while (Canvas.TextWidth(Word) > MaxWidth) {
+        const qsizetype Fit = FittingPrefix(Word, Within(MaxWidth));
+        const qsizetype Slash = Word.left(Fit).lastIndexOf(u'/');
+        const qsizetype Cut = Slash > 0 && Slash + 1 < Fit ? Slash + 1 : Fit;
+        Lines << Word.left(Cut);
+        Word = Word.mid(Cut);
+    }
+    Lines << Word;
+    return Lines.join(u'\n');
+}
+
+// Text from outside as a box no wider than the screen shows it: each word within MaxWidth (FitWord).
+QString FitWords(const QString& Text, const TCanvas& Canvas, int MaxWidth)
+{
+    QString Result;
+    qsizetype Start = 0;
+    for (qsizetype I = 0; I <= Text.size(); ++I) {
+        if (I < Text.size() && Text[I] != u' ' && Text[I] != u'\r' && Text[I] != u'\n')
+            continue;
+        Result += FitWord(Text.mid(Start, I - Start), Canvas, MaxWidth);
+        if (I < Text.size())
+            Result += Text[I];
+        Start = I + 1;
+    }
+    return Result;
+}
+
 // One line of a dialog: a word-wrapping markup label at (X, Y) across the rest of the client width, or a
-// label that shows its text exactly as given. Returns it placed and sized.
+// label that shows its text exactly as given, its words no wider than the screen allows. Returns it placed and sized.
 TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QString& Text, bool Plain,
                           bool Bold = false)
 {
@@ -140,7 +207,9 @@ TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QS
     const int Width = Form.ClientWidth() - X - 10;
     L->SetBounds(X, Y, Width, L->Height());
     L->SetCaptionSimpleText(Plain);
-    L->SetCaption(Plain ? Text : ApplyLinePrefixes(L->Font(), false, Text));
+    L->Canvas()->SetFont(L->Font());
+    L->SetCaption(Plain ? FitWords(Text, *L->Canvas(), MaxClientWidth(Form) - X - 10)
+                        : ApplyLinePrefixes(L->Font(), false, Text));
     // Sizing to the caption keeps the height and a longer line's width; the line keeps the whole row, so its
     // alignment and clicks on its free space are the row's.
     L->SetWidth(std::max(L->Width(), Width));
@@ -148,14 +217,21 @@ TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QS
     return L;
 }
 
-// Widens the label to the desktop's right edge at most, and the form to the label.
+// Widens the form to the label, as far as the screen allows; a label still wider is cut to its row, and one that
+// wraps is laid out again across it.
 void FitLabel(TvDlgForm& Form, TvHTMLLabel* L, int X)
 {
-    const int DesktopRight = Screen ? Screen->DesktopRect().Right : L->Width() + X + 20;
-    if (L->Width() > DesktopRight)
-        L->SetWidth(DesktopRight - X - 20);
-    if (L->Width() > Form.ClientWidth() - X - 10)
-        Form.SetClientWidth(X + 10 + L->Width());
+    if (L->Width() <= Form.ClientWidth() - X - 10)
+        return;
+    Form.SetClientWidth(std::min(MaxClientWidth(Form), X + 10 + L->Width()));
+    const int Row = Form.ClientWidth() - X - 10;
+    if (L->Width() <= Row)
+        return;
+    L->SetWidth(Row);
+    if (!L->WordWrap())
+        return;
+    L->SetWordWrap(true);  // measures the text again at the row's width
+    L->SetWidth(std::max(L->Width(), Row));
 }
 
 void SetButtonImage(TvDlgForm& Form, TButton* B, int Index)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QTest>
 #include <QWidget>
@@ -659,4 +660,48 @@ TEST(vdlg, AnUnwrappedLongLineWidensTheDialog)
     MessageDlgEx(diInformation, btnOk, {QString(300, u'W')}, false);
     EXPECT_GT(Label.width(), 400 - 68 - 10);
     EXPECT_EQ(ClientWidth, Label.left() + Label.width() + 10);
+}
+
+// A box that shows a path of 4,000 bytes fits a screen 1024 pixels wide: the path is broken into lines no wider than
+// the box's row (after a "/" where one is near), and as long a path loses its middle; the file's own name stays whole
+// on a line of its own. Each case is a way a path reaches a box: a failure, a message, an unwrapped line.
+TEST(vdlg, ABoxWithALongPathFitsTheScreen)
+{
+    Screen->SetDesktopRect(Rect(0, 0, 1024, 768));
+    const QString Name = QString(56, u'n') + QStringLiteral(".prj");
+    QString Path;
+    while (Path.size() < 4000 - Name.size() - 1)
+        Path += u'/' + QString(std::min<qsizetype>(120, 4000 - Name.size() - Path.size() - 2), u'd');
+    Path += u'/' + Name;
+    ASSERT_EQ(Path.size(), 4000);
+    const std::function<void()> Shows[] = {
+        [&] { ShowExceptionDlg(QStringLiteral("Open project"), Exception(QStringLiteral("Cannot open \"%1\": disk I/O error").arg(Path))); },
+        [&] { MessageAbout(QString(), diError, btnOk, {QStringLiteral("The project \"%1\" is open elsewhere; delete \"%1.lock\".").arg(Path)}); },
+        [&] { MessageDlgEx(diWarning, btnOk, {PlainLine(Path)}, false); },
+    };
+    for (size_t I = 0; I < std::size(Shows); ++I) {
+        SCOPED_TRACE(I);
+        TScriptedDialogService Dlg;
+        TScriptedDialogService::TAnswer A;
+        A.Act = [&](TForm& F) {
+            SaveShot(F.Widget()->grab().toImage(), QStringLiteral("long_path_%1").arg(I));
+            EXPECT_LE(F.Width(), 1024);
+            EXPECT_LE(F.Height(), 768);
+            bool NameWhole = false;
+            for (TvHTMLLabel* L : F.findChildren<TvHTMLLabel*>()) {
+                EXPECT_LE(L->Left() + L->Width(), F.ClientWidth());
+                EXPECT_LE(L->Top() + L->Height(), F.ClientHeight());
+                L->Canvas()->SetFont(L->Font());
+                for (const QString& Word : L->Caption().split(QRegularExpression(QStringLiteral("\\s")))) {
+                    EXPECT_LE(L->Canvas()->TextWidth(Word), L->Width()) << Word.toStdString();
+                    NameWhole = NameWhole || Word.contains(Name);
+                }
+            }
+            EXPECT_TRUE(NameWhole);
+        };
+        Dlg.Answer(A);
+        Shows[I]();
+        EXPECT_EQ(Dlg.Pending(), 0);
+    }
+    Screen->SetDesktopRect(std::nullopt);
 }

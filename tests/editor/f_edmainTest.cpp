@@ -1479,11 +1479,12 @@ TEST_F(EdMainTest, NamesAndPathsBeyondTheLimitsAreRefusedAndLeaveNothingBehind)
         Files.sort();
         return Files;
     };
+    // One line of text each; a box breaks a long path into lines of its own.
     const auto Errors = [&] {
         QStringList L;
         for (const auto& S : Dialogs.Shown())
             if (S.DlgType == mtError)
-                L << S.Text.simplified();
+                L << QString(S.Text).remove(u'\n').simplified();
         return L;
     };
     Start();
