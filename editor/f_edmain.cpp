@@ -366,6 +366,12 @@ void TEdMain::PropSaveMain1SaveProperties(TPropSaveFile* PSFile, const QString& 
 // opens the project that was in use.
 void TEdMain::ProjectOpened()
 {
+    // Another project's update files go to a folder of its own: the output folder is filled anew from its name.
+    if (FData->ProjectName() != std::exchange(FOutputProject, FData->ProjectName())) {
+        eDir->SetText(QString());
+        if (pc->ActivePageIndex() == PageResult)
+            FillOutputFolder();
+    }
     if (!PropSaveFile1->GetFileName().isEmpty()) {
         PropSaveMain1SaveProperties(PropSaveFile1, PropSaveMain1->GetFormKey());
         PropSaveFile1->SaveFileSilent();
@@ -469,13 +475,18 @@ void TEdMain::pcChange(TObject*)
         break;
     }
     case PageResult:
-        if (eDir->Text().isEmpty())
-            eDir->SetText(FData->ProjectField(QStringLiteral("ProjectName"))->AsString());
+        FillOutputFolder();
         ShowModelOptions();
         break;
     default:
         break;
     }
+}
+
+void TEdMain::FillOutputFolder()
+{
+    if (eDir->Text().isEmpty())
+        eDir->SetText(FData->ProjectField(QStringLiteral("ProjectName"))->AsString());
 }
 
 // ---- Project ---------------------------------------------------------------------------------------------------

@@ -184,6 +184,8 @@ private:
 
     // Greys "Delete table data" for an Access model.
     void ShowModelOptions();
+    // An empty "Output subdirectory" takes the project's name.
+    void FillOutputFolder();
 
     std::unique_ptr<TEdData> FData;
     // The application's handler of failures before the window's own.
@@ -194,6 +196,8 @@ private:
     bool FOpenOnActivate = false;
     // The window's caption as its description gives it.
     QString FCaption;
+    // The project that "Output subdirectory" was last emptied for.
+    QString FOutputProject;
     // Where the program writes, told at the first activation when that is not beside it.
     QString FPlacesNote;
     TListPlace FTablesPlace;

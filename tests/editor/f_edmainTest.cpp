@@ -1554,6 +1554,42 @@ TEST_F(EdMainTest, NamesAndPathsBeyondTheLimitsAreRefusedAndLeaveNothingBehind)
     EXPECT_EQ(Errors().size(), Shown + 1);
 }
 
+// "Output subdirectory" takes the project's name while it is empty. Opening another project empties it, so that the
+// other project's update files go to a folder of its own, not over the first one's; opened from that page, the
+// other project's name is there at once. Reopening the same project keeps what the user typed.
+TEST_F(EdMainTest, AnotherProjectGetsAnOutputFolderOfItsOwn)
+{
+    Start();
+    NewProject();
+    const QString First = Data().ProjectName();
+    const QString Other = Folder.NewProject(QStringLiteral("other.prj"));
+    ASSERT_EQ(RunSQL(Other, QStringLiteral("UPDATE \"_ProjectInfo\" SET \"ProjectName\" = 'Other'")), QString());
+    ClickTab(Main->pc, 2);
+    EXPECT_EQ(Main->eDir->Text(), QStringLiteral("Demo"));
+
+    ClickTab(Main->pc, 0);
+    AnswerFile(Other);
+    ChooseMenu(Main->mnOpen);
+    ASSERT_EQ(Data().ProjectName(), Other);
+    ClickTab(Main->pc, 2);
+    EXPECT_EQ(Main->eDir->Text(), QStringLiteral("Other"));
+
+    AnswerFile(First);
+    Main->eDir->SetFocus();
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Open);
+    QApplication::processEvents();
+    Reactivate();
+    ASSERT_EQ(Data().ProjectName(), First);
+    EXPECT_EQ(Main->eDir->Text(), QStringLiteral("Demo"));
+
+    Type(Main->eDir, QStringLiteral("Typed"));
+    AnswerFile(First);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Open);
+    QApplication::processEvents();
+    Reactivate();
+    EXPECT_EQ(Main->eDir->Text(), QStringLiteral("Typed"));
+}
+
 // ---- Beyond the developer's screen: scaled and small screens, the title, the keyboard ----------------------------
 
 namespace {
