@@ -99,6 +99,8 @@ public:
     // What the title and the status line say after the project's name: "read-only", with the reason when its file
     // cannot be reached; empty for a project that is written here.
     QString ReadOnlyNote() const;
+    // The status line of the open project: its file, and why it is only read here.
+    QString ProjectStatus() const;
     // Why the open project's file cannot be reached any more, in the system's words; empty while it can.
     QString Unreachable() const { return FUnreachable; }
     // When E is a failure to reach the open project's file: tells once that the file cannot be reached (the project
@@ -186,8 +188,6 @@ private:
     // The engine could not reach the open project's file: from now on the project is only read, and its file is
     // not asked again until it is opened again. Only notes it: the failure is on its way to be reported.
     void ProjectUnreachable(const QString& Reason);
-    // The status line of the open project.
-    QString ProjectStatus() const;
     // Says, once, that the project's file cannot be reached, in a box and in the title and status line.
     void TellUnreachableOnce();
     QString ReadOnlyReason(const QString& FileName, TInstanceLock::TState State);

@@ -447,6 +447,8 @@ void TEdMain::btSaveClick(TObject*)
 void TEdMain::btCancelClick(TObject*)
 {
     FData->tProjectInfo->Cancel();
+    // What the status line told of the edit (a database selected) went with it.
+    SetStatusLabel(FData->ProjectStatus());
 }
 
 // ---- Pages -----------------------------------------------------------------------------------------------------

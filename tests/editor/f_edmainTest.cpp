@@ -600,6 +600,21 @@ TEST_F(EdMainTest, ARefusedDatabaseIsNotKept)
     EXPECT_FALSE(Main->btSave->Enabled());
 }
 
+// Cancel after a selection takes the selection back, and the status line goes with it: it tells the project again,
+// not a database that is no longer chosen.
+TEST_F(EdMainTest, CancelAfterASelectionLeavesTheStatusLineAsTheFieldsAre)
+{
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("good.db")), QStringLiteral("CREATE TABLE T (X INTEGER);")), QString());
+    Start();
+    NewProject();
+    AnswerFile(Folder.File(QStringLiteral("good.db")));
+    Click(Main->btOpen2);
+    ASSERT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The OLD database is \"%1\".").arg(Folder.File(QStringLiteral("good.db"))));
+    Click(Main->btCancel);
+    EXPECT_EQ(Field(QStringLiteral("OldDBName")), QString());
+    EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("Project: ") + Data().ProjectName());
+}
+
 // "Read ver." over two SQLite databases reads both versions, each before its database is opened and held, and the
 // status line tells them.
 TEST_F(EdMainTest, ReadVersionsOfSQLiteDatabases)
