@@ -440,7 +440,14 @@ void TEdMain::btSaveClick(TObject*)
 {
     const TvDlgTopic Topic(sSaveChanges);
     SetStatusLabel(QStringLiteral("The project was not saved."));  // stays when the save fails or is put off
-    FData->tProjectInfo->Post();
+    try {
+        FData->tProjectInfo->Post();
+    } catch (...) {
+        // The status line keeps saying why nothing can be saved.
+        if (const QString Why = FData->Unreachable(); !Why.isEmpty())
+            SetStatusLabel(QStringLiteral("The project was not saved: its file cannot be reached: %1.").arg(Why));
+        throw;
+    }
     SetStatusLabel(QStringLiteral("The project was saved."));
 }
 

@@ -1470,6 +1470,7 @@ TEST_F(EdMainTest, AProjectWhoseFileGoesAwayIsToldOnceAndStaysOpenReadOnly)
             << Errors()[2].toStdString();
         EXPECT_EQ(Main->eProjectName->Text(), QStringLiteral("Typed before"));
         EXPECT_TRUE(IsDataSetEditing(Data().tProjectInfo));
+        EXPECT_EQ(Main->lblStatus1->Caption(), QStringLiteral("The project was not saved: its file cannot be reached: %1.").arg(sGone));
         Dialogs.Answer(mrNo);  // "Save changes?"
         EXPECT_TRUE(CloseWindow());
         EXPECT_EQ(Errors().size(), 3);
