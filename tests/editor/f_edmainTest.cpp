@@ -1524,25 +1524,21 @@ TEST_F(EdMainTest, NamesAndPathsBeyondTheLimitsAreRefusedAndLeaveNothingBehind)
                               TCase {Deep + QStringLiteral("deep.prj"), QStringLiteral("The path \"%1deep.prj\" is 600 bytes "
                                      "long; %2").arg(Deep, sEngine)}}) {
         SCOPED_TRACE(Case.File.toStdString());
-        const QStringList Before = Tree(Folder.Path());
-        const qsizetype Shown = Errors().size();
-        AnswerFile(Case.File);
-        ChooseMenu(Main->mnNew);
-        ASSERT_EQ(Errors().size(), Shown + 1);
-        EXPECT_TRUE(Errors().last().startsWith(QStringLiteral("The project cannot be made."))) << Errors().last().toStdString();
-        EXPECT_TRUE(Errors().last().contains(Case.Said)) << Errors().last().toStdString();
-        EXPECT_EQ(Tree(Folder.Path()), Before);
-        EXPECT_EQ(Data().ProjectName(), Open);
-
+        // The command refuses the file in one message, and the folder and the open project stay as they were.
+        const auto ExpectRefused = [&](TMenuItem* Command, const QString& Refusal) {
+            const QStringList Before = Tree(Folder.Path());
+            const qsizetype Shown = Errors().size();
+            AnswerFile(Case.File);
+            ChooseMenu(Command);
+            ASSERT_EQ(Errors().size(), Shown + 1);
+            EXPECT_TRUE(Errors().last().startsWith(Refusal)) << Errors().last().toStdString();
+            EXPECT_TRUE(Errors().last().contains(Case.Said)) << Errors().last().toStdString();
+            EXPECT_EQ(Tree(Folder.Path()), Before);
+            EXPECT_EQ(Data().ProjectName(), Open);
+        };
+        ExpectRefused(Main->mnNew, QStringLiteral("The project cannot be made."));
         ASSERT_TRUE(QFile::copy(Folder.File(QStringLiteral("empty.prj")), Case.File));
-        const QStringList WithFile = Tree(Folder.Path());
-        AnswerFile(Case.File);
-        ChooseMenu(Main->mnOpen);
-        ASSERT_EQ(Errors().size(), Shown + 2);
-        EXPECT_TRUE(Errors().last().startsWith(QStringLiteral("The project cannot be opened."))) << Errors().last().toStdString();
-        EXPECT_TRUE(Errors().last().contains(Case.Said)) << Errors().last().toStdString();
-        EXPECT_EQ(Tree(Folder.Path()), WithFile);
-        EXPECT_EQ(Data().ProjectName(), Open);
+        ExpectRefused(Main->mnOpen, QStringLiteral("The project cannot be opened."));
         QFile::remove(Case.File);
     }
 
