@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <unistd.h>
 
 namespace {
 
@@ -30,13 +29,6 @@ QString ExistingFolder(QString Folder)
     while (!QFileInfo(Folder).isDir() && !QDir(Folder).isRoot())
         Folder = QFileInfo(Folder).absolutePath();
     return Folder;
-}
-
-// A limit of the file system Folder lies on; Default where it names none.
-long FileSystemLimit(const QString& Folder, int Name, long Default)
-{
-    const long Limit = pathconf(QFile::encodeName(Folder).constData(), Name);
-    return Limit > 0 ? Limit : Default;
 }
 
 QString LongestSuffix(const QStringList& Suffixes)
@@ -66,7 +58,7 @@ QString Problem(const TPlannedFile& File)
 {
     const QString Path = QDir::cleanPath(QFileInfo(File.Path).absoluteFilePath());
     const QString Existing = ExistingFolder(QFileInfo(Path).absolutePath());
-    const long NameLimit = FileSystemLimit(Existing, _PC_NAME_MAX, NAME_MAX);
+    const long NameLimit = NameMaxOf(QFile::encodeName(Existing), NAME_MAX);
     // What is still to be made below the folder that is there: folders, then the file.
     const QStringList Made = QDir(Existing).relativeFilePath(Path).split(u'/');
     const QString Suffix = LongestSuffix(File.Suffixes);
@@ -82,8 +74,7 @@ QString Problem(const TPlannedFile& File)
         return QStringLiteral("The path \"%1\" is %2 bytes long; the database engine opens files whose path is at most "
                               "%3 bytes long. Choose a shorter name or a folder with a shorter path.")
             .arg(Full, Number(Bytes(Full)), Number(TSQLiteConnection::MaxPathBytes()));
-    // The system counts the path with its ending zero.
-    const long PathLimit = FileSystemLimit(Existing, _PC_PATH_MAX, PATH_MAX) - 1;
+    const long PathLimit = PathMaxOf(QFile::encodeName(Existing), PATH_MAX - 1);
     if (Bytes(Full + Suffix) > PathLimit)
         return QStringLiteral("The path \"%1\" is too long: the files made there take paths of up to %2 bytes, and the "
                               "system allows paths of at most %3 bytes. Choose a shorter name or a folder with a "

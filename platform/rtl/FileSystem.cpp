@@ -300,6 +300,19 @@ int LookupError(const QByteArray& Path)
     return FileStatus(Path) ? 0 : LastSystemError();
 }
 
+long NameMaxOf(const QByteArray& Folder, long Default)
+{
+    const long Limit = pathconf(Folder.constData(), _PC_NAME_MAX);
+    return Limit > 0 ? Limit : Default;
+}
+
+long PathMaxOf(const QByteArray& Folder, long Default)
+{
+    // The system counts a path with its ending zero.
+    const long Limit = pathconf(Folder.constData(), _PC_PATH_MAX);
+    return (Limit > 0 ? Limit : Default + 1) - 1;
+}
+
 bool SyncFolder(const QByteArray& Folder)
 {
     TFileHandle File = TFileHandle::OpenFolder(Folder);

@@ -97,6 +97,10 @@ std::optional<TFileStatus> FileStatus(const QByteArray& Path);
 // Looks Path up through links: 0 when it is there, else the system's error number: ENOENT when it is not there,
 // another when it cannot be reached (a share that went away, a folder on the way that may not be entered).
 int LookupError(const QByteArray& Path);
+// The longest name and path the file system holding the folder Folder allows (without the ending zero); Default
+// where it names none.
+long NameMaxOf(const QByteArray& Folder, long Default);
+long PathMaxOf(const QByteArray& Folder, long Default);
 // The folder's entries on the disk.
 bool SyncFolder(const QByteArray& Folder);
 // The folder that holds Path.
