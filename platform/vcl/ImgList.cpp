@@ -69,7 +69,14 @@ int TCustomImageList::AddMasked(const TBitmap* Image, TColor MaskColor)
 
 int TCustomImageList::AddImage(const QImage& Image)
 {
-    return AddPieces(Image.convertToFormat(QImage::Format_ARGB32));
+    // An image made for a scaled screen holds more pixels than it shows; the list's pieces are counted in the
+    // pixels it shows, else one icon would be cut into several.
+    QImage Shown = Image;
+    if (Image.devicePixelRatio() != 1.0) {
+        Shown = Image.scaled(Image.deviceIndependentSize().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Shown.setDevicePixelRatio(1.0);
+    }
+    return AddPieces(Shown.convertToFormat(QImage::Format_ARGB32));
 }
 
 void TCustomImageList::Delete(int Index)

@@ -47,6 +47,26 @@ TEST(ImageList, AddCutsAStripIntoPieces)
     EXPECT_EQ(At(one, 0, 0), clWhite);
 }
 
+TEST(ImageList, AnImageForAScaledScreenIsOnePieceWhole)
+{
+    TImageList list;
+    list.SetSize(4, 4);
+    // An icon drawn for a screen scaled twice: 8 x 8 pixels showing 4 x 4, red with a blue bottom-right corner.
+    QImage icon(8, 8, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    for (int y = 6; y < 8; ++y)
+        for (int x = 6; x < 8; ++x)
+            icon.setPixel(x, y, qRgb(0, 0, 255));
+    icon.setDevicePixelRatio(2.0);
+    EXPECT_EQ(list.AddImage(icon), 0);
+    EXPECT_EQ(list.Count(), 1);
+
+    TBitmap one;
+    list.GetBitmap(0, &one);
+    EXPECT_EQ(At(one, 0, 0), clRed);
+    EXPECT_EQ(At(one, 3, 3), clBlue) << "the whole icon, not its top-left quarter";
+}
+
 TEST(ImageList, AddWithAMaskBitmap)
 {
     TImageList list;
