@@ -218,19 +218,19 @@ TvHTMLLabel* NewLineLabel(TvDlgForm& Form, int X, int Y, bool WordWrap, const QS
 }
 
 // Widens the form to the label, as far as the screen allows; a label still wider is cut to its row, and one that
-// wraps is laid out again across it.
+// wraps is laid out again across it, so that the lines it broke while the form was narrower join again.
 void FitLabel(TvDlgForm& Form, TvHTMLLabel* L, int X)
 {
     if (L->Width() <= Form.ClientWidth() - X - 10)
         return;
     Form.SetClientWidth(std::min(MaxClientWidth(Form), X + 10 + L->Width()));
     const int Row = Form.ClientWidth() - X - 10;
-    if (L->Width() <= Row)
+    if (!L->WordWrap()) {
+        L->SetWidth(std::min(L->Width(), Row));
         return;
+    }
     L->SetWidth(Row);
-    if (!L->WordWrap())
-        return;
-    L->SetWordWrap(true);  // measures the text again at the row's width
+    L->SetWordWrap(true); // measures the text again at the row's width
     L->SetWidth(std::max(L->Width(), Row));
 }
 

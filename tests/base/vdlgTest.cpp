@@ -691,6 +691,14 @@ TEST(vdlg, ABoxWithALongPathFitsTheScreen)
             for (TvHTMLLabel* L : F.findChildren<TvHTMLLabel*>()) {
                 EXPECT_LE(L->Left() + L->Width(), F.ClientWidth());
                 EXPECT_LE(L->Top() + L->Height(), F.ClientHeight());
+                // No room is left under the text: it is laid out across the width the label got.
+                TvHTMLLabel Again(nullptr);
+                Again.Font()->Assign(L->Font());
+                Again.SetCaptionSimpleText(L->CaptionSimpleText());
+                Again.SetWordWrap(L->WordWrap());
+                Again.SetWidth(L->Width());
+                Again.SetCaption(L->Caption());
+                EXPECT_EQ(L->Height(), Again.Height()) << L->Caption().toStdString();
                 L->Canvas()->SetFont(L->Font());
                 for (const QString& Word : L->Caption().split(QRegularExpression(QStringLiteral("\\s")))) {
                     EXPECT_LE(L->Canvas()->TextWidth(Word), L->Width()) << Word.toStdString();
