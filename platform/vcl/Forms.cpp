@@ -26,7 +26,9 @@ TForm::TForm(TComponent* AOwner)
     SetWidget(W);
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
-    SetColor(clBtnFace);
+    // clBtnFace is already the colour a control starts with: it is given to the window here, else the window would
+    // show the scheme's window colour where the scheme sets the two apart.
+    ApplyPalette();
     ApplyWindowFlags();
     // The window system keeps the window within the constraints too, whoever resizes it.
     Constraints()->OnChange = [this, Inherited = Constraints()->OnChange] {

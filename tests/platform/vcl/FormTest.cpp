@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QPalette>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -155,6 +157,24 @@ TEST(Form, TheCaptionIsTheWindowTitle)
     F.SetCaption(QStringLiteral("While shown"));
     EXPECT_EQ(F.Widget()->windowTitle(), QStringLiteral("While shown"));
     F.Hide();
+}
+
+// A scheme whose window colour differs from its button face (dark schemes often do): a form shows its own colour,
+// the face, as the controls on it do.
+TEST(Form, AFormShowsItsColourUnderAnyScheme)
+{
+    const QPalette Before = QGuiApplication::palette();
+    QPalette Scheme = Before;
+    Scheme.setColor(QPalette::Window, QColor(34, 32, 32));
+    Scheme.setColor(QPalette::Button, QColor(66, 66, 69));
+    QGuiApplication::setPalette(Scheme);
+    {
+        TForm Form(nullptr);
+        Form.SetBounds(0, 0, 120, 80);
+        const QImage Shot = Form.Widget()->grab().toImage();
+        EXPECT_EQ(QColor(Shot.pixel(60, 40)).name().toStdString(), "#424245");
+    }
+    QGuiApplication::setPalette(Before);
 }
 
 TEST(Form, ScaledToTheScreensPixelsPerInch)
