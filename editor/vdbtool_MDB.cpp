@@ -4,12 +4,12 @@
 #include "base/vstring.h"
 #include "base/vtool.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/FileSystem.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryFile>
-#include <filesystem>
 
 const TLocaleRec LocaleTable[20] = {
     {0x0409, "General (English, French, German ...)", ";LANGID=0x0409;CP=1252;COUNTRY=0"},
@@ -109,25 +109,27 @@ bool CompactMDBFile(const QString& FileName, const QString& Password, const QStr
                     int Options, const QString& Afterword, const TFileWords& Words)
 {
     bool Result = false;
+    QString Copy;
     try {
         // A name no other run uses, beside the file: the rename that puts the copy in place cannot cross
         // file systems, and it replaces the file in one step.
         QTemporaryFile Temp(QFileInfo(FileName).absolutePath() + u'/' + CompactCopyName());
         if (!Temp.open())
-            throw Exception(QStringLiteral("Cannot create file: ") + Temp.fileTemplate());
+            throw Exception(QStringLiteral("Cannot make a copy beside \"%1\": %2").arg(FileName, Temp.errorString()));
         Temp.close();
-        CompactMDB(FileName, Temp.fileName(), Password, NewPassword.isEmpty() ? Password : NewPassword, 0, LCID,
-                   Options);
-        QFile::setPermissions(Temp.fileName(), QFile::permissions(FileName));
-        std::error_code Error;
-        std::filesystem::rename(QFile::encodeName(Temp.fileName()).toStdString(),
-                                QFile::encodeName(FileName).toStdString(), Error);
-        if (Error)
-            throw Exception(QStringLiteral("Cannot rename file: ") + Temp.fileName());
+        Copy = Temp.fileName();
+        CompactMDB(FileName, Copy, Password, NewPassword.isEmpty() ? Password : NewPassword, 0, LCID, Options);
+        QFile::setPermissions(Copy, QFile::permissions(FileName));
+        if (!RenameName(QFile::encodeName(Copy), QFile::encodeName(FileName)))
+            throw Exception(QStringLiteral("Cannot put the compacted copy in place of \"%1\": %2")
+                                .arg(FileName, SystemErrorText(LastSystemError())));
         Temp.setAutoRemove(false);
         Result = true;
     } catch (const std::exception& E) {
-        const QString Text = QString::fromUtf8(E.what());
+        // The copy is the program's own, gone with the failure: the message names the file it was made of.
+        QString Text = QString::fromUtf8(E.what());
+        if (!Copy.isEmpty())
+            Text.replace(u'"' + Copy + u'"', QStringLiteral("a copy beside it"));
         ShowExceptionDlg(LoadResString(TResText::CannotCompressData), Exception(Words ? Words(Text) : Text), Afterword);
     }
     RestoreDefaultCursor();

@@ -429,6 +429,7 @@ TEST_F(ExportTest, AReExportOntoAFullDiskKeepsTheEarlierFiles)
             const QString Text = Dialogs.Shown().back().Text;
             EXPECT_TRUE(Text.endsWith(KeptAll.arg(Out()))) << Text.toStdString();
             EXPECT_FALSE(Text.contains(QStringLiteral(".update-new"))) << Text.toStdString();
+            EXPECT_FALSE(Text.contains(QStringLiteral("_compact_"))) << Text.toStdString();
             EXPECT_EQ(Entries(Out()), Before);
             EXPECT_EQ(View.StatusLabel, QStringLiteral("No update files were written."));
         });
