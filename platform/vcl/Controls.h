@@ -308,8 +308,8 @@ protected:
     bool InheritedEvent(QEvent* Event);
     // Key events arrive here; TWinControl handles them.
     virtual bool KeyEvent(QEvent* Event, bool& Handled);
-    // Runs Action; an exception leaving it goes to the application.
-    void Guard(const std::function<void()>& Action);
+    // Runs Action; an exception leaving it goes to the application. True when Action ran through.
+    bool Guard(const std::function<void()>& Action);
 
     void ApplyPalette();
     void ApplyFont();

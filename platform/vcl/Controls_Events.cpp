@@ -148,12 +148,14 @@ bool TControl::InheritedEvent(QEvent* Event)
     return FHook ? FHook->InheritedEvent(Event) : false;
 }
 
-void TControl::Guard(const std::function<void()>& Action)
+bool TControl::Guard(const std::function<void()>& Action)
 {
     try {
         Action();
+        return true;
     } catch (...) {
         ShowEventException(this);
+        return false;
     }
 }
 
@@ -162,7 +164,7 @@ bool TControl::WidgetEvent(QEvent* Event)
     if (ComponentState() & csDestroying)
         return InheritedEvent(Event);
     bool Result = false;
-    Guard([&] {
+    const bool RanThrough = Guard([&] {
         switch (Event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -247,6 +249,12 @@ bool TControl::WidgetEvent(QEvent* Event)
             return;
         }
     });
+    // A handler that failed has dealt with its event: passed on to the parent, a key would run it again (an edit
+    // hands the grid its arrows itself) and show the failure twice.
+    if (!RanThrough) {
+        Event->accept();
+        return true;
+    }
     return Result;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/ADODB.h"
 #include "platform/dbctrls/DBGrids.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/FormLoader.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -379,6 +380,25 @@ TEST_F(DBGridTest, EditorWritesTheFieldAndEscapeTakesItBack)
     EXPECT_EQ(Table->FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Item 1X"));
     Press(Qt::Key_Escape);
     EXPECT_EQ(Table->State(), dsBrowse);
+}
+
+// The editor hands the grid its arrows; a move the record refuses is told once, not again by the grid the key would
+// otherwise reach next, and the edit stays.
+TEST_F(DBGridTest, AMoveTheRecordRefusesIsToldOnce)
+{
+    QStringList Told;
+    Application->OnException = [&](TObject*, const Exception& E) { Told << E.Message(); };
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_F2);
+    TInplaceEdit* E = Grid->InplaceEditor();
+    ASSERT_TRUE(E && E->Visible());
+    QTest::keyClicks(E->Widget(), QStringLiteral("x"));
+    Press(Qt::Key_Down);
+    Application->OnException = nullptr;
+    EXPECT_EQ(Told.size(), 1) << Told.join(u'\n').toStdString();
+    EXPECT_EQ(Table->State(), dsEdit);
+    EXPECT_EQ(Table->RecNo(), 1);
 }
 
 TEST_F(DBGridTest, EscapeThatTakesAnEditBackLeavesTheFormsCancelButtonAlone)
