@@ -212,6 +212,7 @@ void TEdData::ProjectWriteError(TDataSet* DataSet, EDatabaseError& E, TDataActio
     if (runproc)
         return;
     Action = daAbort;
+    const TvDlgTopic Topic(WriteCommand());
     // The first failure to reach the file is told as such; each later save says why it cannot be done.
     if (!FUnreachable.isEmpty()) {
         if (!FUnreachableTold)

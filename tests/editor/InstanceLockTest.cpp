@@ -631,7 +631,7 @@ TEST_F(ProjectSharing, ARowDeletedElsewhereIsSaidPlainly)
     const QString Message = Dialogs.Shown().back().Text;
     EXPECT_TRUE(Message.contains(QStringLiteral("cannot be saved"))) << Message.toStdString();
     EXPECT_FALSE(Message.contains(QStringLiteral("tTables"))) << Message.toStdString();
-    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Error"));
+    EXPECT_EQ(Dialogs.Shown().back().Caption, QStringLiteral("Post"));
 }
 
 // Every project that opens read-only says why, once, in words, and the window shows it read-only: another instance

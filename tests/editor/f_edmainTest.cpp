@@ -1480,6 +1480,64 @@ TEST_F(EdMainTest, AProjectWhoseFileGoesAwayIsToldOnceAndStaysOpenReadOnly)
     EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
 }
 
+// A change typed into a list when the project's file has gone away: leaving the row tells once that the file cannot
+// be reached, and the edit stays; each later try to save it says why it cannot be saved, once per try, in a box
+// titled by what was tried.
+TEST_F(EdMainTest, AListEditOfAProjectWhoseFileGoesAwayIsToldOncePerTry)
+{
+    const QString Share = Folder.File(QStringLiteral("share/"));
+    const QString Mount = Folder.File(QStringLiteral("mount/"));
+    QDir().mkpath(Share);
+    QDir().mkpath(Mount);
+    QDir().mkpath(Folder.File(QStringLiteral("db")));
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/old.db")), QStringLiteral("CREATE TABLE Kept (X INTEGER);")), QString());
+    ASSERT_EQ(RunSQL(Folder.File(QStringLiteral("db/new.db")), QStringLiteral("CREATE TABLE Kept (X INTEGER, Y TEXT);")),
+              QString());
+    TFuseMount Fuse;
+    const auto Prepare = [&] { return EnterMountNamespace() && Fuse.Mount(Share, Mount); };
+    const TChildResult Result = RunInChild(Prepare, [&] {
+        const auto Errors = [&] {
+            QStringList L;
+            for (const auto& S : Dialogs.Shown())
+                if (S.DlgType == mtError)
+                    L << S.Caption + QStringLiteral(": ") + S.Text.simplified();
+            return L;
+        };
+        Start();
+        AnswerFile(Mount + QStringLiteral("away.prj"));
+        ChooseMenu(Main->mnNew);
+        Type(Main->eProjectName, QStringLiteral("Away"));
+        Click(Main->btSave);
+        SelectDatabases(QStringLiteral("db/old.db"), QStringLiteral("db/new.db"));
+        Click(Main->btSave);
+        ClickTab(Main->pc, 1);
+        Click(Main->btCompare);
+        ASSERT_EQ(Data().tTables->RecordCount(), 1);
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().join(u'\n').toStdString();
+
+        Fuse.End();
+        ClickCell(Main->grTables, QStringLiteral("NewName"), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Renamed"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(Errors().size(), 1) << Errors().join(u'\n').toStdString();
+        EXPECT_TRUE(Errors()[0].contains(QStringLiteral("cannot be reached"))) << Errors()[0].toStdString();
+        EXPECT_TRUE(IsDataSetEditing(Data().tTables));
+        EXPECT_EQ(Data().tTables->FieldByName(QStringLiteral("NewName"))->AsString(), QStringLiteral("Renamed"));
+
+        Click(Main->findChild<TvDBMoveButton*>(QStringLiteral("btTablesPost")));
+        ASSERT_EQ(Errors().size(), 2) << Errors().join(u'\n').toStdString();
+        EXPECT_TRUE(Errors()[1].contains(QStringLiteral("The change cannot be saved"))) << Errors()[1].toStdString();
+        EXPECT_NE(Errors()[1].section(u':', 0, 0), QStringLiteral("Error")) << Errors()[1].toStdString();
+        Dialogs.Answer(mrNo);  // "Save changes?"
+        EXPECT_TRUE(CloseWindow());
+        EXPECT_EQ(Errors().size(), 2) << Errors().join(u'\n').toStdString();
+    });
+    if (Result == TChildResult::Unsupported)
+        GTEST_SKIP() << "this machine does not let a test mount a FUSE file system (bindfs) of its own";
+    EXPECT_EQ(Result, TChildResult::Passed) << "see the child's failures above";
+}
+
 // Each name the program or the database engine makes beside a project must keep the file system's limit of a name,
 // and its path the engine's limit of a path. A new project named 250 or 255 bytes (its lock's temporary name would
 // pass 255), or lying 600 bytes deep, is refused in one message naming the limit and the path, before anything is
