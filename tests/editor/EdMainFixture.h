@@ -139,6 +139,15 @@ protected:
                 L << S.Text.trimmed();
         return L;
     }
+    // The error boxes shown, each as "caption: text" on one line.
+    QStringList Errors() const
+    {
+        QStringList L;
+        for (const auto& S : Dialogs.Shown())
+            if (S.DlgType == mtError)
+                L << S.Caption + QStringLiteral(": ") + S.Text.simplified();
+        return L;
+    }
     void AnswerFile(const QString& FileName)
     {
         TScriptedDialogService::TAnswer A;

@@ -1416,13 +1416,6 @@ TEST_F(EdMainTest, AProjectWhoseFileGoesAwayIsToldOnceAndStaysOpenReadOnly)
             if (!Main->Widget()->isActiveWindow())
                 Reactivate();
         };
-        const auto Errors = [&] {
-            QStringList L;
-            for (const auto& S : Dialogs.Shown())
-                if (S.DlgType == mtError)
-                    L << S.Caption + QStringLiteral(": ") + S.Text.simplified();
-            return L;
-        };
         Dialogs.Observe = [](TForm& Form) {
             if (Form.Caption() == QStringLiteral("Project file"))
                 SaveShot(Form.Widget()->grab().toImage(), QStringLiteral("project_unreachable"));
@@ -1496,13 +1489,6 @@ TEST_F(EdMainTest, AListEditOfAProjectWhoseFileGoesAwayIsToldOncePerTry)
     TFuseMount Fuse;
     const auto Prepare = [&] { return EnterMountNamespace() && Fuse.Mount(Share, Mount); };
     const TChildResult Result = RunInChild(Prepare, [&] {
-        const auto Errors = [&] {
-            QStringList L;
-            for (const auto& S : Dialogs.Shown())
-                if (S.DlgType == mtError)
-                    L << S.Caption + QStringLiteral(": ") + S.Text.simplified();
-            return L;
-        };
         Start();
         AnswerFile(Mount + QStringLiteral("away.prj"));
         ChooseMenu(Main->mnNew);
