@@ -171,8 +171,8 @@ private:
         return [this](const QString& Text) { return UserWords(Text); };
     }
 
-    // The files an export makes: each file of the package, whole copies in the staging folder (the project and the
-    // model opened by the engine there, and compacted beside themselves) put in place in the output folder.
+    // The files an export makes: each file of the package, whole copies in the staging folder (the project written
+    // by the engine there, the model opened by it and compacted beside itself) put in place in the output folder.
     std::vector<TPlannedFile> Planned() const
     {
         const QStringList Engine {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), CopySuffix()};
@@ -186,13 +186,8 @@ private:
         return Files;
     }
 
-    void WriteProjectCopy()
-    {
-        const QString Info = FFolder.Staged(FInfo);
-        CopyProject(FData.ProjectName(), Info);
-        if (!CompactMDBFile(Info, QString(), QString(), 0, 0, Afterword(), Words()))
-            throw EStepFailed();
-    }
+    // The engine's copy is compacted as it is made.
+    void WriteProjectCopy() { CopyProject(FData.ProjectName(), FFolder.Staged(FInfo)); }
 
     void WriteModelCopy()
     {
