@@ -109,6 +109,14 @@ QString NameOf(const QString& Step)
     return Step.mid((IsPut(Step) ? sPut : sRemove).size());
 }
 
+// A folder where an update file goes stops the export: it is never moved or replaced.
+void RefuseFolderAt(const QString& Target)
+{
+    if (const std::optional<TFileStatus> Status = LinkStatus(PathBytes(Target));
+        Status && Status->Kind == TFileStatus::fkFolder)
+        throw Exception(QStringLiteral("The folder \"%1\" stands where an update file goes.").arg(Target));
+}
+
 QString Listed(const QStringList& Names)
 {
     QString Text = Names.mid(0, NamedEntries).join(QStringLiteral(", "));
@@ -239,9 +247,7 @@ void TUpdateFolder::Commit(const QStringList& Names)
 {
     // What would stop the files being put in place is looked for while the earlier ones can still stay.
     for (const QString& Name : Names)
-        if (const std::optional<TFileStatus> Target = LinkStatus(PathBytes(FOut + Name));
-            Target && Target->Kind == TFileStatus::fkFolder)
-            throw Exception(QStringLiteral("The folder \"%1\" stands where an update file goes.").arg(FOut + Name));
+        RefuseFolderAt(FOut + Name);
     QStringList Steps;
     for (const QString& Name : Names) {
         const bool Made = Exists(Staged(Name));
@@ -280,12 +286,10 @@ void TUpdateFolder::Apply(const QStringList& Steps)
         const QString Name = NameOf(Step);
         const QString Target = FOut + Name;
         const QString Kept = FStage + sKept + Name;
-        const std::optional<TFileStatus> Earlier = LinkStatus(PathBytes(Target));
-        if (Earlier && Earlier->Kind == TFileStatus::fkFolder)
-            throw Exception(QStringLiteral("The folder \"%1\" stands where an update file goes.").arg(Target));
+        RefuseFolderAt(Target);
         if (IsPut(Step) && !Exists(Staged(Name)))
             continue;
-        if (Earlier && !Exists(Kept) && !Move(Target, Kept))
+        if (Exists(Target) && !Exists(Kept) && !Move(Target, Kept))
             Raise(QStringLiteral("Cannot replace \"%1\".").arg(Target));
         if (IsPut(Step) && !Move(Staged(Name), Target))
             Raise(QStringLiteral("Cannot put \"%1\" in place.").arg(Target));
