@@ -200,7 +200,7 @@ SQLiteDatabase::SQLiteDatabase(const QString& FileName, bool Exclusive, bool Rea
         }
         ReadStructure();
     } catch (const EDAOError& E) {
-        const bool Busy = FDb->Busy();
+        const bool Busy = FDb->Fault().Busy;
         FDb.reset();
         if (Busy)
             throw EDAOError(QStringLiteral("Could not use \"%1\"; file already in use.").arg(FileName));

@@ -197,11 +197,6 @@ int TSQLiteConnection::Changes() const
     return sqlite3_changes(FDb);
 }
 
-bool TSQLiteConnection::Busy() const
-{
-    return (sqlite3_extended_errcode(FDb) & 0xff) == SQLITE_BUSY;
-}
-
 TSQLiteFault TSQLiteConnection::Fault() const
 {
     return FaultOf(sqlite3_extended_errcode(FDb), sqlite3_system_errno(FDb), QString::fromUtf8(sqlite3_errmsg(FDb)));

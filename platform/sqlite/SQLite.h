@@ -61,8 +61,6 @@ public:
     // The key the last INSERT gave its row, and the rows the last statement changed.
     qint64 LastInsertRowid() const;
     int Changes() const;
-    // True when the last failure was another connection's lock.
-    bool Busy() const;
     // What the last failure was about.
     TSQLiteFault Fault() const;
 
