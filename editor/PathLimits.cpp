@@ -92,10 +92,14 @@ QString CopySuffix()
     return u'.' + QString(TemporarySuffixLength - 1, u'X');
 }
 
+QStringList EngineFileSuffixes()
+{
+    return {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+}
+
 QStringList ProjectFileSuffixes()
 {
-    return {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), TInstanceLock::Suffix,
-            TInstanceLock::Suffix + CopySuffix(), CopySuffix()};
+    return EngineFileSuffixes() + QStringList {TInstanceLock::Suffix, TInstanceLock::Suffix + CopySuffix(), CopySuffix()};
 }
 
 QString PathLimitProblem(const std::vector<TPlannedFile>& Files)

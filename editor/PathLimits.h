@@ -19,6 +19,8 @@ struct TPlannedFile {
     bool Engine = false;
 };
 
+// What the database engine makes beside a database it opens: its journals.
+QStringList EngineFileSuffixes();
 // What is made beside a project file: the engine's journals, the lock with its temporary name (InstanceLock.h), and
 // the temporary name of a whole copy written over the file.
 QStringList ProjectFileSuffixes();

@@ -175,7 +175,7 @@ private:
     // by the engine there, the model opened by it and compacted beside itself) put in place in the output folder.
     std::vector<TPlannedFile> Planned() const
     {
-        const QStringList Engine {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), CopySuffix()};
+        const QStringList Engine = EngineFileSuffixes() << CopySuffix();
         std::vector<TPlannedFile> Files;
         for (const QString& Name : {FInfo, FModel, sUpdater, sTestModel}) {
             const bool Opened = Name == FInfo || Name == FModel;
