@@ -99,7 +99,8 @@ QStringList EngineFileSuffixes()
 
 QStringList ProjectFileSuffixes()
 {
-    return EngineFileSuffixes() + QStringList {TInstanceLock::Suffix, TInstanceLock::Suffix + CopySuffix(), CopySuffix()};
+    return EngineFileSuffixes()
+        + QStringList {TInstanceLock::Suffix, TInstanceLock::Suffix + CopySuffix(), CopySuffix()};
 }
 
 QString PathLimitProblem(const std::vector<TPlannedFile>& Files)
